@@ -1,0 +1,91 @@
+// The module image: the parameter block and the frame block in which the module
+// stores the project, and which, back to back, are the frame file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/project.h"
+#include "ports/messages.h"
+
+namespace orna {
+
+inline constexpr size_t kBlockHeaderSize = 36;
+inline constexpr size_t kParaBlockSize = 72;
+inline constexpr size_t kOrnaFrameBodyStart = 120;
+inline constexpr size_t kVornaFrameBodyStart = 1148;
+inline constexpr size_t kMaxBlockSize = 65535;
+
+enum BlockWhich : int { PARA_BLOCK = 0, FRAME_BLOCK = 1 };
+enum class ByteOrder { TO_MODULE, TO_HOST };
+
+inline constexpr const char* kParaMagic[2] = {"KVTR ORNA PARA", "KVTR ORNA PARA 32"};
+inline constexpr const char* kFrameMagic[2] = {"KVTR ORNA FRAME", "KVTR ORNA FRAME 32"};
+
+// 8-bit sum of the bytes.
+uint8_t Checksum8(std::span<const uint8_t> bytes);
+
+// Size in bytes of the frame block the model would build; fills the fields of the
+// records that are written when the image is built (counts, indexes, lengths).
+uint32_t ImageSize(ProjectModel& model);
+
+// The 72-byte parameter block of the model's kind.
+std::vector<uint8_t> BuildParaBlock(const ProjectModel& model);
+
+// The frame block, in module order for VORNA, with positions for `imageTarget`
+// and `frameArea`. Empty when the project does not fit 65535 bytes.
+std::vector<uint8_t> BuildFrameBlock(ProjectModel& model);
+
+// Builds both blocks into paraImage/frameImage. A project too large for one
+// block is refused with a message and the previous pair stays; -1 then.
+int BuildImages(ProjectModel& model, MessagePort& messages, Owner owner);
+
+// The size field at offset 34 in host order (swapped for VORNA); 0 for another `which`
+// or a block too short to hold it.
+uint16_t BlockLength(std::span<const uint8_t> block, int which, ModuleKind kind);
+
+// 0 ORNA, 1 VORNA, or -1 after "This file is invalid!" when the text at the start
+// is neither magic of that block.
+int CheckBlockMagic(MessagePort& messages, Owner owner, int which, std::span<const uint8_t> start);
+
+// Bytes 20 and 21 must be 2 and 0; -1 after "Different file version!".
+int CheckBlockVersion(MessagePort& messages, Owner owner, std::span<const uint8_t> start);
+
+// Checks a parameter block of the model's kind and takes its payload into
+// basicParams. The block is checked whole first (size 72, checksum): on a refusal
+// the message is shown and basicParams stays as it was. Works on its own copy.
+int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
+
+// Checks a frame block of the model's kind and, only when it is sound throughout
+// (checksum, counts, every position and record inside the block), replaces the
+// groups (and for VORNA the e-mail data, after ResetMailData as a file open does);
+// currentFrameSlot 0, currentGroup 0 or -1. On a refusal the message is shown
+// ("File CheckSum Error!" or "This file is invalid!") and the model is unchanged.
+int ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
+
+// The two steps of ParseParaBlock/ParseFrameBlock apart, for callers that must
+// check both blocks before taking either (the file open): Decode* checks and
+// decodes into a scratch result without touching the model.
+struct FrameContent {
+  std::vector<FrameGroup> groups;
+  EmailSettings emailSettings;
+  std::array<AddressEntry, kAddressEntries> addressBook{};
+  std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
+};
+std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& messages, Owner owner,
+                                           std::span<const uint8_t> block);
+// `mailBase` is the e-mail data to start from (it is reset as a file open resets it,
+// then overwritten by what the block carries).
+std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messages, Owner owner,
+                                             std::span<const uint8_t> block, const ProjectModel& mailBase);
+void TakeFrameContent(ProjectModel& model, FrameContent&& content);
+
+// Reverses the bytes of the VORNA multi-byte fields in place. Positions and counts
+// are read in host order (before reversing to module order, after reversing to
+// host order). Returns false, leaving the block in an unspecified order, when a
+// position or count leads outside the block.
+bool ConvertFrameBlockOrder(std::span<uint8_t> block, ByteOrder to);
+
+}  // namespace orna

@@ -1,0 +1,39 @@
+// The frame file (".ent"): the parameter block followed by the frame block, as
+// built for a file. Save, open, the save prompt and a new project.
+#pragma once
+
+#include <string>
+
+#include "model/project.h"
+#include "ports/file_dialogs.h"
+#include "ports/messages.h"
+
+namespace orna {
+
+struct FileUi {
+  MessagePort& messages;
+  FileDialogs& dialogs;
+  Owner owner = nullptr;
+};
+
+// Builds the image and writes it to filePath (asking for a file when there is no
+// path or `saveAs`). The file is replaced atomically; a failure is reported with
+// the path and the system's reason and leaves `modified` set. 0 saved, -1 not.
+int SaveProject(ProjectModel& model, FileUi ui, bool saveAs);
+
+// Opens a frame file (`reopen`: the start-up reopen of filePath, no prompt and no
+// dialog). The file is checked whole before anything is taken; a refused file
+// leaves the project, its kind and its name as they were. 0 opened, -1 not.
+int OpenProject(ProjectModel& model, FileUi ui, bool reopen);
+
+// Opens the file at `path` without prompt or dialog (the command line's open).
+int OpenProjectFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path);
+
+// The save prompt for a modified project: 0 go on, -1 stop.
+int AskSaveModified(ProjectModel& model, FileUi ui);
+
+// Closes the project after the save prompt and starts an empty one; keeps the
+// module kind, the basic parameters and the e-mail data. -1 when the user declined.
+int NewProject(ProjectModel& model, FileUi ui);
+
+}  // namespace orna

@@ -1,0 +1,31 @@
+// The numbered string table: every text the program shows in a message box, a
+// caption or a list, exactly as the product has always shown it (typos included).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orna {
+
+// Ids used by name in several places; the rest are used by number where they occur.
+namespace str {
+inline constexpr int kCantOpenPort = 2000;
+inline constexpr int kCommunicationError = 2001;
+inline constexpr int kTimeOut = 2007;
+inline constexpr int kNoResponse = 2008;
+inline constexpr int kOrnaEditor = 2060;  // the caption of every editing message
+inline constexpr int kTitle = 2071;
+inline constexpr int kAddLine = 2148;
+}  // namespace str
+
+// The text of an id; the empty text for an id the table does not hold.
+std::string_view LoadString(int id);
+
+// Whether the table holds the id.
+bool HasString(int id);
+
+// Shown before a write when an enabled e-mail event names an unusable message.
+// It has never had a number of its own.
+inline constexpr std::string_view kInvalidEventMessage = "Invalid Event Message[%s]";
+
+}  // namespace orna

@@ -1,0 +1,49 @@
+// A message port for tests: records every box and answers from a script.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "ports/messages.h"
+
+namespace orna::testing {
+
+class ScriptedMessages : public MessagePort {
+ public:
+  // Answers given in order; once they run out, OK for OK boxes, Yes for questions
+  // with Yes, OK otherwise.
+  std::deque<int> answers;
+  std::vector<MessageBoxRequest> shown;
+
+  int Show(const MessageBoxRequest& box) override {
+    shown.push_back(box);
+    if (!answers.empty()) {
+      int a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    switch (box.style) {
+      case BoxStyle::QUESTION_YES_NO:
+      case BoxStyle::QUESTION_YES_NO_CANCEL:
+        return BUTTON_YES;
+      default:
+        return BUTTON_OK;
+    }
+  }
+
+  // The texts of the boxes shown so far, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const auto& b : shown) t.push_back(b.text);
+    return t;
+  }
+  std::vector<int> TextIds() const {
+    std::vector<int> t;
+    for (const auto& b : shown) t.push_back(b.textId);
+    return t;
+  }
+  void Clear() { shown.clear(); }
+};
+
+}  // namespace orna::testing
