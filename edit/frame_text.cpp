@@ -1,0 +1,1 @@
+#include "edit/frame_text.h"

@@ -1,0 +1,1 @@
+#include "edit/segment_codec.h"
