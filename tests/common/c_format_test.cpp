@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "common/c_format.h"
+
+namespace orna {
+namespace {
+
+TEST(FormatC, FormatsTheProgramsOwnTexts) {
+  EXPECT_EQ(FormatC("%02d %s", {3, "Frame"}), "03 Frame");
+  EXPECT_EQ(FormatC("Editing Error : Frame data maxium size is %ul.", {1400}),
+            "Editing Error : Frame data maxium size is 1400l.");
+  EXPECT_EQ(FormatC("Error Code 0x%02X Received.", {0x12}), "Error Code 0x12 Received.");
+  EXPECT_EQ(FormatC("0x%08lX  |", {0x1000u}), "0x00001000  |");
+  EXPECT_EQ(FormatC("%u.%02u", {2u, 5u}), "2.05");
+  EXPECT_EQ(FormatC("%03d  %s", {7, "x"}), "007  x");
+  EXPECT_EQ(FormatC("%d%%", {50}), "50%");
+  EXPECT_EQ(FormatC("%u", {-1}), "4294967295");
+}
+
+TEST(FormatC, TypedTextIsNeverAFormat) {
+  // A name the user typed is an argument: its own conversions stay text.
+  EXPECT_EQ(FormatC("Delete selected group[%s]?", {"%s%n%x"}), "Delete selected group[%s%n%x]?");
+}
+
+TEST(FormatC, MismatchedArgumentsShowAMarkInsteadOfReadingGarbage) {
+  EXPECT_EQ(FormatC("[%s] and [%d]", {}), "[?] and [?]");
+  EXPECT_EQ(FormatC("%d", {"text"}), "?");
+  EXPECT_EQ(FormatC("%s", {5}), "?");
+  EXPECT_EQ(FormatC("trailing %", {1}), "trailing %");
+}
+
+}  // namespace
+}  // namespace orna
