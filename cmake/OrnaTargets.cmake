@@ -20,17 +20,20 @@ function(orna_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env "ORNA_BUILD_DIR=${PROJECT_BINARY_DIR}")
+  # gtest_discover_tests hands the properties on as a flat list, so each property
+  # carries a single value: the build folder in ENVIRONMENT, the Qt platform in
+  # ENVIRONMENT_MODIFICATION.
+  set(qt_env)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE Qt6::Test)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    set(qt_env ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ORNA_BUILD_DIR=${PROJECT_BINARY_DIR}" ${qt_env} TIMEOUT 120)
 endfunction()
 
 # orna_fuzz_target(NAME SOURCES ... [DEPS ...]): a libFuzzer executable fuzz_NAME in

@@ -21,7 +21,7 @@ std::string GetText(const char (&field)[N]) {
 template <size_t N>
 void SetText(char (&field)[N], std::string_view text) {
   size_t len = text.size() < N - 1 ? text.size() : N - 1;
-  std::memcpy(field, text.data(), len);
+  if (len) std::memcpy(field, text.data(), len);
   field[len] = 0;
 }
 

@@ -1,0 +1,27 @@
+# The Debian package of Orna Editor: the editor, the command-line tool, the
+# device simulator, the desktop file and the icon, as their folders install them.
+# Included from the top-level CMakeLists.txt after every folder has been added.
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "orna-editor")
+set(CPACK_PACKAGE_VENDOR "Orna Editor developers")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Edits the basic parameters, the communication frames and the e-mail data of the\n"
+  "ORNA and VORNA Ethernet modules, keeps them in frame files, and writes them into\n"
+  "the module over the PLC's serial loader port. Includes the command-line tool\n"
+  "'orna' and the device simulator 'orna-sim'.")
+set(CPACK_PACKAGE_CONTACT "Orna Editor developers <orna-editor@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+# The shared libraries the programs link come from dpkg-shlibdeps. The platform
+# plugins are loaded at run time, so no linker sees them: name them here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+
+include(CPack)

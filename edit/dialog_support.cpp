@@ -1,0 +1,41 @@
+#include "edit/dialog_support.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace orna {
+
+void TagControl(QWidget* control, int id) {
+  control->setObjectName(QStringLiteral("id_%1").arg(id));
+  control->setProperty("controlId", id);
+}
+
+QWidget* FindControl(QWidget* dialog, int id) { return dialog->findChild<QWidget*>(QStringLiteral("id_%1").arg(id)); }
+
+void FocusControl(QWidget* dialog, int id) {
+  QWidget* control = FindControl(dialog, id);
+  if (!control) return;
+  control->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+std::string ToRecordText(const QString& text) {
+  QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+QString FromRecordText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QValidator::State SingleByteValidator::validate(QString& input, int&) const {
+  for (QChar& c : input) {
+    if (c.unicode() > 0xFF) return Invalid;
+    if (capitals_) {
+      QChar upper = c.toUpper();
+      if (upper.unicode() <= 0xFF) c = upper;
+    }
+  }
+  return Acceptable;
+}
+
+}  // namespace orna

@@ -1,0 +1,191 @@
+#include "edit/frame_editor_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "edit/dialog_support.h"
+#include "edit/frame_editor.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+QString Text(int id) { return FromRecordText(std::string(LoadString(id))); }
+
+// A shorter limit must not cut what is already typed: the limit only stops more typing.
+void SetLimit(QLineEdit* edit, int limit) { edit->setMaxLength(std::max<int>(limit, int(edit->text().size()))); }
+
+QLineEdit* NewEdit(QWidget* parent, int id, int limit, bool capitals = false) {
+  auto* edit = new QLineEdit(parent);
+  TagControl(edit, id);
+  edit->setMaxLength(limit);
+  edit->setValidator(new SingleByteValidator(capitals, edit));
+  return edit;
+}
+
+}  // namespace
+
+FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages), mode_(model.editMode), slot_(model.currentFrameSlot) {
+  Build();
+  const FrameGroup* group = model_.CurrentGroup();
+  const FrameDef* frame = nullptr;
+  if (group && slot_ >= 0 && slot_ < kFrameSlots && group->frames[size_t(slot_)])
+    frame = &*group->frames[size_t(slot_)];
+  SetForm(LoadFrameForm(mode_, frame));
+}
+
+void FrameEditorDialog::Build() {
+  setWindowTitle(Text(str::kOrnaEditor));
+  auto* top = new QVBoxLayout(this);
+
+  auto* header = new QGridLayout;
+  name_ = NewEdit(this, frame_ctl::kName, kFrameTextLimit);
+  direction_ = new QComboBox(this);
+  TagControl(direction_, frame_ctl::kDirection);
+  direction_->addItems({Text(2067), Text(2068)});
+  direction_->setEnabled(false);  // the mode decides the direction
+  responseLabel_ = new QLabel(tr("Immediate Res."), this);
+  TagControl(responseLabel_, frame_ctl::kResponseLabel);
+  response_ = NewEdit(this, frame_ctl::kResponse, kFrameTextLimit);
+  areaLabel_ = new QLabel(Text(2084), this);
+  TagControl(areaLabel_, frame_ctl::kAreaLabel);
+  area_ = NewEdit(this, frame_ctl::kArea, kFrameTextLimit, true);
+  immediate_ = new QCheckBox(tr("Immediate Res. Sending"), this);
+  TagControl(immediate_, frame_ctl::kImmediate);
+  header->addWidget(new QLabel(tr("Frame Name"), this), 0, 0);
+  header->addWidget(name_, 0, 1);
+  header->addWidget(new QLabel(tr("Tx/Rx"), this), 0, 2);
+  header->addWidget(direction_, 0, 3);
+  header->addWidget(responseLabel_, 1, 0);
+  header->addWidget(response_, 1, 1);
+  header->addWidget(immediate_, 1, 2, 1, 2);
+  header->addWidget(areaLabel_, 2, 0);
+  header->addWidget(area_, 2, 1);
+  top->addLayout(header);
+  connect(immediate_, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+
+  auto* segments = new QGridLayout;
+  for (int k = 0; k < kSegments; ++k) {
+    SegmentControls& r = rows_[size_t(k)];
+    r.box = new QGroupBox(tr("Segment %1").arg(k + 1), this);
+    TagControl(r.box, frame_ctl::kSegmentBox + k);
+    r.kind = new QComboBox(r.box);
+    TagControl(r.kind, frame_ctl::kKind + k);
+    r.kind->addItems({"NONE", "CONST", "ARRAY", "SKIP"});
+    r.sizeLabel = new QLabel(tr("Size"), r.box);
+    TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
+    r.size = NewEdit(r.box, frame_ctl::kSize + k, kSizeLimit);
+    r.ascii = new QCheckBox(tr("ASCII"), r.box);
+    TagControl(r.ascii, frame_ctl::kAscii + k);
+    r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
+    auto* line = new QHBoxLayout(r.box);
+    line->addWidget(r.kind);
+    line->addWidget(r.sizeLabel);
+    line->addWidget(r.size);
+    line->addWidget(r.ascii);
+    line->addWidget(r.data, 1);
+    segments->addWidget(r.box, k % 4, k / 4);
+    connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
+    connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+    // A limit raised to keep a long text comes back down as the text gets shorter.
+    connect(r.data, &QLineEdit::textEdited, this, [this, k] {
+      SegmentControls& row = rows_[size_t(k)];
+      SetLimit(row.data, row.ascii->isChecked() ? kAsciiDataLimit : kHexDataLimit);
+    });
+  }
+  top->addLayout(segments);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
+  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  connect(buttons, &QDialogButtonBox::accepted, this, &FrameEditorDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &FrameEditorDialog::reject);
+  top->addWidget(buttons);
+}
+
+FrameForm FrameEditorDialog::Form() const {
+  FrameForm form;
+  form.name = ToRecordText(name_->text());
+  form.responseFrameName = ToRecordText(response_->text());
+  form.area = ToRecordText(area_->text());
+  form.direction = direction_->currentIndex();
+  form.immediateResponse = immediate_->isChecked();
+  for (int k = 0; k < kSegments; ++k) {
+    const SegmentControls& r = rows_[size_t(k)];
+    SegmentRow& row = form.segments[size_t(k)];
+    row.kind = r.kind->currentIndex();
+    row.size = ToRecordText(r.size->text());
+    row.ascii = r.ascii->isChecked();
+    row.data = ToRecordText(r.data->text());
+  }
+  return form;
+}
+
+void FrameEditorDialog::SetForm(const FrameForm& form) {
+  name_->setText(FromRecordText(form.name));
+  response_->setText(FromRecordText(form.responseFrameName));
+  area_->setText(FromRecordText(form.area));
+  direction_->setCurrentIndex(form.direction);
+  immediate_->setChecked(form.immediateResponse);
+  for (int k = 0; k < kSegments; ++k) {
+    SegmentControls& r = rows_[size_t(k)];
+    const SegmentRow& row = form.segments[size_t(k)];
+    r.kind->setCurrentIndex(row.kind);
+    r.ascii->setChecked(row.ascii);
+    r.data->setMaxLength(kAsciiDataLimit);  // the limit that fits the text is set below
+    r.data->setText(FromRecordText(row.data));
+    r.size->setText(FromRecordText(row.size));
+  }
+  ApplyVisibility();
+}
+
+void FrameEditorDialog::ApplyVisibility() {
+  FrameFormView v = FrameFormVisibility(Form());
+  areaLabel_->setText(Text(v.areaLabelId));
+  areaLabel_->setVisible(v.area);
+  area_->setVisible(v.area);
+  responseLabel_->setVisible(v.response);
+  response_->setVisible(v.response);
+  immediate_->setVisible(v.immediate);
+  for (int k = 0; k < kSegments; ++k) {
+    SegmentControls& r = rows_[size_t(k)];
+    const SegmentRowView& row = v.rows[size_t(k)];
+    r.data->setVisible(row.data);
+    r.ascii->setVisible(row.ascii);
+    r.size->setVisible(row.size);
+    r.sizeLabel->setVisible(row.size);
+    SetLimit(r.data, row.dataLimit);
+  }
+}
+
+void FrameEditorDialog::accept() {
+  FrameGroup* group = model_.CurrentGroup();
+  if (!group) return;
+  FrameForm form = Form();
+  if (int focus = ValidateFrameForm(form, *group, mode_, slot_, messages_, this)) {
+    FocusControl(this, focus);
+    return;
+  }
+  if (StoreFrameForm(form, *group, mode_, slot_, messages_, this) != 0) return;
+  model_.modified = true;
+  QDialog::accept();
+}
+
+bool OpenFrameEditor(QWidget* parent, ProjectModel& model, MessagePort& messages) {
+  if (!model.CurrentGroup() || !IsFrameEditMode(model.editMode)) return false;
+  if (model.currentFrameSlot < 0 || model.currentFrameSlot >= kMaxFrames) return false;
+  FrameEditorDialog dialog(parent, model, messages);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace orna

@@ -1,0 +1,64 @@
+// Dialog 300: the frame editor's view. It copies the controls to a FrameForm and
+// back, keeps the visibility rules live, and on OK runs the logic's check and store.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "edit/frame_form.h"
+#include "model/project.h"
+#include "ports/messages.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+namespace orna {
+
+class FrameEditorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Edits the frame at model.currentFrameSlot of the current group for model.editMode.
+  FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+
+  FrameForm Form() const;
+  void SetForm(const FrameForm& form);
+
+ public slots:
+  void accept() override;
+
+ private:
+  struct SegmentControls {
+    QGroupBox* box = nullptr;
+    QComboBox* kind = nullptr;
+    QLabel* sizeLabel = nullptr;
+    QLineEdit* size = nullptr;
+    QCheckBox* ascii = nullptr;
+    QLineEdit* data = nullptr;
+  };
+
+  void Build();
+  void ApplyVisibility();
+
+  ProjectModel& model_;
+  MessagePort& messages_;
+  int mode_;
+  int slot_;
+  QLineEdit* name_ = nullptr;
+  QComboBox* direction_ = nullptr;
+  QLabel* responseLabel_ = nullptr;
+  QLineEdit* response_ = nullptr;
+  QLabel* areaLabel_ = nullptr;
+  QLineEdit* area_ = nullptr;
+  QCheckBox* immediate_ = nullptr;
+  std::array<SegmentControls, kSegments> rows_;
+};
+
+// Runs dialog 300 modally for model.editMode and model.currentFrameSlot on the
+// current group; true when the frame was stored (`modified` is then set).
+bool OpenFrameEditor(QWidget* parent, ProjectModel& model, MessagePort& messages);
+
+}  // namespace orna

@@ -1,0 +1,55 @@
+#include "edit/group_editor_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "edit/dialog_support.h"
+
+namespace orna {
+
+GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages) {
+  setWindowTitle(tr("Edit Group"));
+  auto* grid = new QGridLayout(this);
+  name_ = new QLineEdit(this);
+  TagControl(name_, group_ctl::kName);
+  name_->setMaxLength(16);
+  name_->setValidator(new SingleByteValidator(false, name_));
+  ascii_ = new QCheckBox(tr("ASCII Conversion"), this);
+  TagControl(ascii_, group_ctl::kAsciiConversion);
+  grid->addWidget(new QLabel(tr("Group"), this), 0, 0);
+  grid->addWidget(name_, 0, 1);
+  grid->addWidget(ascii_, 1, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
+  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  connect(buttons, &QDialogButtonBox::accepted, this, &GroupEditorDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &GroupEditorDialog::reject);
+  grid->addWidget(buttons, 2, 0, 1, 2);
+
+  GroupForm form = LoadGroupForm(model_);
+  name_->setText(FromRecordText(form.name));
+  ascii_->setChecked(form.asciiConversion);
+}
+
+void GroupEditorDialog::accept() {
+  GroupForm form{ToRecordText(name_->text()), ascii_->isChecked()};
+  if (int focus = AcceptGroupForm(form, model_, messages_, this)) {
+    FocusControl(this, focus);
+    return;
+  }
+  QDialog::accept();
+}
+
+bool RunGroupCommand(QWidget* parent, ProjectModel& model, MessagePort& messages) {
+  GroupCommandStart start = BeginGroupCommand(model, messages, parent);
+  if (!start.openEditor) return start.changed;
+  GroupEditorDialog dialog(parent, model, messages);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace orna

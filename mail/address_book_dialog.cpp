@@ -1,0 +1,79 @@
+#include "mail/address_book_dialog.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/group_dialog.h"
+#include "mail/mail_text.h"
+#include "mail/user_dialog.h"
+#include "mail/view_support.h"
+
+namespace orna {
+
+AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages) {
+  setWindowTitle(QStringLiteral("Address Book"));
+  WithId(this, mail_id::kAddressBookDialog);
+  list_ = WithId(new QListWidget(this), mail_id::kAddressList);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  for (int k = 0; k < kAddressEntries; ++k) list_->addItem(FromRecordText(FormatAddressLine(k, model_.addressBook[k])));
+  SetCaret(list_, 0);
+
+  auto* edit = MakeButton(this, mail_id::kAddressEdit, QStringLiteral("Edit"));
+  auto* group = MakeButton(this, mail_id::kAddressGroup, QStringLiteral("Group"));
+  auto* remove = MakeButton(this, mail_id::kAddressDelete, QStringLiteral("Delete"));
+  auto* close = MakeButton(this, 2, QStringLiteral("Close"));
+  connect(edit, &QPushButton::clicked, this, &AddressBookDialog::OnEdit);
+  connect(group, &QPushButton::clicked, this, &AddressBookDialog::OnGroup);
+  connect(remove, &QPushButton::clicked, this, &AddressBookDialog::OnDelete);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &AddressBookDialog::OnEdit);
+
+  auto* buttons = new QVBoxLayout;
+  for (QPushButton* b : {edit, group, remove, close}) buttons->addWidget(b);
+  buttons->addStretch();
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addLayout(buttons);
+}
+
+void AddressBookDialog::OnEdit() {
+  int caret = list_->currentRow();
+  RunEditor(EditorForEdit(model_, caret), caret);
+}
+
+void AddressBookDialog::OnGroup() {
+  int caret = list_->currentRow();
+  RunEditor(EditorForGroup(model_, caret), caret);
+}
+
+void AddressBookDialog::RunEditor(EntryEditor editor, int entry) {
+  if (editor == EntryEditor::USER) {
+    UserDialog dialog(this, model_, entry);
+    if (dialog.exec() != QDialog::Accepted) return;
+  } else if (editor == EntryEditor::GROUP) {
+    // The group editor ends with OK either way; the line shows what is stored.
+    GroupDialog dialog(this, model_, messages_, entry);
+    dialog.exec();
+  } else {
+    return;
+  }
+  RefreshLine(entry);
+  SelectOnly(list_, entry);
+}
+
+void AddressBookDialog::OnDelete() {
+  std::vector<int> rows = SelectedRows(list_);
+  DeleteAddressEntries(model_, rows);
+  for (int k : rows) RefreshLine(k);
+}
+
+void AddressBookDialog::RefreshLine(int entry) {
+  if (QListWidgetItem* item = list_->item(entry))
+    item->setText(FromRecordText(FormatAddressLine(entry, model_.addressBook[entry])));
+}
+
+}  // namespace orna

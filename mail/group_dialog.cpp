@@ -1,0 +1,96 @@
+#include "mail/group_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/mail_text.h"
+#include "mail/view_support.h"
+
+namespace orna {
+
+GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int entry)
+    : QDialog(parent), model_(model), messages_(messages), entry_(entry), form_(LoadGroupForm(model, entry)) {
+  setWindowTitle(QStringLiteral("Edit Group"));
+  WithId(this, mail_id::kGroupDialog);
+  name_ = MakeTextEdit(this, mail_id::kGroupName);
+  name_->setText(FromRecordText(form_.name));
+  users_ = WithId(new QListWidget(this), mail_id::kGroupUsers);
+  members_ = WithId(new QListWidget(this), mail_id::kGroupMembers);
+  users_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  members_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  for (const GroupUserLine& line : GroupUserLines(model_)) {
+    auto* item = new QListWidgetItem(FromRecordText(line.text), users_);
+    item->setData(Qt::UserRole, line.entry);
+  }
+  FillMembers();
+
+  auto* select = MakeButton(this, mail_id::kGroupSelect, QStringLiteral("Select ->"));
+  auto* remove = MakeButton(this, mail_id::kGroupRemove, QStringLiteral("Delete"));
+  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  connect(select, &QPushButton::clicked, this, &GroupDialog::OnSelect);
+  connect(remove, &QPushButton::clicked, this, &GroupDialog::OnRemove);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("Group Name")));
+  nameRow->addWidget(name_);
+  auto* middle = new QVBoxLayout;
+  middle->addStretch();
+  middle->addWidget(select);
+  middle->addWidget(remove);
+  middle->addStretch();
+  auto* lists = new QGridLayout;
+  lists->addWidget(new QLabel(QStringLiteral("User ID")), 0, 0);
+  lists->addWidget(new QLabel(QStringLiteral("Member")), 0, 2);
+  lists->addWidget(users_, 1, 0);
+  lists->addLayout(middle, 1, 1);
+  lists->addWidget(members_, 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(nameRow);
+  layout->addLayout(lists);
+  layout->addLayout(buttons);
+}
+
+void GroupDialog::FillMembers() {
+  members_->clear();
+  for (int member : form_.members) {
+    auto* item = new QListWidgetItem(FromRecordText(FormatMemberLine(model_, member)), members_);
+    item->setData(Qt::UserRole, member);
+  }
+}
+
+void GroupDialog::OnSelect() {
+  std::vector<int> users;
+  for (int row : SelectedRows(users_)) users.push_back(users_->item(row)->data(Qt::UserRole).toInt());
+  SelectMembers(form_.members, users);
+  FillMembers();
+}
+
+void GroupDialog::OnRemove() {
+  RemoveMembers(form_.members, SelectedRows(members_));
+  FillMembers();
+}
+
+void GroupDialog::accept() {
+  form_.name = ToRecordText(name_->text());
+  int failed = StoreGroup(form_, model_, entry_, messages_, OwnerOf(this));
+  if (failed != 0) {
+    FocusControl(this, failed);
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace orna

@@ -1,0 +1,75 @@
+#include "mail/item_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/view_support.h"
+
+namespace orna {
+
+ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret)
+    : QDialog(parent), model_(model), messages_(messages), editor_(editor), caret_(caret) {
+  setWindowTitle(QStringLiteral("E-Mail"));
+  WithId(this, mail_id::kItemDialog);
+  type_ = WithId(new QComboBox(this), mail_id::kItemType);
+  type_->addItems({QStringLiteral("String"), QStringLiteral("MX"), QStringLiteral("MB")});
+  length_ = MakeTextEdit(this, mail_id::kItemLength);
+  data_ = MakeTextEdit(this, mail_id::kItemData);
+  lineFeed_ = WithId(new QCheckBox(QStringLiteral("Line Feed"), this), mail_id::kItemLineFeed);
+
+  bool edit = model_.editMode == EDIT_MAIL_ITEM && caret_ >= 0 && caret_ < int(editor_.lines.size());
+  ItemForm form = edit ? LoadItemForm(editor_.lines[caret_]) : NewItemForm();
+  type_->setCurrentIndex(form.type);
+  length_->setText(FromRecordText(form.length));
+  data_->setText(FromRecordText(form.data));
+  lineFeed_->setChecked(form.lineFeed);
+  EnableFields();
+  connect(type_, &QComboBox::currentIndexChanged, this, &ItemDialog::EnableFields);
+
+  auto* fields = new QFormLayout;
+  fields->addRow(QStringLiteral("Type"), type_);
+  fields->addRow(QStringLiteral("Length"), length_);
+  fields->addRow(QStringLiteral("Data"), data_);
+  fields->addRow(QString(), lineFeed_);
+  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+}
+
+void ItemDialog::EnableFields() {
+  ItemFields enabled = EnabledItemFields(type_->currentIndex());
+  length_->setEnabled(enabled.length);
+  data_->setEnabled(enabled.data);
+}
+
+void ItemDialog::accept() {
+  ItemForm form;
+  form.type = type_->currentIndex();
+  form.length = ToRecordText(length_->text());
+  form.data = ToRecordText(data_->text());
+  form.lineFeed = lineFeed_->isChecked();
+  // The failing field is this editor's, so its message belongs to it too.
+  ItemStoreResult result = StoreItem(form, model_, editor_, caret_, messages_, OwnerOf(this));
+  if (result.row < 0) {
+    if (result.focusControl != 0) FocusControl(this, result.focusControl);
+    return;
+  }
+  storedRow_ = result.row;
+  QDialog::accept();
+}
+
+}  // namespace orna

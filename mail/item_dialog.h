@@ -1,0 +1,39 @@
+// Dialog 1600 "E-Mail": one item of a message, added or edited by the mode the
+// project's editMode holds.
+#pragma once
+
+#include <QDialog>
+
+#include "mail/messages.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace orna {
+
+class ItemDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret);
+
+  void accept() override;
+  // The line of the stored item, after OK.
+  int storedRow() const { return storedRow_; }
+
+ private:
+  void EnableFields();
+
+  ProjectModel& model_;
+  MessagePort& messages_;
+  MessageEditor& editor_;
+  int caret_;
+  int storedRow_ = -1;
+  QComboBox* type_;
+  QLineEdit* length_;
+  QLineEdit* data_;
+  QCheckBox* lineFeed_;
+};
+
+}  // namespace orna

@@ -1,0 +1,102 @@
+#include "mail/message_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/item_dialog.h"
+#include "mail/mail_text.h"
+#include "mail/view_support.h"
+
+namespace orna {
+
+MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int slot)
+    : QDialog(parent), model_(model), messages_(messages), editor_(OpenMessageEditor(model, slot)) {
+  setWindowTitle(QStringLiteral("E-Mail Message"));
+  WithId(this, mail_id::kMessageDialog);
+  title_ = MakeTextEdit(this, mail_id::kMessageTitle);
+  title_->setText(FromRecordText(editor_.title));
+  items_ = WithId(new QListWidget(this), mail_id::kItemList);
+  items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FillItems();
+  SetCaret(items_, 0);
+
+  auto* add = MakeButton(this, mail_id::kItemAdd, QStringLiteral("Add"));
+  auto* edit = MakeButton(this, mail_id::kItemEdit, QStringLiteral("Edit"));
+  auto* remove = MakeButton(this, mail_id::kItemDelete, QStringLiteral("Delete"));
+  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  connect(add, &QPushButton::clicked, this, &MessageDialog::OnAdd);
+  connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
+  connect(remove, &QPushButton::clicked, this, &MessageDialog::OnDelete);
+  connect(items_, &QListWidget::itemDoubleClicked, this, &MessageDialog::OnEdit);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* titleRow = new QHBoxLayout;
+  titleRow->addWidget(new QLabel(QStringLiteral("Title")));
+  titleRow->addWidget(title_);
+  auto* itemButtons = new QVBoxLayout;
+  for (QPushButton* b : {add, edit, remove}) itemButtons->addWidget(b);
+  itemButtons->addStretch();
+  auto* itemRow = new QHBoxLayout;
+  itemRow->addWidget(items_);
+  itemRow->addLayout(itemButtons);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(titleRow);
+  layout->addLayout(itemRow);
+  layout->addLayout(buttons);
+}
+
+void MessageDialog::FillItems() {
+  items_->clear();
+  for (const MailItem& item : editor_.lines) items_->addItem(FromRecordText(FormatItemLine(item)));
+}
+
+void MessageDialog::OnAdd() {
+  if (!CanAddItem(editor_, messages_, OwnerOf(this))) return;
+  RunItemEditor(ADD_MAIL_ITEM, -1);
+}
+
+void MessageDialog::OnEdit() {
+  int caret = items_->currentRow();
+  if (caret < 0 || caret >= int(editor_.lines.size())) return;
+  RunItemEditor(EDIT_MAIL_ITEM, caret);
+}
+
+void MessageDialog::RunItemEditor(int16_t mode, int caret) {
+  model_.editMode = mode;  // stays set after the editor closes
+  ItemDialog dialog(this, model_, messages_, editor_, caret);
+  if (dialog.exec() != QDialog::Accepted) return;
+  FillItems();
+  SelectOnly(items_, dialog.storedRow());
+}
+
+void MessageDialog::OnDelete() {
+  DeleteItems(model_, editor_, SelectedRows(items_));
+  FillItems();
+}
+
+void MessageDialog::accept() {
+  editor_.title = ToRecordText(title_->text());
+  if (AcceptMessage(model_, editor_) != 0) {
+    FocusControl(this, mail_id::kMessageTitle);
+    return;
+  }
+  QDialog::accept();
+}
+
+void MessageDialog::reject() {
+  StoreMessage(model_, editor_, false);
+  QDialog::reject();
+}
+
+}  // namespace orna

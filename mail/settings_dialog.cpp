@@ -1,0 +1,140 @@
+#include "mail/settings_dialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/view_support.h"
+
+namespace orna {
+namespace {
+
+QWidget* WithUnit(QLineEdit* edit, const QString& unit) {
+  auto* box = new QWidget;
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(edit);
+  row->addWidget(new QLabel(unit));
+  return box;
+}
+
+}  // namespace
+
+MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages) {
+  setWindowTitle(QStringLiteral("E-Mail"));
+  WithId(this, mail_id::kSettingsDialog);
+  auto edit = [this](int id) { return MakeTextEdit(this, id); };
+
+  useEmail_ = WithId(new QCheckBox(QStringLiteral("Use E-Mail"), this), mail_id::kUseEmail);
+  userName_ = edit(mail_id::kUserName);
+  mailAddress_ = edit(mail_id::kMailAddress);
+  pop3_ = edit(mail_id::kPop3Server);
+  smtp_ = edit(mail_id::kSmtpServer);
+  userId_ = edit(mail_id::kUserId);
+  password_ = edit(mail_id::kPassword);
+  password_->setEchoMode(QLineEdit::Password);
+  readInterval_ = edit(mail_id::kReadInterval);
+  scanTime_ = edit(mail_id::kEventScanTime);
+
+  auto* user = new QGroupBox(QStringLiteral("User Information"), this);
+  auto* userForm = new QFormLayout(user);
+  userForm->addRow(QStringLiteral("User Name"), userName_);
+  userForm->addRow(QStringLiteral("Mail Address"), mailAddress_);
+
+  auto* server = new QGroupBox(QStringLiteral("Server Information"), this);
+  auto* serverForm = new QFormLayout(server);
+  serverForm->addRow(QStringLiteral("POP3 Server"), pop3_);
+  serverForm->addRow(QStringLiteral("SMTP Server"), smtp_);
+  serverForm->addRow(QStringLiteral("User ID"), userId_);
+  serverForm->addRow(QStringLiteral("Password"), password_);
+  serverForm->addRow(QStringLiteral("Read Interval"), WithUnit(readInterval_, QStringLiteral("min")));
+
+  auto* event = new QGroupBox(QStringLiteral("Event Information"), this);
+  auto* eventGrid = new QGridLayout(event);
+  eventGrid->addWidget(new QLabel(QStringLiteral("Event Scan Tiime")), 0, 0);
+  eventGrid->addWidget(WithUnit(scanTime_, QStringLiteral("sec (20~ )")), 0, 1, 1, 2);
+  eventGrid->addWidget(new QLabel(QStringLiteral("Address")), 1, 1);
+  eventGrid->addWidget(new QLabel(QStringLiteral("Message")), 1, 2);
+  for (int e = 0; e < kMailEvents; ++e) {
+    const MailEventControls& ids = kEventControls[e];
+    // All three events show their numbers plainly; none of them is a secret.
+    events_[e] = {WithId(new QCheckBox(QString::fromLatin1(ids.name), this), ids.check), edit(ids.address),
+                  edit(ids.message)};
+    eventGrid->addWidget(events_[e].check, e + 2, 0);
+    eventGrid->addWidget(events_[e].address, e + 2, 1);
+    eventGrid->addWidget(events_[e].message, e + 2, 2);
+  }
+
+  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(useEmail_);
+  layout->addWidget(user);
+  layout->addWidget(server);
+  layout->addWidget(event);
+  layout->addLayout(buttons);
+
+  Show(LoadMailSettings(model_.emailSettings));
+}
+
+void MailSettingsDialog::Show(const MailSettingsForm& f) {
+  useEmail_->setChecked(f.useEmail);
+  userName_->setText(FromRecordText(f.userName));
+  mailAddress_->setText(FromRecordText(f.mailAddress));
+  pop3_->setText(FromRecordText(f.pop3Server));
+  smtp_->setText(FromRecordText(f.smtpServer));
+  userId_->setText(FromRecordText(f.userId));
+  password_->setText(FromRecordText(f.password));
+  readInterval_->setText(FromRecordText(f.readInterval));
+  scanTime_->setText(FromRecordText(f.eventScanTime));
+  for (int e = 0; e < kMailEvents; ++e) {
+    events_[e].check->setChecked(f.events[e].enabled);
+    events_[e].address->setText(FromRecordText(f.events[e].address));
+    events_[e].message->setText(FromRecordText(f.events[e].message));
+  }
+}
+
+MailSettingsForm MailSettingsDialog::Read() const {
+  MailSettingsForm f;
+  f.useEmail = useEmail_->isChecked();
+  f.userName = ToRecordText(userName_->text());
+  f.mailAddress = ToRecordText(mailAddress_->text());
+  f.pop3Server = ToRecordText(pop3_->text());
+  f.smtpServer = ToRecordText(smtp_->text());
+  f.userId = ToRecordText(userId_->text());
+  f.password = ToRecordText(password_->text());
+  f.readInterval = ToRecordText(readInterval_->text());
+  f.eventScanTime = ToRecordText(scanTime_->text());
+  for (int e = 0; e < kMailEvents; ++e) {
+    f.events[e].enabled = events_[e].check->isChecked();
+    f.events[e].address = ToRecordText(events_[e].address->text());
+    f.events[e].message = ToRecordText(events_[e].message->text());
+  }
+  return f;
+}
+
+void MailSettingsDialog::accept() {
+  int failed = AcceptMailSettings(Read(), model_, messages_, OwnerOf(this));
+  if (failed != 0) {
+    FocusControl(this, failed);
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace orna

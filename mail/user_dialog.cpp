@@ -1,0 +1,45 @@
+#include "mail/user_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "mail/view_support.h"
+
+namespace orna {
+
+UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
+    : QDialog(parent), model_(model), entry_(entry) {
+  setWindowTitle(QStringLiteral("Edit Address"));
+  WithId(this, mail_id::kUserDialog);
+  name_ = MakeTextEdit(this, mail_id::kUserNameEdit);
+  address_ = MakeTextEdit(this, mail_id::kUserAddress);
+  UserForm form = LoadUserForm(model_, entry_);
+  name_->setText(FromRecordText(form.name));
+  address_->setText(FromRecordText(form.address));
+
+  auto* fields = new QFormLayout;
+  fields->addRow(QStringLiteral("Name"), name_);
+  fields->addRow(QStringLiteral("Address"), address_);
+  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+}
+
+void UserDialog::accept() {
+  // An empty field leaves the editor open without a word.
+  if (StoreUser({ToRecordText(name_->text()), ToRecordText(address_->text())}, model_, entry_)) QDialog::accept();
+}
+
+}  // namespace orna

@@ -1,0 +1,40 @@
+#include "mail/view_support.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+namespace orna {
+
+QLineEdit* MakeTextEdit(QWidget* parent, int id) {
+  auto* edit = WithId(new QLineEdit(parent), id);
+  edit->setValidator(new SingleByteValidator(false, edit));
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, int id, const QString& caption) {
+  auto* button = WithId(new QPushButton(caption, parent), id);
+  button->setAutoDefault(false);
+  return button;
+}
+
+std::vector<int> SelectedRows(const QListWidget* list) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void SetCaret(QListWidget* list, int row) {
+  if (row < list->count())
+    list->selectionModel()->setCurrentIndex(list->model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+void SelectOnly(QListWidget* list, int row) {
+  list->clearSelection();
+  list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+}  // namespace orna

@@ -1,0 +1,40 @@
+// What the e-mail dialogs add to the shared dialog helpers: buttons and lists
+// that carry their resource id, list rows, and the owner of a message box.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "edit/dialog_support.h"
+#include "ports/messages.h"
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace orna {
+
+// TagControl that hands the control back, for building dialogs in one line.
+template <class W>
+W* WithId(W* widget, int id) {
+  TagControl(widget, id);
+  return widget;
+}
+
+// An edit of a record text: only characters a record byte can hold.
+QLineEdit* MakeTextEdit(QWidget* parent, int id);
+
+QPushButton* MakeButton(QWidget* parent, int id, const QString& caption);
+
+// The selected rows of a list, ascending.
+std::vector<int> SelectedRows(const QListWidget* list);
+
+// Puts the caret on the row without selecting it, as a list starts out.
+void SetCaret(QListWidget* list, int row);
+
+// Makes the row the caret line and the only selected one.
+void SelectOnly(QListWidget* list, int row);
+
+inline Owner OwnerOf(QWidget* widget) { return static_cast<void*>(widget); }
+
+}  // namespace orna

@@ -1,0 +1,159 @@
+#include "params/basic_params.h"
+
+#include <optional>
+
+#include "common/c_format.h"
+#include "common/c_number.h"
+#include "params/dotted_quad.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr uint16_t kOrnaMediaTwistedPair = 128;  // "10B-T"
+constexpr int kVornaMediaCount = 7;
+constexpr char kLockedConnectionNo = '2';
+
+struct RangeCheck {
+  std::string BasicParamsForm::*field;
+  int control;
+  int textId;
+  uint32_t low;
+  uint32_t high;
+  bool zeroAllowed;  // the Rx waiting time-out takes 0 besides its range
+};
+
+// In the order the checks run.
+constexpr RangeCheck kRangeChecks[] = {
+    {&BasicParamsForm::stationNo, basic_ctl::kStationNo, 2131, 0, 63, false},
+    {&BasicParamsForm::retryLimit, basic_ctl::kRetryLimit, 2132, 0, 7, false},
+    {&BasicParamsForm::connectWaitTimeout, basic_ctl::kConnectWaitTimeout, 2133, 1, 320, false},
+    {&BasicParamsForm::disconnectWaitTimeout, basic_ctl::kDisconnectWaitTimeout, 2134, 1, 320, false},
+    {&BasicParamsForm::rxWaitTimeout, basic_ctl::kRxWaitTimeout, 2135, 7, 320, true},
+    {&BasicParamsForm::ttl, basic_ctl::kTtl, 2136, 1, 255, false},
+    {&BasicParamsForm::connectionNo, basic_ctl::kConnectionNo, 2137, 0, 16, false},
+};
+
+uint16_t Number(const std::string& text) { return uint16_t(ReadDialogUnsigned(text).value_or(0)); }
+
+void ParseInto(const std::string& text, uint8_t out[4]) {
+  uint8_t scratch[4] = {};
+  if (ParseDottedQuad(text, scratch))
+    for (int i = 0; i < 4; ++i) out[i] = scratch[i];
+}
+
+}  // namespace
+
+std::vector<std::string> PlcTypeEntries() { return {"WQ-G", "WQ-F", "WQ-E", "TR-B", "TR-A"}; }
+
+std::vector<std::string> MediaEntries(ModuleKind kind) {
+  if (kind == VORNA)
+    return {"AUTO", "10M/HALF(AUI)", "10M/FULL", "100M/HALF", "100M/FULL", "FX/100M/HALF", "FX/100M/FULL"};
+  return {"10B-2/5", "10B-T"};
+}
+
+std::vector<std::string> HsLinkModeEntries(ModuleKind kind) {
+  if (kind != VORNA) return {};
+  return {std::string(LoadString(2149)), std::string(LoadString(2155))};
+}
+
+BasicParamsForm LoadBasicParamsForm(const BasicParams& p, ModuleKind kind) {
+  BasicParamsForm form;
+  form.ipAddress = FormatDottedQuad(p.ipAddress);
+  form.subnetMask = FormatDottedQuad(p.subnetMask);
+  form.gateway = FormatDottedQuad(p.gateway);
+  form.stationNo = std::to_string(p.stationNo);
+  form.retryLimit = std::to_string(p.retryLimit);
+  form.connectWaitTimeout = std::to_string(p.connectWaitTimeout);
+  form.disconnectWaitTimeout = std::to_string(p.disconnectWaitTimeout);
+  form.rxWaitTimeout = std::to_string(p.rxWaitTimeout);
+  form.ttl = std::to_string(p.ttl);
+  form.connectionNo = std::to_string(p.connectionNo);
+  if (kind == VORNA) {
+    // A value the list does not hold (ORNA data) opens with no selection.
+    form.media = p.media < kVornaMediaCount ? int(p.media) : -1;
+    form.dnsServer = FormatDottedQuad(p.dnsServer);
+    form.hsLinkMode = p.hsLinkMode <= 1 ? int(p.hsLinkMode) : -1;
+  } else {
+    form.media = p.media != 0 ? 1 : 0;
+  }
+  form.plcType = p.plcType <= TR_A ? int(p.plcType) : -1;
+  ApplyPlcTypeRules(form, kind);
+  return form;
+}
+
+void ApplyPlcTypeRules(BasicParamsForm& form, ModuleKind kind) {
+  bool hasList = kind == VORNA;
+  switch (form.plcType) {
+    case WQ_G:
+    case TR_B:
+      if (hasList) form.hsLinkMode = 0;
+      form.hsLinkModeEnabled = false;
+      break;
+    case WQ_E:
+    case TR_A:
+      if (hasList) form.hsLinkMode = 1;
+      form.hsLinkModeEnabled = false;
+      break;
+    case WQ_F:
+      form.hsLinkModeEnabled = true;
+      break;
+    default:
+      break;
+  }
+  if (!hasList) form.hsLinkMode = -1;
+  if (form.hsLinkMode == 0 && form.plcType == WQ_F) {
+    form.connectionNo.assign(1, kLockedConnectionNo);
+    form.connectionNoEnabled = false;
+  } else {
+    form.connectionNoEnabled = true;
+  }
+}
+
+int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePort& messages, Owner owner) {
+  int focus = 0;
+  auto quad = [&](const std::string& text, int control, int textId) {
+    uint8_t scratch[4];
+    if (ParseDottedQuad(text, scratch)) return;
+    ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    focus = control;
+  };
+  quad(form.ipAddress, basic_ctl::kIpAddress, 2063);
+  quad(form.subnetMask, basic_ctl::kSubnetMask, 2064);
+  quad(form.gateway, basic_ctl::kGateway, 2065);
+  if (kind == VORNA) quad(form.dnsServer, basic_ctl::kDnsServer, 2066);
+
+  for (const RangeCheck& c : kRangeChecks) {
+    std::optional<uint32_t> v = ReadDialogUnsigned(form.*c.field);
+    bool ok = v && ((*v >= c.low && *v <= c.high) || (c.zeroAllowed && *v == 0));
+    if (ok) continue;
+    std::string text = FormatC(LoadString(c.textId), {int(c.low), int(c.high)});
+    ShowMessageText(messages, owner, text, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    focus = c.control;
+  }
+  return focus;
+}
+
+void StoreBasicParams(const BasicParamsForm& form, ModuleKind kind, BasicParams& p) {
+  p.plcType = uint8_t(form.plcType);
+  ParseInto(form.ipAddress, p.ipAddress);
+  ParseInto(form.subnetMask, p.subnetMask);
+  ParseInto(form.gateway, p.gateway);
+  p.stationNo = Number(form.stationNo);
+  p.retryLimit = Number(form.retryLimit);
+  p.connectWaitTimeout = Number(form.connectWaitTimeout);
+  p.disconnectWaitTimeout = Number(form.disconnectWaitTimeout);
+  p.rxWaitTimeout = Number(form.rxWaitTimeout);
+  p.ttl = Number(form.ttl);
+  p.connectionNo = Number(form.connectionNo);
+  if (kind == VORNA) {
+    p.media = uint16_t(form.media);  // no selection (-1) is stored as 0xFFFF
+    ParseInto(form.dnsServer, p.dnsServer);
+    // WQ-E shows the basic mode but runs the module in mode 0.
+    p.hsLinkMode = form.plcType == WQ_E ? 0 : uint8_t(form.hsLinkMode);
+  } else {
+    p.media = form.media == 1 ? kOrnaMediaTwistedPair : 0;
+  }
+}
+
+}  // namespace orna

@@ -1,0 +1,149 @@
+#include "params/basic_params_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "edit/dialog_support.h"
+
+namespace orna {
+namespace {
+
+// The parser reads 15 characters of a dotted quad; the edit shows no more than it reads.
+constexpr int kDottedQuadLimit = 15;
+
+QComboBox* NewList(QWidget* parent, int id, const std::vector<std::string>& entries) {
+  auto* list = new QComboBox(parent);
+  TagControl(list, id);
+  for (const std::string& e : entries) list->addItem(FromRecordText(e));
+  return list;
+}
+
+QLineEdit* NewEdit(QWidget* parent, int id, int limit = 32767) {
+  auto* edit = new QLineEdit(parent);
+  TagControl(edit, id);
+  edit->setMaxLength(limit);
+  edit->setValidator(new SingleByteValidator(false, edit));
+  return edit;
+}
+
+}  // namespace
+
+BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages), kind_(model.moduleKind) {
+  setWindowTitle(tr("Basic Parameters"));
+  plcType_ = NewList(this, basic_ctl::kPlcType, PlcTypeEntries());
+  ipAddress_ = NewEdit(this, basic_ctl::kIpAddress, kDottedQuadLimit);
+  subnetMask_ = NewEdit(this, basic_ctl::kSubnetMask, kDottedQuadLimit);
+  gateway_ = NewEdit(this, basic_ctl::kGateway, kDottedQuadLimit);
+  dnsServer_ = NewEdit(this, basic_ctl::kDnsServer, kDottedQuadLimit);
+  stationNo_ = NewEdit(this, basic_ctl::kStationNo);
+  retryLimit_ = NewEdit(this, basic_ctl::kRetryLimit);
+  connectionNo_ = NewEdit(this, basic_ctl::kConnectionNo);
+  ttl_ = NewEdit(this, basic_ctl::kTtl);
+  connectWaitTimeout_ = NewEdit(this, basic_ctl::kConnectWaitTimeout);
+  disconnectWaitTimeout_ = NewEdit(this, basic_ctl::kDisconnectWaitTimeout);
+  rxWaitTimeout_ = NewEdit(this, basic_ctl::kRxWaitTimeout);
+  media_ = NewList(this, basic_ctl::kMedia, MediaEntries(kind_));
+  hsLinkMode_ = NewList(this, basic_ctl::kHsLinkMode, HsLinkModeEntries(kind_));
+  // The standard module has no DNS server setting: what would be typed there is never stored.
+  dnsServer_->setEnabled(kind_ == VORNA);
+
+  auto* top = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  form->addRow(tr("PLC Type"), plcType_);
+  form->addRow(tr("IP Address"), ipAddress_);
+  form->addRow(tr("Subnet Mask"), subnetMask_);
+  form->addRow(tr("Gateway"), gateway_);
+  form->addRow(tr("DNS Server"), dnsServer_);
+  form->addRow(tr("HS Station No"), stationNo_);
+  form->addRow(tr("Retry Limit"), retryLimit_);
+  form->addRow(tr("Connection No"), connectionNo_);
+  form->addRow(tr("TTL"), ttl_);
+  form->addRow(tr("Connection Waiting Time-Out"), connectWaitTimeout_);
+  form->addRow(tr("Disconnection Waiting Time-Out"), disconnectWaitTimeout_);
+  form->addRow(tr("Rx Waiting Time-Out"), rxWaitTimeout_);
+  form->addRow(tr("Media"), media_);
+  form->addRow(tr("HS Link Mode"), hsLinkMode_);
+  top->addLayout(form);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
+  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  connect(buttons, &QDialogButtonBox::accepted, this, &BasicParamsDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &BasicParamsDialog::reject);
+  top->addWidget(buttons);
+
+  SetForm(LoadBasicParamsForm(model_.basicParams, kind_));
+  connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
+  connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
+}
+
+BasicParamsForm BasicParamsDialog::Form() const {
+  BasicParamsForm f;
+  f.plcType = plcType_->currentIndex();
+  f.ipAddress = ToRecordText(ipAddress_->text());
+  f.subnetMask = ToRecordText(subnetMask_->text());
+  f.gateway = ToRecordText(gateway_->text());
+  f.dnsServer = ToRecordText(dnsServer_->text());
+  f.stationNo = ToRecordText(stationNo_->text());
+  f.retryLimit = ToRecordText(retryLimit_->text());
+  f.connectionNo = ToRecordText(connectionNo_->text());
+  f.ttl = ToRecordText(ttl_->text());
+  f.connectWaitTimeout = ToRecordText(connectWaitTimeout_->text());
+  f.disconnectWaitTimeout = ToRecordText(disconnectWaitTimeout_->text());
+  f.rxWaitTimeout = ToRecordText(rxWaitTimeout_->text());
+  f.media = media_->currentIndex();
+  f.hsLinkMode = hsLinkMode_->currentIndex();
+  f.hsLinkModeEnabled = hsLinkMode_->isEnabled();
+  f.connectionNoEnabled = connectionNo_->isEnabled();
+  return f;
+}
+
+void BasicParamsDialog::SetForm(const BasicParamsForm& f) {
+  applying_ = true;
+  plcType_->setCurrentIndex(f.plcType);
+  ipAddress_->setText(FromRecordText(f.ipAddress));
+  subnetMask_->setText(FromRecordText(f.subnetMask));
+  gateway_->setText(FromRecordText(f.gateway));
+  dnsServer_->setText(FromRecordText(f.dnsServer));
+  stationNo_->setText(FromRecordText(f.stationNo));
+  retryLimit_->setText(FromRecordText(f.retryLimit));
+  connectionNo_->setText(FromRecordText(f.connectionNo));
+  ttl_->setText(FromRecordText(f.ttl));
+  connectWaitTimeout_->setText(FromRecordText(f.connectWaitTimeout));
+  disconnectWaitTimeout_->setText(FromRecordText(f.disconnectWaitTimeout));
+  rxWaitTimeout_->setText(FromRecordText(f.rxWaitTimeout));
+  media_->setCurrentIndex(f.media);
+  hsLinkMode_->setCurrentIndex(f.hsLinkMode);
+  hsLinkMode_->setEnabled(f.hsLinkModeEnabled);
+  connectionNo_->setEnabled(f.connectionNoEnabled);
+  applying_ = false;
+}
+
+void BasicParamsDialog::ListChanged() {
+  if (applying_) return;
+  BasicParamsForm f = Form();
+  ApplyPlcTypeRules(f, kind_);
+  SetForm(f);
+}
+
+void BasicParamsDialog::accept() {
+  BasicParamsForm f = Form();
+  if (int focus = ValidateBasicParams(f, kind_, messages_, this)) {
+    FocusControl(this, focus);
+    return;
+  }
+  StoreBasicParams(f, kind_, model_.basicParams);
+  model_.modified = true;
+  QDialog::accept();
+}
+
+bool OpenBasicParams(QWidget* parent, ProjectModel& model, MessagePort& messages) {
+  BasicParamsDialog dialog(parent, model, messages);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace orna

@@ -1,0 +1,124 @@
+#include "edit/group_editor_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "common/text_field.h"
+#include "edit/qt_test_app.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::FocusedAndSelected;
+using testing::ScriptedMessages;
+using testing::ShowActive;
+using testing::Type;
+using Names = std::vector<std::string>;
+
+class GroupEditorDialogTest : public ::testing::Test {
+ protected:
+  GroupEditorDialogTest() { testing::DialogTestApp(); }
+};
+
+ProjectModel WithGroups(const Names& names, int current, int mode) {
+  ProjectModel m;
+  for (const std::string& n : names) {
+    m.groups.emplace_back();
+    SetText(m.groups.back().name, n);
+    m.groups.back().asciiConversion = 1;
+  }
+  m.currentGroup = int16_t(current);
+  m.editMode = int16_t(mode);
+  return m;
+}
+
+Names GroupNames(const ProjectModel& m) {
+  Names n;
+  for (const FrameGroup& g : m.groups) n.push_back(GetText(g.name));
+  return n;
+}
+
+TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
+  ProjectModel model = WithGroups({"alpha", "gamma"}, 1, ADD_GROUP);
+  ScriptedMessages messages;
+  GroupEditorDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_EQ(dialog.windowTitle(), "Edit Group");
+  EXPECT_EQ(Control<QLineEdit>(dialog, 201)->text(), "");
+  EXPECT_FALSE(Control<QCheckBox>(dialog, 202)->isChecked());
+
+  Type(dialog, 201, "gamma");
+  Click(dialog, 1);
+  EXPECT_EQ(messages.Texts(), Names{"Editig Error : This Group Name is already exist!"});
+  EXPECT_TRUE(FocusedAndSelected(dialog, 201));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(model.GroupCount(), 2);
+
+  messages.Clear();
+  Type(dialog, 201, "beta");
+  Click(dialog, 202);
+  Click(dialog, 1);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(GroupNames(model), (Names{"alpha", "beta", "gamma"}));
+  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(model.groups[1].asciiConversion, 2);
+  EXPECT_TRUE(model.modified);
+}
+
+TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
+  ProjectModel model = WithGroups({"alpha", "beta"}, 0, EDIT_GROUP);
+  model.groups[0].asciiConversion = 2;
+  ScriptedMessages messages;
+  testing::WhenModal([](QWidget& d) {
+    EXPECT_EQ(Control<QLineEdit>(d, 201)->text(), "alpha");
+    EXPECT_TRUE(Control<QCheckBox>(d, 202)->isChecked());
+    Type(d, 201, "zeta");
+    Click(d, 1);
+  });
+  EXPECT_TRUE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
+  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_TRUE(model.modified);
+
+  model.modified = false;
+  testing::WhenModal([](QWidget& d) {
+    Type(d, 201, "omega");
+    Click(d, 2);
+  });
+  EXPECT_FALSE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
+  EXPECT_FALSE(model.modified);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(GroupEditorDialogTest, RunGroupCommandWithoutTheDialog) {
+  Names twenty;
+  for (int i = 0; i < kMaxGroups; ++i) twenty.push_back("g" + std::to_string(10 + i));
+  ProjectModel full = WithGroups(twenty, 0, ADD_GROUP);
+  ScriptedMessages messages;
+  // No dialog may open here: one that did would wait for ever.
+  EXPECT_FALSE(RunGroupCommand(nullptr, full, messages));
+  EXPECT_EQ(messages.Texts(), Names{"Editing Error : Can't add group!"});
+
+  ProjectModel model = WithGroups({"alpha", "beta"}, 1, DELETE_GROUP);
+  model.groups[1].frames[0] = FrameDef{};
+  messages.Clear();
+  messages.answers = {BUTTON_CANCEL, BUTTON_OK};
+  EXPECT_FALSE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_EQ(model.GroupCount(), 2);
+  EXPECT_FALSE(model.modified);
+  EXPECT_TRUE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_EQ(GroupNames(model), Names{"alpha"});
+  EXPECT_EQ(model.currentGroup, 0);
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(messages.Texts(), (Names{"Delete selected group[beta]?", "Delete selected group[beta]?"}));
+}
+
+}  // namespace
+}  // namespace orna

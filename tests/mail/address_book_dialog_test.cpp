@@ -1,0 +1,207 @@
+#include <QListWidget>
+
+#include "dialog_driver.h"
+#include "mail/address_book.h"
+#include "mail/address_book_dialog.h"
+#include "mail/mail_dialogs.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::Lines;
+using testing::OnModal;
+using testing::ScriptedMessages;
+using testing::SelectRows;
+using testing::Text;
+using testing::Type;
+
+class AddressBookDialogTest : public ::testing::Test {
+ protected:
+  AddressBookDialogTest() {
+    testing::EnsureApplication();
+    model.moduleKind = VORNA;
+    StoreUser({"Ann", "ann@example.org"}, model, 1);
+    StoreUser({"Bob", "bob@example.org"}, model, 2);
+    StoreUser({"Cy", "cy@example.org"}, model, 4);
+    StoreGroup({"team", {1, 3}}, model, 10, messages, nullptr);  // 3 is no user
+    model.modified = false;
+    dialog = std::make_unique<AddressBookDialog>(nullptr, model, messages);
+    dialog->show();
+  }
+  QString Line(int entry) { return Lines(dialog.get(), 1201).value(entry); }
+  int Caret() { return Control<QListWidget>(dialog.get(), 1201)->currentRow(); }
+
+  ProjectModel model;
+  ScriptedMessages messages;
+  std::unique_ptr<AddressBookDialog> dialog;
+};
+
+TEST_F(AddressBookDialogTest, ListsAllEntriesWithTheirLineTexts) {
+  QStringList lines = Lines(dialog.get(), 1201);
+  ASSERT_EQ(lines.size(), 128);
+  EXPECT_EQ(lines[0], "000");
+  EXPECT_EQ(lines[1], "001  USR  \"Ann\"  <ann@example.org>");
+  EXPECT_EQ(lines[10], "010  GRP  team");
+  EXPECT_EQ(lines[127], "127");
+  EXPECT_EQ(dialog->windowTitle(), "Address Book");
+  // The caret starts on the first line with nothing selected, so "Edit" works at once.
+  EXPECT_EQ(Caret(), 0);
+  EXPECT_TRUE(Control<QListWidget>(dialog.get(), 1201)->selectedItems().isEmpty());
+}
+
+TEST_F(AddressBookDialogTest, EditMakesAnEmptyEntryAUserOnlyWhenBothFieldsAreFilled) {
+  SelectRows(dialog.get(), 1201, {7});
+  bool stayedOpen = false;
+  OnModal editor(1300, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1302), "");
+    EXPECT_EQ(Text(d, 1301), "");
+    Type(d, 1302, QString(70, 'n'));
+    Click(d, 1);  // no address yet: nothing happens
+    stayedOpen = d->isVisible();
+    Type(d, 1301, "new@example.org");
+    Click(d, 1);
+  });
+  Click(dialog.get(), 1202);
+  ASSERT_TRUE(editor.ran());
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Line(7), "007  USR  \"" + QString(61, 'n') + "\"  <new@example.org>");
+  EXPECT_EQ(Caret(), 7);
+  EXPECT_TRUE(model.modified);
+}
+
+TEST_F(AddressBookDialogTest, EditOnAUserShowsItAndCancelKeepsIt) {
+  SelectRows(dialog.get(), 1201, {2});
+  OnModal editor(1300, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1302), "Bob");
+    EXPECT_EQ(Text(d, 1301), "bob@example.org");
+    Type(d, 1302, "Robert");
+    Click(d, 2);
+  });
+  Click(dialog.get(), 1202);
+  ASSERT_TRUE(editor.ran());
+  EXPECT_STREQ(model.addressBook[2].name, "\"Bob\"");
+  EXPECT_FALSE(model.modified);
+}
+
+TEST_F(AddressBookDialogTest, GroupOnAUserDoesNothing) {
+  SelectRows(dialog.get(), 1201, {1});
+  OnModal editor(1700, [](QDialog* d) { Click(d, 2); });
+  Click(dialog.get(), 1203);
+  EXPECT_FALSE(editor.ran());
+  EXPECT_EQ(model.addressBook[1].kind, ADDRESS_USER);
+}
+
+TEST_F(AddressBookDialogTest, GroupEditorListsUsersAndLostMembers) {
+  SelectRows(dialog.get(), 1201, {10});
+  OnModal editor(1700, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1701), "team");
+    EXPECT_EQ(Lines(d, 1702), (QStringList{"001  \"Ann\"", "002  \"Bob\"", "004  \"Cy\""}));
+    EXPECT_EQ(Lines(d, 1705), (QStringList{"001  \"Ann\"", "003  ?????"}));
+    SelectRows(d, 1702, {1, 2});
+    Click(d, 1703);
+    SelectRows(d, 1705, {0});
+    Click(d, 1704);
+    EXPECT_EQ(Lines(d, 1705), (QStringList{"003  ?????", "002  \"Bob\"", "004  \"Cy\""}));
+    Click(d, 1);
+  });
+  Click(dialog.get(), 1202);  // "Edit" on a group opens the group editor
+  ASSERT_TRUE(editor.ran());
+  const AddressEntry& a = model.addressBook[10];
+  EXPECT_EQ(a.memberCount, 3);
+  EXPECT_EQ(a.addressOrMembers[0], 3);  // the lost member keeps its number
+  EXPECT_EQ(a.addressOrMembers[1], 2);
+  EXPECT_EQ(a.addressOrMembers[2], 4);
+  EXPECT_TRUE(model.modified);
+}
+
+TEST_F(AddressBookDialogTest, SelectStopsAt64Members) {
+  for (int k = 20; k < 30; ++k) StoreUser({"u", "u@x"}, model, k);
+  StoreGroup({"big", std::vector<int>(60, 1)}, model, 11, messages, nullptr);
+  dialog = std::make_unique<AddressBookDialog>(nullptr, model, messages);
+  dialog->show();
+  SelectRows(dialog.get(), 1201, {11});
+  OnModal editor(1700, [&](QDialog* d) {
+    SelectRows(d, 1702, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // entries 20..29
+    Click(d, 1703);
+    QStringList members = Lines(d, 1705);
+    EXPECT_EQ(members.size(), 64);
+    EXPECT_EQ(members.mid(60), (QStringList{"020  \"u\"", "021  \"u\"", "022  \"u\"", "023  \"u\""}));
+    Click(d, 1703);
+    EXPECT_EQ(Lines(d, 1705).size(), 64);
+    Click(d, 2);
+  });
+  Click(dialog.get(), 1203);
+  EXPECT_TRUE(editor.ran());
+}
+
+TEST_F(AddressBookDialogTest, GroupEditorRefusesAnEmptyNameAndCancelStoresNothing) {
+  SelectRows(dialog.get(), 1201, {20});
+  OnModal editor(1700, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1701), "");
+    EXPECT_TRUE(Lines(d, 1705).isEmpty());
+    SelectRows(d, 1702, {0});
+    Click(d, 1703);
+    Click(d, 1);
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, 2111);
+    EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
+    EXPECT_EQ(d->focusWidget(), Control(d, 1701));
+    Type(d, 1701, "crew");
+    Click(d, 2);
+  });
+  Click(dialog.get(), 1203);
+  ASSERT_TRUE(editor.ran());
+  EXPECT_EQ(model.addressBook[20].kind, ADDRESS_EMPTY);
+  EXPECT_EQ(Line(20), "020");
+  EXPECT_FALSE(model.modified);
+}
+
+TEST_F(AddressBookDialogTest, DeleteEmptiesTheSelectedLinesAndAGroupReopensEmpty) {
+  SelectRows(dialog.get(), 1201, {10, 2});
+  Click(dialog.get(), 1204);
+  EXPECT_EQ(Line(2), "002");
+  EXPECT_EQ(Line(10), "010");
+  EXPECT_EQ(Line(1), "001  USR  \"Ann\"  <ann@example.org>");
+  EXPECT_TRUE(model.modified);
+  EXPECT_STREQ(model.addressBook[10].name, "team");  // still stored
+
+  SelectRows(dialog.get(), 1201, {10});
+  OnModal editor(1700, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1701), "");
+    EXPECT_TRUE(Lines(d, 1705).isEmpty());
+    Click(d, 2);
+  });
+  Click(dialog.get(), 1203);
+  EXPECT_TRUE(editor.ran());
+}
+
+TEST_F(AddressBookDialogTest, DeleteWithNothingSelectedStillMarksModified) {
+  Control<QListWidget>(dialog.get(), 1201)->clearSelection();
+  Click(dialog.get(), 1204);
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(model.addressBook[1].kind, ADDRESS_USER);
+}
+
+TEST_F(AddressBookDialogTest, EntryPointReportsAChange) {
+  dialog.reset();
+  OnModal book(1200, [](QDialog* d) { Click(d, 2); });
+  EXPECT_FALSE(OpenAddressBook(nullptr, model, messages));
+  EXPECT_TRUE(book.ran());
+
+  OnModal again(1200, [](QDialog* d) {
+    SelectRows(d, 1201, {1});
+    Click(d, 1204);
+    Click(d, 2);
+  });
+  EXPECT_TRUE(OpenAddressBook(nullptr, model, messages));
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(model.addressBook[1].kind, ADDRESS_EMPTY);
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,243 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <cstdio>
+#include <cstring>
+
+#include "dialog_driver.h"
+#include "mail/mail_dialogs.h"
+#include "mail/message_dialog.h"
+#include "mail/message_list_dialog.h"
+#include "mail/messages.h"
+#include "mail/settings.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::Lines;
+using testing::OnModal;
+using testing::ScriptedMessages;
+using testing::SelectRows;
+using testing::Text;
+using testing::Type;
+
+MailItem StringItem(const char* text, bool lineFeed = false) {
+  MailItem i;
+  std::snprintf(i.text, sizeof i.text, "%s", text);
+  i.length = uint16_t(std::strlen(text));
+  i.lineFeed = lineFeed ? 1 : 0;
+  return i;
+}
+
+// In the item editor: choose the type, fill the fields, press OK.
+void FillItem(QDialog* d, int type, const QString& length, const QString& data) {
+  Control<QComboBox>(d, 1601)->setCurrentIndex(type);
+  Type(d, 1602, length);
+  Type(d, 1603, data);
+  Click(d, 1);
+}
+
+class MessageDialogTest : public ::testing::Test {
+ protected:
+  MessageDialogTest() {
+    testing::EnsureApplication();
+    model.moduleKind = VORNA;
+    MailMessage& m = model.mailMessages[3].emplace();
+    std::snprintf(m.title, sizeof m.title, "%s", "Old");
+    MailItem mb;
+    mb.type = ITEM_MB;
+    mb.length = 20;
+    std::snprintf(mb.text, sizeof mb.text, "%s", "20");
+    m.items = {StringItem("PLC stopped", true), mb};
+  }
+  ProjectModel model;
+  ScriptedMessages messages;
+};
+
+TEST_F(MessageDialogTest, ListShowsTitlesAndEmptySlots) {
+  MessageListDialog list(nullptr, model, messages);
+  list.show();
+  QStringList lines = Lines(&list, 1402);
+  ASSERT_EQ(lines.size(), 128);
+  EXPECT_EQ(lines[0], "000");
+  EXPECT_EQ(lines[3], "003  Old");
+  EXPECT_EQ(list.windowTitle(), "E-Mail Message List");
+}
+
+TEST_F(MessageDialogTest, ANewItemStartsAsStringWithLineFeedAndTheTypeSwitchesTheFields) {
+  MessageDialog editor(nullptr, model, messages, 3);
+  editor.show();
+  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \x14", "MB[20]"}));
+  OnModal item(1600, [&](QDialog* d) {
+    auto* type = Control<QComboBox>(d, 1601);
+    EXPECT_EQ(type->currentText(), "String");
+    EXPECT_EQ(type->count(), 3);
+    EXPECT_TRUE(Control<QCheckBox>(d, 1604)->isChecked());
+    struct Enabled {
+      int type;
+      bool length, data;
+    };
+    for (Enabled e : {Enabled{0, false, true}, Enabled{1, false, false}, Enabled{2, true, false}}) {
+      type->setCurrentIndex(e.type);
+      EXPECT_EQ(Control(d, 1602)->isEnabled(), e.length) << e.type;
+      EXPECT_EQ(Control(d, 1603)->isEnabled(), e.data) << e.type;
+    }
+    Click(d, 2);
+  });
+  Click(&editor, 1503);
+  EXPECT_TRUE(item.ran());
+  EXPECT_EQ(model.editMode, ADD_MAIL_ITEM);
+  EXPECT_EQ(Lines(&editor, 1502).size(), 2);
+  EXPECT_FALSE(model.modified);
+}
+
+TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
+  MessageDialog editor(nullptr, model, messages, 3);
+  editor.show();
+  OnModal item(1600, [&](QDialog* d) {
+    FillItem(d, ITEM_MB, "1500", "");
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Editing Error : Invalid Length");
+    EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
+    EXPECT_EQ(d->focusWidget(), Control(d, 1602));
+    EXPECT_EQ(Control<QLineEdit>(d, 1602)->selectedText(), "1500");
+    FillItem(d, ITEM_MB, "1499", "");
+  });
+  Click(&editor, 1503);
+  ASSERT_TRUE(item.ran());
+  EXPECT_EQ(Lines(&editor, 1502).value(2), "MB[1499] \x14");  // a new item ends its line
+  auto* list = Control<QListWidget>(&editor, 1502);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+TEST_F(MessageDialogTest, EditReopensAnMbItemAndReplacesItsLine) {
+  MessageDialog editor(nullptr, model, messages, 3);
+  editor.show();
+  SelectRows(&editor, 1502, {1});
+  OnModal item(1600, [&](QDialog* d) {
+    EXPECT_EQ(Control<QComboBox>(d, 1601)->currentIndex(), ITEM_MB);
+    EXPECT_EQ(Text(d, 1602), "20");
+    EXPECT_EQ(Text(d, 1603), "");
+    EXPECT_FALSE(Control<QCheckBox>(d, 1604)->isChecked());
+    FillItem(d, ITEM_MX, "", "");
+  });
+  Click(&editor, 1505);
+  ASSERT_TRUE(item.ran());
+  EXPECT_EQ(model.editMode, EDIT_MAIL_ITEM);
+  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \x14", "MX"}));
+  EXPECT_TRUE(model.modified);
+}
+
+TEST_F(MessageDialogTest, CancelKeepsTheAddedItemsAndDropsTheNewTitle) {
+  MessageListDialog list(nullptr, model, messages);
+  list.show();
+  SelectRows(&list, 1402, {3});
+  OnModal message(1500, [&](QDialog* d) {
+    OnModal first(1600, [](QDialog* item) { FillItem(item, ITEM_STRING, "", "Line two"); });
+    Click(d, 1503);
+    OnModal second(1600, [](QDialog* item) { FillItem(item, ITEM_MX, "", ""); });
+    Click(d, 1503);
+    EXPECT_TRUE(first.ran() && second.ran());
+    Type(d, 1501, "New title");
+    Click(d, 2);
+  });
+  Click(&list, 1405);
+  ASSERT_TRUE(message.ran());
+  const MailMessage& m = *model.mailMessages[3];
+  EXPECT_STREQ(m.title, "Old");
+  ASSERT_EQ(m.items.size(), 4u);
+  EXPECT_STREQ(m.items[2].text, "Line two");
+  EXPECT_EQ(m.items[3].type, ITEM_MX);
+  EXPECT_EQ(Lines(&list, 1402).value(3), "003  Old");
+}
+
+TEST_F(MessageDialogTest, OkNeedsATitleAndThenUpdatesTheListLine) {
+  MessageListDialog list(nullptr, model, messages);
+  list.show();
+  SelectRows(&list, 1402, {8});
+  OnModal message(1500, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, 1501), "");
+    EXPECT_TRUE(Lines(d, 1502).isEmpty());
+    OnModal item(1600, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
+    Click(d, 1503);
+    Click(d, 1);
+    EXPECT_TRUE(d->isVisible());  // no title: no message, the editor stays
+    EXPECT_TRUE(messages.shown.empty());
+    Type(d, 1501, "Greeting");
+    Click(d, 1);
+  });
+  Click(&list, 1405);
+  ASSERT_TRUE(message.ran());
+  EXPECT_EQ(Lines(&list, 1402).value(8), "008  Greeting");
+  EXPECT_EQ(Control<QListWidget>(&list, 1402)->currentRow(), 8);
+  ASSERT_TRUE(model.mailMessages[8].has_value());
+  EXPECT_EQ(model.mailMessages[8]->items.size(), 1u);
+}
+
+TEST_F(MessageDialogTest, CancelOnAnEmptySlotLeavesItEmpty) {
+  MessageListDialog list(nullptr, model, messages);
+  list.show();
+  for (bool addItem : {false, true}) {
+    SelectRows(&list, 1402, {9});
+    OnModal message(1500, [&](QDialog* d) {
+      OnModal item(1600, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
+      if (addItem) Click(d, 1503);
+      Click(d, 2);
+    });
+    Click(&list, 1405);
+    ASSERT_TRUE(message.ran());
+    EXPECT_FALSE(model.mailMessages[9].has_value()) << addItem;
+    EXPECT_EQ(Lines(&list, 1402).value(9), "009");
+  }
+}
+
+TEST_F(MessageDialogTest, A129thItemIsRefusedBeforeTheItemEditorOpens) {
+  model.mailMessages[3]->items.assign(kMaxItems, StringItem("x"));
+  MessageDialog editor(nullptr, model, messages, 3);
+  editor.show();
+  OnModal item(1600, [](QDialog* d) { Click(d, 2); });
+  Click(&editor, 1503);
+  EXPECT_FALSE(item.ran());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, kTooManyItems);
+  EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
+}
+
+TEST_F(MessageDialogTest, DeleteItemsThenCancelKeepsTheDeletion) {
+  MessageDialog editor(nullptr, model, messages, 3);
+  editor.show();
+  SelectRows(&editor, 1502, {0});
+  Click(&editor, 1506);
+  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"MB[20]"}));
+  EXPECT_TRUE(model.modified);
+  Click(&editor, 2);
+  ASSERT_EQ(model.mailMessages[3]->items.size(), 1u);
+  EXPECT_EQ(model.mailMessages[3]->items[0].type, ITEM_MB);
+}
+
+TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
+  model.emailSettings.eventFlags = kEventError;
+  model.emailSettings.eventMessage[2] = 3;
+  model.mailMessages[3]->items.pop_back();  // String items only
+  ASSERT_TRUE(CheckEventMessages(model, messages));
+  OnModal list(1400, [](QDialog* d) {
+    SelectRows(d, 1402, {3});
+    Click(d, 1406);
+    EXPECT_EQ(Lines(d, 1402).value(3), "003");
+    Click(d, 2);
+  });
+  EXPECT_TRUE(OpenMessageList(nullptr, model, messages));
+  EXPECT_FALSE(model.mailMessages[3].has_value());
+  EXPECT_FALSE(CheckEventMessages(model, messages));
+  EXPECT_EQ(messages.shown.back().text, "Invalid Event Message[ERROR]");
+}
+
+}  // namespace
+}  // namespace orna

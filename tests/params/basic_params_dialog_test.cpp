@@ -1,0 +1,135 @@
+#include "params/basic_params_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <cstring>
+
+#include "edit/qt_test_app.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Click;
+using testing::Control;
+using testing::FocusedAndSelected;
+using testing::ScriptedMessages;
+using testing::ShowActive;
+using testing::Type;
+using Texts = std::vector<std::string>;
+
+class BasicParamsDialogTest : public ::testing::Test {
+ protected:
+  BasicParamsDialogTest() { testing::DialogTestApp(); }
+};
+
+TEST_F(BasicParamsDialogTest, ListsFollowThePlcTypeAsTheUserPicks) {
+  ProjectModel model;
+  model.moduleKind = VORNA;
+  model.basicParams.plcType = WQ_F;
+  model.basicParams.hsLinkMode = 0;
+  ScriptedMessages messages;
+  BasicParamsDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_EQ(dialog.windowTitle(), "Basic Parameters");
+  auto* plc = Control<QComboBox>(dialog, 514);
+  auto* hs = Control<QComboBox>(dialog, 513);
+  auto* connection = Control<QLineEdit>(dialog, 510);
+  EXPECT_EQ(Control<QComboBox>(dialog, 511)->count(), 7);
+  EXPECT_EQ(hs->currentText(), "Extended Mode(200 WORD)");
+  EXPECT_TRUE(hs->isEnabled());
+  EXPECT_EQ(connection->text(), "2");
+  EXPECT_FALSE(connection->isEnabled());
+
+  hs->setCurrentIndex(1);
+  EXPECT_TRUE(connection->isEnabled());
+  EXPECT_EQ(connection->text(), "2");
+
+  plc->setCurrentIndex(WQ_E);
+  EXPECT_EQ(hs->currentText(), "Basic Mode(200 WORD)");
+  EXPECT_FALSE(hs->isEnabled());
+  plc->setCurrentIndex(WQ_G);
+  EXPECT_EQ(hs->currentIndex(), 0);
+  EXPECT_FALSE(hs->isEnabled());
+  EXPECT_TRUE(connection->isEnabled()) << "only WQ-F locks the connection number";
+  plc->setCurrentIndex(WQ_F);
+  EXPECT_TRUE(hs->isEnabled());
+  EXPECT_FALSE(connection->isEnabled());
+
+  Type(dialog, 510, "9");  // what the lock put there is stored, not what was typed before
+  Click(dialog, 1);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(model.basicParams.connectionNo, 2);
+  EXPECT_EQ(model.basicParams.hsLinkMode, 0);
+  EXPECT_EQ(model.basicParams.plcType, WQ_F);
+}
+
+TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {
+  ProjectModel model;
+  model.moduleKind = VORNA;
+  const BasicParams before = model.basicParams;
+  ScriptedMessages messages;
+  BasicParamsDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_EQ(Control<QLineEdit>(dialog, 502)->text(), "255.255.255.0");
+  EXPECT_EQ(Control<QLineEdit>(dialog, 509)->text(), "50");
+
+  Type(dialog, 501, "1.2.3");
+  Type(dialog, 503, "1.2.3.x");
+  Type(dialog, 509, "0");
+  Click(dialog, 1);
+  EXPECT_EQ(messages.Texts(), (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!",
+                                     "Editing Error : TTL must be an integer between 1 and 255."}));
+  EXPECT_TRUE(FocusedAndSelected(dialog, 509));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(0, std::memcmp(&model.basicParams, &before, sizeof before));
+  EXPECT_FALSE(model.modified);
+
+  messages.Clear();
+  Type(dialog, 501, "192.168.0.1");
+  Type(dialog, 503, "192.168.0.254");
+  Type(dialog, 509, "64");
+  Click(dialog, 1);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(model.basicParams.ipAddress[0], 192);
+  EXPECT_EQ(model.basicParams.ipAddress[3], 1);
+  EXPECT_EQ(model.basicParams.gateway[3], 254);
+  EXPECT_EQ(model.basicParams.ttl, 64);
+}
+
+TEST_F(BasicParamsDialogTest, OrnaThroughTheModalEntryPoint) {
+  ProjectModel model;
+  model.moduleKind = ORNA;
+  model.basicParams.dnsServer[0] = 9;
+  model.basicParams.hsLinkMode = 1;
+  ScriptedMessages messages;
+  testing::WhenModal([](QWidget& d) {
+    auto* media = Control<QComboBox>(d, 511);
+    EXPECT_EQ(media->count(), 2);
+    EXPECT_EQ(media->currentText(), "10B-2/5");
+    EXPECT_EQ(Control<QComboBox>(d, 513)->count(), 0);
+    EXPECT_EQ(Control<QLineEdit>(d, 512)->text(), "");
+    media->setCurrentIndex(1);
+    Click(d, 1);
+  });
+  EXPECT_TRUE(OpenBasicParams(nullptr, model, messages));
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(model.basicParams.media, 128);
+  EXPECT_EQ(model.basicParams.dnsServer[0], 9);
+  EXPECT_EQ(model.basicParams.hsLinkMode, 1);
+
+  model.modified = false;
+  testing::WhenModal([](QWidget& d) {
+    Type(d, 504, "1");
+    Click(d, 2);
+  });
+  EXPECT_FALSE(OpenBasicParams(nullptr, model, messages));
+  EXPECT_EQ(model.basicParams.stationNo, 0);
+  EXPECT_FALSE(model.modified);
+}
+
+}  // namespace
+}  // namespace orna
