@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 

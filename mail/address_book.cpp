@@ -78,8 +78,8 @@ std::vector<GroupUserLine> GroupUserLines(const ProjectModel& model) {
   return lines;
 }
 
-GroupForm LoadGroupForm(const ProjectModel& model, int entry) {
-  GroupForm f;
+UserGroupForm LoadUserGroupForm(const ProjectModel& model, int entry) {
+  UserGroupForm f;
   if (!ValidEntry(entry)) return f;
   const AddressEntry& a = model.addressBook[entry];
   if (a.kind != ADDRESS_GROUP) return f;
@@ -103,7 +103,7 @@ void RemoveMembers(std::vector<int>& members, std::vector<int> rows) {
     if (*it >= 0 && *it < int(members.size())) members.erase(members.begin() + *it);
 }
 
-int StoreGroup(const GroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner) {
+int StoreGroup(const UserGroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner) {
   if (!ValidEntry(entry)) return mail_id::kGroupName;
   std::string_view name = ReadField(form.name, kGroupNameMax);
   if (name.empty()) {

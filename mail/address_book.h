@@ -66,13 +66,13 @@ struct GroupUserLine {
 // The users of the address book in number order, as list 1702 shows them.
 std::vector<GroupUserLine> GroupUserLines(const ProjectModel& model);
 
-struct GroupForm {
+struct UserGroupForm {
   std::string name;
   std::vector<int> members;  // entry numbers, one per line of list 1705
 };
 
 // The caret entry's name and members when it is a group, else an empty form.
-GroupForm LoadGroupForm(const ProjectModel& model, int entry);
+UserGroupForm LoadUserGroupForm(const ProjectModel& model, int entry);
 
 // "Select ->": appends the selected users in list order while the member list
 // holds fewer than 64 lines. The same user may appear more than once.
@@ -83,6 +83,6 @@ void RemoveMembers(std::vector<int>& members, std::vector<int> rows);
 
 // OK of the group editor: 0 after storing the group (project marked modified),
 // or the control to focus after message 2111 or 2112.
-int StoreGroup(const GroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner);
+int StoreGroup(const UserGroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner);
 
 }  // namespace orna

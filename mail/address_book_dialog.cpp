@@ -15,8 +15,8 @@ namespace orna {
 AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(QStringLiteral("Address Book"));
-  WithId(this, mail_id::kAddressBookDialog);
-  list_ = WithId(new QListWidget(this), mail_id::kAddressList);
+  TagControl(this, mail_id::kAddressBookDialog);
+  list_ = TagControl(new QListWidget(this), mail_id::kAddressList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (int k = 0; k < kAddressEntries; ++k) list_->addItem(FromRecordText(FormatAddressLine(k, model_.addressBook[k])));

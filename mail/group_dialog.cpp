@@ -14,13 +14,13 @@
 namespace orna {
 
 GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int entry)
-    : QDialog(parent), model_(model), messages_(messages), entry_(entry), form_(LoadGroupForm(model, entry)) {
+    : QDialog(parent), model_(model), messages_(messages), entry_(entry), form_(LoadUserGroupForm(model, entry)) {
   setWindowTitle(QStringLiteral("Edit Group"));
-  WithId(this, mail_id::kGroupDialog);
+  TagControl(this, mail_id::kGroupDialog);
   name_ = MakeTextEdit(this, mail_id::kGroupName);
   name_->setText(FromRecordText(form_.name));
-  users_ = WithId(new QListWidget(this), mail_id::kGroupUsers);
-  members_ = WithId(new QListWidget(this), mail_id::kGroupMembers);
+  users_ = TagControl(new QListWidget(this), mail_id::kGroupUsers);
+  members_ = TagControl(new QListWidget(this), mail_id::kGroupMembers);
   users_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   members_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const GroupUserLine& line : GroupUserLines(model_)) {

@@ -26,7 +26,7 @@ class GroupDialog : public QDialog {
   ProjectModel& model_;
   MessagePort& messages_;
   int entry_;
-  GroupForm form_;
+  UserGroupForm form_;
   QLineEdit* name_;
   QListWidget* users_;
   QListWidget* members_;

@@ -15,12 +15,12 @@ namespace orna {
 ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret)
     : QDialog(parent), model_(model), messages_(messages), editor_(editor), caret_(caret) {
   setWindowTitle(QStringLiteral("E-Mail"));
-  WithId(this, mail_id::kItemDialog);
-  type_ = WithId(new QComboBox(this), mail_id::kItemType);
+  TagControl(this, mail_id::kItemDialog);
+  type_ = TagControl(new QComboBox(this), mail_id::kItemType);
   type_->addItems({QStringLiteral("String"), QStringLiteral("MX"), QStringLiteral("MB")});
   length_ = MakeTextEdit(this, mail_id::kItemLength);
   data_ = MakeTextEdit(this, mail_id::kItemData);
-  lineFeed_ = WithId(new QCheckBox(QStringLiteral("Line Feed"), this), mail_id::kItemLineFeed);
+  lineFeed_ = TagControl(new QCheckBox(QStringLiteral("Line Feed"), this), mail_id::kItemLineFeed);
 
   bool edit = model_.editMode == EDIT_MAIL_ITEM && caret_ >= 0 && caret_ < int(editor_.lines.size());
   ItemForm form = edit ? LoadItemForm(editor_.lines[caret_]) : NewItemForm();

@@ -16,10 +16,10 @@ namespace orna {
 MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int slot)
     : QDialog(parent), model_(model), messages_(messages), editor_(OpenMessageEditor(model, slot)) {
   setWindowTitle(QStringLiteral("E-Mail Message"));
-  WithId(this, mail_id::kMessageDialog);
+  TagControl(this, mail_id::kMessageDialog);
   title_ = MakeTextEdit(this, mail_id::kMessageTitle);
   title_->setText(FromRecordText(editor_.title));
-  items_ = WithId(new QListWidget(this), mail_id::kItemList);
+  items_ = TagControl(new QListWidget(this), mail_id::kItemList);
   items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FillItems();
   SetCaret(items_, 0);

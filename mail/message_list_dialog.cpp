@@ -14,8 +14,8 @@ namespace orna {
 MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(QStringLiteral("E-Mail Message List"));
-  WithId(this, mail_id::kMessageListDialog);
-  list_ = WithId(new QListWidget(this), mail_id::kMessageList);
+  TagControl(this, mail_id::kMessageListDialog);
+  list_ = TagControl(new QListWidget(this), mail_id::kMessageList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (int k = 0; k < kMessageSlots; ++k) list_->addItem(FromRecordText(FormatMessageLine(k, model_.mailMessages[k])));
   SetCaret(list_, 0);

@@ -29,10 +29,10 @@ QWidget* WithUnit(QLineEdit* edit, const QString& unit) {
 MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(QStringLiteral("E-Mail"));
-  WithId(this, mail_id::kSettingsDialog);
+  TagControl(this, mail_id::kSettingsDialog);
   auto edit = [this](int id) { return MakeTextEdit(this, id); };
 
-  useEmail_ = WithId(new QCheckBox(QStringLiteral("Use E-Mail"), this), mail_id::kUseEmail);
+  useEmail_ = TagControl(new QCheckBox(QStringLiteral("Use E-Mail"), this), mail_id::kUseEmail);
   userName_ = edit(mail_id::kUserName);
   mailAddress_ = edit(mail_id::kMailAddress);
   pop3_ = edit(mail_id::kPop3Server);
@@ -65,7 +65,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   for (int e = 0; e < kMailEvents; ++e) {
     const MailEventControls& ids = kEventControls[e];
     // All three events show their numbers plainly; none of them is a secret.
-    events_[e] = {WithId(new QCheckBox(QString::fromLatin1(ids.name), this), ids.check), edit(ids.address),
+    events_[e] = {TagControl(new QCheckBox(QString::fromLatin1(ids.name), this), ids.check), edit(ids.address),
                   edit(ids.message)};
     eventGrid->addWidget(events_[e].check, e + 2, 0);
     eventGrid->addWidget(events_[e].address, e + 2, 1);

@@ -13,7 +13,7 @@ namespace orna {
 UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
     : QDialog(parent), model_(model), entry_(entry) {
   setWindowTitle(QStringLiteral("Edit Address"));
-  WithId(this, mail_id::kUserDialog);
+  TagControl(this, mail_id::kUserDialog);
   name_ = MakeTextEdit(this, mail_id::kUserNameEdit);
   address_ = MakeTextEdit(this, mail_id::kUserAddress);
   UserForm form = LoadUserForm(model_, entry_);

@@ -9,13 +9,13 @@
 namespace orna {
 
 QLineEdit* MakeTextEdit(QWidget* parent, int id) {
-  auto* edit = WithId(new QLineEdit(parent), id);
+  auto* edit = TagControl(new QLineEdit(parent), id);
   edit->setValidator(new SingleByteValidator(false, edit));
   return edit;
 }
 
 QPushButton* MakeButton(QWidget* parent, int id, const QString& caption) {
-  auto* button = WithId(new QPushButton(caption, parent), id);
+  auto* button = TagControl(new QPushButton(caption, parent), id);
   button->setAutoDefault(false);
   return button;
 }

@@ -1,11 +1,11 @@
-// What the e-mail dialogs add to the shared dialog helpers: buttons and lists
-// that carry their resource id, list rows, and the owner of a message box.
+// What the e-mail dialogs add to the shared dialog helpers: buttons and edits
+// that carry their resource id, and the caret and selection of list rows.
 #pragma once
 
 #include <QString>
 #include <vector>
 
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 #include "ports/messages.h"
 
 class QLineEdit;
@@ -13,13 +13,6 @@ class QListWidget;
 class QPushButton;
 
 namespace orna {
-
-// TagControl that hands the control back, for building dialogs in one line.
-template <class W>
-W* WithId(W* widget, int id) {
-  TagControl(widget, id);
-  return widget;
-}
 
 // An edit of a record text: only characters a record byte can hold.
 QLineEdit* MakeTextEdit(QWidget* parent, int id);
@@ -34,7 +27,5 @@ void SetCaret(QListWidget* list, int row);
 
 // Makes the row the caret line and the only selected one.
 void SelectOnly(QListWidget* list, int row);
-
-inline Owner OwnerOf(QWidget* widget) { return static_cast<void*>(widget); }
 
 }  // namespace orna

@@ -35,7 +35,8 @@ uint32_t ImageSize(ProjectModel& model);
 std::vector<uint8_t> BuildParaBlock(const ProjectModel& model);
 
 // The frame block, in module order for VORNA, with positions for `imageTarget`
-// and `frameArea`. Empty when the project does not fit 65535 bytes.
+// and `frameArea`. Empty when the project does not fit 65535 bytes or has more
+// than 20 groups.
 std::vector<uint8_t> BuildFrameBlock(ProjectModel& model);
 
 // Builds both blocks into paraImage/frameImage. A project too large for one
@@ -60,8 +61,9 @@ int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std:
 
 // Checks a frame block of the model's kind and, only when it is sound throughout
 // (checksum, counts, every position and record inside the block), replaces the
-// groups (and for VORNA the e-mail data, after ResetMailData as a file open does);
-// currentFrameSlot 0, currentGroup 0 or -1. On a refusal the message is shown
+// groups and the e-mail data: that is reset as a file open resets it (ResetMailData)
+// and, for VORNA, overwritten by what the block carries; currentFrameSlot 0,
+// currentGroup 0 or -1. On a refusal the message is shown
 // ("File CheckSum Error!" or "This file is invalid!") and the model is unchanged.
 int ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
 

@@ -2,6 +2,8 @@
 // built for a file. Save, open, the save prompt and a new project.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/project.h"
@@ -28,6 +30,12 @@ int OpenProject(ProjectModel& model, FileUi ui, bool reopen);
 
 // Opens the file at `path` without prompt or dialog (the command line's open).
 int OpenProjectFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path);
+
+// Takes the bytes of a whole frame file as the project, named `path` and `name`:
+// both blocks must fill the file exactly and pass every check. 0 taken, -1 refused
+// (the message has been shown and the project is as it was).
+int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> file,
+                     const std::string& path, const std::string& name);
 
 // The save prompt for a modified project: 0 go on, -1 stop.
 int AskSaveModified(ProjectModel& model, FileUi ui);

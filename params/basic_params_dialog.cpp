@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 
 namespace orna::testing {
 

@@ -138,7 +138,7 @@ TEST(GroupEditor, ReadsTheNameAs64Characters) {
 
 TEST(GroupEditor, RefusesAnEmptyNameOrNoMembers) {
   struct Case {
-    GroupForm form;
+    UserGroupForm form;
     int textId;
     int control;
   };
@@ -160,13 +160,13 @@ TEST(GroupEditor, RefusesAnEmptyNameOrNoMembers) {
 TEST(GroupEditor, LoadsAGroupAndOpensEmptyOtherwise) {
   ProjectModel m;
   MakeGroup(m, 5, "team", {9, 3, 9});
-  GroupForm f = LoadGroupForm(m, 5);
+  UserGroupForm f = LoadUserGroupForm(m, 5);
   EXPECT_EQ(f.name, "team");
   EXPECT_EQ(f.members, (std::vector<int>{9, 3, 9}));
 
   // A deleted group still holds its name, but the editor starts afresh.
   DeleteAddressEntries(m, {5});
-  f = LoadGroupForm(m, 5);
+  f = LoadUserGroupForm(m, 5);
   EXPECT_EQ(f.name, "");
   EXPECT_TRUE(f.members.empty());
 }
@@ -176,7 +176,7 @@ TEST(GroupEditor, ACountBeyondTheMemberBytesIsCut) {
   AddressEntry& a = m.addressBook[5];
   a.kind = ADDRESS_GROUP;
   a.memberCount = 500;  // only a foreign file holds this
-  EXPECT_EQ(LoadGroupForm(m, 5).members.size(), 64u);
+  EXPECT_EQ(LoadUserGroupForm(m, 5).members.size(), 64u);
 }
 
 TEST(GroupEditor, SelectAppendsWhileFewerThan64) {

@@ -1,4 +1,4 @@
-#include "edit/dialog_support.h"
+#include "views/dialog_support.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -6,12 +6,7 @@
 
 namespace orna {
 
-void TagControl(QWidget* control, int id) {
-  control->setObjectName(QStringLiteral("id_%1").arg(id));
-  control->setProperty("controlId", id);
-}
 
-QWidget* FindControl(QWidget* dialog, int id) { return dialog->findChild<QWidget*>(QStringLiteral("id_%1").arg(id)); }
 
 void FocusControl(QWidget* dialog, int id) {
   QWidget* control = FindControl(dialog, id);
@@ -25,7 +20,7 @@ std::string ToRecordText(const QString& text) {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-QString FromRecordText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString FromRecordText(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 QValidator::State SingleByteValidator::validate(QString& input, int&) const {
   for (QChar& c : input) {

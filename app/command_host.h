@@ -1,0 +1,71 @@
+// The main window as the command logic sees it: what it shows, where the focus
+// and the list carets are, and the other windows it opens. The Qt main window
+// implements it; tests script it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/main_lists.h"
+#include "model/records.h"
+#include "ports/messages.h"
+
+namespace orna {
+
+// What decides the grayed items of menu 400.
+struct MenuState {
+  bool connected = false;
+  ModuleKind kind = ORNA;
+};
+
+class CommandHost {
+ public:
+  virtual ~CommandHost() = default;
+
+  // The owner of every dialog and message box.
+  virtual Owner WindowOwner() = 0;
+
+  virtual void ShowGroupList(const GroupList& groups) = 0;
+  virtual void ShowFrameLists(const FrameLists& lists) = 0;
+  virtual void ShowFrameInfo(const FrameInfo& info) = 0;
+  virtual void ShowAsciiLabel(const std::string& text) = 0;
+  virtual void ShowTitle(const std::string& text) = 0;
+  virtual void ShowLinkLabel(const std::string& text) = 0;
+  virtual void ShowCpuLabel(const std::string& text) = 0;
+  virtual void ShowMenuState(const MenuState& state) = 0;
+
+  // The control of this window that has the focus (112, 116, 117, ...), 0 when
+  // the focus is elsewhere (another dialog, a message box, nowhere).
+  virtual int FocusedControl() = 0;
+  // The selected line and the caret line of a list; -1 for none.
+  virtual int SelectedLine(int control) = 0;
+  virtual int CaretLine(int control) = 0;
+  // Selects a line of a list (its caret follows); -1 removes the selection.
+  virtual void SelectLine(int control, int line) = 0;
+
+  // The type dialog (800) with `kind` preselected: the chosen index, -1 on Cancel.
+  virtual int RunTypeDialog(int kind) = 0;
+  // Editors: true when the project changed.
+  virtual bool RunFrameEditor() = 0;
+  virtual bool RunGroupCommand() = 0;  // acts on the model's editMode
+  virtual bool RunBasicParams() = 0;
+  virtual void RunPortDialog() = 0;
+  virtual void Connect() = 0;
+  virtual void Disconnect() = 0;
+  virtual void RunReadDialog() = 0;
+  // The e-mail event-message check before a write; false after its message.
+  virtual bool CheckEventMessages() = 0;
+  virtual void RunWriteDialog() = 0;
+  virtual void RunRemoteDialog() = 0;
+  virtual void RunMemoryDialog() = 0;
+  virtual bool RunMailSettings() = 0;
+  virtual bool RunAddressBook() = 0;
+  virtual bool RunMessageList() = 0;
+  virtual void RunPrintJob() = 0;
+  virtual void RunPreview() = 0;
+  virtual void RunAbout() = 0;
+  // Sends the close request to the window (which then calls Shell::Close).
+  virtual void RequestClose() = 0;
+};
+
+}  // namespace orna

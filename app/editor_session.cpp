@@ -1,0 +1,46 @@
+#include "app/editor_session.h"
+
+#include <QStandardPaths>
+
+#include "app/key_commands.h"
+#include "app/qt_ports.h"
+
+namespace orna {
+
+EditorSession::EditorSession(SessionOptions options)
+    : profile_(std::move(options.settingsPath)),
+      ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
+      ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
+      messages_(options.messages ? options.messages : ownMessages_.get()),
+      dialogs_(options.fileDialogs ? options.fileDialogs : ownDialogs_.get()) {
+  LinkChanged linkChanged = [this](bool connected, std::string_view cpuLabel) {
+    if (shell_) shell_->SetConnected(connected, cpuLabel);
+  };
+  subsystems_ = options.makeSubsystems ? options.makeSubsystems(model_, *messages_, profile_, linkChanged)
+                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged);
+  window_ = std::make_unique<MainWindow>(*subsystems_);
+  shell_ =
+      std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex()});
+  window_->SetShell(shell_.get());
+  keys_ = std::make_unique<KeyCommandFilter>(window_.get());
+}
+
+EditorSession::~EditorSession() {
+  keys_.reset();
+  window_->SetShell(nullptr);
+  shell_.reset();
+  window_.reset();
+}
+
+int EditorSession::Start() {
+  if (shell_->Start() != 0) return -1;
+  window_->show();
+  return 0;
+}
+
+std::string DefaultSettingsPath() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return (base + QStringLiteral("/orna-editor/Orna32.ini")).toStdString();
+}
+
+}  // namespace orna

@@ -1,0 +1,59 @@
+// One run of the editor: the project, the settings file, the ports, the dialogs
+// of the other subsystems, the main window with its logic and the key filter.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/profile_file.h"
+#include "app/subsystems.h"
+
+namespace orna {
+
+class KeyCommandFilter;
+
+using SubsystemFactory = std::function<std::unique_ptr<Subsystems>(ProjectModel&, MessagePort&, Profile&, LinkChanged)>;
+
+struct SessionOptions {
+  std::string settingsPath;            // the "Orna32.ini" to read and write
+  MessagePort* messages = nullptr;     // nullptr: message boxes
+  FileDialogs* fileDialogs = nullptr;  // nullptr: the file dialogs
+  SubsystemFactory makeSubsystems;     // empty: the program's dialogs
+};
+
+class EditorSession {
+ public:
+  explicit EditorSession(SessionOptions options);
+  ~EditorSession();
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+
+  // The main window's initialisation; then the window is shown. -1 when the type
+  // dialog was cancelled: nothing is shown and the settings are not written.
+  int Start();
+
+  MainWindow& Window() { return *window_; }
+  ProjectModel& Model() { return model_; }
+  Shell& Logic() { return *shell_; }
+  ProfileFile& Settings() { return profile_; }
+
+ private:
+  ProjectModel model_;
+  ProfileFile profile_;
+  std::unique_ptr<MessagePort> ownMessages_;
+  std::unique_ptr<FileDialogs> ownDialogs_;
+  MessagePort* messages_;
+  FileDialogs* dialogs_;
+  std::unique_ptr<Subsystems> subsystems_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Shell> shell_;
+  std::unique_ptr<KeyCommandFilter> keys_;
+};
+
+// Where the settings file lives: the user's configuration folder.
+std::string DefaultSettingsPath();
+
+}  // namespace orna

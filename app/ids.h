@@ -1,0 +1,65 @@
+// The resource ids of the main window: its controls, its menu commands and the
+// notification codes the lists send with a command.
+#pragma once
+
+namespace orna {
+
+enum ControlId : int {
+  ID_OK = 1,
+  ID_CANCEL = 2,
+  ID_GROUP_LIST = 112,
+  ID_ADD_GROUP = 113,
+  ID_DELETE_GROUP = 114,
+  ID_EDIT_GROUP = 115,
+  ID_RECEIVE_LIST = 116,
+  ID_SEND_LIST = 117,
+  ID_FRAME_SUMMARY = 118,
+  ID_FRAME_PANEL = 119,
+  ID_ASCII_LABEL = 120,
+  ID_SEGMENT_TEXT = 121,
+  ID_LINK_LABEL = 122,
+  ID_CPU_LABEL = 123,
+  ID_LABEL_BOX = 124,
+  ID_TYPE_LIST = 601,
+};
+
+enum CommandId : int {
+  CMD_INSERT_KEY = 150,
+  CMD_DELETE_KEY = 151,
+  CMD_NEW = 401,
+  CMD_OPEN = 402,
+  CMD_SAVE = 404,
+  CMD_SAVE_AS = 405,
+  CMD_PRINT = 406,
+  CMD_EXIT = 407,
+  CMD_CONNECT = 411,
+  CMD_DISCONNECT = 412,
+  CMD_READ = 413,
+  CMD_WRITE = 414,
+  CMD_UNUSED_415 = 415,
+  CMD_WRITE_FRAME_AREA_1 = 416,
+  CMD_BASIC_PARAMS = 417,
+  CMD_PORT = 418,
+  CMD_ABOUT = 419,
+  CMD_SELECT_TYPE = 420,
+  CMD_REMOTE = 421,
+  CMD_MAIL_SETTINGS = 422,
+  CMD_ADDRESS_BOOK = 423,
+  CMD_MESSAGES = 424,
+  CMD_MEMORY = 425,
+  CMD_PREVIEW = 450,
+};
+
+// What a list or the group list reports with its command.
+enum NotifyCode : int {
+  NOTIFY_NONE = 0,
+  NOTIFY_SELCHANGE = 1,
+  NOTIFY_DBLCLK = 2,
+  NOTIFY_SETFOCUS = 4,
+};
+
+// The `selectedList` values of the model.
+inline constexpr int kReceiveList = 2;
+inline constexpr int kSendList = 1;
+
+}  // namespace orna

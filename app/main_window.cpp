@@ -1,0 +1,369 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/commands.h"
+#include "views/dialog_support.h"
+#include "app/ids.h"
+#include "app/qt_ports.h"
+#include "app/type_dialog.h"
+#include "res/strings.h"
+
+namespace orna {
+
+namespace {
+
+// Model texts are single-byte; bytes of a damaged file must still show as something.
+QString ModelText(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+QString PanelText(std::string text) {
+  QString shown = ModelText(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
+  TagControl(this, 100);
+  setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
+  BuildMenu();
+  BuildControls();
+  const QFontMetrics fm(font());
+  resize(sizeHint().expandedTo(QSize(fm.averageCharWidth() * 100, fm.height() * 42)));
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
+  QAction* action = menu->addAction(text);
+  TagControl(action, id);
+  connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  actions_[id] = action;
+  return action;
+}
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  TagControl(bar, 400);
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  AddCommand(file, CMD_NEW, QStringLiteral("&New"));
+  AddCommand(file, CMD_OPEN, QStringLiteral("&Open..."));
+  file->addSeparator();
+  AddCommand(file, CMD_SAVE, QStringLiteral("&Save"));
+  AddCommand(file, CMD_SAVE_AS, QStringLiteral("Save &As..."));
+  file->addSeparator();
+  AddCommand(file, CMD_PRINT, QStringLiteral("&Print..."));
+  AddCommand(file, CMD_PREVIEW, QStringLiteral("Print Pre&view..."));
+  file->addSeparator();
+  AddCommand(file, CMD_SELECT_TYPE, QStringLiteral("Select &TYPE"));
+  file->addSeparator();
+  AddCommand(file, CMD_EXIT, QStringLiteral("E&xit"));
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  AddCommand(edit, CMD_BASIC_PARAMS, QStringLiteral("&Basic Parameters..."));
+
+  mailMenu_ = bar->addMenu(QStringLiteral("E-&Mail"));
+  AddCommand(mailMenu_, CMD_MAIL_SETTINGS, QStringLiteral("&Settings..."));
+  AddCommand(mailMenu_, CMD_ADDRESS_BOOK, QStringLiteral("&Address Book..."));
+  AddCommand(mailMenu_, CMD_MESSAGES, QStringLiteral("&Messages..."));
+
+  QMenu* online = bar->addMenu(QStringLiteral("O&nline"));
+  AddCommand(online, CMD_CONNECT, QStringLiteral("&Connect"));
+  AddCommand(online, CMD_DISCONNECT, QStringLiteral("&Disconnect"));
+  AddCommand(online, CMD_READ, QStringLiteral("&Read..."));
+  AddCommand(online, CMD_WRITE, QStringLiteral("&Write..."));
+  AddCommand(online, CMD_MEMORY, QStringLiteral("&Memory..."));
+  online->addSeparator();
+  AddCommand(online, CMD_REMOTE, QStringLiteral("Setting Remote"));
+
+  QMenu* option = bar->addMenu(QStringLiteral("&Option"));
+  AddCommand(option, CMD_PORT, QStringLiteral("&Port..."));
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  AddCommand(help, CMD_ABOUT, QStringLiteral("&About Orna Editor..."));
+
+  ShowMenuState(MenuState{});
+}
+
+void MainWindow::BuildControls() {
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  const QFontMetrics fm(font());
+
+  // Group box: the group list, its ASCII label and the group buttons.
+  auto* groupBox = new QGroupBox(QStringLiteral("Group"), central);
+  groupList_ = new QComboBox(groupBox);
+  TagControl(groupList_, ID_GROUP_LIST);
+  groupList_->setMinimumContentsLength(16);
+  groupList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  asciiLabel_ = new QLabel(groupBox);
+  TagControl(asciiLabel_, ID_ASCII_LABEL);
+  auto* add = new QPushButton(QStringLiteral("Add"), groupBox);
+  auto* remove = new QPushButton(QStringLiteral("Delete"), groupBox);
+  auto* editGroup = new QPushButton(QStringLiteral("Edit"), groupBox);
+  auto* buttons = new QHBoxLayout;
+  for (auto [button, id] :
+       {std::pair{add, ID_ADD_GROUP}, std::pair{remove, ID_DELETE_GROUP}, std::pair{editGroup, ID_EDIT_GROUP}}) {
+    TagControl(button, id);
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, id = int(id)] { Dispatch(id); });
+  }
+  auto* groupLayout = new QVBoxLayout(groupBox);
+  groupLayout->addWidget(groupList_);
+  groupLayout->addWidget(asciiLabel_);
+  groupLayout->addLayout(buttons);
+  groupLayout->addStretch(1);
+
+  // Box 124: the link label and the CPU label, right-aligned.
+  auto* labelBox = new QGroupBox(central);
+  TagControl(labelBox, ID_LABEL_BOX);
+  linkLabel_ = new QLabel(labelBox);
+  TagControl(linkLabel_, ID_LINK_LABEL);
+  cpuLabel_ = new QLabel(labelBox);
+  TagControl(cpuLabel_, ID_CPU_LABEL);
+  for (QLabel* label : {linkLabel_, cpuLabel_}) {
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("CPU : Redundancy-B")));
+    label->setMinimumHeight(fm.height());
+  }
+  auto* labelLayout = new QVBoxLayout(labelBox);
+  labelLayout->addWidget(linkLabel_);
+  labelLayout->addWidget(cpuLabel_);
+
+  auto* left = new QVBoxLayout;
+  left->addWidget(groupBox, 1);
+  left->addWidget(labelBox);
+
+  // Frame List box: the receive and the send list side by side.
+  auto* frameBox = new QGroupBox(QStringLiteral("Frame List"), central);
+  receiveList_ = new QListWidget(frameBox);
+  TagControl(receiveList_, ID_RECEIVE_LIST);
+  sendList_ = new QListWidget(frameBox);
+  TagControl(sendList_, ID_SEND_LIST);
+  auto* frameLayout = new QGridLayout(frameBox);
+  frameLayout->addWidget(new QLabel(QStringLiteral("Receive :"), frameBox), 0, 0);
+  frameLayout->addWidget(new QLabel(QStringLiteral("Send :"), frameBox), 0, 1);
+  int column = 0;
+  for (QListWidget* list : {receiveList_, sendList_}) {
+    const int id = list == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST;
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumWidth(fm.averageCharWidth() * 26);
+    list->setMinimumHeight(fm.height() * 10);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, list, id] {
+      if (!list->selectedItems().isEmpty()) Dispatch(id, NOTIFY_SELCHANGE);
+    });
+    frameLayout->addWidget(list, 1, column++);
+  }
+
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addWidget(frameBox, 1);
+
+  // Frame information: caption 119, summary 118, segment lines 121.
+  panel_ = new QGroupBox(central);
+  TagControl(panel_, ID_FRAME_PANEL);
+  summary_ = new QLabel(panel_);
+  TagControl(summary_, ID_FRAME_SUMMARY);
+  summary_->setWordWrap(true);
+  summary_->setTextFormat(Qt::PlainText);
+  summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  summary_->setMinimumHeight(fm.height());
+  segments_ = new QPlainTextEdit(panel_);
+  TagControl(segments_, ID_SEGMENT_TEXT);
+  segments_->setReadOnly(true);
+  segments_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  segments_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  segments_->setTabStopDistance(QFontMetrics(segments_->font()).horizontalAdvance(QStringLiteral("ARRAY ")));
+  // Room for the eight segment lines a frame can have; more height goes to the lists.
+  const int lines = QFontMetrics(segments_->font()).lineSpacing();
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  segments_->setMinimumHeight(lines * 9);
+  segments_->setMaximumHeight(lines * 11 + scrollBar);
+  auto* panelLayout = new QVBoxLayout(panel_);
+  panelLayout->addWidget(summary_);
+  panelLayout->addWidget(segments_, 1);
+
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(top, 1);
+  layout->addWidget(panel_);
+
+  connect(groupList_, &QComboBox::currentIndexChanged, this, [this] { Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE); });
+
+  setTabOrder(groupList_, add);
+  setTabOrder(add, remove);
+  setTabOrder(remove, editGroup);
+  setTabOrder(editGroup, receiveList_);
+  setTabOrder(receiveList_, sendList_);
+  setTabOrder(sendList_, segments_);
+}
+
+void MainWindow::PostCommand(int id) {
+  QMetaObject::invokeMethod(
+      this, [this, id] { Dispatch(id); }, Qt::QueuedConnection);
+}
+
+void MainWindow::Dispatch(int id, int code) {
+  if (shell_) shell_->Dispatch(id, code);
+}
+
+QAction* MainWindow::CommandAction(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closed_ || !shell_ || shell_->Close()) {
+    closed_ = true;
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A double click on a line, after its first click selected it. Taken here rather
+  // than from the view's own signal, which a focus change on the first click can lose.
+  for (QListWidget* list : {receiveList_, sendList_}) {
+    if (watched != list->viewport() || event->type() != QEvent::MouseButtonDblClick) continue;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || !list->itemAt(mouse->position().toPoint())) return false;
+    Dispatch(list == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST, NOTIFY_DBLCLK);
+    return true;
+  }
+  if (watched == receiveList_ || watched == sendList_) {
+    const int id = watched == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST;
+    if (event->type() == QEvent::FocusIn) {
+      Dispatch(id, NOTIFY_SETFOCUS);
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Dispatch(ID_OK);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QListWidget* MainWindow::ListOf(int control) const {
+  if (control == ID_RECEIVE_LIST) return receiveList_;
+  if (control == ID_SEND_LIST) return sendList_;
+  return nullptr;
+}
+
+Owner MainWindow::WindowOwner() { return WidgetOwner(this); }
+
+void MainWindow::ShowGroupList(const GroupList& groups) {
+  QSignalBlocker block(groupList_);
+  groupList_->clear();
+  for (const std::string& name : groups.names) groupList_->addItem(ModelText(name));
+  groupList_->setCurrentIndex(groups.selected);
+}
+
+void MainWindow::ShowFrameLists(const FrameLists& lists) {
+  for (auto [widget, list] : {std::pair{receiveList_, &lists.receive}, std::pair{sendList_, &lists.send}}) {
+    QSignalBlocker block(widget);
+    widget->clear();
+    for (const std::string& line : list->lines) widget->addItem(ModelText(line));
+    if (list->selected >= 0) widget->setCurrentRow(list->selected);
+  }
+}
+
+void MainWindow::ShowFrameInfo(const FrameInfo& info) {
+  panel_->setTitle(ModelText(info.caption));
+  summary_->setText(ModelText(info.summary));
+  segments_->setPlainText(PanelText(info.segments));
+}
+
+void MainWindow::ShowAsciiLabel(const std::string& text) { asciiLabel_->setText(ModelText(text)); }
+
+void MainWindow::ShowTitle(const std::string& text) {
+  // "[*]" is Qt's placeholder for the modified mark; a file named "*" must still show.
+  QString title = QString::fromStdString(text);
+  title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(title);
+}
+
+void MainWindow::ShowLinkLabel(const std::string& text) { linkLabel_->setText(QString::fromStdString(text)); }
+void MainWindow::ShowCpuLabel(const std::string& text) { cpuLabel_->setText(QString::fromStdString(text)); }
+
+void MainWindow::ShowMenuState(const MenuState& state) {
+  for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(state, id));
+  mailMenu_->menuAction()->setEnabled(CommandEnabled(state, CMD_MAIL_SETTINGS));
+}
+
+int MainWindow::FocusedControl() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != this) return 0;  // another dialog, a message box, a popup
+  for (QWidget* w : std::initializer_list<QWidget*>{groupList_, receiveList_, sendList_})
+    if (focus == w || w->isAncestorOf(focus)) return w->property("controlId").toInt();
+  return focus->property("controlId").toInt();
+}
+
+int MainWindow::SelectedLine(int control) {
+  if (control == ID_GROUP_LIST) return groupList_->currentIndex();
+  QListWidget* list = ListOf(control);
+  if (!list) return -1;
+  const QList<QListWidgetItem*> items = list->selectedItems();
+  return items.isEmpty() ? -1 : list->row(items.constFirst());
+}
+
+int MainWindow::CaretLine(int control) {
+  QListWidget* list = ListOf(control);
+  return list ? list->currentRow() : -1;
+}
+
+void MainWindow::SelectLine(int control, int line) {
+  QListWidget* list = ListOf(control);
+  if (!list) return;
+  QSignalBlocker block(list);
+  if (line < 0)
+    list->clearSelection();
+  else
+    list->setCurrentRow(line);
+}
+
+int MainWindow::RunTypeDialog(int kind) { return orna::RunTypeDialog(this, kind); }
+bool MainWindow::RunFrameEditor() { return subsystems_.FrameEditor(this); }
+bool MainWindow::RunGroupCommand() { return subsystems_.GroupCommand(this); }
+bool MainWindow::RunBasicParams() { return subsystems_.BasicParams(this); }
+void MainWindow::RunPortDialog() { subsystems_.PortDialog(this); }
+void MainWindow::Connect() { subsystems_.Connect(this); }
+void MainWindow::Disconnect() { subsystems_.Disconnect(this); }
+void MainWindow::RunReadDialog() { subsystems_.ReadDialog(this); }
+bool MainWindow::CheckEventMessages() { return subsystems_.CheckEventMessages(); }
+void MainWindow::RunWriteDialog() { subsystems_.WriteDialog(this); }
+void MainWindow::RunRemoteDialog() { subsystems_.RemoteDialog(this); }
+void MainWindow::RunMemoryDialog() { subsystems_.MemoryDialog(this); }
+bool MainWindow::RunMailSettings() { return subsystems_.MailSettings(this); }
+bool MainWindow::RunAddressBook() { return subsystems_.AddressBook(this); }
+bool MainWindow::RunMessageList() { return subsystems_.MessageList(this); }
+void MainWindow::RunPrintJob() { subsystems_.PrintJob(this); }
+void MainWindow::RunPreview() { subsystems_.Preview(this); }
+void MainWindow::RunAbout() { subsystems_.About(this); }
+void MainWindow::RequestClose() { close(); }
+
+}  // namespace orna

@@ -1,0 +1,106 @@
+// The main window (dialog 100 with menu 400): the group list, both frame lists,
+// the frame information panel and the link labels. It copies what the logic
+// (Shell) gives it into the widgets and routes every user action into
+// Shell::Dispatch as a command of the table.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+#include "app/command_host.h"
+#include "app/subsystems.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+
+namespace orna {
+
+class Shell;
+
+class MainWindow : public QMainWindow, public CommandHost {
+  Q_OBJECT
+ public:
+  explicit MainWindow(Subsystems& subsystems);
+  ~MainWindow() override;
+
+  void SetShell(Shell* shell) { shell_ = shell; }
+
+  // Queues a command: it runs after the event being handled, so that only the
+  // focus at that time decides what it does (the Insert and Delete keys).
+  void PostCommand(int id);
+
+  // The menu item of a command; nullptr when the menu has none.
+  QAction* CommandAction(int id) const;
+  QMenu* MailMenu() const { return mailMenu_; }
+
+  // CommandHost
+  Owner WindowOwner() override;
+  void ShowGroupList(const GroupList& groups) override;
+  void ShowFrameLists(const FrameLists& lists) override;
+  void ShowFrameInfo(const FrameInfo& info) override;
+  void ShowAsciiLabel(const std::string& text) override;
+  void ShowTitle(const std::string& text) override;
+  void ShowLinkLabel(const std::string& text) override;
+  void ShowCpuLabel(const std::string& text) override;
+  void ShowMenuState(const MenuState& state) override;
+  int FocusedControl() override;
+  int SelectedLine(int control) override;
+  int CaretLine(int control) override;
+  void SelectLine(int control, int line) override;
+  int RunTypeDialog(int kind) override;
+  bool RunFrameEditor() override;
+  bool RunGroupCommand() override;
+  bool RunBasicParams() override;
+  void RunPortDialog() override;
+  void Connect() override;
+  void Disconnect() override;
+  void RunReadDialog() override;
+  bool CheckEventMessages() override;
+  void RunWriteDialog() override;
+  void RunRemoteDialog() override;
+  void RunMemoryDialog() override;
+  bool RunMailSettings() override;
+  bool RunAddressBook() override;
+  bool RunMessageList() override;
+  void RunPrintJob() override;
+  void RunPreview() override;
+  void RunAbout() override;
+  void RequestClose() override;
+
+ public slots:
+  void Dispatch(int id, int code = 0);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildControls();
+  QAction* AddCommand(QMenu* menu, int id, const QString& text);
+  QListWidget* ListOf(int control) const;
+
+  Subsystems& subsystems_;
+  Shell* shell_ = nullptr;
+  bool closed_ = false;  // the close sequence has run; a second close must not repeat it
+
+  QComboBox* groupList_ = nullptr;
+  QLabel* asciiLabel_ = nullptr;
+  QListWidget* receiveList_ = nullptr;
+  QListWidget* sendList_ = nullptr;
+  QGroupBox* panel_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QPlainTextEdit* segments_ = nullptr;
+  QLabel* linkLabel_ = nullptr;
+  QLabel* cpuLabel_ = nullptr;
+  QMenu* mailMenu_ = nullptr;
+  std::map<int, QAction*> actions_;
+};
+
+}  // namespace orna

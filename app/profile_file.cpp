@@ -1,0 +1,190 @@
+#include "app/profile_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace orna {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// "[name]" with blanks allowed around it; the name is what stands between the brackets.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  size_t close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+  std::string_view t = Trim(line);
+  return !t.empty() && (t.front() == ';' || t.front() == '#');
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> ParseKey(std::string_view line) {
+  if (IsComment(line)) return std::nullopt;
+  size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  std::string_view key = Trim(line.substr(0, eq));
+  if (key.empty()) return std::nullopt;
+  return KeyLine{key, Trim(line.substr(eq + 1))};
+}
+
+enum class ReadResult { OK, MISSING, FAILED };
+
+ReadResult ReadWhole(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::FAILED : ReadResult::MISSING;
+  if (std::filesystem::is_directory(path, ec)) return ReadResult::FAILED;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadResult::FAILED;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return ReadResult::FAILED;
+  text = buffer.str();
+  return ReadResult::OK;
+}
+
+}  // namespace
+
+ProfileText::ProfileText(std::string_view text) {
+  if (text.find("\r\n") != std::string_view::npos) lineEnd_ = "\r\n";
+  finalLineEnd_ = text.empty() || text.back() == '\n';
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t nl = text.find('\n', start);
+    size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines_.emplace_back(line);
+    start = nl == std::string_view::npos ? text.size() : nl + 1;
+  }
+}
+
+std::optional<std::string> ProfileText::Get(std::string_view section, std::string_view key) const {
+  bool inSection = false;
+  for (const std::string& line : lines_) {
+    if (auto name = SectionName(line)) {
+      inSection = SameName(*name, section);
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto kv = ParseKey(line); kv && SameName(kv->key, key)) return std::string(kv->value);
+  }
+  return std::nullopt;
+}
+
+void ProfileText::Set(std::string_view section, std::string_view key, std::string_view value) {
+  bool inSection = false;
+  bool sectionFound = false;
+  size_t insertAt = lines_.size();
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (auto name = SectionName(lines_[i])) {
+      if (inSection) break;  // the key is not in the first such section: add it there
+      inSection = SameName(*name, section);
+      if (inSection) {
+        sectionFound = true;
+        insertAt = i + 1;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (auto kv = ParseKey(lines_[i])) {
+      if (SameName(kv->key, key)) {
+        lines_[i] = std::string(kv->key) + "=" + std::string(value);
+        return;
+      }
+      insertAt = i + 1;
+    } else if (!Trim(lines_[i]).empty()) {
+      insertAt = i + 1;  // keep a new key below a comment of the section, above blank lines
+    }
+  }
+  std::string keyLine = std::string(key) + "=" + std::string(value);
+  if (sectionFound) {
+    lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), keyLine);
+    return;
+  }
+  lines_.push_back("[" + std::string(section) + "]");
+  lines_.push_back(keyLine);
+  finalLineEnd_ = true;
+}
+
+std::string ProfileText::Text() const {
+  std::string text;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    text += lines_[i];
+    if (i + 1 < lines_.size() || finalLineEnd_) text += lineEnd_;
+  }
+  return text;
+}
+
+std::string ProfileFile::GetString(std::string_view section, std::string_view key, std::string_view fallback,
+                                   size_t maxChars) {
+  std::string text;
+  std::string value(fallback);
+  if (ReadWhole(path_, text) == ReadResult::OK) {
+    if (auto found = ProfileText(text).Get(section, key)) value = *found;
+  }
+  if (value.size() > maxChars) value.resize(maxChars);
+  return value;
+}
+
+bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  std::string text;
+  if (ReadWhole(path_, text) == ReadResult::FAILED) return false;
+  ProfileText profile(text);
+  profile.Set(section, key, value);
+
+  std::error_code ec;
+  std::filesystem::path target(path_);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  // A new file beside the old one, renamed over it: a crash never leaves half a file.
+  std::string temp = path_ + ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string content = profile.Text();
+    out.write(content.data(), std::streamsize(content.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orna

@@ -1,0 +1,50 @@
+// The windows of the other subsystems that the main window opens: the editors,
+// the link, the online dialogs, e-mail, printing and About. The program uses the
+// real dialogs (MakeSubsystemViews); tests may put their own in place.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "model/project.h"
+#include "ports/messages.h"
+#include "ports/profile.h"
+
+class QWidget;
+
+namespace orna {
+
+class Subsystems {
+ public:
+  virtual ~Subsystems() = default;
+  virtual bool FrameEditor(QWidget* parent) = 0;
+  virtual bool GroupCommand(QWidget* parent) = 0;  // acts on the model's editMode
+  virtual bool BasicParams(QWidget* parent) = 0;
+  virtual void PortDialog(QWidget* parent) = 0;
+  virtual void Connect(QWidget* parent) = 0;
+  virtual void Disconnect(QWidget* parent) = 0;
+  virtual void ReadDialog(QWidget* parent) = 0;
+  virtual bool CheckEventMessages() = 0;
+  virtual void WriteDialog(QWidget* parent) = 0;
+  virtual void RemoteDialog(QWidget* parent) = 0;
+  virtual void MemoryDialog(QWidget* parent) = 0;
+  virtual bool MailSettings(QWidget* parent) = 0;
+  virtual bool AddressBook(QWidget* parent) = 0;
+  virtual bool MessageList(QWidget* parent) = 0;
+  virtual void PrintJob(QWidget* mainWindow) = 0;
+  virtual void Preview(QWidget* parent) = 0;
+  virtual void About(QWidget* parent) = 0;
+  // PortIndex of the window's LinkState, which the settings file keeps.
+  virtual int16_t& PortIndex() = 0;
+};
+
+// Told of every connect and disconnect: the menu states and the CPU label follow.
+using LinkChanged = std::function<void(bool connected, std::string_view cpuLabel)>;
+
+// The program's dialogs, over the serial port channels.
+std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
+                                               LinkChanged linkChanged);
+
+}  // namespace orna

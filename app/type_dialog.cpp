@@ -1,0 +1,52 @@
+#include "app/type_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "views/dialog_support.h"
+#include "app/ids.h"
+#include "res/strings.h"
+
+namespace orna {
+
+TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
+  TagControl(this, 800);
+  setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
+  auto* label = new QLabel(QStringLiteral("TYPE"), this);
+  list_ = new QComboBox(this);
+  TagControl(list_, ID_TYPE_LIST);
+  list_->addItems({QStringLiteral("ORNA"), QStringLiteral("VORNA")});
+  list_->setCurrentIndex(kind == 1 ? 1 : 0);
+  label->setBuddy(list_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+  TagControl(ok, ID_OK);
+  TagControl(cancel, ID_CANCEL);
+  ok->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(list_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  list_->setFocus();
+}
+
+int TypeDialog::ChosenKind() const { return list_->currentIndex(); }
+
+int RunTypeDialog(QWidget* parent, int kind) {
+  TypeDialog dialog(parent, kind);
+  return dialog.exec() == QDialog::Accepted ? dialog.ChosenKind() : -1;
+}
+
+}  // namespace orna

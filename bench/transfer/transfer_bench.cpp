@@ -1,0 +1,173 @@
+// Writing and reading the largest frame block through orna-sim: how close the
+// transfer comes to the time the bytes need on the line, and what it costs the tool.
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "link/connection.h"
+#include "link/serial_port_channel.h"
+#include "model/image.h"
+#include "online/read.h"
+#include "online/write.h"
+#include "sim/process.h"
+#include "sim/projects.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Counts the bytes that cross the line in both directions.
+class CountingChannel final : public CommChannel {
+ public:
+  CountingChannel(std::unique_ptr<CommChannel> inner, uint64_t& sent, uint64_t& received)
+      : inner_(std::move(inner)), sent_(sent), received_(received) {}
+  int Open() override { return inner_->Open(); }
+  int Close() override { return inner_->Close(); }
+  int Write(const uint8_t* b, size_t n) override {
+    int r = inner_->Write(b, n);
+    sent_ += n;
+    return r;
+  }
+  int Read(uint8_t* b, size_t n) override {
+    int r = inner_->Read(b, n);
+    if (r > 0) received_ += uint64_t(r);
+    return r;
+  }
+  int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
+  WaitResult WaitForBytes(int ms) override { return inner_->WaitForBytes(ms); }
+  std::string OpenError() const override { return inner_->OpenError(); }
+  void DiscardInput() override { inner_->DiscardInput(); }
+
+ private:
+  std::unique_ptr<CommChannel> inner_;
+  uint64_t& sent_;
+  uint64_t& received_;
+};
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Figures {
+  double wall = 0, cpu = 0;
+  uint64_t bytes = 0;
+  size_t chunks = 0;
+  bool ok = false;
+};
+
+class Session {
+ public:
+  explicit Session(const std::string& device) {
+    SetChannelFactory([this](const std::string& d) {
+      return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_);
+    });
+    state_.portOverride = device;
+    connected_ = Connect(state_, link_, chooser_, menu_) == 0;
+    ctx_.commId = state_.CommId;
+  }
+  ~Session() {
+    if (connected_) Disconnect(state_, link_, menu_);
+  }
+  bool connected() const { return connected_; }
+  std::string LastMessage() const { return messages_.shown.empty() ? "" : messages_.shown.back().text; }
+
+  template <typename Transfer>
+  Figures Measure(size_t chunks, Transfer transfer) {
+    Figures f;
+    uint64_t before = sent_ + received_;
+    double cpu0 = CpuSeconds();
+    auto t0 = Clock::now();
+    f.ok = transfer(ctx_);
+    f.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    f.cpu = CpuSeconds() - cpu0;
+    f.bytes = sent_ + received_ - before;
+    f.chunks = chunks;
+    return f;
+  }
+
+ private:
+  uint64_t sent_ = 0, received_ = 0;
+  testing::ScriptedMessages messages_;
+  LinkState state_;
+  LinkContext link_{messages_, nullptr, SteadyTicks()};
+  FixedCpuChooser chooser_{0};
+  NoLinkMenu menu_;
+  OnlineContext ctx_{messages_, nullptr, SteadyTicks(), NoEvents(), NoProgress()};
+  bool connected_ = false;
+};
+
+void Report(const char* what, const Figures& f, long baud) {
+  if (!f.ok) {
+    std::printf("%-28s FAILED\n", what);
+    return;
+  }
+  if (baud) {
+    double line = double(f.bytes) * 10.0 / double(baud);
+    std::printf(
+        "%-28s %6zu chunks %8llu bytes  wall %7.3f s  line %7.3f s  ratio %.4f (target <= 1.03)  "
+        "cpu %.2f %% of wall (target < 2 %%)\n",
+        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall);
+  } else {
+    std::printf("%-28s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk\n", what, f.chunks,
+                1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks));
+  }
+}
+
+int RunAt(long baud, ModuleKind kind) {
+  testing::TempDir dir;
+  std::vector<std::string> options;
+  if (baud) options = {"--baud", std::to_string(baud)};
+  testing::Sim sim(dir, options);
+  if (sim.device().empty()) {
+    std::fprintf(stderr, "bench: orna-sim did not start (%s)\n", testing::SimPath().c_str());
+    return 1;
+  }
+  Session session(sim.device());
+  if (!session.connected()) {
+    std::fprintf(stderr, "bench: connect failed: %s\n", session.LastMessage().c_str());
+    return 1;
+  }
+  ProjectModel model = testing::LargestProject(kind);
+  model.imageTarget = 1;
+  testing::ScriptedMessages messages;
+  if (BuildImages(model, messages, nullptr) != 0) return 1;
+  const std::vector<uint8_t> block = model.frameImage;
+  const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
+  const size_t chunks = (length + 59) / 60;
+  const char* kindName = kind == VORNA ? "VORNA" : "ORNA";
+  std::printf("%s frame block of %u bytes, %s\n", kindName, length,
+              baud ? ("paced at " + std::to_string(baud) + " baud").c_str() : "unpaced");
+  Figures w = session.Measure(chunks, [&](OnlineContext& ctx) { return WriteBlock(ctx, 0, "44", block, length); });
+  Report("  write", w, baud);
+  ProjectModel back;
+  back.moduleKind = kind;
+  Figures r = session.Measure(chunks, [&](OnlineContext& ctx) { return ReadBlock(back, ctx, 0, "44"); });
+  Report("  read", r, baud);
+  ProjectModel original = testing::LargestProject(kind);
+  if (r.ok && BuildFrameBlock(back) != BuildFrameBlock(original)) {
+    std::printf("  read back differs from what was written\n");
+    return 1;
+  }
+  return w.ok && r.ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace orna
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  orna::InstallSerialPortChannels();
+  int status = 0;
+  status |= orna::RunAt(38400, orna::ORNA);
+  status |= orna::RunAt(0, orna::ORNA);
+  status |= orna::RunAt(0, orna::VORNA);
+  return status;
+}

@@ -1,0 +1,600 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QString>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "cli/project_json.h"
+#include "common/c_number.h"
+#include "common/text_field.h"
+#include "edit/segment_codec.h"
+#include "params/dotted_quad.h"
+
+namespace orna::cli {
+namespace {
+
+// The first failure, as "path: what is wrong".
+struct Errors {
+  std::string first;
+  bool Fail(const std::string& path, const std::string& what) {
+    if (first.empty()) first = path + ": " + what;
+    return false;
+  }
+};
+
+std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string At(const std::string& path, qsizetype i) { return path + "[" + std::to_string(i) + "]"; }
+std::string Range(int64_t min, int64_t max) { return "must be " + std::to_string(min) + ".." + std::to_string(max); }
+
+// The records hold single-byte text: one byte per character, U+0001..U+00FF.
+bool ToBytes(const QString& s, std::string& out) {
+  out.clear();
+  for (QChar c : s) {
+    if (c.unicode() == 0 || c.unicode() > 0xFF) return false;
+    out += char(c.unicode());
+  }
+  return true;
+}
+
+bool FromHex(const std::string& text, std::vector<uint8_t>& out) {
+  if (text.size() % 2) return false;
+  out.clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    uint32_t v = 0;
+    std::string pair = text.substr(i, 2);
+    if (!std::isxdigit(uint8_t(pair[0])) || !std::isxdigit(uint8_t(pair[1])) || !ConvertsCompletely(pair, 16, v))
+      return false;
+    out.push_back(uint8_t(v));
+  }
+  return true;
+}
+
+// The fields of one JSON object, read by name; whatever is left unread at the
+// end is an unknown field and refused, so that a misspelt name is not ignored.
+class Fields {
+ public:
+  Fields(Errors& errors, const QJsonObject& object, std::string path)
+      : e_(errors), o_(object), path_(std::move(path)) {}
+
+  bool Has(const char* key) const { return o_.contains(QLatin1String(key)); }
+  std::string Path(const std::string& key) const { return Join(path_, key); }
+  bool Fail(const std::string& key, const std::string& what) { return e_.Fail(Path(key), what); }
+
+  template <typename T>
+  bool Number(const char* key, int64_t min, int64_t max, T& out, bool required = true) {
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    double d = v.toDouble();
+    if (!v.isDouble() || d != std::floor(d) || d < double(min) || d > double(max)) return Fail(key, Range(min, max));
+    out = T(int64_t(d));
+    return true;
+  }
+
+  template <typename T>
+  bool Flag(const char* key, T& out, bool required = true) {
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    if (!v.isBool()) return Fail(key, "must be true or false");
+    out = T(v.toBool() ? 1 : 0);
+    return true;
+  }
+
+  bool String(const char* key, std::string& out, size_t maxLength, bool required = true) {
+    out.clear();
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    if (!v.isString()) return Fail(key, "must be text");
+    if (!ToBytes(v.toString(), out)) return Fail(key, "must hold single-byte characters only (U+0001..U+00FF)");
+    if (out.size() > maxLength) return Fail(key, "must be at most " + std::to_string(maxLength) + " characters");
+    return true;
+  }
+
+  bool Hex(const std::string& key, std::vector<uint8_t>& out, bool required = false) {
+    out.clear();
+    if (!Has(key.c_str())) return !required || Fail(key, "missing");
+    std::string text;
+    if (!String(key.c_str(), text, 1000)) return false;
+    if (!FromHex(text, out)) return Fail(key, "must be pairs of hex digits");
+    return true;
+  }
+
+  // A text field of a record: the text, then what its "...Tail" key says the field
+  // held after the NUL (cut where the field ends; those bytes have no meaning).
+  template <typename T, size_t N>
+  bool Text(const char* key, T (&field)[N], size_t minLength, size_t maxLength, bool required = true) {
+    std::memset(field, 0, N);
+    std::string text;
+    if (!String(key, text, maxLength, required)) return false;
+    if (text.size() < minLength) return Fail(key, "must be " + Span(minLength, maxLength));
+    std::memcpy(field, text.data(), text.size());
+    return PutTail(std::string(key) + "Tail", field, text.size() + 1, N);
+  }
+
+  bool PutTail(const std::string& key, void* field, size_t from, size_t size) {
+    std::vector<uint8_t> tail;
+    if (!Hex(key, tail)) return false;
+    uint8_t* p = static_cast<uint8_t*>(field);
+    for (size_t i = 0; i < tail.size() && from + i < size; ++i) p[from + i] = tail[i];
+    return true;
+  }
+
+  bool Quad(const char* key, uint8_t (&out)[4]) {
+    std::string text;
+    if (!String(key, text, 15)) return false;
+    if (!ParseDottedQuad(text, out)) return Fail(key, "must be a dotted IPv4 address such as 192.168.0.1");
+    return true;
+  }
+
+  // An ARRAY or SKIP length: 1..2048, or "FFFF" in any case for a length that runs to the end.
+  bool Length(const char* key, uint16_t& out) {
+    if (!Has(key)) return Fail(key, "missing");
+    QJsonValue v = Take(key);
+    double d = v.toDouble();
+    if (v.isDouble() && d == std::floor(d) && d >= 1 && d <= 2048) {
+      out = uint16_t(d);
+      return true;
+    }
+    if (v.isString() && v.toString().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0) {
+      out = kLengthToEnd;
+      return true;
+    }
+    return Fail(key, "must be 1..2048 or \"FFFF\"");
+  }
+
+  bool Choice(const char* key, std::initializer_list<std::pair<const char*, int>> names, int& out, bool required = true,
+              int absent = 0) {
+    out = absent;
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    std::string allowed;
+    for (const auto& [name, value] : names) {
+      if (v.isString() && v.toString() == QLatin1String(name)) {
+        out = value;
+        return true;
+      }
+      allowed += std::string(allowed.empty() ? "" : " or ") + "\"" + name + "\"";
+    }
+    return Fail(key, "must be " + allowed);
+  }
+
+  bool Array(const char* key, QJsonArray& out, qsizetype maxCount, bool required = true) {
+    out = {};
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    if (!v.isArray()) return Fail(key, "must be a list");
+    out = v.toArray();
+    if (out.size() > maxCount) return Fail(key, "must hold at most " + std::to_string(maxCount) + " entries");
+    return true;
+  }
+
+  bool Object(const char* key, QJsonObject& out, bool required = true) {
+    out = {};
+    if (!Has(key)) return !required || Fail(key, "missing");
+    QJsonValue v = Take(key);
+    if (!v.isObject()) return Fail(key, "must be an object");
+    out = v.toObject();
+    return true;
+  }
+
+  bool Done() {
+    for (auto it = o_.begin(); it != o_.end(); ++it)
+      if (!used_.count(it.key())) return e_.Fail(Join(path_, it.key().toStdString()), "unknown field");
+    return true;
+  }
+
+  static std::string Span(size_t min, size_t max) {
+    return std::to_string(min) + ".." + std::to_string(max) + " characters";
+  }
+
+ private:
+  QJsonValue Take(const char* key) {
+    used_.insert(QLatin1String(key));
+    return o_.value(QLatin1String(key));
+  }
+
+  Errors& e_;
+  QJsonObject o_;
+  std::string path_;
+  std::set<QString> used_;
+};
+
+bool ObjectAt(Errors& e, const QJsonArray& a, qsizetype i, const std::string& path, QJsonObject& out) {
+  if (!a[i].isObject()) return e.Fail(At(path, i), "must be an object");
+  out = a[i].toObject();
+  return true;
+}
+
+bool IsAsciiName(const char* name) {
+  for (const char* p = name; *p; ++p)
+    if (uint8_t(*p) >= 0x80) return false;
+  return true;
+}
+
+// "%MB" in any case and a number in the manner of strtoul; empty passes.
+bool IsArea(const std::string& area) {
+  if (area.empty()) return true;
+  uint32_t v;
+  return area.size() >= 3 && area[0] == '%' && std::toupper(uint8_t(area[1])) == 'M' &&
+         std::toupper(uint8_t(area[2])) == 'B' && ConvertsCompletely(std::string_view(area).substr(3), 10, v);
+}
+
+// Text between two marks, as the e-mail dialogs store names and addresses.
+template <size_t N>
+bool IsWrapped(const char (&field)[N], char open, char close, bool emptyAllowed) {
+  std::string t = GetText(field);
+  if (t.empty()) return emptyAllowed;
+  return t.size() >= 3 && t.size() <= 63 && t.front() == open && t.back() == close;
+}
+
+class Importer {
+ public:
+  explicit Importer(Errors& errors) : e_(errors) {}
+
+  bool Run(const QJsonObject& root, ProjectModel& m) {
+    Fields f(e_, root, "");
+    int kind;
+    if (!f.Choice("kind", {{"ORNA", ORNA}, {"VORNA", VORNA}}, kind)) return false;
+    m.moduleKind = ModuleKind(kind);
+    QJsonObject params;
+    QJsonArray groups;
+    if (!f.Object("basicParams", params) || !BasicParameters(params, "basicParams", m)) return false;
+    if (!f.Array("groups", groups, kMaxGroups) || !Groups(groups, "groups", m)) return false;
+    if (m.moduleKind == VORNA) {
+      QJsonObject email;
+      QJsonArray book, messages;
+      if (!f.Object("email", email, false) || (f.Has("email") && !Email(email, "email", m.emailSettings))) return false;
+      if (!f.Array("addressBook", book, kAddressEntries, false) || !AddressBook(book, "addressBook", m)) return false;
+      if (!f.Array("messages", messages, kMessageSlots, false) || !Messages(messages, "messages", m)) return false;
+    } else {
+      for (const char* key : {"email", "addressBook", "messages"})
+        if (f.Has(key)) return f.Fail(key, "only a VORNA project carries e-mail data");
+    }
+    return f.Done();
+  }
+
+ private:
+  bool BasicParameters(const QJsonObject& o, const std::string& path, ProjectModel& m) {
+    Fields f(e_, o, path);
+    BasicParams& p = m.basicParams;
+    bool ok = f.Number("plcType", 0, 4, p.plcType) && f.Quad("ipAddress", p.ipAddress) &&
+              f.Quad("subnetMask", p.subnetMask) && f.Quad("gateway", p.gateway) && f.Quad("dnsServer", p.dnsServer) &&
+              f.Number("stationNo", 0, 63, p.stationNo) && f.Number("retryLimit", 0, 7, p.retryLimit) &&
+              f.Number("connectionNo", 0, 16, p.connectionNo) && f.Number("ttl", 1, 255, p.ttl) &&
+              f.Number("connectWaitTimeout", 1, 320, p.connectWaitTimeout) &&
+              f.Number("disconnectWaitTimeout", 1, 320, p.disconnectWaitTimeout) &&
+              f.Number("rxWaitTimeout", 0, 320, p.rxWaitTimeout) && f.Number("media", 0, 128, p.media) &&
+              f.Number("hsLinkMode", 0, 1, p.hsLinkMode);
+    if (!ok) return false;
+    if (p.rxWaitTimeout >= 1 && p.rxWaitTimeout <= 6) return f.Fail("rxWaitTimeout", "must be 0 or 7..320");
+    if (m.moduleKind == ORNA && p.media != 0 && p.media != 128)
+      return f.Fail("media", "must be 0 (10B-2/5) or 128 (10B-T)");
+    if (m.moduleKind == VORNA && p.media > 6) return f.Fail("media", Range(0, 6));
+    return f.Done();
+  }
+
+  bool Groups(const QJsonArray& a, const std::string& path, ProjectModel& m) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      QJsonObject o;
+      FrameGroup g;
+      if (!ObjectAt(e_, a, i, path, o) || !Group(o, At(path, i), g)) return false;
+      for (qsizetype j = 0; j < i; ++j)
+        if (std::strcmp(m.groups[j].name, g.name) == 0)
+          return e_.Fail(At(path, i) + ".name", "is already the name of " + At(path, j));
+      m.groups.push_back(std::move(g));
+    }
+    return true;
+  }
+
+  bool Name(Fields& f, char (&field)[17]) {
+    if (!f.Text("name", field, 1, kNameMax)) return false;
+    if (!IsAsciiName(field)) return f.Fail("name", "must hold characters below 0x80 only");
+    return true;
+  }
+
+  bool Group(const QJsonObject& o, const std::string& path, FrameGroup& g) {
+    Fields f(e_, o, path);
+    int ascii;
+    QJsonArray frames;
+    if (!Name(f, g.name) || !f.Choice("asciiConversion", {{"none", 1}, {"set", 2}}, ascii)) return false;
+    g.asciiConversion = uint16_t(ascii);
+    std::string framesPath = f.Path("frames");
+    if (!f.Array("frames", frames, kMaxFrames)) return false;
+    int receive = 0;
+    bool sendSeen = false;
+    for (qsizetype k = 0; k < frames.size(); ++k) {
+      std::string at = At(framesPath, k);
+      if (frames[k].isNull()) return e_.Fail(at, "an empty slot: the frames fill their slots without gaps");
+      QJsonObject fo;
+      FrameDef frame;
+      if (!ObjectAt(e_, frames, k, framesPath, fo) || !Frame(fo, at, frame)) return false;
+      if (frame.direction == RECEIVE) {
+        if (sendSeen) return e_.Fail(at + ".direction", "a receive frame must come before every send frame");
+        if (++receive > kMaxReceiveFrames) return e_.Fail(at, "a group holds at most 8 receive frames");
+      }
+      sendSeen = sendSeen || frame.direction == SEND;
+      for (qsizetype j = 0; j < k; ++j)
+        if (std::strcmp(g.frames[j]->name, frame.name) == 0)
+          return e_.Fail(at + ".name", "is already the name of " + At(framesPath, j));
+      g.frames[k] = frame;
+    }
+    return Responses(g, framesPath) && f.Done();
+  }
+
+  // A response name must name a send frame of the group that is sent as an immediate response.
+  bool Responses(const FrameGroup& g, const std::string& framesPath) {
+    for (int k = 0; k < kFrameSlots; ++k) {
+      if (!g.frames[k] || TextEmpty(g.frames[k]->responseFrameName)) continue;
+      std::string wanted = GetText(g.frames[k]->responseFrameName);
+      const FrameDef* target = nullptr;
+      for (const auto& other : g.frames)
+        if (other && TextEquals(other->name, wanted)) target = &*other;
+      std::string at = At(framesPath, k) + ".responseFrameName";
+      if (!target) return e_.Fail(at, "names no frame of this group");
+      if (target->direction != SEND) return e_.Fail(at, "names a receive frame");
+      if (target->immediateResponse != 1)
+        return e_.Fail(at, "names a send frame that is not sent as an immediate response");
+    }
+    return true;
+  }
+
+  bool Frame(const QJsonObject& o, const std::string& path, FrameDef& frame) {
+    Fields f(e_, o, path);
+    int direction;
+    QJsonArray segments;
+    if (!Name(f, frame.name) || !f.Choice("direction", {{"SEND", SEND}, {"RECEIVE", RECEIVE}}, direction)) return false;
+    frame.direction = uint16_t(direction);
+    if (!f.Flag("immediateResponse", frame.immediateResponse, false)) return false;
+    if (direction == RECEIVE && frame.immediateResponse)
+      return f.Fail("immediateResponse", "only a send frame is sent as an immediate response");
+    if (!f.Text("area", frame.area, 0, kNameMax, false)) return false;
+    if (!IsArea(GetText(frame.area))) return f.Fail("area", "must be empty or \"%MB\" followed by a number");
+    if (!f.Text("responseFrameName", frame.responseFrameName, 0, kNameMax, false)) return false;
+    if (direction == SEND && !TextEmpty(frame.responseFrameName))
+      return f.Fail("responseFrameName", "only a receive frame names a response frame");
+    if (!f.Number("responseFrameOffset", 0, 0xFFFFFFFF, frame.responseFrameOffset, false)) return false;
+    std::string segmentsPath = f.Path("segments");
+    if (!f.Array("segments", segments, kSegments)) return false;
+    for (qsizetype j = 0; j < segments.size(); ++j) {
+      QJsonObject so;
+      if (!ObjectAt(e_, segments, j, segmentsPath, so) || !Segment(so, At(segmentsPath, j), frame.segments[j]))
+        return false;
+    }
+    return f.Done();
+  }
+
+  bool Segment(const QJsonObject& o, const std::string& path, orna::Segment& s) {
+    Fields f(e_, o, path);
+    int kind, format;
+    if (!f.Choice("kind", {{"NONE", SEGMENT_NONE}, {"CONST", CONST}, {"ARRAY", ARRAY}, {"SKIP", SKIP}}, kind))
+      return false;
+    s = orna::Segment{};
+    if (kind == SEGMENT_NONE) return f.Done();
+    // Data given only in its ASCII form is shown in that form, unless told otherwise.
+    int shown = kind == CONST && !f.Has("data") && f.Has("ascii") ? ASCII : HEX;
+    if (!f.Choice("format", {{"HEX", HEX}, {"ASCII", ASCII}}, format, false, shown)) return false;
+    s.kind = uint16_t(kind);
+    s.dataFormat = uint16_t(format);
+    size_t meaningful = 0;
+    if (kind == CONST) {
+      if (!ConstData(f, s)) return false;
+      meaningful = s.length;
+    } else if (!f.Length("length", s.length)) {
+      return false;
+    }
+    return f.PutTail("dataTail", s.data, meaningful, kConstDataMax) && f.Done();
+  }
+
+  bool ConstData(Fields& f, orna::Segment& s) {
+    std::vector<uint8_t> hex;
+    std::string ascii;
+    if (!f.Hex("data", hex) || !f.String("ascii", ascii, 200, false)) return false;
+    bool haveHex = f.Has("data"), haveAscii = f.Has("ascii");
+    if (!haveHex && !haveAscii) return f.Fail("data", "missing (give the data in hex, or as \"ascii\")");
+    std::vector<uint8_t> bytes = hex;
+    if (haveAscii) {
+      std::vector<uint8_t> parsed(ascii.size() + 1);
+      int n = ParseAsciiData(ascii, parsed.data());
+      if (n < 0) return f.Fail("ascii", "is not valid ASCII data");
+      parsed.resize(size_t(n));
+      if (haveHex && parsed != hex) return f.Fail("ascii", "gives other bytes than \"data\"");
+      bytes = parsed;
+    }
+    const char* key = haveHex ? "data" : "ascii";
+    if (bytes.empty() || bytes.size() > size_t(kConstDataMax)) return f.Fail(key, "must be 1..32 bytes");
+    uint16_t length = uint16_t(bytes.size());
+    if (!f.Number("length", 1, kConstDataMax, length, false)) return false;
+    if (length != bytes.size()) return f.Fail("length", "must be the number of data bytes");
+    std::memcpy(s.data, bytes.data(), bytes.size());
+    s.length = length;
+    return true;
+  }
+
+  bool Email(const QJsonObject& o, const std::string& path, EmailSettings& e) {
+    Fields f(e_, o, path);
+    QJsonObject events;
+    bool ok = f.Flag("useEmail", e.useEmail) && f.Text("userName", e.userName, 0, 63) &&
+              f.Text("mailAddress", e.mailAddress, 0, 63) && f.Quad("pop3Server", e.pop3Server) &&
+              f.Quad("smtpServer", e.smtpServer) && f.Text("userId", e.userId, 0, 64) &&
+              f.Text("password", e.password, 0, 32, false) && f.Number("readInterval", 0, 65535, e.readInterval) &&
+              f.Number("eventScanTime", 0, 65535, e.eventScanTime) && f.Object("events", events);
+    if (!ok) return false;
+    if (!IsWrapped(e.userName, '"', '"', true))
+      return f.Fail("userName", "must be empty or the name between quotation marks, at most 61 characters");
+    if (!IsWrapped(e.mailAddress, '<', '>', true))
+      return f.Fail("mailAddress", "must be empty or the address between '<' and '>', at most 61 characters");
+    if (e.eventScanTime != 0 && e.eventScanTime < 30)
+      return f.Fail("eventScanTime", "must be 30..65535 (0: never set)");
+    Fields ev(e_, events, f.Path("events"));
+    const char* names[3] = {"runToStop", "stopToRun", "error"};
+    const uint8_t bits[3] = {kEventRunToStop, kEventStopToRun, kEventError};
+    e.eventFlags = 0;
+    for (int i = 0; i < 3; ++i) {
+      QJsonObject one;
+      bool enabled = false;
+      if (!ev.Object(names[i], one)) return false;
+      Fields x(e_, one, ev.Path(names[i]));
+      if (!x.Flag("enabled", enabled) || !x.Number("address", 0, 65535, e.eventAddress[i]) ||
+          !x.Number("message", 0, 65535, e.eventMessage[i]) || !x.Done())
+        return false;
+      if (enabled) e.eventFlags |= bits[i];
+    }
+    return ev.Done() && f.Done();
+  }
+
+  bool AddressBook(const QJsonArray& a, const std::string& path, ProjectModel& m) {
+    std::set<int> seen;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      QJsonObject o;
+      if (!ObjectAt(e_, a, i, path, o)) return false;
+      Fields f(e_, o, At(path, i));
+      int entry = 0, kind;
+      if (!f.Number("entry", 0, kAddressEntries - 1, entry)) return false;
+      if (!seen.insert(entry).second) return f.Fail("entry", "entry " + std::to_string(entry) + " is listed twice");
+      if (!f.Choice("kind", {{"USER", ADDRESS_USER}, {"GROUP", ADDRESS_GROUP}}, kind)) return false;
+      AddressEntry& x = m.addressBook[entry];
+      x = AddressEntry{};
+      x.kind = uint16_t(kind);
+      x.entryNumber = uint16_t(entry);
+      if (!f.Number("entryNumber", 0, 65535, x.entryNumber, false)) return false;
+      if (kind == ADDRESS_USER ? !User(f, x) : !UserGroup(f, x)) return false;
+      if (!f.Done()) return false;
+    }
+    return true;
+  }
+
+  bool User(Fields& f, AddressEntry& x) {
+    if (!f.Text("name", x.name, 3, 63)) return false;
+    if (!IsWrapped(x.name, '"', '"', false)) return f.Fail("name", "must be the name between quotation marks");
+    if (!f.Number("memberCount", 0, 65535, x.memberCount, false)) return false;
+    if (!f.Text("address", x.addressOrMembers, 3, 63)) return false;
+    const char* text = reinterpret_cast<const char*>(x.addressOrMembers);
+    std::string address(text, strnlen(text, sizeof x.addressOrMembers));
+    if (address.front() != '<' || address.back() != '>')
+      return f.Fail("address", "must be the address between '<' and '>'");
+    return true;
+  }
+
+  bool UserGroup(Fields& f, AddressEntry& x) {
+    QJsonArray members;
+    if (!f.Text("name", x.name, 1, 64)) return false;
+    std::string membersPath = f.Path("members");
+    if (!f.Array("members", members, 64)) return false;
+    if (members.isEmpty()) return f.Fail("members", "must name 1..64 entries");
+    for (qsizetype i = 0; i < members.size(); ++i) {
+      double d = members[i].toDouble(-1);
+      if (!members[i].isDouble() || d != std::floor(d) || d < 0 || d > kAddressEntries - 1)
+        return e_.Fail(At(membersPath, i), Range(0, kAddressEntries - 1));
+      x.addressOrMembers[i] = uint8_t(d);
+    }
+    x.memberCount = uint16_t(members.size());
+    uint16_t count = x.memberCount;
+    if (!f.Number("memberCount", 0, 65535, count, false)) return false;
+    if (count != x.memberCount) return f.Fail("memberCount", "must be the number of members");
+    return f.PutTail("membersTail", x.addressOrMembers, members.size(), sizeof x.addressOrMembers);
+  }
+
+  bool Messages(const QJsonArray& a, const std::string& path, ProjectModel& m) {
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      QJsonObject o;
+      if (!ObjectAt(e_, a, i, path, o)) return false;
+      Fields f(e_, o, At(path, i));
+      int slot = 0;
+      std::string title;
+      QJsonArray items;
+      if (!f.Number("slot", 0, kMessageSlots - 1, slot)) return false;
+      if (m.mailMessages[slot]) return f.Fail("slot", "slot " + std::to_string(slot) + " is listed twice");
+      if (!f.String("title", title, 79) || !f.Array("items", items, kMaxItems)) return false;
+      MailMessage message;
+      SetText(message.title, title);
+      std::string itemsPath = f.Path("items");
+      for (qsizetype k = 0; k < items.size(); ++k) {
+        QJsonObject io;
+        MailItem item;
+        if (!ObjectAt(e_, items, k, itemsPath, io) || !Item(io, At(itemsPath, k), item)) return false;
+        message.items.push_back(item);
+      }
+      if (!f.Done()) return false;
+      m.mailMessages[slot] = std::move(message);
+    }
+    return true;
+  }
+
+  bool Item(const QJsonObject& o, const std::string& path, MailItem& item) {
+    Fields f(e_, o, path);
+    int type;
+    if (!f.Choice("type", {{"STRING", ITEM_STRING}, {"MX", ITEM_MX}, {"MB", ITEM_MB}}, type)) return false;
+    item.type = uint16_t(type);
+    if (!f.Flag("lineFeed", item.lineFeed, false)) return false;
+    if (type == ITEM_STRING) {
+      if (!f.Text("text", item.text, 1, 80)) return false;
+      item.length = uint16_t(std::strlen(item.text));
+      uint16_t length = item.length;
+      if (!f.Number("length", 1, 80, length, false)) return false;
+      if (length != item.length) return f.Fail("length", "must be the number of characters of the text");
+    } else if (type == ITEM_MX) {
+      item.length = 1;
+      if (!f.Number("length", 1, 1, item.length, false) || !f.Text("text", item.text, 0, 0, false)) return false;
+    } else {
+      if (!f.Number("length", 1, 1499, item.length)) return false;
+      if (!f.Has("text"))
+        SetText(item.text, std::to_string(item.length));
+      else if (!f.Text("text", item.text, 0, 79))
+        return false;
+    }
+    return f.Done();
+  }
+
+  Errors& e_;
+};
+
+std::string Where(std::string_view json, int offset) {
+  int line = 1, column = 1;
+  for (int i = 0; i < offset && i < int(json.size()); ++i) {
+    if (json[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& error) {
+  QJsonParseError parse;
+  QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size())), &parse);
+  if (parse.error != QJsonParseError::NoError) {
+    error = Where(json, parse.offset) + ": " + parse.errorString().toStdString();
+    return false;
+  }
+  if (!doc.isObject()) {
+    error = "the project must be a JSON object";
+    return false;
+  }
+  // Built apart and taken only when the whole text passed.
+  ProjectModel m;
+  ClearMailData(m);
+  Errors errors;
+  if (!Importer(errors).Run(doc.object(), m)) {
+    error = errors.first;
+    return false;
+  }
+  model.moduleKind = m.moduleKind;
+  model.basicParams = m.basicParams;
+  model.groups = std::move(m.groups);
+  model.emailSettings = m.emailSettings;
+  model.addressBook = m.addressBook;
+  model.mailMessages = std::move(m.mailMessages);
+  model.currentGroup = model.groups.empty() ? -1 : 0;
+  model.currentFrameSlot = 0;
+  return true;
+}
+
+}  // namespace orna::cli

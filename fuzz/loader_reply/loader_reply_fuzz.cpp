@@ -1,0 +1,95 @@
+// Arbitrary reply bytes from the line, through ReadReply and every check of the
+// loader replies, the block read (up to the image parsers), the memory page and
+// the remote-parameter replies. The first byte picks the road.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "link/link_fakes.h"
+#include "model/project.h"
+#include "online/memory.h"
+#include "online/read.h"
+#include "online/remote.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+using orna::testing::ScriptedLine;
+
+// Each reply runs up to and including an EOT; the rest is the last reply.
+void AnswerWith(ScriptedLine& line, const uint8_t* data, size_t size) {
+  std::vector<uint8_t> reply;
+  for (size_t i = 0; i < size; ++i) {
+    reply.push_back(data[i]);
+    if (data[i] == orna::EOT) {
+      line.Answer(reply);
+      reply.clear();
+    }
+  }
+  if (!reply.empty()) line.Answer(reply);
+}
+
+class NullPump : public orna::EventPump, public orna::ProgressWindow {
+ public:
+  void ProcessPending() override {}
+  void Open(orna::Owner, std::string_view, std::string_view, bool*) override {}
+  void SetRate(std::string_view) override {}
+  void Close() override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  const uint8_t road = data[0] % 5;
+  data++;
+  size--;
+  ScriptedLine line;
+  orna::testing::ScriptedLineInstalled installed(line);
+  orna::testing::ScriptedMessages messages;
+  NullPump pump;
+  orna::OnlineContext ctx{messages, nullptr, line.ticks, pump, pump};
+  orna::CommOpen("COM1", 1024, 512);
+  AnswerWith(line, data, size);
+
+  switch (road) {
+    case 0: {
+      orna::LinkContext link = ctx.Link();
+      orna::SendLoaderFrame(link, 'y', "CFF");
+      orna::LoaderReply reply;
+      if (orna::ReadReply(link, reply, size % 140, 3000)) {
+        orna::CheckLinkAck(messages, nullptr, reply);
+        orna::CheckTransferAck(messages, nullptr, reply);
+        orna::ReportNegativeReply(messages, nullptr, reply);
+        orna::DecodeBlockReadReply(reply);
+      }
+      break;
+    }
+    case 1:
+    case 2: {
+      orna::ProjectModel model;
+      model.moduleKind = road == 1 ? orna::ORNA : orna::VORNA;
+      orna::ReadBlock(model, ctx, 3, size % 2 ? "11" : "44", orna::ReadOptions{size % 3 == 0});
+      break;
+    }
+    case 3:
+      orna::ReadMemoryPage(ctx, 1, 0xFF00 + uint32_t(size % 0x100));
+      break;
+    case 4: {
+      orna::CommClose(1);
+      orna::RemoteForm form;
+      if (size % 2)
+        orna::RemoteRead(form, orna::LinkState{}, messages, nullptr, line.ticks);
+      else
+        orna::RemoteWrite(form, orna::LinkState{}, messages, nullptr, line.ticks);
+      std::span<const uint8_t> bytes(data, size);
+      orna::CheckRemoteReply(bytes, messages, nullptr);
+      if (size >= orna::kRemoteReadReplySize)
+        orna::RemoteFormFromReply(
+            std::span<const uint8_t, orna::kRemoteReadReplySize>(data, orna::kRemoteReadReplySize));
+      break;
+    }
+  }
+  return 0;
+}

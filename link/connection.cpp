@@ -1,0 +1,117 @@
+#include "link/connection.h"
+
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr int kConnected = 2005, kConnectCaption = 2006;
+constexpr int kDisconnected = 2153, kDisconnectSuccess = 2022;
+constexpr int kNotDisconnected = 2020, kDisconnectFail = 2023;
+
+// "Can't open port" keeps its text; the system's reason follows so that the user
+// can act on it (wrong device, no access, held by another program).
+void ReportOpenFailure(LinkContext& link) {
+  MessageBoxRequest box;
+  box.owner = link.owner;
+  box.textId = str::kCantOpenPort;
+  box.captionId = str::kCommunicationError;
+  box.text = std::string(LoadString(str::kCantOpenPort));
+  std::string reason = CommOpenError();
+  if (!reason.empty()) box.text += "\n\n" + reason;
+  box.caption = std::string(LoadString(str::kCommunicationError));
+  box.style = BoxStyle::WARNING_OK;
+  link.messages.Show(box);
+}
+
+// The 'v' reply is accepted on ACK and a lower-case echo; its BCC and EOT are not read.
+bool SelectCpu(LinkContext& link, int16_t cpuMode) {
+  SendLoaderFrame(link, 'v', cpuMode == 1 ? "0" : "1");
+  LoaderReply reply;
+  if (!ReadReply(link, reply, 5, kReplyTimeoutMs)) return false;
+  if (reply[0] == ACK && reply[1] == 'v') return true;
+  ReportNegativeReply(link.messages, link.owner, reply);
+  return false;
+}
+
+// The 'y' requests: connect "CFF", disconnect "DFF".
+bool LinkExchange(LinkContext& link, std::string_view body, bool clearLineErrors) {
+  SendLoaderFrame(link, 'y', body);
+  LoaderReply reply;
+  if (!ReadReply(link, reply, 6, kReplyTimeoutMs, str::kNoResponse, clearLineErrors)) return false;
+  if (reply[0] == ACK) return CheckLinkAck(link.messages, link.owner, reply) == 1;
+  ReportNegativeReply(link.messages, link.owner, reply);
+  return false;
+}
+
+void CloseLink(LinkState& state) {
+  CommClose(state.CommId);
+  state.CommId = -1;
+}
+
+}  // namespace
+
+std::string PortName(int16_t portIndex) {
+  if (portIndex < 0 || portIndex > 7) return {};
+  return "COM" + std::to_string(portIndex + 1);
+}
+
+std::string LinkPortName(const LinkState& state) {
+  return state.portOverride.empty() ? PortName(state.PortIndex) : state.portOverride;
+}
+
+std::string CpuLabel(int16_t cpuMode) {
+  switch (cpuMode) {
+    case 1:
+      return "CPU : Redundancy-A";
+    case 2:
+      return "CPU : Redundancy-B";
+    default:
+      return "CPU : Single";
+  }
+}
+
+int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu) {
+  if (state.CommId < 0) {
+    // A PortIndex outside 0..7 (a hand-edited settings file) names no port: the
+    // open fails with that reason rather than opening some other port.
+    state.CommId = CommOpen(LinkPortName(state), 1024, 512);
+    if (state.CommId < 0) {
+      ReportOpenFailure(link);
+      CloseLink(state);
+      return -1;
+    }
+  }
+  link.commId = state.CommId;
+  if (state.CpuMode != 0) {
+    if (!chooser.ChooseCpu(state.CpuMode) || !SelectCpu(link, state.CpuMode)) {
+      CloseLink(state);
+      return -1;
+    }
+  }
+  if (!LinkExchange(link, "CFF", false)) {
+    // The command handler's part: a refused or unanswered connect never leaves the port open.
+    CloseLink(state);
+    return -1;
+  }
+  ShowMessageById(link.messages, link.owner, kConnected, kConnectCaption, BoxStyle::INFORMATION_OK);
+  menu.SetConnected(true, CpuLabel(state.CpuMode));
+  return 0;
+}
+
+int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu) {
+  link.commId = state.CommId;
+  CommStatus status;
+  CommStatusQuery(state.CommId, status);
+  bool accepted = LinkExchange(link, "DFF", true);
+  CloseLink(state);
+  menu.SetConnected(false, "");
+  if (accepted) {
+    ShowMessageById(link.messages, link.owner, kDisconnected, kDisconnectSuccess, BoxStyle::INFORMATION_OK);
+    return 0;
+  }
+  ShowMessageById(link.messages, link.owner, kNotDisconnected, kDisconnectFail, BoxStyle::WARNING_OK);
+  return -1;
+}
+
+}  // namespace orna

@@ -1,0 +1,69 @@
+// Connecting to the PLC through the CPU's loader port (command 411) and
+// disconnecting (412), with the CPU choice of a redundant PLC and the menu and
+// status-label changes that go with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "link/loader_frames.h"
+
+namespace orna {
+
+struct LinkState {
+  int32_t CommId = -1;    // at least 0 while the port is open
+  int16_t PortIndex = 0;  // 0..7 for COM1..COM8
+  int16_t CpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
+  // When not empty, the port to open instead of that of PortIndex (a device path
+  // or a port name given on the command line).
+  std::string portOverride;
+};
+
+// The main window's side: the online menu items and the status label.
+class LinkMenu {
+ public:
+  virtual ~LinkMenu() = default;
+  // Connected: 411 grayed; 412, 413, 414, 416, 425 enabled, label `cpuLabel`.
+  // Disconnected: the reverse, label empty.
+  virtual void SetConnected(bool on, std::string_view cpuLabel) = 0;
+};
+
+// Dialog 111: opens with CPU-A checked when cpuMode is 1, else CPU-B; on OK stores
+// 1 or 2 and returns true; on Cancel leaves cpuMode and returns false.
+class CpuChooser {
+ public:
+  virtual ~CpuChooser() = default;
+  virtual bool ChooseCpu(int16_t& cpuMode) = 0;
+};
+
+// A menu and a chooser for callers without a window (the command line, tests).
+class NoLinkMenu final : public LinkMenu {
+ public:
+  void SetConnected(bool, std::string_view) override {}
+};
+class FixedCpuChooser final : public CpuChooser {
+ public:
+  explicit FixedCpuChooser(int16_t mode) : mode_(mode) {}
+  bool ChooseCpu(int16_t& cpuMode) override {
+    cpuMode = mode_;
+    return true;
+  }
+
+ private:
+  int16_t mode_;
+};
+
+// "COM1".."COM8"; the empty text outside 0..7.
+std::string PortName(int16_t portIndex);
+// The port CommOpen gets: portOverride, else the name of PortIndex.
+std::string LinkPortName(const LinkState& state);
+// "CPU : Single", "CPU : Redundancy-A", "CPU : Redundancy-B".
+std::string CpuLabel(int16_t cpuMode);
+
+// Command 411. 0 connected; -1 not connected, with the port closed again.
+int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu);
+// Command 412. 0 when the PLC confirmed, -1 otherwise; the port is closed in both cases.
+int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu);
+
+}  // namespace orna

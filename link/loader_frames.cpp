@@ -1,0 +1,161 @@
+#include "link/loader_frames.h"
+
+#include <algorithm>
+
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+char HexDigit(int nibble) { return char(nibble < 10 ? '0' + nibble : 'A' + nibble - 10); }
+
+int ModuleNibble(char c) {
+  int v = int8_t(c);
+  return v < 0x40 ? v - 0x30 : v - 0x37;
+}
+
+int AnyCaseNibble(char c) {
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return ModuleNibble(c);
+}
+
+void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
+  ShowMessageById(messages, owner, textId, captionId, BoxStyle::INFORMATION_OK);
+}
+
+// The echo's BCC in reply[2..3] must be the echo itself.
+bool EchoBccMatches(const LoaderReply& reply) { return HexPairToByte(char(reply[2]), char(reply[3])) == reply[1]; }
+
+}  // namespace
+
+uint16_t ByteToHexPair(uint8_t value) {
+  return uint16_t((uint8_t(HexDigit(value >> 4)) << 8) | uint8_t(HexDigit(value & 0x0F)));
+}
+
+// The two values are added: for hex digits that is the same as OR-ing the nibbles,
+// and a lower-case letter ('a' gives 0x2A) does not decode to its hex value.
+uint8_t HexPairToByte(char high, char low) { return uint8_t(ModuleNibble(high) * 16 + ModuleNibble(low)); }
+
+uint8_t HexPairToByteAnyCase(char high, char low) { return uint8_t(AnyCaseNibble(high) * 16 + AnyCaseNibble(low)); }
+
+void AppendHexByte(std::string& text, uint8_t value) {
+  text += HexDigit(value >> 4);
+  text += HexDigit(value & 0x0F);
+}
+
+uint8_t BCC(std::string_view characters) {
+  uint8_t sum = 0;
+  for (char c : characters) sum = uint8_t(sum + uint8_t(c));
+  return sum;
+}
+
+std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body) {
+  std::string frame;
+  frame.reserve(body.size() + 5);
+  frame += char(STX);
+  frame += command;
+  frame += body;
+  AppendHexByte(frame, BCC(std::string_view(frame).substr(1)));
+  frame += char(ETX);
+  return std::vector<uint8_t>(frame.begin(), frame.end());
+}
+
+void SendLoaderFrame(LinkContext& link, char command, std::string_view body) {
+  // Bytes still waiting belong to an exchange that was given up (a cancelled chunk,
+  // a reply after its time-out): they must not be taken for the reply to this one.
+  CommDiscardInput(link.commId);
+  std::vector<uint8_t> frame = BuildLoaderFrame(command, body);
+  CommWrite(link.commId, frame.data(), frame.size());
+}
+
+bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId,
+               bool clearLineErrors) {
+  reply.Clear();
+  keep = std::min(keep, reply.bytes.size());
+  const uint32_t start = link.ticks.NowMs();
+  for (;;) {
+    uint8_t byte = 0;
+    bool got = CommRead(link.commId, &byte, 1) == 1;
+    if (got) {
+      if (reply.count < keep) reply.bytes[reply.count++] = byte;
+    } else if (clearLineErrors) {
+      CommStatus status;
+      CommStatusQuery(link.commId, status);
+    }
+    uint32_t elapsed = link.ticks.NowMs() - start;
+    if (elapsed > timeoutMs) break;
+    if (got) {
+      if (byte == EOT) return true;
+      continue;
+    }
+    // Nothing waiting: sleep in the OS until bytes come or the time-out is passed.
+    if (CommWaitForBytes(link.commId, int(timeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) break;
+  }
+  Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
+  return false;
+}
+
+int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
+  if (reply[1] != 'y' && reply[1] != 'Y') {
+    Info(messages, owner, 2009, 2010);
+    return 0;
+  }
+  if (!EchoBccMatches(reply)) {
+    Info(messages, owner, 2011, 2010);
+    return 0;
+  }
+  if (reply[4] != EOT) {
+    Info(messages, owner, str::kCantOpenPort, str::kCommunicationError);
+    return 0;
+  }
+  return 1;
+}
+
+int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
+  if (reply[1] != 'z' && reply[1] != 'Z') {
+    Info(messages, owner, 2032, 2010);
+    return 0;
+  }
+  if (!EchoBccMatches(reply)) {
+    Info(messages, owner, 2011, 2010);
+    return 0;
+  }
+  if (reply[4] != EOT) {
+    Info(messages, owner, 2012, 2010);
+    return 0;
+  }
+  return 1;
+}
+
+int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply) {
+  if (reply[0] != NAK) {
+    Info(messages, owner, 2152, 2019);
+    return 0;
+  }
+  switch (HexPairToByte(char(reply[1]), char(reply[2]))) {
+    case 1:
+      Info(messages, owner, 2013, 2016);
+      break;
+    case 2:
+      Info(messages, owner, 2014, 2016);
+      break;
+    case 3:
+      Info(messages, owner, 2015, 2016);
+      break;
+    default:
+      Info(messages, owner, reply[5] == EOT ? 2017 : 2012, 2016);
+      break;
+  }
+  return 0;
+}
+
+bool TransferExchange(LinkContext& link, std::string_view body, uint32_t timeoutMs) {
+  SendLoaderFrame(link, 'z', body);
+  LoaderReply reply;
+  if (!ReadReply(link, reply, 6, timeoutMs)) return false;
+  if (reply[0] == ACK) return CheckTransferAck(link.messages, link.owner, reply) == 1;
+  ReportNegativeReply(link.messages, link.owner, reply);
+  return false;
+}
+
+}  // namespace orna

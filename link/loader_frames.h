@@ -1,0 +1,85 @@
+// The loader frames: requests STX cmd body BCC ETX, replies ACK/NAK ... EOT, the
+// hex-ASCII codec, reading a reply against the tick counter, and the reply checks
+// shared by several requests with their messages.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/serial_channel.h"
+#include "ports/messages.h"
+#include "ports/ticks.h"
+
+namespace orna {
+
+inline constexpr uint8_t STX = 0x02;
+inline constexpr uint8_t ETX = 0x03;
+inline constexpr uint8_t EOT = 0x04;
+inline constexpr uint8_t ACK = 0x06;
+inline constexpr uint8_t NAK = 0x15;
+
+inline constexpr uint32_t kReplyTimeoutMs = 3000;
+inline constexpr uint32_t kBlockWriteTimeoutMs = 10000;
+inline constexpr size_t kReplyBufferSize = 131;
+
+// What a request needs to reach the PLC: the open link, the message port with the
+// owner window of its boxes, and the tick counter the waits measure against.
+struct LinkContext {
+  MessagePort& messages;
+  Owner owner;
+  Ticks& ticks;
+  CommId commId = 1;
+};
+
+// The kept bytes of a reply. Bytes past `count` read as 0, so checks never look
+// outside the buffer whatever arrived.
+struct LoaderReply {
+  std::array<uint8_t, kReplyBufferSize> bytes{};
+  size_t count = 0;
+  uint8_t operator[](size_t i) const { return i < bytes.size() ? bytes[i] : 0; }
+  void Clear() {
+    bytes.fill(0);
+    count = 0;
+  }
+};
+
+// High byte: the character of the high nibble; low byte: that of the low nibble ('0'-'9', 'A'-'F').
+uint16_t ByteToHexPair(uint8_t value);
+// The module's decoding: c < 0x40 gives c - 0x30, else c - 0x37; lower-case letters do not decode.
+uint8_t HexPairToByte(char high, char low);
+// Two hex characters, either case (the count field of a block read reply).
+uint8_t HexPairToByteAnyCase(char high, char low);
+// Appends the two hex characters of the byte.
+void AppendHexByte(std::string& text, uint8_t value);
+
+// 8-bit sum of the characters.
+uint8_t BCC(std::string_view characters);
+
+// STX, command, body, BCC over command and body, ETX.
+std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body);
+
+// Drops any late bytes of an exchange that was given up, then sends the whole frame
+// with one CommWrite.
+void SendLoaderFrame(LinkContext& link, char command, std::string_view body);
+
+// Reads to EOT, keeping the first `keep` bytes (at most kReplyBufferSize). After more
+// than `timeoutMs` without EOT: "Time out error" with `timeoutCaptionId`, false.
+// `clearLineErrors`: the disconnect variant, which queries the status after each empty read.
+bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId = 2008,
+               bool clearLineErrors = false);
+
+// Checks of an ACK reply; 1 accepted, 0 rejected after the message.
+int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply);
+int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply);
+// The message of a reply that is not an accepted ACK; 0.
+int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply);
+
+// Sends the request and reads its 'z' reply (6 bytes kept): ACK through CheckTransferAck,
+// anything else through ReportNegativeReply. True when accepted.
+bool TransferExchange(LinkContext& link, std::string_view body, uint32_t timeoutMs);
+
+}  // namespace orna

@@ -1,0 +1,218 @@
+#include "link/port_dialog.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSerialPortInfo>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+
+#include "views/dialog_support.h"
+
+namespace orna {
+namespace {
+
+constexpr int kPortCount = 8;
+constexpr int kDeviceEdit = 604, kSystemPorts = 605, kRefresh = 606, kBindingError = 607;
+constexpr size_t kDeviceMax = 259;
+
+QString BoundDevice(Profile& profile, int index) {
+  std::string name = PortName(int16_t(index));
+  return QString::fromStdString(profile.GetString("PORT", PortBindingKey(name), "", kDeviceMax)).trimmed();
+}
+
+QString DefaultDevice(int index) {
+  return QString::fromStdString(ResolvePortDevice(PortName(int16_t(index)), nullptr));
+}
+
+class PortDialog final : public QDialog {
+ public:
+  PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
+    TagControl(this, 600);
+    setWindowTitle(QStringLiteral("COM Port"));
+    for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
+
+    auto* pc = TagControl(new QGroupBox(QStringLiteral("PC"), this), 602);
+    ports_ = TagControl(new QComboBox(pc), 601);
+    for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
+    device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
+    device_->setMaxLength(int(kDeviceMax));
+    // The binding is one line of the profile file: no control characters in it.
+    device_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), device_));
+    system_ = TagControl(new QTreeWidget(pc), kSystemPorts);
+    system_->setRootIsDecorated(false);
+    system_->setHeaderLabels({QStringLiteral("Port"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
+                              QStringLiteral("Serial number")});
+    system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    system_->setMinimumHeight(110);
+    auto* refresh = TagControl(new QPushButton(QStringLiteral("Refresh"), pc), kRefresh);
+    refresh->setAutoDefault(false);
+    error_ = TagControl(new QLabel(this), kBindingError);
+    error_->setStyleSheet(QStringLiteral("color: #b00020"));
+    error_->hide();
+
+    auto* deviceRow = new QHBoxLayout;
+    deviceRow->addWidget(new QLabel(QStringLiteral("Device:"), pc));
+    deviceRow->addWidget(device_, 1);
+    auto* systemRow = new QHBoxLayout;
+    systemRow->addWidget(new QLabel(QStringLiteral("Ports on this system:"), pc));
+    systemRow->addStretch();
+    systemRow->addWidget(refresh);
+    auto* pcLayout = new QVBoxLayout(pc);
+    pcLayout->addWidget(ports_);
+    pcLayout->addLayout(deviceRow);
+    pcLayout->addLayout(systemRow);
+    pcLayout->addWidget(system_);
+
+    auto* plc = TagControl(new QGroupBox(QStringLiteral("PLC"), this), 603);
+    single_ = TagControl(new QRadioButton(QStringLiteral("Single"), plc), 1106);
+    redundancy_ = TagControl(new QRadioButton(QStringLiteral("Redundancy"), plc), 1107);
+    auto* plcLayout = new QHBoxLayout(plc);
+    plcLayout->addWidget(single_);
+    plcLayout->addWidget(redundancy_);
+    plcLayout->addStretch();
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* ok = TagControl(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
+    TagControl(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pc);
+    layout->addWidget(plc);
+    layout->addWidget(error_);
+    layout->addWidget(buttons);
+
+    int index = link_.PortIndex >= 0 && link_.PortIndex < kPortCount ? link_.PortIndex : 0;
+    for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
+    ports_->setCurrentIndex(index);
+    shown_ = index;
+    device_->setText(pending_[size_t(index)]);
+    UpdatePlaceholder();
+    (link_.CpuMode == 0 ? single_ : redundancy_)->setChecked(true);
+    FillSystemPorts();
+
+    connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
+    connect(device_, &QLineEdit::textChanged, this, [this] {
+      pending_[size_t(shown_)] = device_->text().trimmed();
+      UpdatePortText(shown_);
+    });
+    connect(system_, &QTreeWidget::itemClicked, this, &PortDialog::TakeSystemPort);
+    connect(system_, &QTreeWidget::itemActivated, this, &PortDialog::TakeSystemPort);
+    connect(refresh, &QPushButton::clicked, this, &PortDialog::FillSystemPorts);
+    ports_->setFocus();
+  }
+
+ private:
+  // Each COM name shows the device it opens; a name without a binding opens its default.
+  void UpdatePortText(int i) {
+    const QString& bound = pending_[size_t(i)];
+    QString device = bound.isEmpty() ? DefaultDevice(i) : bound;
+    ports_->setItemText(i, QStringLiteral("%1    %2").arg(FromRecordText(PortName(int16_t(i))), device));
+  }
+
+  void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + QStringLiteral(" (default)")); }
+
+  void ShowPort(int index) {
+    if (index < 0) return;
+    pending_[size_t(shown_)] = device_->text().trimmed();
+    shown_ = index;
+    device_->setText(pending_[size_t(index)]);
+    UpdatePlaceholder();
+  }
+
+  void TakeSystemPort(QTreeWidgetItem* item) {
+    if (item == nullptr) return;
+    device_->setText(item->data(0, Qt::UserRole).toString());
+  }
+
+  void FillSystemPorts() {
+    system_->clear();
+    for (const SystemPort& port : ListSystemPorts()) {
+      auto* item = new QTreeWidgetItem(system_);
+      item->setText(0, QString::fromStdString(port.path));
+      item->setText(1, QString::fromStdString(port.description));
+      item->setText(2, QString::fromStdString(port.manufacturer));
+      item->setText(3, QString::fromStdString(port.serialNumber));
+      item->setData(0, Qt::UserRole, QString::fromStdString(port.path));
+      if (port.path != port.location) item->setToolTip(0, QString::fromStdString(port.location));
+    }
+  }
+
+  // The bindings go first: if the profile cannot be written the dialog stays open
+  // and says so, and the link keeps its old port and mode.
+  void Store() {
+    pending_[size_t(shown_)] = device_->text().trimmed();
+    for (int i = 0; i < kPortCount; ++i) {
+      if (pending_[size_t(i)] == stored_[size_t(i)]) continue;
+      if (!BindPortDevice(profile_, i, pending_[size_t(i)].toStdString())) {
+        error_->setText(QStringLiteral("The device of %1 could not be saved in the profile file.")
+                            .arg(FromRecordText(PortName(int16_t(i)))));
+        error_->show();
+        return;
+      }
+      stored_[size_t(i)] = pending_[size_t(i)];
+    }
+    link_.PortIndex = int16_t(ports_->currentIndex());
+    link_.CpuMode = single_->isChecked() ? 0 : 1;
+    accept();
+  }
+
+  LinkState& link_;
+  Profile& profile_;
+  std::array<QString, kPortCount> stored_;
+  std::array<QString, kPortCount> pending_;
+  int shown_ = 0;
+  QComboBox* ports_ = nullptr;
+  QLineEdit* device_ = nullptr;
+  QTreeWidget* system_ = nullptr;
+  QLabel* error_ = nullptr;
+  QRadioButton* single_ = nullptr;
+  QRadioButton* redundancy_ = nullptr;
+};
+
+}  // namespace
+
+std::vector<SystemPort> ListSystemPorts(const std::string& byIdFolder) {
+  QMap<QString, QString> byId;  // device node -> stable link
+  QDir folder(QString::fromStdString(byIdFolder));
+  for (const QFileInfo& link : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    QString target = link.canonicalFilePath();
+    if (!target.isEmpty() && !byId.contains(target)) byId.insert(target, link.absoluteFilePath());
+  }
+  std::vector<SystemPort> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    SystemPort port;
+    QString location = info.systemLocation();
+    QString canonical = QFileInfo(location).canonicalFilePath();
+    port.location = location.toStdString();
+    port.path = byId.value(canonical.isEmpty() ? location : canonical, location).toStdString();
+    port.description = info.description().toStdString();
+    port.manufacturer = info.manufacturer().toStdString();
+    port.serialNumber = info.serialNumber().toStdString();
+    ports.push_back(std::move(port));
+  }
+  return ports;
+}
+
+bool RunPortDialog(QWidget* parent, LinkState& link, Profile& profile) {
+  PortDialog dialog(parent, link, profile);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace orna

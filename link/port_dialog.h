@@ -1,0 +1,32 @@
+// The Port dialog (600, command 418): which COM name the link opens, the device
+// each COM name is bound to, and whether the PLC has one CPU or two.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "link/connection.h"
+#include "ports/profile.h"
+
+class QWidget;
+
+namespace orna {
+
+// Shows the dialog modally. On OK stores PortIndex, CpuMode (Redundancy gives 1, even
+// when it was 2) and every changed binding in the profile, and returns true. Cancel
+// changes nothing and returns false.
+bool RunPortDialog(QWidget* parent, LinkState& link, Profile& profile);
+
+// A serial port the system reports, as the dialog offers it.
+struct SystemPort {
+  std::string path;      // what a binding should hold: the /dev/serial/by-id link when there is one
+  std::string location;  // the device node ("/dev/ttyUSB0")
+  std::string description;
+  std::string manufacturer;
+  std::string serialNumber;
+};
+
+// The ports of the system, with the stable by-id path where `byIdFolder` links to them.
+std::vector<SystemPort> ListSystemPorts(const std::string& byIdFolder = "/dev/serial/by-id");
+
+}  // namespace orna

@@ -1,0 +1,46 @@
+#include <string>
+
+#include "link/serial_channel.h"
+#include "ports/profile.h"
+
+namespace orna {
+namespace {
+
+Profile*& CurrentProfile() {
+  static Profile* profile = nullptr;
+  return profile;
+}
+
+// 1..8 for "COM1".."COM8", 0 otherwise.
+int ComNumber(std::string_view name) {
+  if (name.size() != 4 || name.substr(0, 3) != "COM" || name[3] < '1' || name[3] > '8') return 0;
+  return name[3] - '0';
+}
+
+}  // namespace
+
+std::string PortBindingKey(std::string_view name) {
+  int n = ComNumber(name);
+  return n ? "COM" + std::to_string(n) + "Device" : std::string();
+}
+
+std::string ResolvePortDevice(std::string_view name, Profile* profile) {
+  if (!name.empty() && name[0] == '/') return std::string(name);
+  int n = ComNumber(name);
+  if (n == 0) return {};
+  if (profile) {
+    std::string bound = profile->GetString("PORT", PortBindingKey(name), "", 259);
+    if (!bound.empty()) return bound;
+  }
+  return "/dev/ttyS" + std::to_string(n - 1);
+}
+
+void SetPortProfile(Profile* profile) { CurrentProfile() = profile; }
+Profile* PortProfile() { return CurrentProfile(); }
+
+bool BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
+  if (portIndex < 0 || portIndex > 7) return false;
+  return profile.WriteString("PORT", "COM" + std::to_string(portIndex + 1) + "Device", device);
+}
+
+}  // namespace orna

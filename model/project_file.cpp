@@ -1,0 +1,130 @@
+#include "model/project_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "common/c_format.h"
+#include "model/file_io.h"
+#include "model/image.h"
+#include "model/model_texts.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr int kCantOpenFile = 2125;
+constexpr int kOpenFileCaption = 2076;
+constexpr int kInvalidFile = 2080;
+constexpr int kSavePrompt = 2079;
+constexpr size_t kMaxFileSize = kParaBlockSize + kMaxBlockSize;
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool HasFrameMagic(std::span<const uint8_t> block, ModuleKind kind) {
+  const char* magic = kFrameMagic[kind];
+  size_t n = std::strlen(magic) + 1;  // with its NUL
+  return block.size() >= n && std::memcmp(block.data(), magic, n) == 0;
+}
+
+int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path,
+             const std::string& name) {
+  std::vector<uint8_t> file;
+  std::string reason;
+  // One byte more than the largest sound file, so that a longer one shows.
+  if (!ReadFileBytes(path, kMaxFileSize + 1, file, reason)) {
+    ShowMessageText(messages, owner, FormatC(LoadString(kCantOpenFile), {path}), kOpenFileCaption, BoxStyle::ERROR_OK);
+    return -1;
+  }
+  return LoadProjectImage(model, messages, owner, file, path, name);
+}
+
+}  // namespace
+
+int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> file,
+                     const std::string& path, const std::string& name) {
+  std::array<uint8_t, 22> start{};
+  std::copy_n(file.begin(), std::min(file.size(), start.size()), start.begin());
+  int found = CheckBlockMagic(messages, owner, PARA_BLOCK, start);
+  if (found < 0 || CheckBlockVersion(messages, owner, start) != 0) return -1;
+  ModuleKind kind = ModuleKind(found);
+
+  // The two blocks fill the file exactly; sizes that say otherwise are not believed.
+  size_t para = BlockLength(file, PARA_BLOCK, kind);
+  bool fits = para == kParaBlockSize && file.size() >= para + kBlockHeaderSize;
+  std::span<const uint8_t> frames = fits ? file.subspan(para) : std::span<const uint8_t>();
+  fits = fits && file.size() == para + BlockLength(frames, FRAME_BLOCK, kind) && HasFrameMagic(frames, kind);
+  if (!fits) {
+    ShowMessageById(messages, owner, kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    return -1;
+  }
+  auto params = DecodeParaBlock(kind, messages, owner, file.first(para));
+  if (!params) return -1;
+  auto content = DecodeFrameBlock(kind, messages, owner, frames, model);
+  if (!content) return -1;
+
+  model.moduleKind = kind;
+  model.filePath = path;
+  model.fileName = name;
+  model.basicParams = *params;
+  TakeFrameContent(model, std::move(*content));
+  return 0;
+}
+
+int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
+  if (BuildImages(model, ui.messages, ui.owner) != 0) return -1;
+  std::string path = model.filePath, name = model.fileName;
+  if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
+  std::string reason;
+  if (!ReplaceFileAtomically(path, {model.paraImage, model.frameImage}, reason)) {
+    ShowMessageText(ui.messages, ui.owner, FormatC(kSaveFailedText, {path, reason}), str::kOrnaEditor,
+                    BoxStyle::ERROR_OK);
+    return -1;
+  }
+  model.filePath = path;
+  model.fileName = name;
+  model.paraImage = {};
+  model.frameImage = {};
+  model.modified = false;
+  return 0;
+}
+
+int OpenProject(ProjectModel& model, FileUi ui, bool reopen) {
+  std::string path = model.filePath, name = model.fileName;
+  if (!reopen) {
+    if (AskSaveModified(model, ui) != 0) return -1;
+    if (!ui.dialogs.ChooseOpenFile(ui.owner, path, name)) return -1;
+  }
+  return OpenFile(model, ui.messages, ui.owner, path, name);
+}
+
+int OpenProjectFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path) {
+  return OpenFile(model, messages, owner, path, BaseName(path));
+}
+
+int AskSaveModified(ProjectModel& model, FileUi ui) {
+  if (!model.modified) return 0;
+  int answer = ShowMessageById(ui.messages, ui.owner, kSavePrompt, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO_CANCEL);
+  if (answer == BUTTON_YES) {
+    if (SaveProject(model, ui, false) != 0) return -1;
+  } else if (answer != BUTTON_NO) {
+    return -1;
+  }
+  model.modified = false;
+  return 0;
+}
+
+int NewProject(ProjectModel& model, FileUi ui) {
+  if (AskSaveModified(model, ui) != 0) return -1;
+  DeleteAllGroups(model);
+  model.fileName.clear();
+  model.filePath.clear();
+  model.currentGroup = -1;
+  return 0;
+}
+
+}  // namespace orna

@@ -1,0 +1,26 @@
+// What an online operation runs with: the open link and the ports of the user
+// interface that hosts it (GUI, command line, tests).
+#pragma once
+
+#include "link/loader_frames.h"
+#include "ports/event_pump.h"
+#include "ports/messages.h"
+#include "ports/ticks.h"
+
+namespace orna {
+
+struct OnlineContext {
+  MessagePort& messages;
+  Owner owner;  // the dialog that runs the operation
+  Ticks& ticks;
+  EventPump& events;
+  ProgressWindow& progress;
+  CommId commId = 1;
+
+  LinkContext Link() const { return LinkContext{messages, owner, ticks, commId}; }
+};
+
+// The slot list of dialogs 110 and 1800: "SLOT 0".."SLOT 55".
+inline constexpr int kSlotCount = 56;
+
+}  // namespace orna

@@ -1,0 +1,27 @@
+// The online dialogs as the main window runs them. Each is modal over `parent`.
+#pragma once
+
+#include "link/connection.h"
+#include "model/project.h"
+#include "online/write.h"
+#include "ports/messages.h"
+
+class QWidget;
+
+namespace orna {
+
+// Dialog 110, write use (commands 414 and 416; for 416 the caller sets frameArea 1
+// around it). Closing it releases the image and sets imageTarget back to 0.
+void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages);
+// Dialog 110, read use (command 413, after the caller's NewProject).
+void RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages);
+// Dialog 1000 (command 421): opens its own channel per press, on the Port dialog's port.
+void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages);
+// Dialog 1800 (command 425).
+void RunMemoryDialog(QWidget* parent, LinkState& link, MessagePort& messages);
+
+// The choices the two uses of dialog 110 remember for the life of the program.
+TransferChoice& WriteDialogChoice();
+TransferChoice& ReadDialogChoice();
+
+}  // namespace orna

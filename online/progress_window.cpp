@@ -1,0 +1,90 @@
+#include "online/progress_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "views/dialog_support.h"
+
+namespace orna {
+namespace {
+
+// Only Cancel ends a transfer: Escape and the close box are ignored, so the
+// window cannot vanish while the caller still awaits a reply.
+class ProgressDialog final : public QDialog {
+ public:
+  ProgressDialog(QWidget* parent, bool* cancelFlag) : QDialog(parent), cancelFlag_(cancelFlag) {
+    TagControl(this, 112);
+    setModal(false);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    status_ = TagControl(new QLabel(this), 800);
+    rate_ = TagControl(new QLabel(this), 802);
+    rate_->setMinimumWidth(40);
+    auto* cancel = TagControl(new QPushButton(QStringLiteral("Cancel"), this), 803);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] {
+      if (cancelFlag_ != nullptr) *cancelFlag_ = true;
+      hide();
+    });
+
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(new QLabel(QStringLiteral("Rate(%) : "), this));
+    rateRow->addWidget(rate_);
+    rateRow->addStretch();
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(cancel);
+    buttonRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(status_);
+    layout->addLayout(rateRow);
+    layout->addLayout(buttonRow);
+    setMinimumWidth(260);
+  }
+
+  QLabel* status_ = nullptr;
+  QLabel* rate_ = nullptr;
+
+  void reject() override {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+
+ private:
+  bool* cancelFlag_;
+};
+
+}  // namespace
+
+QtProgressWindow::~QtProgressWindow() { Close(); }
+
+void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) {
+  Close();
+  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelFlag);
+  dialog->setWindowTitle(FromRecordText(caption));
+  dialog->status_->setText(FromRecordText(status));
+  window_ = dialog;
+  dialog->show();
+}
+
+void QtProgressWindow::SetRate(std::string_view text) {
+  if (window_ == nullptr) return;
+  static_cast<ProgressDialog*>(window_.data())->rate_->setText(FromRecordText(text));
+}
+
+void QtProgressWindow::Close() {
+  // Called by the transfer between events, never from inside the window's own
+  // handlers, so the window can go at once.
+  delete window_.data();
+  window_ = nullptr;
+}
+
+QDialog* QtProgressWindow::Window() const { return window_.data(); }
+
+void QtEventPump::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace orna

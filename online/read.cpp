@@ -1,0 +1,150 @@
+#include "online/read.h"
+
+#include <memory>
+#include <new>
+#include <span>
+
+#include "model/image.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr int kReceivingCaption = 2119, kReceivingStatus = 2120;
+constexpr int kReadCaption = 2035;
+constexpr int kUnknownResponse = 2040, kBccIncorrect = 2053;
+constexpr int kInsufficientMemory = 2038, kSystemError = 2039;
+
+void Info(OnlineContext& ctx, int textId, int captionId) {
+  ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK);
+}
+
+int ConfirmTextId(int32_t option) {
+  switch (option) {
+    case OPTION_PARAMS:
+      return 2034;
+    case OPTION_FRAMES:
+      return 2036;
+    default:
+      return 2037;
+  }
+}
+
+// Hands the received block to the image parser. With kindFromBlock the project
+// takes the block's kind, but only together with the block.
+bool TakeBlock(ProjectModel& model, OnlineContext& ctx, int which, std::span<const uint8_t> block,
+               const ReadOptions& options, ModuleKind blockKind) {
+  const ModuleKind kept = model.moduleKind;
+  if (options.kindFromBlock) model.moduleKind = blockKind;
+  int r = which == PARA_BLOCK ? ParseParaBlock(model, ctx.messages, ctx.owner, block)
+                              : ParseFrameBlock(model, ctx.messages, ctx.owner, block);
+  if (r != 0) model.moduleKind = kept;
+  return r == 0;
+}
+
+}  // namespace
+
+std::optional<BlockReadChunk> DecodeBlockReadReply(const LoaderReply& reply) {
+  BlockReadChunk chunk;
+  chunk.continuation = HexPairToByte(char(reply[2]), char(reply[3]));
+  chunk.count = HexPairToByteAnyCase(char(reply[6]), char(reply[7]));
+  // The kept 131 bytes hold at most 60 data bytes with their BCC.
+  if (chunk.count > kChunkBytes) return std::nullopt;
+  const size_t n = chunk.count;
+  chunk.data.resize(n);
+  for (size_t i = 0; i < n; ++i) chunk.data[i] = HexPairToByte(char(reply[8 + 2 * i]), char(reply[9 + 2 * i]));
+  uint8_t sum = 0;
+  for (size_t i = 1; i <= 7 + 2 * n; ++i) sum = uint8_t(sum + reply[i]);
+  chunk.bccMatches = sum == HexPairToByte(char(reply[8 + 2 * n]), char(reply[9 + 2 * n]));
+  return chunk;
+}
+
+std::string BlockReadBody(char subCommand, int32_t slot, std::string_view areaCode, uint8_t sequence) {
+  std::string body(1, subCommand);
+  AppendHexByte(body, uint8_t(slot));
+  body += areaCode;
+  AppendHexByte(body, sequence);
+  body += "3C";
+  return body;
+}
+
+bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
+               const ReadOptions& options) {
+  std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kMaxBlockSize]());
+  if (!buffer) {
+    Info(ctx, kInsufficientMemory, kSystemError);
+    return false;
+  }
+  const std::span<const uint8_t> whole(buffer.get(), kMaxBlockSize);
+  const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
+  const char cancelCommand = which == PARA_BLOCK ? ')' : '*';
+  LinkContext link = ctx.Link();
+  bool cancel = false;
+  ctx.progress.Open(ctx.owner, LoadString(kReceivingCaption), LoadString(kReceivingStatus), &cancel);
+  auto fail = [&](int textId, int captionId) {
+    ctx.progress.Close();
+    if (textId) Info(ctx, textId, captionId);
+    return false;
+  };
+
+  uint32_t expected = which == PARA_BLOCK ? uint32_t(kParaBlockSize) : 0;
+  uint32_t received = 0;
+  uint8_t sequence = 0;
+  ModuleKind blockKind = model.moduleKind;
+  for (bool first = true;; first = false) {
+    ctx.events.ProcessPending();
+    SendLoaderFrame(link, 'z', BlockReadBody(cancel ? cancelCommand : '4', slot, areaCode, sequence));
+    sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
+    if (cancel) return fail(0, 0);
+
+    LoaderReply reply;
+    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs)) return fail(0, 0);
+    if (reply[0] == NAK) {
+      ReportNegativeReply(ctx.messages, ctx.owner, reply);
+      return fail(0, 0);
+    }
+    if (reply[0] != ACK) return fail(2152, str::kCommunicationError);
+
+    std::optional<BlockReadChunk> chunk = DecodeBlockReadReply(reply);
+    // A count the reply cannot hold, or data past the receive buffer, is more than expected.
+    if (!chunk || received + chunk->count > kMaxBlockSize) return fail(kUnknownResponse, str::kCommunicationError);
+    std::copy(chunk->data.begin(), chunk->data.end(), buffer.get() + received);
+    received += chunk->count;
+
+    if (first) {
+      int kind = CheckBlockMagic(ctx.messages, ctx.owner, which, whole);
+      if (kind < 0) return fail(0, 0);
+      if (options.kindFromBlock) blockKind = ModuleKind(kind);
+      if (which == FRAME_BLOCK) expected = BlockLength(whole, FRAME_BLOCK, blockKind);
+    }
+    // A header that announces nothing cannot be followed by data.
+    if (expected == 0) return fail(kUnknownResponse, str::kCommunicationError);
+    const double rate = double(received) * 100.0 / double(expected);
+    ctx.progress.SetRate(std::to_string(int(rate)));
+    if (rate > 100.0) return fail(kUnknownResponse, str::kCommunicationError);
+    if (!chunk->bccMatches) return fail(kBccIncorrect, str::kCommunicationError);
+    if (chunk->continuation == 0) break;
+  }
+  ctx.progress.Close();
+  return TakeBlock(model, ctx, which, whole.first(received), options, blockKind);
+}
+
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options) {
+  const int32_t option =
+      choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL) !=
+      BUTTON_OK)
+    return -1;
+  if (option != OPTION_FRAMES) {
+    if (!ReadBlock(model, ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), options)) return -1;
+    Info(ctx, 2042, 2043);
+  }
+  if (option != OPTION_PARAMS) {
+    if (!ReadBlock(model, ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), options)) return -1;
+    Info(ctx, 2044, 2045);
+    model.modified = true;
+  }
+  return 0;
+}
+
+}  // namespace orna

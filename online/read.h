@@ -1,0 +1,49 @@
+// Reading the module image back from the module of a slot (dialog 110, read use):
+// each block in chunks of at most 60 bytes, handed whole to the image parsers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/loader_frames.h"
+#include "model/project.h"
+#include "online/context.h"
+#include "online/write.h"
+
+namespace orna {
+
+// The fields of an ACK reply to a block read request. `count` is the count field as
+// sent; `data` holds the decoded bytes when the reply can carry them (count at most 60).
+struct BlockReadChunk {
+  uint8_t continuation = 0;
+  uint8_t count = 0;
+  std::vector<uint8_t> data;
+  bool bccMatches = false;
+};
+
+// Decodes an ACK reply. nullopt when its count cannot fit the kept bytes (over 60).
+std::optional<BlockReadChunk> DecodeBlockReadReply(const LoaderReply& reply);
+
+std::string BlockReadBody(char subCommand, int32_t slot, std::string_view areaCode, uint8_t sequence);
+
+struct ReadOptions {
+  // Take the module kind from the block's name (the command line's read without
+  // --kind); the project's kind changes only when the block is taken.
+  bool kindFromBlock = false;
+};
+
+// Reads one block and hands it to ParseParaBlock / ParseFrameBlock. True when it was
+// received whole and taken; false after a reported failure or a silent Cancel, with
+// the project as it was.
+bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
+               const ReadOptions& options = {});
+
+// The Read button: confirmation, then the block(s) of the option with their
+// "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
+// was read, -1 otherwise.
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {});
+
+}  // namespace orna

@@ -1,0 +1,186 @@
+#include "online/remote.h"
+
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/c_format.h"
+#include "common/c_number.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr int kFrameEditor = 2050;
+constexpr int kCantOpenComPort = 2046;
+constexpr int kUnknownResponse = 2040, kBccIncorrect = 2053, kErrorCode = 2113, kResponseNak = 2016;
+constexpr uint32_t kRemoteTimeoutMs = 3000;
+
+constexpr std::string_view kEmergency[kEmergencyChoices] = {"Latch", "User Define", "Clear"};
+constexpr std::string_view kMedia[kMediaChoices] = {"AUTO",      "10M/HALF(AUI)", "10M/FULL",    "100M/HALF",
+                                                    "100M/FULL", "FX/100M/HALF",  "FX/100M/FULL"};
+
+bool StationInRange(const std::string& text) {
+  std::optional<int64_t> v = StrToLWhole(std::string_view(text).substr(0, 9));
+  return v && *v >= 0 && *v <= 63;
+}
+
+uint16_t UnsignedField(const std::string& text) { return uint16_t(ReadDialogUnsigned(text).value_or(0)); }
+
+uint8_t Sum8(const uint8_t* p, size_t n) {
+  uint8_t s = 0;
+  for (size_t i = 0; i < n; ++i) s = uint8_t(s + p[i]);
+  return s;
+}
+
+void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
+  ShowMessageById(messages, owner, textId, captionId, BoxStyle::INFORMATION_OK);
+}
+
+// The port for one exchange; refused while the PLC connection holds it.
+bool OpenRemoteChannel(const LinkState& state, MessagePort& messages) {
+  if (state.CommId != -1) {
+    ShowMessageById(messages, nullptr, kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK);
+    return false;
+  }
+  if (CommOpen(LinkPortName(state), 1024, 512) < 0) {
+    CommClose(-1);
+    ShowMessageById(messages, nullptr, kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK);
+    return false;
+  }
+  return true;
+}
+
+// Waits until n bytes are waiting and takes exactly those; false after more than 3000 ms.
+bool AwaitReply(Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
+  reply.assign(n, 0);
+  const uint32_t start = ticks.NowMs();
+  for (;;) {
+    CommStatus status;
+    if (CommStatusQuery(1, status) && status.inQueue >= n) {
+      size_t got = 0;
+      while (got < n) {
+        int r = CommRead(1, reply.data() + got, n - got);
+        if (r <= 0) break;
+        got += size_t(r);
+      }
+      if (got == n) return true;
+    }
+    uint32_t elapsed = ticks.NowMs() - start;
+    if (elapsed > kRemoteTimeoutMs) return false;
+    if (CommWaitForBytes(1, int(kRemoteTimeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) return false;
+  }
+}
+
+// Sends the frame and awaits its reply; on a time-out the channel is closed before the box.
+bool Exchange(std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply, MessagePort& messages,
+              Owner owner, Ticks& ticks) {
+  CommWrite(1, frame.data(), frame.size());
+  if (AwaitReply(ticks, reply, replySize)) return true;
+  CommClose(1);
+  Info(messages, owner, str::kTimeOut, str::kNoResponse);
+  return false;
+}
+
+}  // namespace
+
+std::string_view EmergencyText(int index) {
+  return index >= 0 && index < kEmergencyChoices ? kEmergency[index] : std::string_view();
+}
+
+std::string_view MediaText(int index) {
+  return index >= 0 && index < kMediaChoices ? kMedia[index] : std::string_view();
+}
+
+int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
+  if (!StationInRange(form.self)) {
+    ShowMessageById(messages, owner, 2047, kFrameEditor, BoxStyle::WARNING_OK);
+    return 1001;
+  }
+  if (!StationInRange(form.mother)) {
+    ShowMessageById(messages, owner, 2048, kFrameEditor, BoxStyle::WARNING_OK);
+    return 1002;
+  }
+  if (!StrToLWhole(form.interval)) {
+    ShowMessageById(messages, owner, 2049, kFrameEditor, BoxStyle::WARNING_OK);
+    return 1003;
+  }
+  return 0;
+}
+
+std::array<uint8_t, kRemoteWriteFrameSize> BuildRemoteWriteFrame(const RemoteForm& form) {
+  std::array<uint8_t, kRemoteWriteFrameSize> f{};
+  f[0] = 0x05;
+  f[1] = 0x90;
+  StoreBe16(&f[2], uint16_t(kRemoteWriteFrameSize));
+  StoreBe16(&f[4], UnsignedField(form.self));
+  StoreBe16(&f[6], UnsignedField(form.mother));
+  StoreBe16(&f[8], UnsignedField(form.interval));
+  StoreBe16(&f[10], uint16_t(form.emergency));
+  StoreBe16(&f[12], uint16_t(form.media));
+  StoreBe16(&f[14], 0xFFFF);
+  f[59] = Sum8(f.data(), 59);
+  return f;
+}
+
+std::array<uint8_t, kRemoteReadFrameSize> BuildRemoteReadFrame() {
+  std::array<uint8_t, kRemoteReadFrameSize> f{0x05, 0x91, 0x00, 0x08, 0, 0, 0, 0};
+  f[7] = Sum8(f.data(), 7);
+  return f;
+}
+
+bool CheckRemoteReply(std::span<const uint8_t> reply, MessagePort& messages, Owner owner) {
+  if (reply.size() < kRemoteWriteReplySize || reply[0] != ACK) {
+    Info(messages, owner, kUnknownResponse, str::kCommunicationError);
+    return false;
+  }
+  if (Sum8(reply.data(), reply.size() - 1) != reply.back()) {
+    Info(messages, owner, kBccIncorrect, str::kCommunicationError);
+    return false;
+  }
+  if (reply[4] != 0) {
+    ShowMessageText(messages, owner, FormatC(LoadString(kErrorCode), {unsigned(reply[4])}), kResponseNak,
+                    BoxStyle::INFORMATION_OK);
+    return false;
+  }
+  return true;
+}
+
+RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> reply) {
+  RemoteForm form;
+  form.self = std::to_string(LoadBe16(&reply[8]));
+  form.mother = std::to_string(LoadBe16(&reply[10]));
+  form.interval = std::to_string(LoadBe16(&reply[12]));
+  uint16_t emergency = LoadBe16(&reply[14]), media = LoadBe16(&reply[16]);
+  form.emergency = emergency < kEmergencyChoices ? int(emergency) : -1;
+  form.media = media < kMediaChoices ? int(media) : -1;
+  return form;
+}
+
+int RemoteWrite(const RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
+  if (int control = CheckRemoteForm(form, messages, owner)) return control;
+  const auto frame = BuildRemoteWriteFrame(form);
+  if (!OpenRemoteChannel(state, messages)) return -1;
+  std::vector<uint8_t> reply;
+  if (!Exchange(frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) return -1;
+  bool ok = CheckRemoteReply(reply, messages, owner);
+  CommClose(1);
+  if (!ok) return -1;
+  Info(messages, owner, 2051, 2052);
+  return 0;
+}
+
+int RemoteRead(RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
+  const auto frame = BuildRemoteReadFrame();
+  if (!OpenRemoteChannel(state, messages)) return -1;
+  std::vector<uint8_t> reply;
+  if (!Exchange(frame, kRemoteReadReplySize, reply, messages, owner, ticks)) return -1;
+  bool ok = CheckRemoteReply(reply, messages, owner);
+  if (ok)
+    form = RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize>(reply.data(), kRemoteReadReplySize));
+  CommClose(1);
+  if (!ok) return -1;
+  Info(messages, owner, 2054, 2055);
+  return 0;
+}
+
+}  // namespace orna

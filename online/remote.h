@@ -1,0 +1,57 @@
+// The remote parameters of the module (dialog 1000): two short binary frames,
+// 0x90 write and 0x91 read, each on a channel opened for the one exchange.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "link/connection.h"
+#include "ports/messages.h"
+#include "ports/ticks.h"
+
+namespace orna {
+
+inline constexpr int kEmergencyChoices = 3;  // "Latch", "User Define", "Clear"
+inline constexpr int kMediaChoices = 7;      // "AUTO" .. "FX/100M/FULL"
+inline constexpr size_t kRemoteWriteFrameSize = 60;
+inline constexpr size_t kRemoteReadFrameSize = 8;
+inline constexpr size_t kRemoteWriteReplySize = 8;
+inline constexpr size_t kRemoteReadReplySize = 64;
+
+// The dialog's values: the three edit texts and the two list selections (-1: none).
+struct RemoteForm {
+  std::string self = "0";
+  std::string mother = "0";
+  std::string interval = "200";
+  int emergency = 2;
+  int media = 0;
+};
+
+// The list texts, in list order.
+std::string_view EmergencyText(int index);
+std::string_view MediaText(int index);
+
+// The field check before a write: 0, or the control (1001, 1002, 1003) to focus
+// after its warning box.
+int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner);
+
+std::array<uint8_t, kRemoteWriteFrameSize> BuildRemoteWriteFrame(const RemoteForm& form);
+std::array<uint8_t, kRemoteReadFrameSize> BuildRemoteReadFrame();
+
+// The reply check (ACK, sum in the last byte, error code 0); true when accepted, else
+// false after its box.
+bool CheckRemoteReply(std::span<const uint8_t> reply, MessagePort& messages, Owner owner);
+
+// The values of an accepted read reply, as the dialog shows them: numbers as decimal
+// text, an index outside its list as -1.
+RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> reply);
+
+// Button 1007: 0 written; a control id when the field check refused; -1 on any other failure.
+int RemoteWrite(const RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks);
+// Button 1006: 0 read and `form` replaced; -1 with `form` unchanged.
+int RemoteRead(RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks);
+
+}  // namespace orna

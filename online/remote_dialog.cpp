@@ -1,0 +1,94 @@
+#include "online/remote_dialog.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "views/dialog_support.h"
+
+namespace orna {
+
+RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages)
+    : QDialog(parent), link_(link), messages_(messages) {
+  TagControl(this, 1000);
+  setWindowTitle(QStringLiteral("Remote Setting"));
+  self_ = TagControl(new QLineEdit(this), 1001);
+  mother_ = TagControl(new QLineEdit(this), 1002);
+  interval_ = TagControl(new QLineEdit(this), 1003);
+  emergency_ = TagControl(new QComboBox(this), 1004);
+  for (int i = 0; i < kEmergencyChoices; ++i) emergency_->addItem(FromRecordText(EmergencyText(i)));
+  media_ = TagControl(new QComboBox(this), 1005);
+  for (int i = 0; i < kMediaChoices; ++i) media_->addItem(FromRecordText(MediaText(i)));
+
+  auto* fields = new QFormLayout;
+  fields->addRow(QStringLiteral("Self Station"), self_);
+  fields->addRow(QStringLiteral("Mother Station"), mother_);
+  fields->addRow(QStringLiteral("Tx Interval (msec)"), interval_);
+  fields->addRow(QStringLiteral("Emergency Data"), emergency_);
+  fields->addRow(QStringLiteral("Media"), media_);
+
+  auto* read = TagControl(new QPushButton(QStringLiteral("Read"), this), 1006);
+  auto* write = TagControl(new QPushButton(QStringLiteral("Write"), this), 1007);
+  auto* close = TagControl(new QPushButton(QStringLiteral("Close"), this), 2);
+  read->setAutoDefault(false);
+  write->setAutoDefault(false);
+  close->setAutoDefault(false);
+  connect(read, &QPushButton::clicked, this, &RemoteDialog::Read);
+  connect(write, &QPushButton::clicked, this, &RemoteDialog::Write);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(read);
+  buttons->addWidget(write);
+  buttons->addStretch();
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  ShowForm(RemoteForm{});
+}
+
+RemoteForm RemoteDialog::Form() const {
+  RemoteForm form;
+  form.self = self_->text().toStdString();
+  form.mother = mother_->text().toStdString();
+  form.interval = interval_->text().toStdString();
+  form.emergency = emergency_->currentIndex();
+  form.media = media_->currentIndex();
+  return form;
+}
+
+void RemoteDialog::ShowForm(const RemoteForm& form) {
+  self_->setText(QString::fromStdString(form.self));
+  mother_->setText(QString::fromStdString(form.mother));
+  interval_->setText(QString::fromStdString(form.interval));
+  // An index outside a list leaves the list without a selection.
+  emergency_->setCurrentIndex(form.emergency >= 0 && form.emergency < kEmergencyChoices ? form.emergency : -1);
+  media_->setCurrentIndex(form.media >= 0 && form.media < kMediaChoices ? form.media : -1);
+}
+
+void RemoteDialog::Read() {
+  if (busy_) return;
+  busy_ = true;
+  RemoteForm form = Form();
+  if (RemoteRead(form, link_, messages_, static_cast<QWidget*>(this), SteadyTicks()) == 0) ShowForm(form);
+  busy_ = false;
+}
+
+void RemoteDialog::Write() {
+  if (busy_) return;
+  busy_ = true;
+  int result = RemoteWrite(Form(), link_, messages_, static_cast<QWidget*>(this), SteadyTicks());
+  if (result > 0) {
+    if (auto* edit = FindControl<QLineEdit>(this, result)) {
+      edit->setFocus();
+      edit->selectAll();
+    }
+  }
+  busy_ = false;
+}
+
+}  // namespace orna

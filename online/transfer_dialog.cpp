@@ -1,0 +1,111 @@
+#include "online/transfer_dialog.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/c_format.h"
+#include "views/dialog_support.h"
+#include "res/strings.h"
+
+namespace orna {
+
+TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press)
+    : QDialog(parent), choice_(choice), press_(std::move(press)) {
+  TagControl(this, 110);
+  QString caption = FromRecordText(LoadString(captionId));
+  setWindowTitle(caption);
+
+  slots_ = TagControl(new QComboBox(this), 301);
+  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
+  auto* slotRow = new QHBoxLayout;
+  slotRow->addWidget(new QLabel(QStringLiteral("Slot No. : "), this));
+  slotRow->addWidget(slots_, 1);
+
+  // The port type is fixed to RS-232C; the box only shows that there is a choice.
+  auto* type = TagControl(new QGroupBox(QStringLiteral("Type"), this), 314);
+  auto* rs232 = TagControl(new QRadioButton(QStringLiteral("RS 232C"), type), 302);
+  auto* rs422 = TagControl(new QRadioButton(QStringLiteral("RS 422"), type), 303);
+  auto* typeLayout = new QVBoxLayout(type);
+  typeLayout->addWidget(rs232);
+  typeLayout->addWidget(rs422);
+  type->setEnabled(false);
+  rs232->setEnabled(false);
+  rs422->setEnabled(false);
+
+  auto* option = TagControl(new QGroupBox(QStringLiteral("Option"), this), 103);
+  options_ = new QButtonGroup(this);
+  auto* optionLayout = new QVBoxLayout(option);
+  const std::pair<int, const char*> optionButtons[] = {{305, "Basic Parameters"}, {306, "Frames"}, {307, "All"}};
+  int value = OPTION_PARAMS;
+  for (const auto& [id, text] : optionButtons) {
+    auto* button = TagControl(new QRadioButton(QString::fromLatin1(text), option), id);
+    options_->addButton(button, value++);
+    optionLayout->addWidget(button);
+  }
+  int checked = choice_.option == OPTION_PARAMS || choice_.option == OPTION_FRAMES ? choice_.option : OPTION_ALL;
+  options_->button(checked)->setChecked(true);
+
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(type);
+  boxes->addWidget(option);
+
+  start_ = TagControl(new QPushButton(caption, this), 311);
+  cancel_ = TagControl(new QPushButton(QStringLiteral("Cancel"), this), 312);
+  start_->setDefault(true);
+  connect(start_, &QPushButton::clicked, this, &TransferDialog::Start);
+  connect(cancel_, &QPushButton::clicked, this, &TransferDialog::reject);
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->addStretch();
+  buttonRow->addWidget(start_);
+  buttonRow->addWidget(cancel_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(slotRow);
+  layout->addLayout(boxes);
+  layout->addLayout(buttonRow);
+
+  slots_->setCurrentIndex(choice_.slot >= 0 && choice_.slot < kSlotCount ? choice_.slot : 0);
+  slots_->setFocus();
+}
+
+void TransferDialog::Start() {
+  // The transfer handles pending events between chunks: a second press, Escape or
+  // the close box arriving then must not start or end anything.
+  if (busy_) return;
+  choice_.slot = slots_->currentIndex() < 0 ? 0 : slots_->currentIndex();
+  choice_.portType = 232;
+  choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
+  SetBusy(true);
+  press_(choice_, static_cast<QWidget*>(this));
+  SetBusy(false);
+}
+
+void TransferDialog::SetBusy(bool busy) {
+  busy_ = busy;
+  start_->setEnabled(!busy);
+  cancel_->setEnabled(!busy);
+  slots_->setEnabled(!busy);
+  for (QAbstractButton* button : options_->buttons()) button->setEnabled(!busy);
+  if (!busy) start_->setFocus();
+}
+
+void TransferDialog::reject() {
+  if (!busy_) QDialog::reject();
+}
+
+void TransferDialog::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+}  // namespace orna

@@ -1,0 +1,45 @@
+// Dialog 110 in its two uses, write and read: slot, option, and the button that
+// starts the transfer. The transfer itself is the logic's press function.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "online/write.h"
+
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
+
+namespace orna {
+
+class TransferDialog final : public QDialog {
+ public:
+  // Runs a press of button 311 with the choice taken from the controls.
+  using Press = std::function<void(const TransferChoice& choice, Owner owner)>;
+
+  // `captionId` 2115 (write) or 2118 (read) names the dialog and button 311.
+  // `choice` is the use's remembered choice: it fills the controls and takes them
+  // back at every press.
+  TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press);
+
+  bool Busy() const { return busy_; }
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Start();
+  void SetBusy(bool busy);
+
+  TransferChoice& choice_;
+  Press press_;
+  bool busy_ = false;
+  QComboBox* slots_ = nullptr;
+  QButtonGroup* options_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace orna

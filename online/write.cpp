@@ -1,0 +1,141 @@
+#include "online/write.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/image.h"
+#include "res/strings.h"
+
+namespace orna {
+namespace {
+
+constexpr int kSendingCaption = 2116, kSendingStatus = 2117;
+constexpr int kWriteCaption = 2025, kTransferCaption = 2031;
+
+std::string Hex(uint32_t value) {
+  std::string s;
+  AppendHexByte(s, uint8_t(value));
+  return s;
+}
+
+int ConfirmTextId(int32_t option) {
+  switch (option) {
+    case OPTION_PARAMS:
+      return 2024;
+    case OPTION_FRAMES:
+      return 2026;
+    default:
+      return 2027;
+  }
+}
+
+}  // namespace
+
+std::string AreaCode(int which, int16_t frameArea) {
+  if (which == PARA_BLOCK) return "11";
+  return frameArea == 1 ? "22" : "44";
+}
+
+std::string StopRequestBody(int32_t slot, int32_t portType) {
+  return "1" + Hex(uint32_t(slot)) + (portType == 232 ? "00" : "01");
+}
+
+std::string BlockWriteBody(char subCommand, int32_t slot, std::string_view areaCode, bool more, uint8_t sequence,
+                           std::span<const uint8_t> chunk) {
+  std::string body;
+  body.reserve(11 + 2 * chunk.size());
+  body += subCommand;
+  body += Hex(uint32_t(slot));
+  body += areaCode;
+  body += more ? "11" : "00";
+  body += Hex(sequence);
+  body += Hex(uint32_t(chunk.size()));
+  for (uint8_t b : chunk) AppendHexByte(body, b);
+  return body;
+}
+
+bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType) {
+  LinkContext link = ctx.Link();
+  return TransferExchange(link, StopRequestBody(slot, portType), kReplyTimeoutMs);
+}
+
+bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
+                uint32_t length) {
+  LinkContext link = ctx.Link();
+  bool cancel = false;
+  ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(kSendingStatus), &cancel);
+  // Never send more than the block holds, whatever its header claims.
+  const uint32_t total = std::min<uint32_t>(length, uint32_t(block.size()));
+  uint32_t sent = 0, position = 0, remaining = total;
+  uint8_t sequence = 0;
+  const char cancelCommand = areaCode == "11" ? ')' : '*';
+  while (remaining > 0) {
+    ctx.events.ProcessPending();
+    const uint32_t n = std::min<uint32_t>(remaining, kChunkBytes);
+    const bool more = remaining > kChunkBytes;
+    SendLoaderFrame(
+        link, 'z',
+        BlockWriteBody(cancel ? cancelCommand : '2', slot, areaCode, more, sequence, block.subspan(position, n)));
+    position += n;
+    remaining -= n;
+    sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
+    sent += n;
+    if (cancel) {
+      ctx.progress.Close();
+      return false;
+    }
+    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
+    LoaderReply reply;
+    bool ok = ReadReply(link, reply, 6, kBlockWriteTimeoutMs);
+    if (ok) {
+      if (reply[0] == ACK) {
+        ok = CheckTransferAck(ctx.messages, ctx.owner, reply) == 1;
+      } else {
+        ReportNegativeReply(ctx.messages, ctx.owner, reply);
+        ok = false;
+      }
+    }
+    if (!ok) {
+      ctx.progress.Close();
+      return false;
+    }
+  }
+  ctx.progress.Close();
+  return true;
+}
+
+int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx) {
+  model.imageTarget = 1;
+  if (BuildImages(model, ctx.messages, ctx.owner) != 0) return -1;
+  const int32_t option =
+      choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
+      BUTTON_OK)
+    return -1;
+  if (!SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
+  if (option != OPTION_FRAMES) {
+    const auto& para = model.paraImage;
+    if (!WriteBlock(ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), para,
+                    BlockLength(para, PARA_BLOCK, model.moduleKind)))
+      return -1;
+    ShowMessageById(ctx.messages, ctx.owner, 2030, kTransferCaption, BoxStyle::INFORMATION_OK);
+  }
+  if (option != OPTION_PARAMS) {
+    const auto& frames = model.frameImage;
+    if (!WriteBlock(ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), frames,
+                    BlockLength(frames, FRAME_BLOCK, model.moduleKind)))
+      return -1;
+    ShowMessageById(ctx.messages, ctx.owner, 2033, kTransferCaption, BoxStyle::INFORMATION_OK);
+  }
+  return 0;
+}
+
+void CloseWriteDialog(ProjectModel& model) {
+  model.imageTarget = 0;
+  model.paraImage.clear();
+  model.paraImage.shrink_to_fit();
+  model.frameImage.clear();
+  model.frameImage.shrink_to_fit();
+}
+
+}  // namespace orna

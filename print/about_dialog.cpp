@@ -1,0 +1,52 @@
+#include "print/about_dialog.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+#include "orna_version.h"
+#include "print/about_text.h"
+#include "views/dialog_support.h"
+
+namespace orna {
+
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
+  TagControl(this, 610);
+  setWindowTitle(QStringLiteral("Orna Editor"));
+
+  auto* icon = new QLabel(this);
+  // The box shows the program's icon when the program has one.
+  QIcon appIcon = QApplication::windowIcon();
+  if (!appIcon.isNull()) icon->setPixmap(appIcon.pixmap(32, 32));
+
+  auto* version =
+      new QLabel(QString::fromStdString(FormatVersionText(build::kVersionMajor, build::kVersionMinor)), this);
+  TagControl(version, 611);
+  auto* date = new QLabel(
+      QString::fromStdString(FormatReleaseDateText(build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay)),
+      this);
+  TagControl(date, 612);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  TagControl(ok, 1);
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+  grid->addWidget(new QLabel(QStringLiteral("Orna Editor"), this), 0, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Version"), this), 1, 1);
+  grid->addWidget(version, 1, 2);
+  grid->addWidget(date, 2, 2);
+  grid->addWidget(ok, 3, 0, 1, 3, Qt::AlignCenter);
+  setFixedSize(sizeHint());
+}
+
+void OpenAbout(QWidget* parent) {
+  AboutDialog dialog(parent);
+  dialog.exec();
+}
+
+}  // namespace orna

@@ -1,0 +1,18 @@
+// The About box (610): the program's title, version and release date.
+#pragma once
+
+#include <QDialog>
+
+namespace orna {
+
+class AboutDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit AboutDialog(QWidget* parent);
+};
+
+// Runs the About box modally; OK, Enter and Escape close it.
+void OpenAbout(QWidget* parent);
+
+}  // namespace orna

@@ -1,0 +1,30 @@
+// The preview window (630): the report's pages as they will be printed.
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+
+#include "print/report.h"
+
+class QPrintPreviewWidget;
+
+namespace orna {
+
+class PreviewDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  PreviewDialog(QWidget* parent, ReportDocument doc);
+
+  // The number of pages shown, once the window has laid them out.
+  int PageCount() const;
+
+ private:
+  void Paint(QPrinter* printer);
+
+  ReportDocument doc_;
+  QPrinter printer_;
+  QPrintPreviewWidget* preview_ = nullptr;
+};
+
+}  // namespace orna

@@ -1,0 +1,41 @@
+#include "print/printing_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "views/dialog_support.h"
+#include "res/strings.h"
+
+namespace orna {
+
+PrintingWindow::PrintingWindow(QWidget* owner) : QDialog(owner) {
+  TagControl(this, 620);
+  std::string_view caption = LoadString(str::kOrnaEditor);
+  setWindowTitle(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
+  auto* label = new QLabel(QStringLiteral("Printing..."), this);
+  label->setAlignment(Qt::AlignCenter);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  TagControl(cancel, 2);
+  cancel->setDefault(true);
+  connect(cancel, &QPushButton::clicked, this, &PrintingWindow::Cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(cancel, 0, Qt::AlignCenter);
+  setModal(false);
+}
+
+void PrintingWindow::closeEvent(QCloseEvent* event) {
+  Cancel();
+  event->accept();
+}
+
+void PrintingWindow::Cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  hide();
+  emit cancelled();
+}
+
+}  // namespace orna

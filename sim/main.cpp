@@ -1,0 +1,324 @@
+// orna-sim: plays the PLC CPU and the Ethernet module on a pseudo-terminal, so
+// that the tool can be run and tested without hardware.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "sim/device.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using orna::sim::Device;
+using orna::sim::Fault;
+using orna::sim::FrameSplitter;
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+const char kUsage[] =
+    "usage: orna-sim [options]\n"
+    "Plays the PLC CPU and the Ethernet module behind the loader port on a pseudo-terminal\n"
+    "and prints the terminal's device path on standard output.\n"
+    "\n"
+    "  --link PATH          also make PATH a symbolic link to the device (removed at exit)\n"
+    "  --baud N             pace both directions as a line of N baud would (10 bits a byte)\n"
+    "  --load SLOT:FILE     preload the two blocks of a frame file (.ent) into a slot\n"
+    "  --memory-size N      module memory in bytes; reads at or past it have no data (default 65536)\n"
+    "  --fault N:KIND[:ARG] on the N-th frame received (from 1), instead of the normal reply:\n"
+    "                         nak:CODE        NAK with the code, EOT in place\n"
+    "                         nak-short:CODE  NAK with the code and EOT right after it\n"
+    "                         silent          no reply\n"
+    "                         garbage         a reply starting with neither ACK nor NAK\n"
+    "                         badbcc          the right reply with a wrong check\n"
+    "                         noeot           the right reply with a stray byte before EOT\n"
+    "                         cut             the right reply without its EOT\n"
+    "                         slow:MS         the right reply, MS milliseconds late\n"
+    "                         hangup          close the line and exit\n"
+    "                         remote-error:CODE  a remote-parameter reply with that error code\n"
+    "                       (may be given more than once)\n"
+    "  --verbose            log every frame and reply on standard error\n"
+    "  --help               this text\n";
+
+struct Options {
+  long baud = 0;
+  std::string link;
+  std::vector<Fault> faults;
+  std::vector<std::pair<int, std::string>> loads;
+  long memorySize = 0x10000;
+  bool verbose = false;
+};
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "orna-sim: %s\n%s", problem, kUsage);
+  return 2;
+}
+
+bool ParseLong(const char* text, long lo, long hi, long& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtol(text, &end, 0);
+  return *text && *end == 0 && errno == 0 && value >= lo && value <= hi;
+}
+
+std::string Printable(const std::vector<uint8_t>& bytes) {
+  std::string s;
+  for (uint8_t b : bytes) {
+    if (b >= 0x20 && b < 0x7F) {
+      s += char(b);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "<%02X>", b);
+      s += hex;
+    }
+  }
+  return s;
+}
+
+struct Outgoing {
+  uint8_t byte;
+  Clock::time_point due;
+};
+
+class Simulator {
+ public:
+  Simulator(const Options& options, Device& device) : options_(options), device_(device) {
+    if (options.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options.baud);
+  }
+
+  // Runs until a signal or a hang-up fault. 0, or 1 when the line failed.
+  int Run(int master) {
+    master_ = master;
+    while (!stopRequested) {
+      auto now = Clock::now();
+      ProcessDueFrames(now);
+      if (hungUp_) return 0;
+      if (!Transmit(now)) return 1;
+      pollfd p{master_, POLLIN, 0};
+      timespec timeout = Timeout(Clock::now());
+      int r = ::ppoll(&p, 1, &timeout, nullptr);
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        std::perror("orna-sim: poll");
+        return 1;
+      }
+      if (r > 0 && (p.revents & POLLIN)) Receive();
+    }
+    return 0;
+  }
+
+ private:
+  void Receive() {
+    uint8_t buffer[4096];
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;  // EIO while no program holds the terminal: nothing to read
+    auto now = Clock::now();
+    for (ssize_t i = 0; i < n; ++i) {
+      // On a paced line a byte arrives one byte time after the one before it.
+      Clock::time_point arrival = now;
+      if (byteTime_.count()) arrival = rxFree_ = std::max(rxFree_, now) + byteTime_;
+      for (auto& frame : splitter_.Feed(&buffer[i], 1)) frames_.push_back({std::move(frame), arrival});
+    }
+  }
+
+  void ProcessDueFrames(Clock::time_point now) {
+    while (!frames_.empty() && frames_.front().ready <= now) {
+      auto [frame, ready] = std::move(frames_.front());
+      frames_.pop_front();
+      orna::sim::Reply reply = device_.Handle(frame);
+      if (options_.verbose)
+        std::fprintf(stderr, "orna-sim: #%d %s -> %s%s\n", device_.requests(), Printable(frame).c_str(),
+                     reply.hangUp ? "(hang-up)" : Printable(reply.bytes).c_str(), reply.delayMs ? " (late)" : "");
+      if (reply.hangUp) {
+        hungUp_ = true;
+        return;
+      }
+      Clock::time_point start = std::max(now, ready) + std::chrono::milliseconds(reply.delayMs);
+      for (uint8_t b : reply.bytes) {
+        Clock::time_point due = start;
+        if (byteTime_.count()) due = txFree_ = std::max(txFree_, start) + byteTime_;
+        tx_.push_back({b, due});
+      }
+    }
+  }
+
+  // Writes the bytes that are due, kBurst at a time as a receive FIFO would hand them
+  // on, the last byte of a reply exactly on time.
+  bool Transmit(Clock::time_point now) {
+    if (tx_.empty()) return true;
+    size_t burstEnd = std::min<size_t>(kBurst, tx_.size()) - 1;
+    if (tx_[burstEnd].due > now) return true;
+    std::vector<uint8_t> out;
+    while (!tx_.empty() && tx_.front().due <= now) {
+      out.push_back(tx_.front().byte);
+      tx_.pop_front();
+    }
+    size_t written = 0;
+    while (written < out.size()) {
+      ssize_t n = ::write(master_, out.data() + written, out.size() - written);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) break;
+        std::perror("orna-sim: write");
+        return false;
+      }
+      written += size_t(n);
+    }
+    // What the terminal could not take yet goes first next time.
+    for (size_t i = out.size(); i > written; --i) tx_.push_front({out[i - 1], now});
+    return true;
+  }
+
+  // Until the next thing to do, to the microsecond: a line's timing is finer than
+  // a millisecond (a byte takes 260 us at 38400 baud).
+  timespec Timeout(Clock::time_point now) const {
+    Clock::time_point next = now + std::chrono::milliseconds(200);
+    if (!frames_.empty()) next = std::min(next, frames_.front().ready);
+    if (!tx_.empty()) next = std::min(next, tx_[std::min<size_t>(kBurst, tx_.size()) - 1].due);
+    long long ns = next <= now ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
+    return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+  }
+
+  // Bytes handed on together, as a receive FIFO with a trigger level of 8 does.
+  static constexpr size_t kBurst = 8;
+  struct PendingFrame {
+    std::vector<uint8_t> bytes;
+    Clock::time_point ready;
+  };
+
+  const Options& options_;
+  Device& device_;
+  int master_ = -1;
+  std::chrono::nanoseconds byteTime_{0};
+  Clock::time_point rxFree_{}, txFree_{};
+  FrameSplitter splitter_;
+  std::deque<PendingFrame> frames_;
+  std::deque<Outgoing> tx_;
+  bool hungUp_ = false;
+};
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        Usage((std::string(name) + " needs a value").c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--link") {
+      options.link = value("--link");
+    } else if (a == "--baud") {
+      if (!ParseLong(value("--baud"), 1, 10'000'000, options.baud)) return Usage("--baud takes a rate from 1");
+    } else if (a == "--memory-size") {
+      if (!ParseLong(value("--memory-size"), 0, 0x10000, options.memorySize))
+        return Usage("--memory-size takes 0 to 65536");
+    } else if (a == "--load") {
+      std::string v = value("--load");
+      size_t colon = v.find(':');
+      long slot = -1;
+      if (colon == std::string::npos || !ParseLong(v.substr(0, colon).c_str(), 0, 55, slot))
+        return Usage("--load takes SLOT:FILE with a slot from 0 to 55");
+      options.loads.emplace_back(int(slot), v.substr(colon + 1));
+    } else if (a == "--fault") {
+      std::string v = value("--fault");
+      auto fault = orna::sim::ParseFault(v);
+      if (!fault) return Usage(("bad fault \"" + v + "\"").c_str());
+      options.faults.push_back(*fault);
+    } else if (a == "--verbose") {
+      options.verbose = true;
+    } else {
+      return Usage(("unknown argument \"" + a + "\"").c_str());
+    }
+  }
+
+  Device device;
+  device.SetMemorySize(uint32_t(options.memorySize));
+  for (const Fault& f : options.faults) device.AddFault(f);
+  for (const auto& [slot, path] : options.loads) {
+    std::vector<uint8_t> file;
+    if (!ReadFile(path, file)) {
+      std::fprintf(stderr, "orna-sim: %s: %s\n", path.c_str(), std::strerror(errno));
+      return 1;
+    }
+    if (!device.LoadProject(slot, file)) {
+      std::fprintf(stderr, "orna-sim: %s: not a frame file (too short)\n", path.c_str());
+      return 1;
+    }
+  }
+
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    std::perror("orna-sim: pseudo-terminal");
+    return 1;
+  }
+  std::string device_path = ::ptsname(master);
+  // Held open by the simulator itself, so that the terminal does not hang up each
+  // time a client closes it; also gives it raw settings before any client comes.
+  int slave = ::open(device_path.c_str(), O_RDWR | O_NOCTTY);
+  if (slave < 0) {
+    std::perror("orna-sim: open terminal");
+    return 1;
+  }
+  termios t{};
+  if (::tcgetattr(slave, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::cfsetspeed(&t, B38400);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+
+  if (!options.link.empty()) {
+    struct stat st {};
+    if (::lstat(options.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(options.link.c_str());
+    if (::symlink(device_path.c_str(), options.link.c_str()) != 0) {
+      std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(), std::strerror(errno));
+      return 1;
+    }
+  }
+
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::printf("%s\n", device_path.c_str());
+  std::fflush(stdout);
+
+  Simulator simulator(options, device);
+  int status = simulator.Run(master);
+  ::close(slave);
+  ::close(master);
+  if (!options.link.empty()) ::unlink(options.link.c_str());
+  return status;
+}

@@ -1,0 +1,477 @@
+// The real main window under the offscreen platform, with the real editors of
+// the other subsystems, message boxes and file dialogs scripted.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/editor_session.h"
+#include "app/ids.h"
+#include "app/qt_ports.h"
+#include "app/scripted_host.h"
+#include "support/scripted_messages.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScriptedFileDialogs;
+using testing::ScriptedMessages;
+
+const QString kAdd = QStringLiteral("            -  Add  -");
+
+// Made on first use, so that listing the tests needs no display; left alive on
+// purpose, as Qt's own statics go after it at exit.
+QApplication& TestApp() {
+  static int argc = 1;
+  static char name[] = "app_window_test";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+template <typename T>
+T* Control(QWidget* parent, int id) {
+  return parent->findChild<T*>(QStringLiteral("id_%1").arg(id));
+}
+
+QStringList Lines(QListWidget* list) {
+  QStringList lines;
+  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+  return lines;
+}
+
+// Acts on the next modal dialog from inside its own event loop, as a user would.
+class NextModal {
+ public:
+  explicit NextModal(std::function<void(QDialog*)> act) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this, act] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !dialog->isVisible() || fired_) return;
+      fired_ = true;
+      timer_.stop();
+      act(dialog);
+      if (dialog->isVisible()) {  // the script left it open: fail instead of hanging
+        ADD_FAILURE() << "dialog " << dialog->objectName().toStdString() << " stayed open";
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  ~NextModal() {
+    EXPECT_TRUE(fired_) << "no dialog was opened";
+    // A window manager gives the activation back to the window below the dialog;
+    // the offscreen platform has none, so the test does it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->isVisible() && qobject_cast<MainWindow*>(top)) {
+        top->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+      }
+    }
+  }
+
+ private:
+  QTimer timer_;
+  bool fired_ = false;
+};
+
+void ChooseKind(QDialog* dialog, int kind) {
+  auto* list = Control<QComboBox>(dialog, ID_TYPE_LIST);
+  ASSERT_NE(list, nullptr);
+  list->setCurrentIndex(kind);
+  Control<QPushButton>(dialog, ID_OK)->click();
+}
+
+void NameGroup(QDialog* dialog, const QString& name) {
+  auto* edit = Control<QLineEdit>(dialog, 201);
+  ASSERT_NE(edit, nullptr);
+  edit->setText(name);
+  Control<QPushButton>(dialog, ID_OK)->click();
+}
+
+// A frame with one CONST segment of hex data.
+void FillFrame(QDialog* dialog, const QString& name, const QString& hex) {
+  auto* edit = Control<QLineEdit>(dialog, 301);
+  ASSERT_NE(edit, nullptr);
+  edit->setText(name);
+  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
+  Control<QLineEdit>(dialog, 320)->setText(hex);
+  Control<QPushButton>(dialog, ID_OK)->click();
+}
+
+void ClickLine(QListWidget* list, int row) {
+  QRect rect = list->visualItemRect(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void DoubleClickLine(QListWidget* list, int row) {
+  QRect rect = list->visualItemRect(list->item(row));
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// A key as the platform delivers it: to the active window, then to the focus.
+void PressKey(QWidget* window, Qt::Key key) {
+  QTest::keyClick(window->windowHandle(), key);
+  QCoreApplication::processEvents();  // the queued command of the key filter
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp();
+    QApplication::setQuitOnLastWindowClosed(false);
+    dir = fs::path(::testing::TempDir()) /
+          ("main_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  SessionOptions Options() {
+    SessionOptions o;
+    o.settingsPath = (dir / "Orna32.ini").string();
+    o.messages = &messages;
+    o.fileDialogs = &dialogs;
+    return o;
+  }
+  // Starts a session with the kind chosen in the type dialog and the window active.
+  std::unique_ptr<EditorSession> StartSession(int kind, int* preselected = nullptr) {
+    auto session = std::make_unique<EditorSession>(Options());
+    {
+      NextModal type([&](QDialog* d) {
+        if (preselected) *preselected = Control<QComboBox>(d, ID_TYPE_LIST)->currentIndex();
+        ChooseKind(d, kind);
+      });
+      EXPECT_EQ(session->Start(), 0);
+    }
+    MainWindow& w = session->Window();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    return session;
+  }
+
+  fs::path dir;
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+};
+
+TEST_F(MainWindowTest, EditSaveCloseAndReopenAtTheNextStart) {
+  const fs::path file = dir / "e2e.ent";
+  {
+    auto session = StartSession(VORNA);
+    MainWindow& w = session->Window();
+    auto* groups = Control<QComboBox>(&w, ID_GROUP_LIST);
+    auto* receive = Control<QListWidget>(&w, ID_RECEIVE_LIST);
+    auto* send = Control<QListWidget>(&w, ID_SEND_LIST);
+    EXPECT_EQ(w.windowTitle(), "Orna Editor[NONAME]");
+    EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");
+    EXPECT_TRUE(w.MailMenu()->menuAction()->isEnabled());
+    EXPECT_TRUE(w.CommandAction(CMD_CONNECT)->isEnabled());
+    EXPECT_FALSE(w.CommandAction(CMD_DISCONNECT)->isEnabled());
+
+    {
+      NextModal editor([](QDialog* d) { NameGroup(d, "Line1"); });
+      Control<QPushButton>(&w, ID_ADD_GROUP)->click();
+    }
+    EXPECT_EQ(groups->count(), 1);
+    EXPECT_EQ(groups->currentText(), "Line1");
+    EXPECT_EQ(Control<QLabel>(&w, ID_ASCII_LABEL)->text(), "ASCII Conversion : none");
+    EXPECT_EQ(Lines(receive), QStringList{kAdd});
+
+    // The receive add line and Enter: a new receive frame.
+    ClickLine(receive, 0);
+    {
+      NextModal editor([](QDialog* d) { FillFrame(d, "Req", "0102"); });
+      QTest::keyClick(receive, Qt::Key_Return);
+    }
+    EXPECT_EQ(Lines(receive), (QStringList{"00 Req", kAdd}));
+    EXPECT_EQ(Control<QGroupBox>(&w, ID_FRAME_PANEL)->title(), "Frame information[00:Req]");
+    EXPECT_EQ(Control<QLabel>(&w, ID_FRAME_SUMMARY)->text(), "Receive, 2byte");
+    EXPECT_EQ(Control<QPlainTextEdit>(&w, ID_SEGMENT_TEXT)->toPlainText(), "HEX\t: 0102\n");
+
+    // A double click on the send add line: a new send frame.
+    {
+      NextModal editor([](QDialog* d) { FillFrame(d, "Rep", "AA"); });
+      DoubleClickLine(send, 0);
+    }
+    EXPECT_EQ(Lines(send), (QStringList{"01 Rep", kAdd}));
+    EXPECT_TRUE(receive->selectedItems().isEmpty());
+
+    // Insert on the receive add line now that send frames exist: inserted before them.
+    ClickLine(receive, 1);
+    {
+      NextModal editor([](QDialog* d) { FillFrame(d, "Req2", "03"); });
+      PressKey(&w, Qt::Key_Insert);
+    }
+    EXPECT_EQ(Lines(receive), (QStringList{"00 Req", "01 Req2", kAdd}));
+    EXPECT_EQ(Lines(send), (QStringList{"02 Rep", kAdd}));
+
+    // Delete on a receive line: Cancel keeps it, OK deletes it.
+    ClickLine(receive, 1);
+    messages.answers = {BUTTON_CANCEL};
+    PressKey(&w, Qt::Key_Delete);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Delete selected group[Req2]?");
+    EXPECT_EQ(Lines(receive).size(), 3);
+    messages.answers = {BUTTON_OK};
+    PressKey(&w, Qt::Key_Delete);
+    EXPECT_EQ(Lines(receive), (QStringList{"00 Req", kAdd}));
+    EXPECT_EQ(Lines(send), (QStringList{"01 Rep", kAdd}));
+
+    dialogs.savePath = file.string();
+    w.CommandAction(CMD_SAVE)->trigger();
+    EXPECT_EQ(w.windowTitle(), "Orna Editor[e2e.ent]");
+    messages.Clear();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(messages.shown.empty());  // saved: no prompt
+  }
+  const std::string settings = ReadFile(dir / "Orna32.ini");
+  EXPECT_NE(settings.find("FileName=e2e.ent"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("FilePath=" + file.string()), std::string::npos) << settings;
+
+  int preselected = -1;
+  auto session = StartSession(VORNA, &preselected);
+  MainWindow& w = session->Window();
+  EXPECT_EQ(preselected, VORNA);  // the reopened file's kind
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[e2e.ent]");
+  EXPECT_TRUE(messages.shown.empty());
+  auto* groups = Control<QComboBox>(&w, ID_GROUP_LIST);
+  ASSERT_EQ(groups->count(), 1);
+  EXPECT_EQ(groups->itemText(0), "Line1");
+  EXPECT_EQ(Lines(Control<QListWidget>(&w, ID_RECEIVE_LIST)), (QStringList{"00 Req", kAdd}));
+  EXPECT_EQ(Lines(Control<QListWidget>(&w, ID_SEND_LIST)), (QStringList{"01 Rep", kAdd}));
+  ClickLine(Control<QListWidget>(&w, ID_SEND_LIST), 0);
+  EXPECT_EQ(Control<QPlainTextEdit>(&w, ID_SEGMENT_TEXT)->toPlainText(), "HEX\t: AA\n");
+}
+
+TEST_F(MainWindowTest, InsertAndDeleteInsideTheFrameEditorChangeNothingInTheWindow) {
+  auto session = StartSession(ORNA);
+  MainWindow& w = session->Window();
+  ProjectModel& model = session->Model();
+  {
+    NextModal editor([](QDialog* d) { NameGroup(d, "G"); });
+    Control<QPushButton>(&w, ID_ADD_GROUP)->click();
+  }
+  auto* receive = Control<QListWidget>(&w, ID_RECEIVE_LIST);
+  ClickLine(receive, 0);
+  {
+    NextModal editor([](QDialog* d) { FillFrame(d, "Req", "01"); });
+    QTest::keyClick(receive, Qt::Key_Return);
+  }
+  ASSERT_EQ(Lines(receive), (QStringList{"00 Req", kAdd})) << ::testing::PrintToString(messages.Texts());
+  ClickLine(receive, 0);
+  messages.Clear();
+  {
+    NextModal editor([&](QDialog* d) {
+      auto* name = Control<QLineEdit>(d, 301);
+      name->setFocus();
+      name->setCursorPosition(0);
+      PressKey(d, Qt::Key_Delete);  // takes the 'R' of the name, nothing else
+      PressKey(d, Qt::Key_Insert);
+      EXPECT_EQ(name->text(), "eq");
+      Control<QPushButton>(d, ID_CANCEL)->click();
+    });
+    DoubleClickLine(receive, 0);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Lines(receive), (QStringList{"00 Req", kAdd}));
+  EXPECT_EQ(model.GroupCount(), 1);
+
+  // Delete in the group list deletes nothing either.
+  Control<QComboBox>(&w, ID_GROUP_LIST)->setFocus();
+  PressKey(&w, Qt::Key_Delete);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Lines(receive), (QStringList{"00 Req", kAdd}));
+}
+
+TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCloseGoesThroughThePrompt) {
+  auto session = StartSession(ORNA);
+  MainWindow& w = session->Window();
+  PressKey(&w, Qt::Key_Escape);
+  EXPECT_TRUE(w.isVisible());
+
+  session->Model().modified = true;
+  messages.answers = {BUTTON_CANCEL};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_FALSE(fs::exists(dir / "Orna32.ini"));
+
+  messages.answers = {BUTTON_NO};
+  w.CommandAction(CMD_EXIT)->trigger();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(fs::exists(dir / "Orna32.ini"));
+}
+
+TEST_F(MainWindowTest, CancelInTheTypeDialogEndsWithoutSettings) {
+  EditorSession session(Options());
+  {
+    NextModal type([](QDialog* d) { Control<QPushButton>(d, ID_CANCEL)->click(); });
+    EXPECT_EQ(session.Start(), -1);
+  }
+  EXPECT_FALSE(session.Window().isVisible());
+  EXPECT_FALSE(fs::exists(dir / "Orna32.ini"));
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirIds) {
+  EditorSession session(Options());
+  MainWindow& w = session.Window();
+  for (int id = ID_GROUP_LIST; id <= ID_LABEL_BOX; ++id) {
+    QWidget* control = Control<QWidget>(&w, id);
+    ASSERT_NE(control, nullptr) << id;
+    EXPECT_EQ(control->property("controlId").toInt(), id);
+  }
+  EXPECT_EQ(Control<QPushButton>(&w, ID_ADD_GROUP)->text(), "Add");
+  EXPECT_EQ(Control<QPushButton>(&w, ID_DELETE_GROUP)->text(), "Delete");
+  EXPECT_EQ(Control<QPushButton>(&w, ID_EDIT_GROUP)->text(), "Edit");
+  EXPECT_TRUE(Control<QPlainTextEdit>(&w, ID_SEGMENT_TEXT)->isReadOnly());
+  EXPECT_TRUE(Control<QLabel>(&w, ID_LINK_LABEL)->alignment() & Qt::AlignRight);
+  EXPECT_TRUE(Control<QLabel>(&w, ID_CPU_LABEL)->alignment() & Qt::AlignRight);
+}
+
+TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
+  EditorSession session(Options());
+  MainWindow& w = session.Window();
+  QStringList shown;
+  for (QAction* popup : w.menuBar()->actions()) {
+    shown << popup->text();
+    for (QAction* item : popup->menu()->actions())
+      shown << (item->isSeparator()
+                    ? QStringLiteral("-")
+                    : QStringLiteral("%1 %2").arg(item->property("controlId").toInt()).arg(item->text()));
+  }
+  EXPECT_EQ(shown, (QStringList{"&File",
+                                "401 &New",
+                                "402 &Open...",
+                                "-",
+                                "404 &Save",
+                                "405 Save &As...",
+                                "-",
+                                "406 &Print...",
+                                "450 Print Pre&view...",
+                                "-",
+                                "420 Select &TYPE",
+                                "-",
+                                "407 E&xit",
+                                "&Edit",
+                                "417 &Basic Parameters...",
+                                "E-&Mail",
+                                "422 &Settings...",
+                                "423 &Address Book...",
+                                "424 &Messages...",
+                                "O&nline",
+                                "411 &Connect",
+                                "412 &Disconnect",
+                                "413 &Read...",
+                                "414 &Write...",
+                                "425 &Memory...",
+                                "-",
+                                "421 Setting Remote",
+                                "&Option",
+                                "418 &Port...",
+                                "&Help",
+                                "419 &About Orna Editor..."}));
+
+  // Grayed by the link and the kind; the logic's table decides each item.
+  w.ShowMenuState({true, ORNA});
+  EXPECT_FALSE(w.CommandAction(CMD_CONNECT)->isEnabled());
+  for (int id : {CMD_DISCONNECT, CMD_READ, CMD_WRITE, CMD_MEMORY}) EXPECT_TRUE(w.CommandAction(id)->isEnabled());
+  EXPECT_FALSE(w.MailMenu()->menuAction()->isEnabled());
+  EXPECT_FALSE(w.CommandAction(CMD_MAIL_SETTINGS)->isEnabled());
+  w.ShowMenuState({false, VORNA});
+  EXPECT_TRUE(w.MailMenu()->menuAction()->isEnabled());
+  EXPECT_FALSE(w.CommandAction(CMD_WRITE)->isEnabled());
+}
+
+TEST_F(MainWindowTest, TitleShowsAFileNamedLikeTheModifiedMark) {
+  EditorSession session(Options());
+  MainWindow& w = session.Window();
+  w.ShowTitle("Orna Editor[*]");
+  w.show();
+  ASSERT_NE(w.windowHandle(), nullptr);
+  EXPECT_EQ(w.windowHandle()->title(), "Orna Editor[*]");  // what the title bar shows
+}
+
+struct BoxCase {
+  BoxStyle style;
+  QMessageBox::Icon icon;
+  QMessageBox::StandardButtons buttons;
+};
+
+TEST(QtMessagePort, EachStyleHasItsIconAndButtons) {
+  TestApp();
+  for (const BoxCase& c : {
+           BoxCase{BoxStyle::ERROR_OK, QMessageBox::Critical, QMessageBox::Ok},
+           BoxCase{BoxStyle::QUESTION_OK_CANCEL, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
+           BoxCase{BoxStyle::QUESTION_YES_NO, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No},
+           BoxCase{BoxStyle::QUESTION_YES_NO_CANCEL, QMessageBox::Question,
+                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+           BoxCase{BoxStyle::INFORMATION_OK, QMessageBox::Information, QMessageBox::Ok},
+           BoxCase{BoxStyle::WARNING_OK, QMessageBox::Warning, QMessageBox::Ok},
+       }) {
+    QMessageBox box;
+    MessageBoxRequest request;
+    request.caption = "Open File";
+    request.text = "[<b>x</b>] Can't Open File!";
+    request.style = c.style;
+    ConfigureMessageBox(box, request);
+    EXPECT_EQ(box.icon(), c.icon);
+    EXPECT_EQ(box.standardButtons(), c.buttons);
+    EXPECT_EQ(box.windowTitle(), "Open File");
+    EXPECT_EQ(box.textFormat(), Qt::PlainText);
+  }
+  EXPECT_EQ(ButtonOfResult(QMessageBox::Ok), BUTTON_OK);
+  EXPECT_EQ(ButtonOfResult(QMessageBox::Cancel), BUTTON_CANCEL);
+  EXPECT_EQ(ButtonOfResult(QMessageBox::Yes), BUTTON_YES);
+  EXPECT_EQ(ButtonOfResult(QMessageBox::No), BUTTON_NO);
+}
+
+TEST(QtFileDialogs, FrameFileFiltersSuffixAndModes) {
+  TestApp();
+  QFileDialog save;
+  ConfigureFileDialog(save, true, "/tmp/plant.ent");
+  EXPECT_EQ(save.nameFilters(), (QStringList{"Frame Files (*.ent *.ENT)", "All Files (*)"}));
+  EXPECT_EQ(save.selectedNameFilter(), "Frame Files (*.ent *.ENT)");
+  EXPECT_EQ(save.defaultSuffix(), "ent");
+  EXPECT_EQ(save.acceptMode(), QFileDialog::AcceptSave);
+  EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+
+  QFileDialog open;
+  ConfigureFileDialog(open, false, "");
+  EXPECT_EQ(open.acceptMode(), QFileDialog::AcceptOpen);
+  EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFile);
+}
+
+}  // namespace
+}  // namespace orna

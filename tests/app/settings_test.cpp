@@ -1,0 +1,230 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/memory_profile.h"
+#include "app/profile_file.h"
+#include "app/project_fixtures.h"
+#include "app/scripted_host.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MemoryProfile;
+using testing::ScriptedFileDialogs;
+using testing::ScriptedMessages;
+
+struct PortCase {
+  const char* text;
+  int16_t current;
+  int16_t expected;
+};
+
+class ComPortRule : public ::testing::TestWithParam<PortCase> {};
+
+TEST_P(ComPortRule, LeadingNumberTakenByTheRule) {
+  EXPECT_EQ(PortIndexFromText(GetParam().text, GetParam().current), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ComPortRule,
+                         ::testing::Values(PortCase{"5", 0, 5}, PortCase{"2x", 0, 2}, PortCase{"7x", 0, 0},
+                                           PortCase{"7x", 4, 4}, PortCase{"", 6, 0}, PortCase{" +6", 0, 6},
+                                           PortCase{"x", 5, 0},      // no number is the number 0, below 4
+                                           PortCase{"65537", 0, 1},  // cut to 16 bits
+                                           // Outside COM1..COM8 no port would be opened: kept.
+                                           PortCase{"8", 2, 2}, PortCase{"-1", 2, 2}, PortCase{"99999999999", 2, 2}));
+
+TEST(ProfileText, NamesMatchWithoutRegardToCaseAndValuesAreRaw) {
+  ProfileText p("[File]\nfilename = a b.ent \nFilePath=C:\\x;y=\"q\"\n[port]\nCOMPORT=3\n");
+  EXPECT_EQ(p.Get("FILE", "FileName"), "a b.ent");
+  EXPECT_EQ(p.Get("File", "FILEPATH"), "C:\\x;y=\"q\"");
+  EXPECT_EQ(p.Get("PORT", "ComPort"), "3");
+  EXPECT_EQ(p.Get("PORT", "FileName"), std::nullopt);
+  EXPECT_EQ(p.Get("Other", "ComPort"), std::nullopt);
+}
+
+TEST(ProfileText, WritingKeepsEveryOtherLineInItsPlace) {
+  const std::string before =
+      "; written by hand\n"
+      "stray=before any section\n"
+      "[Other]\n"
+      "Key=1\n"
+      "\x01\xff garbage without equals\n"
+      "[file]\n"
+      "FILENAME=old.ent\n"
+      "Extra=kept\n"
+      "\n"
+      "[Tail]\n"
+      "=no key\n";
+  ProfileText p(before);
+  p.Set("File", "FileName", "new.ent");
+  p.Set("File", "FilePath", "/p/new.ent");
+  p.Set("PORT", "ComPort", "2");
+  EXPECT_EQ(p.Text(),
+            "; written by hand\n"
+            "stray=before any section\n"
+            "[Other]\n"
+            "Key=1\n"
+            "\x01\xff garbage without equals\n"
+            "[file]\n"
+            "FILENAME=new.ent\n"
+            "Extra=kept\n"
+            "FilePath=/p/new.ent\n"
+            "\n"
+            "[Tail]\n"
+            "=no key\n"
+            "[PORT]\n"
+            "ComPort=2\n");
+  EXPECT_EQ(p.Get("Other", "stray"), std::nullopt);  // a key above every section belongs to none
+}
+
+TEST(ProfileText, KeepsLineEndsAndAMissingFinalLineEnd) {
+  ProfileText crlf("[File]\r\nFileName=a\r\n");
+  crlf.Set("File", "FileName", "b");
+  EXPECT_EQ(crlf.Text(), "[File]\r\nFileName=b\r\n");
+
+  ProfileText open("[PORT]\nComPort=1");
+  EXPECT_EQ(open.Get("PORT", "ComPort"), "1");
+  open.Set("PORT", "ComPort", "4");
+  EXPECT_EQ(open.Text(), "[PORT]\nComPort=4");
+}
+
+TEST(ProfileText, FirstOfDuplicateKeysAndSectionsCounts) {
+  ProfileText p("[PORT]\nComPort=1\nComPort=2\n[PORT]\nComPort=3\nOnlyHere=x\n");
+  EXPECT_EQ(p.Get("PORT", "ComPort"), "1");
+  EXPECT_EQ(p.Get("PORT", "OnlyHere"), "x");
+  p.Set("PORT", "ComPort", "5");
+  EXPECT_EQ(p.Get("PORT", "ComPort"), "5");
+  EXPECT_EQ(p.Text(), "[PORT]\nComPort=5\nComPort=2\n[PORT]\nComPort=3\nOnlyHere=x\n");
+}
+
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir, fs::perms::owner_all, ec);
+    fs::remove_all(dir, ec);
+  }
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir;
+};
+
+TEST_F(ProfileFileTest, MissingFileGivesTheFallbackAndWritingCreatesIt) {
+  ProfileFile profile((dir / "sub" / "Orna32.ini").string());
+  EXPECT_EQ(profile.GetString("PORT", "ComPort", "0", 9), "0");
+  ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "3"));
+  ASSERT_TRUE(profile.WriteString("File", "FileName", "x.ent"));
+  EXPECT_EQ(Read(dir / "sub" / "Orna32.ini"), "[PORT]\nComPort=3\n[File]\nFileName=x.ent\n");
+  EXPECT_EQ(profile.GetString("port", "comport", "0", 9), "3");
+  EXPECT_FALSE(fs::exists(dir / "sub" / "Orna32.ini.new"));
+}
+
+TEST_F(ProfileFileTest, ValuesAreCutToTheirLength) {
+  ProfileFile profile((dir / "Orna32.ini").string());
+  ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "1234567890123"));
+  EXPECT_EQ(profile.GetString("PORT", "ComPort", "0", 9), "123456789");
+}
+
+TEST_F(ProfileFileTest, RefusesWhatWouldDamageTheFile) {
+  fs::create_directories(dir / "Orna32.ini");  // a path that cannot be read as a file
+  ProfileFile unreadable((dir / "Orna32.ini").string());
+  EXPECT_EQ(unreadable.GetString("PORT", "ComPort", "0", 9), "0");
+  EXPECT_FALSE(unreadable.WriteString("PORT", "ComPort", "1"));
+
+  ProfileFile profile((dir / "good.ini").string());
+  ASSERT_TRUE(profile.WriteString("File", "FilePath", "/a"));
+  EXPECT_FALSE(profile.WriteString("File", "FilePath", "/a\n[PORT]\nComPort=7"));
+  EXPECT_EQ(Read(dir / "good.ini"), "[File]\nFilePath=/a\n");
+}
+
+TEST(Settings, MissingKeysGiveTheDefaultsAndNothingIsReopened) {
+  ProjectModel model;
+  MemoryProfile profile;
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  int16_t port = 5;
+  EXPECT_EQ(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::NOTHING);
+  EXPECT_EQ(model.fileName, "");
+  EXPECT_EQ(model.filePath, "");
+  EXPECT_EQ(port, 0);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(Settings, PathWithoutNameIsNotReopenedButWrittenBack) {
+  ProjectModel model;
+  MemoryProfile profile;
+  profile.values["File/FilePath"] = "/data/plant.ent";
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  int16_t port = 0;
+  EXPECT_EQ(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::NOTHING);
+  EXPECT_EQ(model.filePath, "/data/plant.ent");
+  EXPECT_TRUE(messages.shown.empty());
+  ASSERT_TRUE(SaveSettings(model, profile, port));
+  EXPECT_EQ(profile.writes,
+            (std::vector<std::string>{"File/FileName=", "File/FilePath=/data/plant.ent", "PORT/ComPort=0"}));
+}
+
+TEST(Settings, ReadsAreCutToTheFieldWidths) {
+  ProjectModel model;
+  MemoryProfile profile;
+  profile.values["File/FilePath"] = std::string(400, 'p');
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  int16_t port = 0;
+  LoadSettings(model, profile, port, {messages, dialogs, nullptr});
+  EXPECT_EQ(model.filePath.size(), size_t(kFilePathMax));
+}
+
+TEST(Settings, NameWithALineBreakIsWrittenEmpty) {
+  ProjectModel model;
+  model.fileName = "a\nb.ent";
+  model.filePath = "/x/a\nb.ent";
+  MemoryProfile profile;
+  ASSERT_TRUE(SaveSettings(model, profile, 1));
+  EXPECT_EQ(profile.values["File/FileName"], "");
+  EXPECT_EQ(profile.values["File/FilePath"], "");
+}
+
+TEST(Settings, RememberedFileIsReopened) {
+  std::string path = ::testing::TempDir() + "settings_reopen.ent";
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  {
+    ProjectModel saved;
+    saved.moduleKind = VORNA;
+    testing::AddGroup(saved, testing::MakeGroup("kept", 2, 1));
+    dialogs.savePath = path;
+    ASSERT_EQ(SaveProject(saved, {messages, dialogs, nullptr}, false), 0);
+  }
+  ProjectModel model;
+  MemoryProfile profile;
+  profile.values["File/FileName"] = "settings_reopen.ent";
+  profile.values["File/FilePath"] = path;
+  int16_t port = 0;
+  EXPECT_EQ(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::OPENED);
+  EXPECT_EQ(dialogs.openCalls, 0);  // no dialog, no prompt
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(model.moduleKind, VORNA);
+  ASSERT_EQ(model.GroupCount(), 1);
+  EXPECT_EQ(GetText(model.groups[0].name), "kept");
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,266 @@
+#include "link/connection.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "link/link_fakes.h"
+#include "ports/profile.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Bytes;
+using testing::kAckY;
+using testing::ScriptedLine;
+using testing::ScriptedLineInstalled;
+using testing::ScriptedMessages;
+
+struct RecordingMenu : LinkMenu {
+  std::vector<std::pair<bool, std::string>> calls;
+  void SetConnected(bool on, std::string_view label) override { calls.emplace_back(on, std::string(label)); }
+};
+
+struct ScriptedChooser : CpuChooser {
+  bool accept = true;
+  int16_t choice = 2;
+  std::vector<int16_t> openedWith;
+  bool ChooseCpu(int16_t& mode) override {
+    openedWith.push_back(mode);
+    if (accept) mode = choice;
+    return accept;
+  }
+};
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  ScriptedLine line;
+  ScriptedLineInstalled installed{line};
+  ScriptedMessages messages;
+  LinkContext link{messages, nullptr, line.ticks};
+  LinkState state;
+  RecordingMenu menu;
+  ScriptedChooser chooser;
+};
+
+TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
+  line.Answer(kAckY);
+  EXPECT_EQ(Connect(state, link, chooser, menu), 0);
+  EXPECT_EQ(line.openedDevices, std::vector<std::string>{"/dev/ttyS0"});
+  ASSERT_EQ(line.writes.size(), 1u);
+  EXPECT_EQ(line.writes[0], (std::vector<uint8_t>{0x02, 'y', 'C', 'F', 'F', '4', '8', 0x03}));
+  EXPECT_TRUE(chooser.openedWith.empty());
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005});
+  EXPECT_EQ(messages.shown[0].captionId, 2006);
+  ASSERT_EQ(menu.calls.size(), 1u);
+  EXPECT_EQ(menu.calls[0], std::make_pair(true, std::string("CPU : Single")));
+  EXPECT_GE(state.CommId, 0);
+}
+
+TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
+  state.CpuMode = 1;
+  state.PortIndex = 2;
+  struct Case {
+    int16_t choice;
+    const char* select;
+    const char* label;
+  } cases[] = {{2, "v1A7", "CPU : Redundancy-B"}, {1, "v0A6", "CPU : Redundancy-A"}};
+  for (const auto& c : cases) {
+    line.writes.clear();
+    menu.calls.clear();
+    chooser.choice = c.choice;
+    line.Answer(Bytes({ACK, 'v', '7', '6', EOT}));
+    line.Answer(kAckY);
+    ASSERT_EQ(Connect(state, link, chooser, menu), 0);
+    ASSERT_EQ(line.writes.size(), 2u);
+    EXPECT_EQ(line.Frame(0), c.select);
+    EXPECT_EQ(line.Frame(1), "yCFF48");
+    EXPECT_EQ(menu.calls.back().second, c.label);
+    EXPECT_EQ(state.CpuMode, c.choice);
+    line.Answer(kAckY);
+    EXPECT_EQ(Disconnect(state, link, menu), 0);
+  }
+  // The chooser opened first with CPU-A (mode 1), then with the last choice.
+  EXPECT_EQ(chooser.openedWith, (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(line.openedDevices.front(), "/dev/ttyS2");
+}
+
+TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
+  struct Case {
+    const char* name;
+    int16_t cpuMode;
+    bool chooserAccepts;
+    std::vector<std::string> replies;
+    std::vector<int> texts;
+    size_t requests;
+  } cases[] = {
+      {"chooser cancelled", 1, false, {}, {}, 0},
+      {"select refused", 1, true, {Bytes({NAK, '0', '2', 'x', 'x', EOT})}, {2014}, 1},
+      {"select echo upper case", 1, true, {Bytes({ACK, 'V', '5', '6', EOT})}, {2152}, 1},
+      {"connect refused", 0, true, {Bytes({NAK, '0', '1', 'x', 'x', EOT})}, {2013}, 1},
+      {"connect unanswered", 0, true, {}, {2007}, 1},
+      {"connect bad bcc", 0, true, {Bytes({ACK, 'y', '7', '8', EOT})}, {2011}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    line.writes.clear();
+    line.replies.clear();
+    line.closes = 0;
+    messages.Clear();
+    menu.calls.clear();
+    state.CpuMode = c.cpuMode;
+    chooser.accept = c.chooserAccepts;
+    for (const auto& r : c.replies) line.Answer(r);
+    if (c.replies.empty()) line.Silence();
+    EXPECT_EQ(Connect(state, link, chooser, menu), -1);
+    EXPECT_EQ(state.CommId, -1);
+    EXPECT_EQ(line.closes, 1);
+    EXPECT_EQ(line.writes.size(), c.requests);
+    EXPECT_EQ(messages.TextIds(), c.texts);
+    EXPECT_TRUE(menu.calls.empty());
+  }
+}
+
+TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
+  line.openOk = false;
+  line.openError = "/dev/ttyS0: permission denied, join the 'dialout' group";
+  EXPECT_EQ(Connect(state, link, chooser, menu), -1);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  const auto& box = messages.shown[0];
+  EXPECT_EQ(box.textId, 2000);
+  EXPECT_EQ(box.captionId, 2001);
+  EXPECT_EQ(box.style, BoxStyle::WARNING_OK);
+  EXPECT_EQ(box.text, "Can't open port\n\n" + line.openError);
+  EXPECT_TRUE(line.writes.empty());
+  EXPECT_EQ(state.CommId, -1);
+}
+
+TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
+  state.PortIndex = 9;
+  EXPECT_EQ(Connect(state, link, chooser, menu), -1);
+  EXPECT_TRUE(line.openedDevices.empty());
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2000});
+}
+
+TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int result;
+    std::vector<int> texts;
+  } cases[] = {
+      {"confirmed", kAckY, 0, {2153}},
+      {"unanswered", "", -1, {2007, 2020}},
+      {"refused", Bytes({NAK, '0', '3', 'x', 'x', EOT}), -1, {2015, 2020}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    line.replies.clear();
+    line.writes.clear();
+    messages.Clear();
+    menu.calls.clear();
+    line.Answer(kAckY);
+    ASSERT_EQ(Connect(state, link, chooser, menu), 0);
+    messages.Clear();
+    if (c.reply.empty())
+      line.Silence();
+    else
+      line.Answer(c.reply);
+    int closes = line.closes;
+    EXPECT_EQ(Disconnect(state, link, menu), c.result);
+    EXPECT_EQ(line.Frame(1), "yDFF49");
+    EXPECT_EQ(messages.TextIds(), c.texts);
+    EXPECT_EQ(messages.shown.back().captionId, c.result == 0 ? 2022 : 2023);
+    EXPECT_EQ(messages.shown.back().style, c.result == 0 ? BoxStyle::INFORMATION_OK : BoxStyle::WARNING_OK);
+    EXPECT_EQ(line.closes, closes + 1);
+    EXPECT_EQ(state.CommId, -1);
+    EXPECT_EQ(menu.calls.back(), std::make_pair(false, std::string()));
+  }
+}
+
+class MapProfile : public Profile {
+ public:
+  std::map<std::string, std::string> values;
+  std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
+                        size_t maxChars) override {
+    auto it = values.find(std::string(section) + "/" + std::string(key));
+    return std::string(it == values.end() ? fallback : std::string_view(it->second).substr(0, maxChars));
+  }
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
+    values[std::string(section) + "/" + std::string(key)] = std::string(value);
+    return true;
+  }
+};
+
+TEST(PortNames, ResolveToDevices) {
+  MapProfile profile;
+  ASSERT_TRUE(BindPortDevice(profile, 2, "/dev/ttyUSB0"));
+  EXPECT_EQ(profile.values["PORT/COM3Device"], "/dev/ttyUSB0");
+  struct Case {
+    const char* name;
+    bool withProfile;
+    const char* device;
+  } cases[] = {
+      {"COM1", false, "/dev/ttyS0"},
+      {"COM8", false, "/dev/ttyS7"},
+      {"COM3", true, "/dev/ttyUSB0"},
+      {"COM3", false, "/dev/ttyS2"},
+      {"COM4", true, "/dev/ttyS3"},
+      {"/dev/pts/7", true, "/dev/pts/7"},
+      {"COM9", false, ""},
+      {"COM0", false, ""},
+      {"com1", false, ""},
+      {"", false, ""},
+      {"ttyS0", false, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ResolvePortDevice(c.name, c.withProfile ? &profile : nullptr), c.device) << c.name;
+  EXPECT_EQ(PortName(0), "COM1");
+  EXPECT_EQ(PortName(7), "COM8");
+  EXPECT_EQ(PortName(8), "");
+}
+
+TEST(CommLayer, OperationsWithoutAChannelAreHarmless) {
+  ScriptedLine line;
+  ScriptedLineInstalled installed(line);
+  uint8_t byte = 0;
+  CommStatus status{7, 7, 7};
+  EXPECT_EQ(CommClose(-1), 0);
+  EXPECT_EQ(CommRead(1, &byte, 1), 0);
+  EXPECT_EQ(CommWrite(1, &byte, 1), 0);
+  EXPECT_EQ(CommStatusQuery(1, status), 0);
+  EXPECT_EQ(status.inQueue, 7u);
+  EXPECT_EQ(CommWaitForBytes(1, 10), WaitResult::LINE_LOST);
+  // A name that is not a port opens nothing; a failed open leaves its reason.
+  EXPECT_EQ(CommOpen("LPT1", 1024, 512), -1);
+  EXPECT_NE(CommOpenError(), "");
+  EXPECT_TRUE(line.openedDevices.empty());
+  // Three bytes waiting, one asked for: one read, two left.
+  ASSERT_EQ(CommOpen("COM2", 1024, 512), 1);
+  line.input = {1, 2, 3};
+  EXPECT_EQ(CommRead(1, &byte, 1), 1);
+  ASSERT_EQ(CommStatusQuery(1, status), 1);
+  EXPECT_EQ(status.inQueue, 2u);
+  EXPECT_EQ(CommClose(1), 0);
+  EXPECT_EQ(CommRead(1, &byte, 1), 0);
+}
+
+TEST(CommLayer, TraceIsOffUntilASinkIsInstalledAndShowsControlBytes) {
+  EXPECT_FALSE(TraceOn());
+  std::string traced;
+  SetTraceSink([&](std::string_view piece) { traced += piece; });
+  {
+    ScriptedLine line;
+    ScriptedLineInstalled installed(line);
+    ASSERT_EQ(CommOpen("COM1", 1024, 512), 1);
+    CommClose(1);
+  }
+  SetTraceSink(nullptr);
+  EXPECT_EQ(traced, "CloseCom out2\n");
+  const uint8_t frame[] = {0x02, 'y', 0x03};
+  EXPECT_EQ(TraceBytes(frame, 3), "<02>y<03>");
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,191 @@
+#include "link/loader_frames.h"
+
+#include <gtest/gtest.h>
+
+#include "link/link_fakes.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+using testing::Bytes;
+using testing::ScriptedLine;
+using testing::ScriptedLineInstalled;
+using testing::ScriptedMessages;
+
+TEST(HexCodec, PairsBothWays) {
+  EXPECT_EQ(ByteToHexPair(0x0F), ('0' << 8) | 'F');
+  EXPECT_EQ(ByteToHexPair(0xA5), ('A' << 8) | '5');
+  EXPECT_EQ(HexPairToByte('7', 'A'), 0x7A);
+  EXPECT_NE(HexPairToByte('7', 'a'), 0x7A);  // the module's decoding knows upper case only
+  EXPECT_EQ(HexPairToByteAnyCase('3', 'c'), 0x3C);
+  for (int b = 0; b < 256; ++b) {
+    uint16_t pair = ByteToHexPair(uint8_t(b));
+    EXPECT_EQ(HexPairToByte(char(pair >> 8), char(pair & 0xFF)), b);
+  }
+}
+
+TEST(LoaderFrame, ConnectRequestIsByteExact) {
+  EXPECT_EQ(BuildLoaderFrame('y', "CFF"), (std::vector<uint8_t>{0x02, 0x79, 0x43, 0x46, 0x46, 0x34, 0x38, 0x03}));
+  EXPECT_EQ(BuildLoaderFrame('z', "10300"), testing::RequestBytes('z', "10300"));
+  std::vector<uint8_t> stop = BuildLoaderFrame('z', "10300");
+  EXPECT_EQ(std::string(stop.begin() + 1, stop.end() - 1), "z103006E");
+}
+
+class ReplyTest : public ::testing::Test {
+ protected:
+  ScriptedLine line;
+  ScriptedLineInstalled installed{line};
+  ScriptedMessages messages;
+  LinkContext link{messages, nullptr, line.ticks};
+
+  void SetUp() override { ASSERT_EQ(CommOpen("COM1", 1024, 512), 1); }
+
+  // Sends a request and reads its reply as the 'y' requests do.
+  bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = 2008) {
+    SendLoaderFrame(link, 'y', "CFF");
+    return ReadReply(link, reply, keep, timeout, caption);
+  }
+};
+
+TEST_F(ReplyTest, RequestGoesOutAsOneWrite) {
+  line.Answer(testing::kAckY);
+  LoaderReply reply;
+  ASSERT_TRUE(Exchange(reply));
+  ASSERT_EQ(line.writes.size(), 1u);
+  EXPECT_EQ(line.writes[0].size(), 8u);
+  EXPECT_EQ(reply.count, 5u);
+}
+
+TEST_F(ReplyTest, NoReplyTimesOutJustAfterTheLimit) {
+  line.Silence();
+  LoaderReply reply;
+  EXPECT_FALSE(Exchange(reply));
+  EXPECT_EQ(line.ticks.now, 3001u);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].textId, 2007);
+  EXPECT_EQ(messages.shown[0].captionId, 2008);
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
+}
+
+TEST_F(ReplyTest, TimeOutCountsFromTheRequestNotFromTheLastByte) {
+  // The first bytes come in time, EOT never: a trickle must not stretch the wait.
+  line.Answer(Bytes({ACK, 'y', '7', '9'}), 2000);
+  LoaderReply reply;
+  EXPECT_FALSE(Exchange(reply, 6, 3000, 2056));
+  EXPECT_EQ(messages.shown.at(0).captionId, 2056);
+  EXPECT_EQ(line.ticks.now, 3001u);
+}
+
+TEST_F(ReplyTest, ReplyJustInTimeIsTaken) {
+  line.Answer(testing::kAckY, 2999);
+  LoaderReply reply;
+  EXPECT_TRUE(Exchange(reply));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ReplyTest, LongReplyIsReadToEotAndOnlyItsHeadKept) {
+  std::string longReply = Bytes({ACK, 'y', '7', '9'}) + std::string(200, 'X') + Bytes({EOT});
+  line.Answer(longReply);
+  LoaderReply reply;
+  ASSERT_TRUE(Exchange(reply));
+  EXPECT_EQ(reply.count, 6u);
+  EXPECT_EQ(reply[5], 'X');
+  EXPECT_EQ(reply[6], 0);
+  EXPECT_TRUE(line.input.empty());
+}
+
+TEST_F(ReplyTest, LateBytesOfAnEarlierExchangeAreNotTakenForTheReply) {
+  line.input = {ACK, 'z', '7', 'A', EOT};  // the reply to a cancelled chunk
+  line.Answer(testing::kAckY);
+  LoaderReply reply;
+  ASSERT_TRUE(Exchange(reply));
+  EXPECT_EQ(reply[1], 'y');
+}
+
+TEST_F(ReplyTest, LostLineEndsTheWaitAtOnce) {
+  line.lost = true;
+  line.Silence();
+  LoaderReply reply;
+  EXPECT_FALSE(Exchange(reply));
+  EXPECT_EQ(line.ticks.now, 0u);
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
+}
+
+struct AckCase {
+  const char* name;
+  std::string reply;
+  int linkResult, linkText;  // CheckLinkAck
+};
+
+class LinkAckTest : public ::testing::TestWithParam<AckCase> {};
+
+TEST_P(LinkAckTest, ChecksEchoBccAndEot) {
+  ScriptedMessages messages;
+  LoaderReply reply;
+  for (char c : GetParam().reply) reply.bytes[reply.count++] = uint8_t(c);
+  EXPECT_EQ(CheckLinkAck(messages, nullptr, reply), GetParam().linkResult);
+  if (GetParam().linkText) {
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, GetParam().linkText);
+    EXPECT_EQ(messages.shown[0].captionId, GetParam().linkText == 2000 ? 2001 : 2010);
+  } else {
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, LinkAckTest,
+                         ::testing::Values(AckCase{"LowerEcho", Bytes({ACK, 'y', '7', '9', EOT}), 1, 0},
+                                           AckCase{"UpperEcho", Bytes({ACK, 'Y', '5', '9', EOT}), 1, 0},
+                                           AckCase{"WrongBcc", Bytes({ACK, 'y', '7', '8', EOT}), 0, 2011},
+                                           AckCase{"WrongEcho", Bytes({ACK, 'z', '7', 'A', EOT}), 0, 2009},
+                                           AckCase{"NoEot", Bytes({ACK, 'y', '7', '9', 'Q', EOT}), 0, 2000}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(TransferAck, ChecksEchoBccAndEot) {
+  struct Case {
+    std::string reply;
+    int result, text;
+  } cases[] = {
+      {Bytes({ACK, 'z', '7', 'A', EOT}), 1, 0},         {Bytes({ACK, 'Z', '5', 'A', EOT}), 1, 0},
+      {Bytes({ACK, 'y', '7', '9', EOT}), 0, 2032},      {Bytes({ACK, 'z', '7', 'B', EOT}), 0, 2011},
+      {Bytes({ACK, 'z', '7', 'A', 'x', EOT}), 0, 2012},
+  };
+  for (const auto& c : cases) {
+    ScriptedMessages messages;
+    LoaderReply reply;
+    for (char ch : c.reply) reply.bytes[reply.count++] = uint8_t(ch);
+    EXPECT_EQ(CheckTransferAck(messages, nullptr, reply), c.result) << c.reply;
+    if (c.text) {
+      EXPECT_EQ(messages.TextIds(), std::vector<int>{c.text}) << c.reply;
+      EXPECT_EQ(messages.shown.at(0).captionId, 2010);
+    } else {
+      EXPECT_TRUE(messages.shown.empty());
+    }
+  }
+}
+
+TEST(NegativeReply, MessageFollowsCodeAndEot) {
+  struct Case {
+    std::string reply;
+    int text, caption;
+  } cases[] = {
+      {Bytes({NAK, '0', '1', 'x', 'x', EOT}), 2013, 2016}, {Bytes({NAK, '0', '2', 'x', 'x', EOT}), 2014, 2016},
+      {Bytes({NAK, '0', '3', 'x', 'x', EOT}), 2015, 2016}, {Bytes({NAK, '0', '7', 'x', 'x', EOT}), 2017, 2016},
+      {Bytes({NAK, '0', '7', EOT}), 2012, 2016},           {Bytes({'?', 'y', '7', '9', EOT}), 2152, 2019},
+      {Bytes({ACK, 'y', '7', '9', EOT}), 2152, 2019},
+  };
+  for (const auto& c : cases) {
+    ScriptedMessages messages;
+    LoaderReply reply;
+    for (char ch : c.reply) reply.bytes[reply.count++] = uint8_t(ch);
+    EXPECT_EQ(ReportNegativeReply(messages, nullptr, reply), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].textId, c.text) << c.reply;
+    EXPECT_EQ(messages.shown[0].captionId, c.caption);
+    EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
+  }
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,153 @@
+// The serial port channel on a real device: a pseudo-terminal whose other side
+// the test holds.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "link/serial_port_channel.h"
+
+namespace orna {
+namespace {
+
+// The serial port's notifiers want an application object, as in the programs.
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = new QCoreApplication(argc_, argv_); }
+  void TearDown() override { delete app_; }
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "test";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication* app_ = nullptr;
+};
+const auto* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+class PtyTest : public ::testing::Test {
+ protected:
+  int master = -1;
+  std::string device;
+
+  void SetUp() override {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    device = ::ptsname(master);
+  }
+  void TearDown() override {
+    if (master >= 0) ::close(master);
+  }
+  std::string ReadMaster(size_t n) {
+    std::string got;
+    while (got.size() < n) {
+      char buf[256];
+      ssize_t r = ::read(master, buf, sizeof buf);
+      if (r <= 0) break;
+      got.append(buf, size_t(r));
+    }
+    return got;
+  }
+};
+
+TEST_F(PtyTest, OpensRawAt38400AndMovesBytesBothWays) {
+  auto channel = MakeSerialPortChannel(device);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  EXPECT_EQ(channel->Open(), 1);  // already open: nothing changes
+
+  termios t{};
+  int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (fd >= 0) {  // (as root the exclusive flag does not keep us out; the lock file does for the tool)
+    ASSERT_EQ(::tcgetattr(fd, &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B38400));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_FALSE(t.c_cflag & (PARENB | CSTOPB | CRTSCTS));
+    EXPECT_FALSE(t.c_iflag & (IXON | IXOFF));
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO));
+    ::close(fd);
+  }
+
+  const uint8_t request[] = {0x02, 'y', 'C', 'F', 'F', '4', '8', 0x03};
+  EXPECT_EQ(channel->Write(request, sizeof request), int(sizeof request));
+  EXPECT_EQ(ReadMaster(sizeof request), std::string(request, request + sizeof request));
+
+  // Nothing waiting: the read returns at once with nothing.
+  uint8_t byte = 0;
+  EXPECT_EQ(channel->Read(&byte, 1), 0);
+  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
+
+  ASSERT_EQ(::write(master, "\x06y79\x04", 5), 5);
+  EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+  CommStatus status;
+  ASSERT_EQ(channel->GetStatus(status), 1);
+  EXPECT_EQ(status.inQueue, 5u);
+  EXPECT_EQ(channel->Read(&byte, 1), 1);
+  EXPECT_EQ(byte, 0x06);
+  uint8_t rest[8] = {};
+  EXPECT_EQ(channel->Read(rest, sizeof rest), 4);
+  EXPECT_EQ(std::string(rest, rest + 4), "y79\x04");
+
+  ASSERT_EQ(::write(master, "late", 4), 4);
+  ASSERT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+  channel->DiscardInput();
+  EXPECT_EQ(channel->Read(&byte, 1), 0);
+  EXPECT_EQ(channel->Close(), 1);
+  EXPECT_EQ(channel->GetStatus(status), 0);
+}
+
+TEST_F(PtyTest, WriteThatCannotFinishIsReportedComplete) {
+  auto channel = MakeSerialPortChannel(device);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  // Nobody reads the other side: the terminal's buffers fill and the write gives up.
+  std::vector<uint8_t> lots(1 << 20, 'x');
+  EXPECT_EQ(channel->Write(lots.data(), lots.size()), int(lots.size()));
+  EXPECT_EQ(channel->Write(nullptr, 5), 0);
+}
+
+TEST_F(PtyTest, SecondOpenOfAHeldPortFails) {
+  auto first = MakeSerialPortChannel(device);
+  ASSERT_EQ(first->Open(), 1) << first->OpenError();
+  auto second = MakeSerialPortChannel(device);
+  EXPECT_EQ(second->Open(), 0);
+  EXPECT_NE(second->OpenError(), "");
+  first->Close();
+  EXPECT_EQ(second->Open(), 1) << second->OpenError();
+}
+
+TEST_F(PtyTest, OpenFailureGivesTheReason) {
+  auto channel = MakeSerialPortChannel("/dev/orna-no-such-port");
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_NE(channel->OpenError().find("no such device"), std::string::npos) << channel->OpenError();
+}
+
+TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
+  auto channel = MakeSerialPortChannel(device);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ::close(master);
+  master = -1;
+  uint8_t byte = 0;
+  EXPECT_EQ(channel->Read(&byte, 1), 0);
+  EXPECT_EQ(channel->WaitForBytes(5000), WaitResult::LINE_LOST);
+}
+
+TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
+  InstallSerialPortChannels();
+  // The trace carries the module image (the e-mail password too): off by default.
+  EXPECT_FALSE(TraceOn());
+  EnableLinkTrace(true);
+  EXPECT_TRUE(TraceOn());
+  EnableLinkTrace(false);
+  EXPECT_FALSE(TraceOn());
+  EXPECT_EQ(CommOpen("/dev/orna-no-such-port", 1024, 512), -1);
+  EXPECT_NE(CommOpenError().find("/dev/orna-no-such-port"), std::string::npos);
+  CommClose(-1);
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,146 @@
+#include "online/memory.h"
+
+#include <gtest/gtest.h>
+
+#include "online/online_fakes.h"
+
+namespace orna {
+namespace {
+
+using testing::Bytes;
+using testing::OnlineRig;
+
+std::string MemoryReply(uint8_t status, uint8_t first = 0) {
+  std::string s(1, char(ACK));
+  s += 'z';
+  AppendHexByte(s, status);
+  s += "0000";
+  if (status == 0)
+    for (int i = 0; i < 48; ++i) AppendHexByte(s, uint8_t(first + i));
+  AppendHexByte(s, BCC(std::string_view(s).substr(1)));
+  s += char(EOT);
+  return s;
+}
+
+TEST(MemoryDump, LinesShowAddressHexAndText) {
+  uint8_t bytes[32] = {0x41, 0x42, 0x43, 0x00};
+  for (int i = 4; i < 16; ++i) bytes[i] = 0xFF;
+  bytes[16] = 0x7F;
+  bytes[17] = 0x80;
+  bytes[18] = 0x20;
+  std::string dump = FormatDump(0x1000, 32, bytes);
+  EXPECT_EQ(dump,
+            "0x00001000  |  41 42 43 00 FF FF FF FF FF FF FF FF FF FF FF FF  |  ABC.............\r\n"
+            "0x00001010  |  7F 80 20 00 00 00 00 00 00 00 00 00 00 00 00 00  |  .. .............\r\n");
+  EXPECT_EQ(FormatDump(0, 15, bytes), "");
+}
+
+TEST(MemoryAddress, ButtonsFollowTheEntryRules) {
+  struct Case {
+    MemoryButton button;
+    int slot;
+    const char* text;
+    std::optional<uint32_t> address;
+    const char* textAfter;
+  } cases[] = {
+      {MemoryButton::READ, 0, "1001", 0x1000, "1001"},
+      {MemoryButton::NEXT, 0, "1000", 0x1180, "1180"},
+      {MemoryButton::PREVIOUS, 0, "1000", 0xE80, "E80"},
+      {MemoryButton::PREVIOUS, 0, "0", 0xFFFFFE80, "FFFFFE80"},
+      {MemoryButton::NEXT, 0, "0x11", 0x190, "190"},
+      {MemoryButton::READ, 0, " 2a", 0x2A, " 2a"},
+      {MemoryButton::READ, 0, "12G", std::nullopt, "12G"},
+      {MemoryButton::NEXT, 0, "", std::nullopt, ""},
+      {MemoryButton::READ, 0, "  ", std::nullopt, "  "},
+      {MemoryButton::READ, -1, "1000", std::nullopt, "1000"},
+      {MemoryButton::READ, 0, "123456789", 0x12345678, "123456789"},  // eight characters are taken
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(MemoryButtonAddress(c.button, c.slot, text), c.address) << c.text;
+    EXPECT_EQ(text, c.textAfter);
+  }
+}
+
+TEST(MemoryPage, EightRequestsOf48Bytes) {
+  OnlineRig rig;
+  for (int i = 0; i < 8; ++i) rig.line.Answer(MemoryReply(0, uint8_t(48 * i)));
+  std::string address = "1001", dump = "old";
+  ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 2, address, rig.ctx, dump), 0);
+  std::vector<std::string> expected;
+  for (const char* a : {"1000", "1030", "1060", "1090", "10C0", "10F0", "1120", "1150"})
+    expected.push_back(std::string("40277") + a);
+  EXPECT_EQ(rig.Bodies(), expected);
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
+  EXPECT_EQ(dump.substr(0, 16), "0x00001000  |  0");
+  EXPECT_EQ(rig.progress.pumps, 8);
+}
+
+TEST(MemoryPage, StatusEndsThePageWithWhatCame) {
+  struct Case {
+    int dataReplies;
+    size_t lines;
+  } cases[] = {{0, 0}, {2, 6}};
+  for (const auto& c : cases) {
+    OnlineRig rig;
+    for (int i = 0; i < c.dataReplies; ++i) rig.line.Answer(MemoryReply(0));
+    rig.line.Answer(MemoryReply(1));
+    std::string address = "0", dump = "old";
+    ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
+    EXPECT_EQ(size_t(std::count(dump.begin(), dump.end(), '\n')), c.lines);
+    EXPECT_EQ(rig.line.writes.size(), size_t(c.dataReplies + 1));
+    EXPECT_TRUE(rig.messages.shown.empty());
+  }
+}
+
+TEST(MemoryPage, FailuresKeepTheDump) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    int text;
+    std::string shown;
+  } cases[] = {
+      {"nak with eot", Bytes({NAK, '0', '7', '0', '0', EOT}), 0, "Error Code[0x07] Received."},
+      {"nak without", Bytes({NAK, '0', '7', EOT}), 2057, "EOT : no response !!"},
+      {"neither", Bytes({'x', EOT}), 2058, "Unknown Response"},
+      {"silence", "", 2007, "Time out error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineRig rig;
+    rig.line.Answer(MemoryReply(0));
+    if (c.reply.empty())
+      rig.line.Silence();
+    else
+      rig.line.Answer(c.reply);
+    std::string address = "100", dump = "old";
+    EXPECT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), -1);
+    EXPECT_EQ(dump, "old");
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].textId, c.text);
+    EXPECT_EQ(rig.messages.shown[0].captionId, 2056);
+    EXPECT_EQ(rig.messages.shown[0].text, c.shown);
+  }
+}
+
+TEST(MemoryPage, AddressesBeyondFFFFAreNotSent) {
+  OnlineRig rig;
+  std::string address = "0", dump = "old";
+  // Paging back from 0 wraps past FFFF: refused with a message, nothing sent.
+  EXPECT_EQ(PressMemoryButton(MemoryButton::PREVIOUS, 0, address, rig.ctx, dump), -1);
+  EXPECT_EQ(address, "FFFFFE80");
+  EXPECT_EQ(dump, "old");
+  EXPECT_TRUE(rig.line.writes.empty());
+  ASSERT_EQ(rig.messages.shown.size(), 1u);
+  EXPECT_NE(rig.messages.shown[0].text.find("FFFFFE80"), std::string::npos);
+
+  // A page that reaches the end of the memory stops there.
+  for (int i = 0; i < 8; ++i) rig.line.Answer(MemoryReply(0));
+  address = "FF80";
+  ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
+  EXPECT_EQ(rig.Bodies(), (std::vector<std::string>{"40077FF80", "40077FFB0", "40077FFE0"}));
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 9);
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,119 @@
+// Ports and projects for the online operation tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/text_field.h"
+#include "link/link_fakes.h"
+#include "model/project.h"
+#include "online/context.h"
+#include "support/scripted_messages.h"
+
+namespace orna::testing {
+
+// Records what the window showed; Cancel is "pressed" during the given pump call.
+class RecordingProgress : public ProgressWindow, public EventPump {
+ public:
+  int cancelAtPump = 0;  // 1-based; 0 never
+  int pumps = 0;
+  std::vector<std::string> captions, rates;
+  int opens = 0, closes = 0;
+  bool* cancelFlag = nullptr;
+
+  void Open(Owner, std::string_view caption, std::string_view status, bool* flag) override {
+    ++opens;
+    captions.push_back(std::string(caption) + "/" + std::string(status));
+    cancelFlag = flag;
+  }
+  void SetRate(std::string_view text) override { rates.emplace_back(text); }
+  void Close() override { ++closes; }
+  void ProcessPending() override {
+    if (++pumps == cancelAtPump && cancelFlag) *cancelFlag = true;
+  }
+};
+
+// A line, a message port and the ports of an online operation, wired together.
+struct OnlineRig {
+  ScriptedLine line;
+  ScriptedLineInstalled installed{line};
+  ScriptedMessages messages;
+  RecordingProgress progress;
+  OnlineContext ctx{messages, nullptr, line.ticks, progress, progress};
+
+  OnlineRig() { CommOpen("COM1", 1024, 512); }
+
+  // The bodies of the frames sent (without STX, command, BCC, ETX).
+  std::vector<std::string> Bodies() const {
+    std::vector<std::string> bodies;
+    for (size_t i = 0; i < line.writes.size(); ++i) {
+      std::string f = line.Frame(i);
+      bodies.push_back(f.size() >= 3 ? f.substr(1, f.size() - 3) : f);
+    }
+    return bodies;
+  }
+};
+
+// A small project: one group with a receive and a send frame.
+inline ProjectModel SampleProject(ModuleKind kind) {
+  ProjectModel model;
+  model.moduleKind = kind;
+  model.basicParams.ipAddress[0] = 192;
+  model.basicParams.ipAddress[1] = 168;
+  model.basicParams.ipAddress[3] = 7;
+  model.basicParams.stationNo = 3;
+  FrameGroup group;
+  SetText(group.name, "Pumps");
+  group.asciiConversion = 1;
+  FrameDef receive;
+  receive.direction = RECEIVE;
+  SetText(receive.name, "Ask");
+  SetText(receive.area, "%MB100");
+  receive.segmentCount = 1;
+  receive.segments[0].kind = CONST;
+  receive.segments[0].dataFormat = HEX;
+  receive.segments[0].length = 3;
+  receive.segments[0].data[0] = 0x41;
+  receive.segments[0].data[1] = 0x42;
+  receive.segments[0].data[2] = 0x43;
+  FrameDef send = receive;
+  send.direction = SEND;
+  SetText(send.name, "Tell");
+  send.segments[1].kind = ARRAY;
+  send.segments[1].length = 8;
+  send.segmentCount = 2;
+  group.frames[0] = receive;
+  group.frames[1] = send;
+  model.groups.push_back(group);
+  model.currentGroup = 0;
+  return model;
+}
+
+// The ACK reply of a block read with these data bytes.
+inline std::string BlockReadReply(bool more, const std::vector<uint8_t>& data, char countCase = 'U') {
+  std::string s(1, char(ACK));
+  s += 'z';
+  AppendHexByte(s, more ? 1 : 0);
+  s += "00";
+  std::string count;
+  AppendHexByte(count, uint8_t(data.size()));
+  if (countCase == 'l')
+    for (char& c : count) c = char(std::tolower(c));
+  s += count;
+  for (uint8_t b : data) AppendHexByte(s, b);
+  AppendHexByte(s, BCC(std::string_view(s).substr(1)));
+  s += char(EOT);
+  return s;
+}
+
+// The replies of a module that sends the block in chunks of the given sizes.
+inline void AnswerBlock(ScriptedLine& line, const std::vector<uint8_t>& block, size_t chunk = 60) {
+  for (size_t pos = 0; pos < block.size() || pos == 0; pos += chunk) {
+    size_t n = std::min(chunk, block.size() - pos);
+    line.Answer(BlockReadReply(pos + n < block.size(),
+                               std::vector<uint8_t>(block.begin() + long(pos), block.begin() + long(pos + n))));
+    if (block.empty()) break;
+  }
+}
+
+}  // namespace orna::testing

@@ -1,0 +1,177 @@
+#include "online/remote.h"
+
+#include <gtest/gtest.h>
+
+#include "online/online_fakes.h"
+
+namespace orna {
+namespace {
+
+using testing::OnlineRig;
+
+std::vector<uint8_t> WithSum(std::vector<uint8_t> reply) {
+  uint8_t s = 0;
+  for (size_t i = 0; i + 1 < reply.size(); ++i) s = uint8_t(s + reply[i]);
+  reply.back() = s;
+  return reply;
+}
+
+std::vector<uint8_t> WriteReply(uint8_t error = 0) { return WithSum({ACK, 0x90, 0, 8, error, 0, 0, 0}); }
+
+std::vector<uint8_t> ReadReply(uint16_t self, uint16_t mother, uint16_t interval, uint16_t emergency, uint16_t media) {
+  std::vector<uint8_t> r(64, 0);
+  r[0] = ACK;
+  r[1] = 0x91;
+  uint16_t v[] = {self, mother, interval, emergency, media};
+  for (int i = 0; i < 5; ++i) {
+    r[8 + 2 * i] = uint8_t(v[i] >> 8);
+    r[9 + 2 * i] = uint8_t(v[i]);
+  }
+  return WithSum(r);
+}
+
+// The remote exchange opens its own channel: the rig's connection channel goes first.
+void ReleaseRigChannel(OnlineRig& rig) {
+  CommClose(1);
+  rig.line.openedDevices.clear();
+  rig.line.closes = 0;
+}
+
+TEST(RemoteFrames, DefaultsAndReadFrameAreByteExact) {
+  auto frame = BuildRemoteWriteFrame(RemoteForm{});
+  std::vector<uint8_t> expected = {0x05, 0x90, 0x00, 0x3C, 0, 0, 0, 0, 0, 0xC8, 0, 2, 0, 0, 0xFF, 0xFF};
+  expected.resize(59, 0);
+  expected.push_back(0x99);
+  EXPECT_EQ(std::vector<uint8_t>(frame.begin(), frame.end()), expected);
+  auto read = BuildRemoteReadFrame();
+  EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()),
+            (std::vector<uint8_t>{0x05, 0x91, 0x00, 0x08, 0x00, 0x00, 0x00, 0x9E}));
+}
+
+TEST(RemoteFrames, FieldsGoOutAsTheirLow16Bits) {
+  struct Case {
+    const char* interval;
+    uint16_t sent;
+  } cases[] = {{"70000", 70000 & 0xFFFF}, {"-5", 0}, {" 65535", 65535}};
+  for (const auto& c : cases) {
+    RemoteForm form;
+    form.interval = c.interval;
+    form.emergency = -1;
+    auto frame = BuildRemoteWriteFrame(form);
+    EXPECT_EQ(frame[8] << 8 | frame[9], c.sent) << c.interval;
+    EXPECT_EQ(frame[10] << 8 | frame[11], 0xFFFF);  // no selection
+  }
+}
+
+TEST(RemoteFrames, FieldCheckNamesTheControl) {
+  struct Case {
+    const char *self, *mother, *interval;
+    int control, text;
+  } cases[] = {
+      {"64", "0", "200", 1001, 2047}, {"-1", "0", "200", 1001, 2047}, {"1x", "0", "200", 1001, 2047},
+      {"", "63", "200", 0, 0},        {"0", "64", "200", 1002, 2048}, {"0", "0", "2x", 1003, 2049},
+      {"0", "0", "99999999", 0, 0},   {"0", "0", "-5", 0, 0},         {" +7", "0", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    testing::ScriptedMessages messages;
+    RemoteForm form{c.self, c.mother, c.interval, 2, 0};
+    EXPECT_EQ(CheckRemoteForm(form, messages, nullptr), c.control) << c.self << "/" << c.mother << "/" << c.interval;
+    if (c.text) {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].textId, c.text);
+      EXPECT_EQ(messages.shown[0].captionId, 2050);
+      EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
+    } else {
+      EXPECT_TRUE(messages.shown.empty());
+    }
+  }
+}
+
+TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
+  OnlineRig rig;
+  ReleaseRigChannel(rig);
+  LinkState state;
+  state.PortIndex = 1;
+  rig.line.Answer(WriteReply());
+  EXPECT_EQ(RemoteWrite(RemoteForm{}, state, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{"/dev/ttyS1"});
+  ASSERT_EQ(rig.line.writes.size(), 1u);
+  EXPECT_EQ(rig.line.writes[0].size(), 60u);
+  EXPECT_EQ(rig.line.closes, 1);
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2051});
+  EXPECT_EQ(rig.messages.shown[0].captionId, 2052);
+}
+
+TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
+  OnlineRig rig;
+  ReleaseRigChannel(rig);
+  LinkState state;
+  std::vector<uint8_t> reply = ReadReply(12, 34, 500, 0, 9);
+  reply.insert(reply.end(), {1, 2, 3});  // more than 64 bytes: the rest is dropped
+  rig.line.Answer(reply);
+  RemoteForm form;
+  EXPECT_EQ(RemoteRead(form, state, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_EQ(form.self, "12");
+  EXPECT_EQ(form.mother, "34");
+  EXPECT_EQ(form.interval, "500");
+  EXPECT_EQ(form.emergency, 0);
+  EXPECT_EQ(form.media, -1);  // index 9 is outside the list
+  EXPECT_EQ(rig.line.writes.at(0), (std::vector<uint8_t>{0x05, 0x91, 0x00, 0x08, 0, 0, 0, 0x9E}));
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2054});
+  EXPECT_EQ(rig.line.closes, 1);
+}
+
+TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
+  std::vector<uint8_t> badSum = WriteReply();
+  badSum.back() ^= 1;
+  std::vector<uint8_t> notAck = WriteReply();
+  notAck[0] = NAK;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> reply;
+    int text, caption;
+    std::string shown;
+  } cases[] = {
+      {"error code", WriteReply(0x12), 0, 2016, "Error Code 0x12 Received."},
+      {"bad sum", badSum, 2053, 2001, "BCC is incorrect"},
+      {"not ack", notAck, 2040, 2001, "Unknown response"},
+      {"short", {ACK, 0x90, 0, 8}, 2007, 2008, "Time out error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineRig rig;
+    ReleaseRigChannel(rig);
+    rig.line.Answer(c.reply);
+    EXPECT_EQ(RemoteWrite(RemoteForm{}, LinkState{}, rig.messages, nullptr, rig.line.ticks), -1);
+    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    EXPECT_EQ(rig.messages.shown[0].textId, c.text);
+    EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
+    EXPECT_EQ(rig.messages.shown[0].text, c.shown);
+    EXPECT_EQ(rig.line.closes, 1);
+  }
+}
+
+TEST(RemoteExchange, PortHeldOrUnavailable) {
+  OnlineRig rig;  // the PLC connection holds the port
+  LinkState connected;
+  connected.CommId = 1;
+  RemoteForm form;
+  form.self = "5";
+  EXPECT_EQ(RemoteRead(form, connected, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(RemoteWrite(form, connected, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2046, 2046}));
+  EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::WARNING_OK);
+  EXPECT_EQ(rig.line.openedDevices.size(), 1u);  // only the rig's own
+  EXPECT_EQ(rig.line.closes, 0);
+  EXPECT_EQ(form.self, "5");
+
+  CommClose(1);
+  rig.line.openOk = false;
+  rig.messages.Clear();
+  EXPECT_EQ(RemoteRead(form, LinkState{}, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2046});
+  EXPECT_TRUE(rig.line.writes.empty());
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,224 @@
+#include "online/write.h"
+
+#include <gtest/gtest.h>
+
+#include "model/image.h"
+#include "online/online_fakes.h"
+
+namespace orna {
+namespace {
+
+using testing::Bytes;
+using testing::kAckZ;
+using testing::OnlineRig;
+using testing::SampleProject;
+
+std::vector<uint8_t> Pattern(size_t n) {
+  std::vector<uint8_t> b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 7 + 1);
+  return b;
+}
+
+TEST(WriteRequests, StopRequestIsByteExact) {
+  OnlineRig rig;
+  rig.line.Answer(kAckZ);
+  EXPECT_TRUE(SendStopRequest(rig.ctx, 3, 232));
+  EXPECT_EQ(rig.line.Frame(0), "z103006E");
+  EXPECT_EQ(StopRequestBody(0x37, 422), "13701");
+}
+
+TEST(WriteBlockChunks, ParameterBlockGoesInTwoChunks) {
+  OnlineRig rig;
+  std::vector<uint8_t> block = Pattern(72);
+  rig.line.Answer(kAckZ);
+  rig.line.Answer(kAckZ);
+  ASSERT_TRUE(WriteBlock(rig.ctx, 5, "11", block, 72));
+  std::string first = "2051111003C", second = "2051100010C";
+  for (size_t i = 0; i < 60; ++i) AppendHexByte(first, block[i]);
+  for (size_t i = 60; i < 72; ++i) AppendHexByte(second, block[i]);
+  EXPECT_EQ(rig.Bodies(), (std::vector<std::string>{first, second}));
+  EXPECT_EQ(rig.line.writes.size(), 2u);  // one write per request
+  EXPECT_EQ(rig.progress.rates, (std::vector<std::string>{"83", "100"}));
+  EXPECT_EQ(rig.progress.captions, std::vector<std::string>{"Sending/Sending Data......"});
+  EXPECT_EQ(rig.progress.closes, 1);
+  EXPECT_EQ(rig.progress.pumps, 2);
+  EXPECT_TRUE(rig.messages.shown.empty());
+}
+
+TEST(WriteBlockChunks, ContinuationAndLengthFollowTheBlockSize) {
+  struct Case {
+    size_t size;
+    std::vector<std::string> heads;  // continuation, sequence and chunk length of each request
+  } cases[] = {
+      {0, {}}, {1, {"000001"}}, {60, {"00003C"}}, {61, {"11003C", "000101"}}, {120, {"11003C", "00013C"}},
+  };
+  for (const auto& c : cases) {
+    OnlineRig rig;
+    for (size_t i = 0; i < c.heads.size(); ++i) rig.line.Answer(kAckZ);
+    std::vector<uint8_t> block = Pattern(c.size);
+    EXPECT_TRUE(WriteBlock(rig.ctx, 0, "44", block, uint32_t(c.size))) << c.size;
+    std::vector<std::string> heads;
+    for (const auto& body : rig.Bodies()) heads.push_back(body.substr(5, 6));
+    EXPECT_EQ(heads, c.heads) << c.size;
+    EXPECT_EQ(rig.progress.closes, 1);
+  }
+}
+
+TEST(WriteBlockChunks, SequenceWrapsAfter99AndLengthNeverPassesTheBlock) {
+  OnlineRig rig;
+  const size_t chunks = 102;
+  for (size_t i = 0; i < chunks; ++i) rig.line.Answer(kAckZ);
+  std::vector<uint8_t> block = Pattern(60 * chunks);
+  // A header length beyond the bytes held is cut to them.
+  ASSERT_TRUE(WriteBlock(rig.ctx, 1, "44", block, uint32_t(block.size() + 500)));
+  auto bodies = rig.Bodies();
+  ASSERT_EQ(bodies.size(), chunks);
+  EXPECT_EQ(bodies[99].substr(7, 2), "63");
+  EXPECT_EQ(bodies[100].substr(7, 2), "00");
+  EXPECT_EQ(bodies[101].substr(5, 4), "0001");
+}
+
+TEST(WriteBlockChunks, CancelSendsTheCancelChunkAndEndsSilently) {
+  for (const char* area : {"11", "44"}) {
+    OnlineRig rig;
+    rig.progress.cancelAtPump = 2;  // pressed while the first reply was awaited
+    rig.line.Answer(kAckZ);
+    std::vector<uint8_t> block = Pattern(150);
+    EXPECT_FALSE(WriteBlock(rig.ctx, 2, area, block, 150));
+    auto bodies = rig.Bodies();
+    ASSERT_EQ(bodies.size(), 2u);
+    std::string expected(1, area[0] == '1' ? ')' : '*');
+    expected += std::string("02") + area + "11013C";
+    EXPECT_EQ(bodies[1].substr(0, 11), expected);
+    EXPECT_TRUE(rig.messages.shown.empty());
+    EXPECT_EQ(rig.progress.rates.size(), 1u);
+  }
+}
+
+TEST(WriteBlockChunks, ChunkReplyFailuresEndTheWriteWithTheirMessage) {
+  struct Case {
+    const char* name;
+    std::string reply;  // empty: none
+    int text, caption;
+  } cases[] = {
+      {"no reply", "", 2007, 2008},
+      {"wrong echo", Bytes({ACK, 'y', '7', '9', EOT}), 2032, 2010},
+      {"wrong bcc", Bytes({ACK, 'z', '7', '9', EOT}), 2011, 2010},
+      {"eot misplaced", Bytes({ACK, 'z', '7', 'A', 'X', EOT}), 2012, 2010},
+      {"nak 3", Bytes({NAK, '0', '3', '0', '0', EOT}), 2015, 2016},
+      {"nak other", Bytes({NAK, '4', '1', '0', '0', EOT}), 2017, 2016},
+      {"neither", Bytes({'?', EOT}), 2152, 2019},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OnlineRig rig;
+    if (c.reply.empty())
+      rig.line.Silence();
+    else
+      rig.line.Answer(c.reply);
+    rig.line.Answer(kAckZ);
+    EXPECT_FALSE(WriteBlock(rig.ctx, 0, "11", Pattern(72), 72));
+    EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{c.text});
+    EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
+    EXPECT_EQ(rig.line.writes.size(), 1u);
+    EXPECT_EQ(rig.progress.closes, 1);
+    if (c.reply.empty()) {
+      EXPECT_EQ(rig.line.ticks.now, 10001u);  // the block chunk waits ten seconds
+    }
+  }
+}
+
+class PressWriteTest : public ::testing::Test {
+ protected:
+  OnlineRig rig;
+  ProjectModel model = SampleProject(ORNA);
+  TransferChoice choice{4, 232, OPTION_ALL};
+
+  size_t Chunks(const std::vector<uint8_t>& block) { return (block.size() + 59) / 60; }
+};
+
+TEST_F(PressWriteTest, AllWritesBothBlocksBuiltForTheModule) {
+  for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
+  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  EXPECT_EQ(model.imageTarget, 1);
+  ProjectModel forModule = SampleProject(ORNA);
+  forModule.imageTarget = 1;
+  EXPECT_EQ(model.frameImage, BuildFrameBlock(forModule));
+  EXPECT_EQ(model.paraImage, BuildParaBlock(forModule));
+
+  auto bodies = rig.Bodies();
+  ASSERT_EQ(bodies.size(), 1 + 2 + Chunks(model.frameImage));
+  EXPECT_EQ(bodies[0], "10400");
+  EXPECT_EQ(bodies[1].substr(0, 5), "20411");
+  EXPECT_EQ(bodies[3].substr(0, 5), "20444");
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2030, 2033}));
+  EXPECT_EQ(rig.messages.shown[0].captionId, 2025);
+  EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
+  EXPECT_EQ(rig.messages.shown[2].captionId, 2031);
+
+  CloseWriteDialog(model);
+  EXPECT_EQ(model.imageTarget, 0);
+  EXPECT_TRUE(model.paraImage.empty());
+  EXPECT_TRUE(model.frameImage.empty());
+}
+
+TEST_F(PressWriteTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
+  struct Case {
+    int32_t option;
+    int16_t frameArea;
+    int question;
+    std::vector<std::string> areas;  // of the block requests
+  } cases[] = {
+      {OPTION_PARAMS, 2, 2024, {"11", "11"}},
+      {OPTION_FRAMES, 2, 2026, {"44"}},
+      {OPTION_FRAMES, 1, 2026, {"22"}},
+      {7, 2, 2027, {"11", "11", "44"}},  // anything else is "All"
+  };
+  for (const auto& c : cases) {
+    OnlineRig r;
+    for (int i = 0; i < 40; ++i) r.line.Answer(kAckZ);
+    ProjectModel m = SampleProject(ORNA);
+    m.frameArea = c.frameArea;
+    ASSERT_EQ(PressWrite(m, TransferChoice{0, 232, c.option}, r.ctx), 0);
+    EXPECT_EQ(r.messages.shown.at(0).textId, c.question);
+    auto bodies = r.Bodies();
+    std::vector<std::string> areas;
+    for (size_t i = 1; i < bodies.size() && areas.size() < c.areas.size(); ++i) areas.push_back(bodies[i].substr(3, 2));
+    EXPECT_EQ(areas, c.areas) << c.option;
+  }
+}
+
+TEST_F(PressWriteTest, DecliningOrAFailedStepSendsNothingFurther) {
+  // Cancel at the question: nothing goes out.
+  rig.messages.answers = {BUTTON_CANCEL};
+  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_TRUE(rig.line.writes.empty());
+
+  // A refused stop request: no block request.
+  rig.line.Answer(Bytes({NAK, '0', '1', '0', '0', EOT}));
+  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_EQ(rig.line.writes.size(), 1u);
+
+  // A refused parameter write skips the frame write.
+  rig.line.writes.clear();
+  rig.messages.Clear();
+  rig.line.Answer(kAckZ);
+  rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
+  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_EQ(rig.line.writes.size(), 2u);
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2014}));
+}
+
+TEST_F(PressWriteTest, PressingAgainBuildsAgainAndStopsFirst) {
+  for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
+  choice.option = OPTION_PARAMS;
+  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  model.basicParams.stationNo = 9;
+  rig.line.writes.clear();
+  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  EXPECT_EQ(rig.Bodies().at(0), "10400");
+  EXPECT_EQ(model.paraImage, BuildParaBlock(model));
+}
+
+}  // namespace
+}  // namespace orna

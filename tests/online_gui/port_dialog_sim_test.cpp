@@ -1,0 +1,78 @@
+// A device path typed into the Port dialog is what the next connect opens.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "link/cpu_dialog.h"
+#include "views/dialog_support.h"
+#include "link/port_dialog.h"
+#include "sim_fixture.h"
+
+namespace orna {
+namespace {
+
+using testing::ClickControl;
+using testing::MemoryProfile;
+using testing::SimDialogTest;
+using testing::WithModal;
+
+class RecordingMenu final : public LinkMenu {
+ public:
+  void SetConnected(bool on, std::string_view cpuLabel) override {
+    connected = on;
+    label = std::string(cpuLabel);
+  }
+  bool connected = false;
+  std::string label;
+};
+
+struct PortProfileScope {
+  explicit PortProfileScope(Profile* p) : previous(PortProfile()) { SetPortProfile(p); }
+  ~PortProfileScope() { SetPortProfile(previous); }
+  Profile* previous;
+};
+
+TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
+  StartSimulator();
+  ASSERT_FALSE(HasFatalFailure());
+  link.portOverride.clear();  // the link goes by PortIndex, as the editor's does
+  const QString device = QString::fromStdString(sim->Device());
+  MemoryProfile profile;
+  WithModal([&] { RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(2);
+              QTest::keyClicks(FindControl<QLineEdit>(&dialog, 604), device);
+              ClickControl(dialog, 1107);
+              ClickControl(dialog, 1);
+            });
+  EXPECT_EQ(link.PortIndex, 2);
+  EXPECT_EQ(link.CpuMode, 1);
+  EXPECT_EQ(profile.GetString("PORT", "COM3Device", "", 259), device.toStdString());
+
+  PortProfileScope scope(&profile);
+  QtCpuChooser chooser(nullptr);
+  RecordingMenu menu;
+  LinkContext ctx{messages, nullptr, SteadyTicks(), 1};
+  int result = -1;
+  WithModal([&] { result = orna::Connect(link, ctx, chooser, menu); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(dialog.windowTitle(), "Select CPU");
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1201)->isChecked());
+              ClickControl(dialog, 1202);
+              ClickControl(dialog, 1);
+            });
+  ASSERT_EQ(result, 0) << (messages.shown.empty() ? std::string() : messages.Texts().front());
+  EXPECT_EQ(link.CpuMode, 2);
+  EXPECT_TRUE(menu.connected);
+  EXPECT_EQ(menu.label, "CPU : Redundancy-B");
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005});
+  const QString log = sim->Log();
+  qsizetype select = log.indexOf("<02>v1A7<03>"), connect = log.indexOf("<02>yCFF48<03>");
+  EXPECT_GE(select, 0) << qPrintable(log);
+  EXPECT_GT(connect, select);
+}
+
+}  // namespace
+}  // namespace orna

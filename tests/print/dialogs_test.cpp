@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "orna_version.h"
+#include "print/about_dialog.h"
+#include "print/preview_dialog.h"
+#include "print/qt_app.h"
+#include "print/sample_project.h"
+
+namespace orna {
+namespace {
+
+QWidget* KeyTarget(QDialog& d) { return d.focusWidget() ? d.focusWidget() : &d; }
+
+class PrintDialogTest : public ::testing::TestWithParam<Qt::Key> {
+ protected:
+  void SetUp() override { testing::App(); }
+};
+
+TEST_F(PrintDialogTest, AboutShowsTitleVersionAndDate) {
+  AboutDialog about(nullptr);
+  EXPECT_EQ(about.windowTitle(), "Orna Editor");
+  QStringList texts;
+  for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
+  EXPECT_TRUE(texts.contains("Orna Editor"));
+  EXPECT_TRUE(texts.contains("Version"));
+  EXPECT_EQ(about.findChild<QLabel*>("id_611")->text(),
+            QString::asprintf("%u.%02u", build::kVersionMajor, build::kVersionMinor));
+  EXPECT_EQ(about.findChild<QLabel*>("id_612")->text(),
+            QString::asprintf("%u.%u.%u", build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay));
+}
+
+TEST_P(PrintDialogTest, AboutClosesOnKey) {
+  AboutDialog about(nullptr);
+  about.show();
+  QTest::keyClick(KeyTarget(about), GetParam());
+  EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(PrintDialogTest, AboutClosesOnOk) {
+  AboutDialog about(nullptr);
+  about.show();
+  QTest::mouseClick(about.findChild<QPushButton*>("id_1"), Qt::LeftButton);
+  EXPECT_FALSE(about.isVisible());
+  EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+TEST_F(PrintDialogTest, PreviewShowsEveryPageInAResizableWindow) {
+  PreviewDialog preview(nullptr, BuildReport(testing::LargeProject(VORNA, 3)));
+  preview.show();
+  EXPECT_EQ(preview.windowTitle(), "Preview");
+  EXPECT_GT(preview.PageCount(), 1);
+  EXPECT_TRUE(preview.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(preview.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_NE(preview.minimumSize(), preview.maximumSize());
+}
+
+TEST_P(PrintDialogTest, PreviewClosesOnKey) {
+  PreviewDialog preview(nullptr, BuildReport(testing::SmallProject(ORNA)));
+  preview.show();
+  QTest::keyClick(KeyTarget(preview), GetParam());
+  EXPECT_FALSE(preview.isVisible());
+}
+
+TEST_F(PrintDialogTest, PreviewClosesOnOkAndCancel) {
+  for (int id : {1, 2}) {
+    PreviewDialog preview(nullptr, BuildReport(testing::SmallProject(ORNA)));
+    preview.show();
+    QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("id_%1").arg(id)), Qt::LeftButton);
+    EXPECT_FALSE(preview.isVisible()) << id;
+    EXPECT_EQ(preview.result(), id == 1 ? QDialog::Accepted : QDialog::Rejected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PrintDialogTest, ::testing::Values(Qt::Key_Return, Qt::Key_Escape),
+                         [](const auto& info) { return info.param == Qt::Key_Return ? "Enter" : "Escape"; });
+
+}  // namespace
+}  // namespace orna

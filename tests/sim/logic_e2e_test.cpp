@@ -1,0 +1,84 @@
+// The logic itself, with the serial port channel, against orna-sim: the same code
+// the editor runs, over a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "link/connection.h"
+#include "link/serial_port_channel.h"
+#include "model/image.h"
+#include "online/memory.h"
+#include "online/online_fakes.h"
+#include "online/read.h"
+#include "online/write.h"
+#include "sim/process.h"
+#include "sim/projects.h"
+
+namespace orna {
+namespace {
+
+using testing::Sim;
+using testing::TempDir;
+
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    app_ = new QCoreApplication(argc_, argv_);
+    InstallSerialPortChannels();
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "test";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication* app_ = nullptr;
+};
+const auto* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+struct Menu : LinkMenu {
+  std::string label = "?";
+  void SetConnected(bool, std::string_view l) override { label = std::string(l); }
+};
+
+TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
+  TempDir dir;
+  Sim sim(dir, {"--baud", "115200"});
+  testing::ScriptedMessages messages;
+  testing::RecordingProgress progress;
+  LinkState state;
+  state.portOverride = sim.device();
+  state.CpuMode = 1;
+  LinkContext link{messages, nullptr, SteadyTicks()};
+  FixedCpuChooser chooser(1);
+  Menu menu;
+  ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0);
+  EXPECT_EQ(menu.label, "CPU : Redundancy-A");
+
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  ProjectModel model = testing::FilledProject(VORNA, 2, 3);
+  ASSERT_EQ(PressWrite(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  CloseWriteDialog(model);
+
+  ProjectModel back;
+  back.moduleKind = VORNA;
+  ASSERT_EQ(PressRead(back, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
+  EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
+  EXPECT_EQ(progress.rates.back(), "100");
+
+  std::string address = "0", dump;
+  ASSERT_EQ(PressMemoryButton(MemoryButton::NEXT, 9, address, ctx, dump), 0);
+  EXPECT_EQ(address, "180");
+  EXPECT_EQ(dump.substr(0, 42), "0x00000180  |  81 80 83 82 85 84 87 86 89 ");
+
+  // A second open of the port while the connection holds it fails.
+  EXPECT_EQ(MakeSerialPortChannel(sim.device())->Open(), 0);
+
+  EXPECT_EQ(Disconnect(state, link, menu), 0);
+  EXPECT_EQ(menu.label, "");
+  EXPECT_EQ(messages.shown.back().textId, 2153);
+}
+
+}  // namespace
+}  // namespace orna

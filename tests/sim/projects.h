@@ -1,0 +1,73 @@
+// Frame files for the end-to-end tests and the benchmarks.
+#pragma once
+
+#include <string>
+
+#include "common/text_field.h"
+#include "model/image.h"
+#include "model/project_file.h"
+#include "support/scripted_messages.h"
+
+namespace orna::testing {
+
+// A project of `groups` groups of 16 frames (8 receive, 8 send) with `segments`
+// CONST segments of 32 bytes each.
+inline ProjectModel FilledProject(ModuleKind kind, int groups, int segments) {
+  ProjectModel model;
+  model.moduleKind = kind;
+  model.basicParams.ipAddress[0] = 10;
+  model.basicParams.ipAddress[3] = 42;
+  model.basicParams.stationNo = 17;
+  for (int g = 0; g < groups; ++g) {
+    FrameGroup group;
+    SetText(group.name, "Group" + std::to_string(g));
+    group.asciiConversion = 1 + g % 2;
+    for (int f = 0; f < kMaxFrames; ++f) {
+      FrameDef frame;
+      frame.direction = f < kMaxReceiveFrames ? RECEIVE : SEND;
+      SetText(frame.name, "F" + std::to_string(g) + "_" + std::to_string(f));
+      SetText(frame.area, "%MB" + std::to_string(100 + f));
+      frame.segmentCount = uint16_t(segments);
+      for (int s = 0; s < segments; ++s) {
+        Segment& seg = frame.segments[s];
+        seg.kind = CONST;
+        seg.dataFormat = HEX;
+        seg.length = kConstDataMax;
+        for (int i = 0; i < kConstDataMax; ++i) seg.data[i] = uint8_t(g * 31 + f * 7 + s * 3 + i);
+      }
+      group.frames[f] = frame;
+    }
+    model.groups.push_back(group);
+  }
+  model.currentGroup = groups ? 0 : -1;
+  return model;
+}
+
+// The largest project whose frame block still fits one block.
+inline ProjectModel LargestProject(ModuleKind kind) {
+  ProjectModel best = FilledProject(kind, 1, 1);
+  for (int groups = 1; groups <= kMaxGroups; ++groups) {
+    for (int segments = 1; segments <= kSegments; ++segments) {
+      ProjectModel candidate = FilledProject(kind, groups, segments);
+      if (BuildFrameBlock(candidate).empty()) return best;
+      best = std::move(candidate);
+    }
+  }
+  return best;
+}
+
+class NoDialogs final : public FileDialogs {
+ public:
+  bool ChooseSaveFile(Owner, std::string&, std::string&) override { return false; }
+  bool ChooseOpenFile(Owner, std::string&, std::string&) override { return false; }
+};
+
+// Saves the project as a frame file; true when written.
+inline bool SaveAs(ProjectModel model, const std::string& path) {
+  ScriptedMessages messages;
+  NoDialogs dialogs;
+  model.filePath = path;
+  return SaveProject(model, FileUi{messages, dialogs, nullptr}, false) == 0;
+}
+
+}  // namespace orna::testing
