@@ -1,6 +1,5 @@
 #include "app/editor_session.h"
 
-#include <QStandardPaths>
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
@@ -36,11 +35,6 @@ int EditorSession::Start() {
   if (shell_->Start() != 0) return -1;
   window_->show();
   return 0;
-}
-
-std::string DefaultSettingsPath() {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return (base + QStringLiteral("/orna-editor/Orna32.ini")).toStdString();
 }
 
 }  // namespace orna

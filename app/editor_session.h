@@ -53,7 +53,4 @@ class EditorSession {
   std::unique_ptr<KeyCommandFilter> keys_;
 };
 
-// Where the settings file lives: the user's configuration folder.
-std::string DefaultSettingsPath();
-
 }  // namespace orna

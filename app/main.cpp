@@ -8,6 +8,7 @@
 
 #include "app/editor_session.h"
 #include "app/screenshot.h"
+#include "app/settings.h"
 #include "orna_version.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include <cstdlib>
+
 #include "common/c_format.h"
 #include "common/c_number.h"
 #include "model/records.h"
@@ -41,6 +43,18 @@ bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex
   ok = profile.WriteString("File", "FilePath", storable ? model.filePath : "") && ok;
   ok = profile.WriteString("PORT", "ComPort", FormatC("%d", {int(portIndex)})) && ok;
   return ok;
+}
+
+std::string DefaultSettingsPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home ? home : ".") + "/.config";
+  }
+  return base + "/orna-editor/Orna32.ini";
 }
 
 }  // namespace orna

@@ -25,4 +25,9 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
 // path that a profile line cannot hold is written empty, so nothing wrong is reopened.
 bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex);
 
+// Where the settings file lives: "orna-editor/Orna32.ini" in the user's configuration
+// folder ($XDG_CONFIG_HOME, else ~/.config). The command line reads the COM port
+// bindings from the same file.
+std::string DefaultSettingsPath();
+
 }  // namespace orna

@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "views/dialog_support.h"
 #include "app/ids.h"
 #include "res/strings.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 
@@ -23,14 +23,8 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   list_->setCurrentIndex(kind == 1 ? 1 : 0);
   label->setBuddy(list_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-  QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
-  TagControl(ok, ID_OK);
-  TagControl(cancel, ID_CANCEL);
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);  // ID_OK and ID_CANCEL
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
   auto* row = new QHBoxLayout;
   row->addWidget(label);

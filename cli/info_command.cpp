@@ -10,10 +10,7 @@
 #include "model/image.h"
 #include "model/project_file.h"
 
-#if __has_include("mail/mail_text.h")
 #include "mail/mail_text.h"
-#define ORNA_CLI_MAIL_INFO 1
-#endif
 
 namespace orna::cli {
 namespace {
@@ -67,12 +64,10 @@ int RunInfo(const std::vector<std::string>& args, CommandIo io) {
   out << "Frame block: " << (ec ? 0 : fileSize - kParaBlockSize) << " bytes\n";
   out << "Groups: " << model.GroupCount() << "\n";
   for (int g = 0; g < model.GroupCount(); ++g) Group(out, g, model.groups[g]);
-#ifdef ORNA_CLI_MAIL_INFO
   if (model.moduleKind == VORNA) {
     std::string mail = FormatMailInfo(model);
     if (!mail.empty()) out << "\n" << mail << (mail.back() == '\n' ? "" : "\n");
   }
-#endif
   return kExitDone;
 }
 

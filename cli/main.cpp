@@ -5,36 +5,26 @@
 
 #include "cli/command.h"
 #include "cli/file_commands.h"
-#include "orna_version.h"
-#ifdef ORNA_CLI_ONLINE
 #include "cli/online_commands.h"
-#endif
-#ifdef ORNA_CLI_REPORT
 #include "cli/report_command.h"
-#endif
+#include "orna_version.h"
 
 namespace {
 
 using namespace orna::cli;
 
-#ifdef ORNA_CLI_REPORT
 int RunReport(const std::vector<std::string>& args, CommandIo) { return orna::RunReportCommand(args); }
-#endif
 
 const Command kCommands[] = {
     {"info", "show what a frame file holds", RunInfo},
     {"export", "write a frame file as JSON", RunExport},
     {"import", "make a frame file from JSON", RunImport},
     {"resave", "open a frame file and save it again", RunResave},
-#ifdef ORNA_CLI_ONLINE
     {"write", "write a frame file into the module", RunWriteCommand},
     {"read", "read the module into a frame file", RunReadCommand},
     {"memory", "dump module memory", RunMemoryCommand},
     {"remote", "read or write the remote parameters", RunRemoteCommand},
-#endif
-#ifdef ORNA_CLI_REPORT
     {"report", "write the project report of a frame file as a PDF", RunReport},
-#endif
 };
 
 void Usage(std::ostream& out) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/profile_file.h"
+#include "app/settings.h"
 #include "cli/command.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
@@ -129,6 +131,9 @@ struct Terminal {
 void PrepareLine(bool trace) {
   InstallSerialPortChannels();
   EnableLinkTrace(trace);
+  // "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
+  static ProfileFile settings(DefaultSettingsPath());
+  SetPortProfile(&settings);
 }
 
 // Connects, runs the work, disconnects; the status of the work, or 1 when the

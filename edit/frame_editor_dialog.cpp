@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "views/dialog_support.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -105,11 +105,7 @@ void FrameEditorDialog::Build() {
   }
   top->addLayout(segments);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
-  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &FrameEditorDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &FrameEditorDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   top->addWidget(buttons);
 }
 

@@ -24,11 +24,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   grid->addWidget(new QLabel(tr("Group"), this), 0, 0);
   grid->addWidget(name_, 0, 1);
   grid->addWidget(ascii_, 1, 1);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
-  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &GroupEditorDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &GroupEditorDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   grid->addWidget(buttons, 2, 0, 1, 2);
 
   GroupForm form = LoadGroupForm(model_);

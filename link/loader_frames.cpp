@@ -26,6 +26,30 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 // The echo's BCC in reply[2..3] must be the echo itself.
 bool EchoBccMatches(const LoaderReply& reply) { return HexPairToByte(char(reply[2]), char(reply[3])) == reply[1]; }
 
+// What an ACK reply of one request must hold, and the box of each failure.
+struct AckRule {
+  char command, commandUpper;  // the echo in reply[1], either case
+  int wrongCommandText;        // caption 2010
+  int noEotText, noEotCaption;
+};
+
+// The echo, its BCC, then the EOT; the first that is wrong shows its box. 1 when all hold.
+int CheckAck(MessagePort& messages, Owner owner, const LoaderReply& reply, const AckRule& rule) {
+  if (reply[1] != rule.command && reply[1] != rule.commandUpper) {
+    Info(messages, owner, rule.wrongCommandText, 2010);
+    return 0;
+  }
+  if (!EchoBccMatches(reply)) {
+    Info(messages, owner, 2011, 2010);
+    return 0;
+  }
+  if (reply[4] != EOT) {
+    Info(messages, owner, rule.noEotText, rule.noEotCaption);
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 uint16_t ByteToHexPair(uint8_t value) {
@@ -96,35 +120,11 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
 }
 
 int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  if (reply[1] != 'y' && reply[1] != 'Y') {
-    Info(messages, owner, 2009, 2010);
-    return 0;
-  }
-  if (!EchoBccMatches(reply)) {
-    Info(messages, owner, 2011, 2010);
-    return 0;
-  }
-  if (reply[4] != EOT) {
-    Info(messages, owner, str::kCantOpenPort, str::kCommunicationError);
-    return 0;
-  }
-  return 1;
+  return CheckAck(messages, owner, reply, {'y', 'Y', 2009, str::kCantOpenPort, str::kCommunicationError});
 }
 
 int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  if (reply[1] != 'z' && reply[1] != 'Z') {
-    Info(messages, owner, 2032, 2010);
-    return 0;
-  }
-  if (!EchoBccMatches(reply)) {
-    Info(messages, owner, 2011, 2010);
-    return 0;
-  }
-  if (reply[4] != EOT) {
-    Info(messages, owner, 2012, 2010);
-    return 0;
-  }
-  return 1;
+  return CheckAck(messages, owner, reply, {'z', 'Z', 2032, 2012, 2010});
 }
 
 int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply) {

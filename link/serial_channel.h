@@ -109,7 +109,5 @@ void SetTraceSink(TraceSink sink);
 // Sends one piece to the sink, if any.
 void Trace(std::string_view piece);
 bool TraceOn();
-// Bytes as trace text: printable ASCII as itself, anything else as <XX>.
-std::string TraceBytes(const uint8_t* bytes, size_t count);
 
 }  // namespace orna

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/printable_bytes.h"
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -84,7 +86,7 @@ class SerialPortChannel final : public CommChannel {
 
   int Write(const uint8_t* buffer, size_t count) override {
     if (!port_.isOpen() || !buffer) return 0;
-    if (TraceOn()) Trace("SendData:" + TraceBytes(buffer, count) + "\n");
+    if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
     port_.write(reinterpret_cast<const char*>(buffer), qint64(count));
     // Without an event loop the bytes leave only while we wait for them; a write
     // that does not finish in time is still reported as complete.
@@ -103,7 +105,7 @@ class SerialPortChannel final : public CommChannel {
     if (port_.bytesAvailable() == 0) return 0;
     qint64 n = port_.read(reinterpret_cast<char*>(buffer), qint64(count));
     if (n <= 0) return 0;
-    if (TraceOn()) Trace("ReceiveData:" + TraceBytes(buffer, size_t(n)) + "\n");
+    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, size_t(n)) + "\n");
     return int(n);
   }
 

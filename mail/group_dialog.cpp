@@ -31,13 +31,9 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
 
   auto* select = MakeButton(this, mail_id::kGroupSelect, QStringLiteral("Select ->"));
   auto* remove = MakeButton(this, mail_id::kGroupRemove, QStringLiteral("Delete"));
-  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(select, &QPushButton::clicked, this, &GroupDialog::OnSelect);
   connect(remove, &QPushButton::clicked, this, &GroupDialog::OnRemove);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("Group Name")));
@@ -53,10 +49,6 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   lists->addWidget(users_, 1, 0);
   lists->addLayout(middle, 1, 1);
   lists->addWidget(members_, 1, 2);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(nameRow);
   layout->addLayout(lists);

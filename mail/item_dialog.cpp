@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
@@ -36,15 +35,7 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   fields->addRow(QStringLiteral("Length"), length_);
   fields->addRow(QStringLiteral("Data"), data_);
   fields->addRow(QString(), lineFeed_);
-  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = MakeOkCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

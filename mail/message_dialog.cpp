@@ -27,15 +27,11 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   auto* add = MakeButton(this, mail_id::kItemAdd, QStringLiteral("Add"));
   auto* edit = MakeButton(this, mail_id::kItemEdit, QStringLiteral("Edit"));
   auto* remove = MakeButton(this, mail_id::kItemDelete, QStringLiteral("Delete"));
-  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
+  QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(add, &QPushButton::clicked, this, &MessageDialog::OnAdd);
   connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
   connect(remove, &QPushButton::clicked, this, &MessageDialog::OnDelete);
   connect(items_, &QListWidget::itemDoubleClicked, this, &MessageDialog::OnEdit);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* titleRow = new QHBoxLayout;
   titleRow->addWidget(new QLabel(QStringLiteral("Title")));
@@ -46,10 +42,6 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   auto* itemRow = new QHBoxLayout;
   itemRow->addWidget(items_);
   itemRow->addLayout(itemButtons);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(titleRow);
   layout->addLayout(itemRow);

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
@@ -72,15 +71,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
     eventGrid->addWidget(events_[e].message, e + 2, 2);
   }
 
-  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = MakeOkCancelRow(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(useEmail_);

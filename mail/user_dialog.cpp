@@ -3,7 +3,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
@@ -23,15 +22,7 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("Name"), name_);
   fields->addRow(QStringLiteral("Address"), address_);
-  auto* ok = MakeButton(this, 1, QStringLiteral("OK"));
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, 2, QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = MakeOkCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);

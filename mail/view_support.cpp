@@ -1,5 +1,7 @@
 #include "mail/view_support.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,19 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption) {
   auto* button = TagControl(new QPushButton(caption, parent), id);
   button->setAutoDefault(false);
   return button;
+}
+
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog) {
+  auto* ok = MakeButton(dialog, 1, QStringLiteral("OK"));
+  ok->setDefault(true);
+  auto* cancel = MakeButton(dialog, 2, QStringLiteral("Cancel"));
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
 }
 
 std::vector<int> SelectedRows(const QListWidget* list) {

@@ -1,13 +1,16 @@
 // What the e-mail dialogs add to the shared dialog helpers: buttons and edits
-// that carry their resource id, and the caret and selection of list rows.
+// that carry their resource id, the row of OK and Cancel, and the caret and
+// selection of list rows.
 #pragma once
 
 #include <QString>
 #include <vector>
 
-#include "views/dialog_support.h"
 #include "ports/messages.h"
+#include "views/dialog_support.h"
 
+class QDialog;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -18,6 +21,10 @@ namespace orna {
 QLineEdit* MakeTextEdit(QWidget* parent, int id);
 
 QPushButton* MakeButton(QWidget* parent, int id, const QString& caption);
+
+// The row of OK (id 1, the default) and Cancel (id 2) at the right, which accept
+// and reject the dialog.
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog);
 
 // The selected rows of a list, ascending.
 std::vector<int> SelectedRows(const QListWidget* list);

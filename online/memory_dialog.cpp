@@ -1,6 +1,5 @@
 #include "online/memory_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -15,7 +14,7 @@
 
 namespace orna {
 
-MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : QDialog(parent), ctx_(context) {
+MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
   ctx_.owner = static_cast<QWidget*>(this);
   TagControl(this, 1800);
   setWindowTitle(QStringLiteral("Read Memory"));
@@ -70,7 +69,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : QDialog(pa
 void MemoryDialog::Press(MemoryButton button) {
   // A page read handles pending events between its requests: a second press then
   // is ignored, and so are Escape and the close box.
-  if (busy_) return;
+  if (Busy()) return;
   std::string address = address_->text().toStdString();
   SetBusy(true);
   int result = PressMemoryButton(button, slots_->currentIndex(), address, ctx_, dump_);
@@ -85,23 +84,11 @@ void MemoryDialog::Press(MemoryButton button) {
 }
 
 void MemoryDialog::SetBusy(bool busy) {
-  busy_ = busy;
+  MarkBusy(busy);
   for (QWidget* w : {static_cast<QWidget*>(read_), static_cast<QWidget*>(previous_), static_cast<QWidget*>(next_),
                      static_cast<QWidget*>(slots_), static_cast<QWidget*>(address_)})
     w->setEnabled(!busy);
   if (!busy) address_->setFocus();
-}
-
-void MemoryDialog::reject() {
-  if (!busy_) QDialog::reject();
-}
-
-void MemoryDialog::closeEvent(QCloseEvent* event) {
-  if (busy_) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
 }
 
 }  // namespace orna

@@ -1,8 +1,7 @@
 // Dialog 1800 "Read Memory": a page of module memory as a hex dump, with paging.
 #pragma once
 
-#include <QDialog>
-
+#include "online/busy_dialog.h"
 #include "online/memory.h"
 
 class QComboBox;
@@ -12,16 +11,10 @@ class QPushButton;
 
 namespace orna {
 
-class MemoryDialog final : public QDialog {
+class MemoryDialog final : public BusyDialog {
  public:
   // `context` carries the link and the ports; its owner is set to this dialog.
   MemoryDialog(QWidget* parent, OnlineContext& context);
-
-  bool Busy() const { return busy_; }
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void Press(MemoryButton button);
@@ -29,7 +22,6 @@ class MemoryDialog final : public QDialog {
 
   OnlineContext& ctx_;
   std::string dump_;
-  bool busy_ = false;
   QComboBox* slots_ = nullptr;
   QLineEdit* address_ = nullptr;
   QPlainTextEdit* dumpBox_ = nullptr;

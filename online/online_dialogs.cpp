@@ -1,5 +1,7 @@
 #include "online/online_dialogs.h"
 
+#include <functional>
+
 #include "online/memory_dialog.h"
 #include "online/progress_window.h"
 #include "online/read.h"
@@ -19,6 +21,19 @@ struct DialogPorts {
   OnlineContext ctx;
 };
 
+// Runs the transfer dialog; each press of its button runs `transfer` with the
+// dialog's choice on the connection as it is at that moment.
+void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
+                       const std::function<void(const TransferChoice&, OnlineContext&)>& transfer) {
+  DialogPorts ports(messages, link);
+  TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
+    ports.ctx.owner = owner;
+    ports.ctx.commId = link.CommId;
+    transfer(pressed, ports.ctx);
+  });
+  dialog.exec();
+}
+
 }  // namespace
 
 TransferChoice& WriteDialogChoice() {
@@ -32,24 +47,14 @@ TransferChoice& ReadDialogChoice() {
 }
 
 void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
-  DialogPorts ports(messages, link);
-  TransferDialog dialog(parent, 2115, WriteDialogChoice(), [&](const TransferChoice& choice, Owner owner) {
-    ports.ctx.owner = owner;
-    ports.ctx.commId = link.CommId;
-    PressWrite(model, choice, ports.ctx);
-  });
-  dialog.exec();
+  RunTransferDialog(parent, 2115, WriteDialogChoice(), link, messages,
+                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressWrite(model, choice, ctx); });
   CloseWriteDialog(model);
 }
 
 void RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
-  DialogPorts ports(messages, link);
-  TransferDialog dialog(parent, 2118, ReadDialogChoice(), [&](const TransferChoice& choice, Owner owner) {
-    ports.ctx.owner = owner;
-    ports.ctx.commId = link.CommId;
-    PressRead(model, choice, ports.ctx);
-  });
-  dialog.exec();
+  RunTransferDialog(parent, 2118, ReadDialogChoice(), link, messages,
+                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressRead(model, choice, ctx); });
 }
 
 void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages) {

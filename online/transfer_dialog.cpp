@@ -1,7 +1,6 @@
 #include "online/transfer_dialog.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,13 +10,13 @@
 #include <QVBoxLayout>
 
 #include "common/c_format.h"
-#include "views/dialog_support.h"
 #include "res/strings.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 
 TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press)
-    : QDialog(parent), choice_(choice), press_(std::move(press)) {
+    : BusyDialog(parent), choice_(choice), press_(std::move(press)) {
   TagControl(this, 110);
   QString caption = FromRecordText(LoadString(captionId));
   setWindowTitle(caption);
@@ -78,7 +77,7 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
 void TransferDialog::Start() {
   // The transfer handles pending events between chunks: a second press, Escape or
   // the close box arriving then must not start or end anything.
-  if (busy_) return;
+  if (Busy()) return;
   choice_.slot = slots_->currentIndex() < 0 ? 0 : slots_->currentIndex();
   choice_.portType = 232;
   choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
@@ -88,24 +87,12 @@ void TransferDialog::Start() {
 }
 
 void TransferDialog::SetBusy(bool busy) {
-  busy_ = busy;
+  MarkBusy(busy);
   start_->setEnabled(!busy);
   cancel_->setEnabled(!busy);
   slots_->setEnabled(!busy);
   for (QAbstractButton* button : options_->buttons()) button->setEnabled(!busy);
   if (!busy) start_->setFocus();
-}
-
-void TransferDialog::reject() {
-  if (!busy_) QDialog::reject();
-}
-
-void TransferDialog::closeEvent(QCloseEvent* event) {
-  if (busy_) {
-    event->ignore();
-    return;
-  }
-  QDialog::closeEvent(event);
 }
 
 }  // namespace orna

@@ -2,9 +2,9 @@
 // starts the transfer. The transfer itself is the logic's press function.
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "online/busy_dialog.h"
 #include "online/write.h"
 
 class QButtonGroup;
@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace orna {
 
-class TransferDialog final : public QDialog {
+class TransferDialog final : public BusyDialog {
  public:
   // Runs a press of button 311 with the choice taken from the controls.
   using Press = std::function<void(const TransferChoice& choice, Owner owner)>;
@@ -23,19 +23,12 @@ class TransferDialog final : public QDialog {
   // back at every press.
   TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press);
 
-  bool Busy() const { return busy_; }
-  void reject() override;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
  private:
   void Start();
   void SetBusy(bool busy);
 
   TransferChoice& choice_;
   Press press_;
-  bool busy_ = false;
   QComboBox* slots_ = nullptr;
   QButtonGroup* options_ = nullptr;
   QPushButton* start_ = nullptr;

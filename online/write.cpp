@@ -113,20 +113,16 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
       BUTTON_OK)
     return -1;
   if (!SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
-  if (option != OPTION_FRAMES) {
-    const auto& para = model.paraImage;
-    if (!WriteBlock(ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), para,
-                    BlockLength(para, PARA_BLOCK, model.moduleKind)))
-      return -1;
-    ShowMessageById(ctx.messages, ctx.owner, 2030, kTransferCaption, BoxStyle::INFORMATION_OK);
-  }
-  if (option != OPTION_PARAMS) {
-    const auto& frames = model.frameImage;
-    if (!WriteBlock(ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), frames,
-                    BlockLength(frames, FRAME_BLOCK, model.moduleKind)))
-      return -1;
-    ShowMessageById(ctx.messages, ctx.owner, 2033, kTransferCaption, BoxStyle::INFORMATION_OK);
-  }
+  // Each block the option names, the parameter block first; each one written is told.
+  auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
+    if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,
+                    BlockLength(block, which, model.moduleKind)))
+      return false;
+    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK);
+    return true;
+  };
+  if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, 2030)) return -1;
+  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, model.frameImage, 2033)) return -1;
   return 0;
 }
 

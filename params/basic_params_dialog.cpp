@@ -69,11 +69,7 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   form->addRow(tr("Media"), media_);
   form->addRow(tr("HS Link Mode"), hsLinkMode_);
   top->addLayout(form);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
-  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &BasicParamsDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &BasicParamsDialog::reject);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   top->addWidget(buttons);
 
   SetForm(LoadBasicParamsForm(model_.basicParams, kind_));

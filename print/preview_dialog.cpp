@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "views/dialog_support.h"
 #include "print/report_pages.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 
@@ -38,12 +38,8 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   connect(fit, &QToolButton::clicked, preview_, &QPrintPreviewWidget::fitToWidth);
   for (QToolButton* b : {zoomIn, zoomOut, fit}) b->setFocusPolicy(Qt::NoFocus);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
-  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* tools = new QHBoxLayout;
   tools->addWidget(zoomIn);

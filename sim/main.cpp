@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "common/printable_bytes.h"
 #include "sim/device.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using orna::PrintableBytes;
 using orna::sim::Device;
 using orna::sim::Fault;
 using orna::sim::FrameSplitter;
@@ -74,20 +76,6 @@ bool ParseLong(const char* text, long lo, long hi, long& value) {
   errno = 0;
   value = std::strtol(text, &end, 0);
   return *text && *end == 0 && errno == 0 && value >= lo && value <= hi;
-}
-
-std::string Printable(const std::vector<uint8_t>& bytes) {
-  std::string s;
-  for (uint8_t b : bytes) {
-    if (b >= 0x20 && b < 0x7F) {
-      s += char(b);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "<%02X>", b);
-      s += hex;
-    }
-  }
-  return s;
 }
 
 struct Outgoing {
@@ -142,8 +130,10 @@ class Simulator {
       frames_.pop_front();
       orna::sim::Reply reply = device_.Handle(frame);
       if (options_.verbose)
-        std::fprintf(stderr, "orna-sim: #%d %s -> %s%s\n", device_.requests(), Printable(frame).c_str(),
-                     reply.hangUp ? "(hang-up)" : Printable(reply.bytes).c_str(), reply.delayMs ? " (late)" : "");
+        std::fprintf(stderr, "orna-sim: #%d %s -> %s%s\n", device_.requests(),
+                     PrintableBytes(frame.data(), frame.size()).c_str(),
+                     reply.hangUp ? "(hang-up)" : PrintableBytes(reply.bytes.data(), reply.bytes.size()).c_str(),
+                     reply.delayMs ? " (late)" : "");
       if (reply.hangUp) {
         hungUp_ = true;
         return;

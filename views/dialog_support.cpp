@@ -1,18 +1,26 @@
 #include "views/dialog_support.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace orna {
-
-
 
 void FocusControl(QWidget* dialog, int id) {
   QWidget* control = FindControl(dialog, id);
   if (!control) return;
   control->setFocus(Qt::OtherFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+}
+
+QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
+  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
 }
 
 std::string ToRecordText(const QString& text) {

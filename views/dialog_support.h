@@ -1,7 +1,8 @@
 // What every dialog of the program shares: controls that carry their resource id
 // (so that the logic's "control to focus" and the tests find them by number), the
-// focus-and-select of the control a check names, and the single-byte texts of the
-// records (Latin-1 on screen, one byte per character in the model).
+// focus-and-select of the control a check names, the OK and Cancel buttons, and
+// the single-byte texts of the records (Latin-1 on screen, one byte per character
+// in the model).
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,9 @@
 #include <string_view>
 
 #include "ports/messages.h"
+
+class QDialog;
+class QDialogButtonBox;
 
 namespace orna {
 
@@ -31,6 +35,9 @@ W* FindControl(const QObject* root, int id) {
 
 // Gives the control the focus and, for an edit, selects its whole text.
 void FocusControl(QWidget* dialog, int id);
+
+// The dialog's OK (id 1) and Cancel (id 2) buttons, which accept and reject it.
+QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog);
 
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);

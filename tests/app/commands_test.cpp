@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "app/memory_profile.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
+#include "support/memory_profile.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
 namespace {
 
 using testing::AddGroup;
-using testing::MakeGroup;
 using testing::MemoryProfile;
 using testing::ScriptedFileDialogs;
 using testing::ScriptedHost;
 using testing::ScriptedMessages;
+using testing::ShellGroup;
 using Log = std::vector<std::string>;
 
 class ShellTest : public ::testing::Test {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PassThrough{CMD_DELETE_KEY, {}}));
 
 TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
-  AddGroup(model, MakeGroup("g", 2, 1));
+  AddGroup(model, ShellGroup("g", 2, 1));
   host.focus = ID_RECEIVE_LIST;
   const ProjectModel before = model;
   for (int id : {0, 3, 100, 111, 118, 119, 120, 152, 400, 403, 408, 410, 415, 426, 449, 451, 800, 65535, -1}) {
@@ -161,7 +162,7 @@ class FrameEditorOpening : public ShellTest, public ::testing::WithParamInterfac
 
 TEST_P(FrameEditorOpening, ModeAndSlotFollowTheSelectedLine) {
   const EditorCase& c = GetParam();
-  AddGroup(model, MakeGroup("g", c.receive, c.send));
+  AddGroup(model, ShellGroup("g", c.receive, c.send));
   model.selectedList = int16_t(c.list);
   model.selectedItem = int16_t(c.line);
   shell.Dispatch(ID_RECEIVE_LIST, NOTIFY_DBLCLK);
@@ -194,11 +195,11 @@ TEST_F(ShellTest, FrameEditorWithoutGroupDoesNothing) {
 }
 
 TEST_F(ShellTest, ChangedFrameRefillsTheListsAndAlwaysRefreshesThePanel) {
-  AddGroup(model, MakeGroup("g", 0, 0));
+  AddGroup(model, ShellGroup("g", 0, 0));
   model.selectedList = kReceiveList;
   model.selectedItem = 0;
   host.onFrameEditor = [&] {
-    model.groups[0].frames[0] = testing::MakeFrame("NEW", RECEIVE);
+    model.groups[0].frames[0] = testing::ShellFrame("NEW", RECEIVE);
     return true;
   };
   shell.Dispatch(ID_RECEIVE_LIST, NOTIFY_DBLCLK);
@@ -219,7 +220,7 @@ class KeyFocusRules : public ShellTest, public ::testing::WithParamInterface<Key
 
 TEST_P(KeyFocusRules, OnlyTheFocusAtHandlingTimeDecides) {
   const KeyCase& c = GetParam();
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.selectedList = kReceiveList;
   model.selectedItem = 0;
   host.focus = c.focus;
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
-  AddGroup(model, MakeGroup("g", 2, 2));
+  AddGroup(model, ShellGroup("g", 2, 2));
   model.selectedList = kSendList;
   model.selectedItem = 1;
   host.focus = ID_SEND_LIST;
@@ -266,7 +267,7 @@ TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
 }
 
 TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
-  AddGroup(model, MakeGroup("g", 1, 0));
+  AddGroup(model, ShellGroup("g", 1, 0));
   for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) shell.Dispatch(id);
   ASSERT_EQ(host.editorCalls.size(), 3u);
   EXPECT_EQ(host.editorCalls[0].first, ADD_GROUP);
@@ -277,8 +278,8 @@ TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
 }
 
 TEST_F(ShellTest, CarriedOutDeletionRefreshesListsAndMarksModified) {
-  AddGroup(model, MakeGroup("a", 1, 0));
-  AddGroup(model, MakeGroup("b", 0, 1));
+  AddGroup(model, ShellGroup("a", 1, 0));
+  AddGroup(model, ShellGroup("b", 0, 1));
   host.onGroupCommand = [&] { return DeleteGroup(model, model.currentGroup) == 0; };
   shell.Dispatch(ID_DELETE_GROUP);
   EXPECT_TRUE(model.modified);
@@ -289,8 +290,8 @@ TEST_F(ShellTest, CarriedOutDeletionRefreshesListsAndMarksModified) {
 }
 
 TEST_F(ShellTest, GroupListSelectionSwitchesTheFrameLists) {
-  AddGroup(model, MakeGroup("a", 1, 0));
-  AddGroup(model, MakeGroup("b", 0, 2));
+  AddGroup(model, ShellGroup("a", 1, 0));
+  AddGroup(model, ShellGroup("b", 0, 2));
   model.groups[1].asciiConversion = 2;
   host.selected[ID_GROUP_LIST] = 1;
   shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
@@ -300,7 +301,7 @@ TEST_F(ShellTest, GroupListSelectionSwitchesTheFrameLists) {
 }
 
 TEST_F(ShellTest, ListSelectionTakesTheLineAndClearsTheOtherList) {
-  AddGroup(model, MakeGroup("g", 2, 1));
+  AddGroup(model, ShellGroup("g", 2, 1));
   host.selected[ID_RECEIVE_LIST] = 1;
   host.selected[ID_SEND_LIST] = 0;
   shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
@@ -311,7 +312,7 @@ TEST_F(ShellTest, ListSelectionTakesTheLineAndClearsTheOtherList) {
 }
 
 TEST_F(ShellTest, FocusMakesTheCaretLineTheSelection) {
-  AddGroup(model, MakeGroup("g", 2, 1));
+  AddGroup(model, ShellGroup("g", 2, 1));
   host.caret[ID_RECEIVE_LIST] = 1;
   shell.Dispatch(ID_RECEIVE_LIST, NOTIFY_SETFOCUS);
   EXPECT_EQ(host.selected[ID_RECEIVE_LIST], 1);
@@ -364,7 +365,7 @@ TEST_F(ShellTest, StartForgetsARememberedFileThatCannotBeOpened) {
 }
 
 TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.modified = true;
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
@@ -374,7 +375,7 @@ TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
 }
 
 TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.modified = true;
   model.fileName = "plant.ent";
   model.filePath = "/data/plant.ent";
@@ -393,7 +394,7 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndKeepsItWhenThePromptStops) {
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.modified = true;
   model.fileName = "plant.ent";
   host.typeAnswer = VORNA;
@@ -408,7 +409,7 @@ TEST_F(ShellTest, NewAsksTheKindFirstAndKeepsItWhenThePromptStops) {
 }
 
 TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.fileName = "plant.ent";
   model.filePath = "/data/plant.ent";
   model.mailMessages[0] = MailMessage{};
@@ -421,14 +422,14 @@ TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
   EXPECT_TRUE(host.lists.receive.lines.empty());
 
   host.typeAnswer = -1;  // Cancel in the type dialog: nothing happens
-  AddGroup(model, MakeGroup("h", 0, 0));
+  AddGroup(model, ShellGroup("h", 0, 0));
   shell.Dispatch(CMD_NEW);
   EXPECT_EQ(model.GroupCount(), 1);
 }
 
 TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
   for (int id : {CMD_SELECT_TYPE, CMD_READ}) {
-    AddGroup(model, MakeGroup("g", 1, 1));
+    AddGroup(model, ShellGroup("g", 1, 1));
     model.modified = true;
     host.log.clear();
     messages.Clear();
@@ -449,7 +450,7 @@ TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
 
 TEST_F(ShellTest, SaveAndOpenFollowTheFileInTheTitle) {
   std::string path = ::testing::TempDir() + "shell_save_open.ent";
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   model.modified = true;
   dialogs.savePath = path;
   shell.Dispatch(CMD_SAVE);

@@ -12,18 +12,18 @@ namespace {
 using testing::AddGroup;
 using testing::ConstSegment;
 using testing::LengthSegment;
-using testing::MakeFrame;
-using testing::MakeGroup;
 using testing::ScriptedMessages;
+using testing::ShellFrame;
+using testing::ShellGroup;
 
 const std::string kAdd = "            -  Add  -";
 
 TEST(RefillFrameLists, ReceiveLinesComeFirstAndSendLinesContinueTheNumbering) {
   ProjectModel model;
   FrameGroup g;
-  g.frames[0] = MakeFrame("A", RECEIVE);
-  g.frames[1] = MakeFrame("B", RECEIVE);
-  g.frames[2] = MakeFrame("C", SEND);
+  g.frames[0] = ShellFrame("A", RECEIVE);
+  g.frames[1] = ShellFrame("B", RECEIVE);
+  g.frames[2] = ShellFrame("C", SEND);
   AddGroup(model, g);
 
   FrameLists lists = RefillFrameLists(model);
@@ -41,7 +41,7 @@ class AddLineLimits : public ::testing::TestWithParam<AddLineCase> {};
 TEST_P(AddLineLimits, AddLineOnlyWhereAnotherFrameFits) {
   const AddLineCase& c = GetParam();
   ProjectModel model;
-  AddGroup(model, MakeGroup("g", c.receive, c.send));
+  AddGroup(model, ShellGroup("g", c.receive, c.send));
 
   FrameLists lists = RefillFrameLists(model);
   ASSERT_EQ(lists.receive.lines.size(), size_t(c.receive + (c.receiveAdd ? 1 : 0)));
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, AddLineLimits,
 TEST(IsAddItem, FalseForFrameLinesOtherListsAndNoGroup) {
   ProjectModel model;
   EXPECT_FALSE(IsAddItem(model, kReceiveList, 0));  // no group
-  AddGroup(model, MakeGroup("g", 1, 1));
+  AddGroup(model, ShellGroup("g", 1, 1));
   EXPECT_FALSE(IsAddItem(model, kReceiveList, 0));
   EXPECT_TRUE(IsAddItem(model, kReceiveList, 1));
   EXPECT_FALSE(IsAddItem(model, 0, 1));
@@ -85,8 +85,8 @@ TEST(RefillFrameLists, NoGroupsGiveEmptyListsLabelAndPanel) {
 
 TEST(RefillFrameLists, SelectionKeepsItsIndexAcrossGroupsWhenTheLineExists) {
   ProjectModel model;
-  AddGroup(model, MakeGroup("big", 3, 2));
-  AddGroup(model, MakeGroup("small", 1, 0));
+  AddGroup(model, ShellGroup("big", 3, 2));
+  AddGroup(model, ShellGroup("small", 1, 0));
   model.selectedList = kReceiveList;
   model.selectedItem = 2;
 
@@ -109,7 +109,7 @@ TEST(RefillFrameLists, SelectionKeepsItsIndexAcrossGroupsWhenTheLineExists) {
 
 TEST(SelectFrameLine, SendLinesNameTheSlotAfterTheReceiveFrames) {
   ProjectModel model;
-  AddGroup(model, MakeGroup("g", 2, 2));
+  AddGroup(model, ShellGroup("g", 2, 2));
 
   ASSERT_TRUE(SelectFrameLine(model, kSendList, 1));
   EXPECT_EQ(model.selectedList, kSendList);
@@ -127,11 +127,11 @@ TEST(SelectFrameLine, SendLinesNameTheSlotAfterTheReceiveFrames) {
 TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
   ProjectModel model;
   FrameGroup g;
-  FrameDef r = MakeFrame("R1", RECEIVE, {ConstSegment({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})});
+  FrameDef r = ShellFrame("R1", RECEIVE, {ConstSegment({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})});
   SetText(r.responseFrameName, "S1");
   SetText(r.area, "%MB100");
   g.frames[0] = r;
-  FrameDef s = MakeFrame("S1", SEND, {ConstSegment({'O', 'K'}, ASCII), LengthSegment(ARRAY, 0xFFFF)});
+  FrameDef s = ShellFrame("S1", SEND, {ConstSegment({'O', 'K'}, ASCII), LengthSegment(ARRAY, 0xFFFF)});
   s.immediateResponse = 1;
   SetText(s.area, "%MB10");
   g.frames[1] = s;
@@ -152,8 +152,8 @@ TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
 
 TEST(RefreshFrameInfo, EmptyPanelForTheAddLineAndForLinesWithoutAFrame) {
   ProjectModel model;
-  AddGroup(model, MakeGroup("three", 3, 2));
-  AddGroup(model, MakeGroup("one", 1, 4));
+  AddGroup(model, ShellGroup("three", 3, 2));
+  AddGroup(model, ShellGroup("one", 1, 4));
 
   SelectFrameLine(model, kReceiveList, 3);  // the add line
   EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information");
@@ -174,8 +174,8 @@ TEST(RefreshFrameInfo, EmptyPanelForTheAddLineAndForLinesWithoutAFrame) {
 
 TEST(RefreshFrameInfo, CaptionNamesTheSlotOfTheLineShown) {
   ProjectModel model;
-  AddGroup(model, MakeGroup("a", 1, 1));
-  AddGroup(model, MakeGroup("b", 3, 1));
+  AddGroup(model, ShellGroup("a", 1, 1));
+  AddGroup(model, ShellGroup("b", 3, 1));
   SelectFrameLine(model, kSendList, 0);  // slot 1 in group a
   model.currentGroup = 1;                // the same line is slot 3 in group b
   EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information[03:S0]");
@@ -183,7 +183,7 @@ TEST(RefreshFrameInfo, CaptionNamesTheSlotOfTheLineShown) {
 
 TEST(AsciiLabel, FollowsTheCurrentGroup) {
   ProjectModel model;
-  AddGroup(model, MakeGroup("a", 0, 0));
+  AddGroup(model, ShellGroup("a", 0, 0));
   EXPECT_EQ(AsciiLabel(model), "ASCII Conversion : none");
   model.groups[0].asciiConversion = 2;
   EXPECT_EQ(AsciiLabel(model), "ASCII Conversion : set");
@@ -193,14 +193,14 @@ class DeleteSelectedFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     FrameGroup g;
-    g.frames[0] = MakeFrame("RA", RECEIVE);
-    FrameDef referencing = MakeFrame("RB", RECEIVE);
+    g.frames[0] = ShellFrame("RA", RECEIVE);
+    FrameDef referencing = ShellFrame("RB", RECEIVE);
     SetText(referencing.responseFrameName, "SA");
     g.frames[1] = referencing;
-    FrameDef reply = MakeFrame("SA", SEND);
+    FrameDef reply = ShellFrame("SA", SEND);
     reply.immediateResponse = 1;
     g.frames[2] = reply;
-    g.frames[3] = MakeFrame("SB", SEND);
+    g.frames[3] = ShellFrame("SB", SEND);
     AddGroup(model, g);
   }
   FrameGroup& Group() { return model.groups[0]; }

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
@@ -28,62 +27,28 @@
 #include "app/ids.h"
 #include "app/qt_ports.h"
 #include "app/scripted_host.h"
+#include "support/dialog_driver.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace orna {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Control;
+using testing::Lines;
 using testing::ScriptedFileDialogs;
 using testing::ScriptedMessages;
 
 const QString kAdd = QStringLiteral("            -  Add  -");
 
-// Made on first use, so that listing the tests needs no display; left alive on
-// purpose, as Qt's own statics go after it at exit.
-QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "app_window_test";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-template <typename T>
-T* Control(QWidget* parent, int id) {
-  return parent->findChild<T*>(QStringLiteral("id_%1").arg(id));
-}
-
-QStringList Lines(QListWidget* list) {
-  QStringList lines;
-  for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-  return lines;
-}
-
-// Acts on the next modal dialog from inside its own event loop, as a user would.
-class NextModal {
+// Acts on the next modal dialog from inside its own event loop, as a user would;
+// a dialog must open.
+class NextModal : public testing::OnModal {
  public:
-  explicit NextModal(std::function<void(QDialog*)> act) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this, act] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog || !dialog->isVisible() || fired_) return;
-      fired_ = true;
-      timer_.stop();
-      act(dialog);
-      if (dialog->isVisible()) {  // the script left it open: fail instead of hanging
-        ADD_FAILURE() << "dialog " << dialog->objectName().toStdString() << " stayed open";
-        dialog->reject();
-      }
-    });
-    timer_.start();
-  }
+  using OnModal::OnModal;
   ~NextModal() {
-    EXPECT_TRUE(fired_) << "no dialog was opened";
+    EXPECT_TRUE(ran()) << "no dialog was opened";
     // A window manager gives the activation back to the window below the dialog;
     // the offscreen platform has none, so the test does it.
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -93,10 +58,6 @@ class NextModal {
       }
     }
   }
-
- private:
-  QTimer timer_;
-  bool fired_ = false;
 };
 
 void ChooseKind(QDialog* dialog, int kind) {
@@ -149,7 +110,7 @@ std::string ReadFile(const fs::path& p) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TestApp();
+    testing::TestApp<QApplication>();
     QApplication::setQuitOnLastWindowClosed(false);
     dir = fs::path(::testing::TempDir()) /
           ("main_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -430,7 +391,7 @@ struct BoxCase {
 };
 
 TEST(QtMessagePort, EachStyleHasItsIconAndButtons) {
-  TestApp();
+  testing::TestApp<QApplication>();
   for (const BoxCase& c : {
            BoxCase{BoxStyle::ERROR_OK, QMessageBox::Critical, QMessageBox::Ok},
            BoxCase{BoxStyle::QUESTION_OK_CANCEL, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel},
@@ -458,7 +419,7 @@ TEST(QtMessagePort, EachStyleHasItsIconAndButtons) {
 }
 
 TEST(QtFileDialogs, FrameFileFiltersSuffixAndModes) {
-  TestApp();
+  testing::TestApp<QApplication>();
   QFileDialog save;
   ConfigureFileDialog(save, true, "/tmp/plant.ent");
   EXPECT_EQ(save.nameFilters(), (QStringList{"Frame Files (*.ent *.ENT)", "All Files (*)"}));

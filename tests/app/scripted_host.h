@@ -107,31 +107,4 @@ class ScriptedHost : public CommandHost {
   }
 };
 
-// File dialogs that answer from fields and count their calls.
-class ScriptedFileDialogs : public FileDialogs {
- public:
-  std::string savePath;  // empty: the user cancels
-  std::string openPath;
-  int saveCalls = 0;
-  int openCalls = 0;
-
-  bool ChooseSaveFile(Owner, std::string& path, std::string& name) override {
-    ++saveCalls;
-    return Answer(savePath, path, name);
-  }
-  bool ChooseOpenFile(Owner, std::string& path, std::string& name) override {
-    ++openCalls;
-    return Answer(openPath, path, name);
-  }
-
- private:
-  static bool Answer(const std::string& chosen, std::string& path, std::string& name) {
-    if (chosen.empty()) return false;
-    path = chosen;
-    size_t slash = chosen.find_last_of('/');
-    name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-    return true;
-  }
-};
-
 }  // namespace orna::testing

@@ -6,10 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/memory_profile.h"
 #include "app/profile_file.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
+#include "support/memory_profile.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -209,7 +210,7 @@ TEST(Settings, RememberedFileIsReopened) {
   {
     ProjectModel saved;
     saved.moduleKind = VORNA;
-    testing::AddGroup(saved, testing::MakeGroup("kept", 2, 1));
+    testing::AddGroup(saved, testing::ShellGroup("kept", 2, 1));
     dialogs.savePath = path;
     ASSERT_EQ(SaveProject(saved, {messages, dialogs, nullptr}, false), 0);
   }

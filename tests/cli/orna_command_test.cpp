@@ -8,6 +8,7 @@
 #include "cli/run_orna.h"
 #include "model/model_fixtures.h"
 #include "model/project_file.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
   ProjectModel m = testing::OneSendFrameProject(ORNA);
-  FrameDef r = testing::Frame("R1", RECEIVE, {testing::Const({0x41, 0x42}, ASCII), testing::Sized(ARRAY, 0xFFFF)});
+  FrameDef r = testing::MakeFrame("R1", RECEIVE,
+                                  {testing::ConstSegment({0x41, 0x42}, ASCII), testing::LengthSegment(ARRAY, 0xFFFF)});
   SetText(r.responseFrameName, "S");
   SetText(r.area, "%MB100");
   InsertFrame(m.groups[0], 0, true, r);
@@ -184,10 +186,11 @@ TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
     std::vector<FrameDef> frames;
     for (int k = 0; k < 16; ++k) {
       std::string name = "F" + std::to_string(k);
-      frames.push_back(testing::Frame(name.c_str(), SEND, {testing::Sized(ARRAY, 1), testing::Sized(ARRAY, 1)}));
-      frames.back().segments[2] = testing::Sized(ARRAY, 1);
+      frames.push_back(
+          testing::MakeFrame(name, SEND, {testing::LengthSegment(ARRAY, 1), testing::LengthSegment(ARRAY, 1)}));
+      frames.back().segments[2] = testing::LengthSegment(ARRAY, 1);
     }
-    m.groups.push_back(testing::Group(("G" + std::to_string(g)).c_str(), 1, frames));
+    m.groups.push_back(testing::MakeGroup("G" + std::to_string(g), 1, frames));
   }
   Write("big.json", cli::ExportProjectJson(m, false));
   OrnaRun run = Orna({"import", Path("big.json"), "-o", Path("big.ent")});

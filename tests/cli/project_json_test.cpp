@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/model_fixtures.h"
+#include "support/project_builders.h"
 
 namespace orna::cli {
 namespace {

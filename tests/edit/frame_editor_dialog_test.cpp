@@ -7,7 +7,8 @@
 #include <QLabel>
 
 #include "common/text_field.h"
-#include "edit/qt_test_app.h"
+#include "support/dialog_driver.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -16,22 +17,15 @@ namespace {
 using testing::Click;
 using testing::Control;
 using testing::FocusedAndSelected;
+using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::ShowActive;
 using testing::Type;
 using Texts = std::vector<std::string>;
 
+// The frames of these tests hold the byte 5A.
 FrameDef Frame(const char* name, FrameDirection dir, int immediate = 0, const char* response = "") {
-  FrameDef f;
-  SetText(f.name, name);
-  f.direction = dir;
-  f.immediateResponse = uint16_t(immediate);
-  SetText(f.responseFrameName, response);
-  f.segments[0].kind = CONST;
-  f.segments[0].dataFormat = HEX;
-  f.segments[0].length = 1;
-  f.segments[0].data[0] = 0x5A;
-  return f;
+  return testing::LinkedFrame(name, dir, immediate, response, 0x5A);
 }
 
 ProjectModel OneGroup(int mode, int slot) {
@@ -45,10 +39,7 @@ ProjectModel OneGroup(int mode, int slot) {
 }
 
 // Every dialog test needs the application before its first widget.
-class FrameEditorDialogTest : public ::testing::Test {
- protected:
-  FrameEditorDialogTest() { testing::DialogTestApp(); }
-};
+class FrameEditorDialogTest : public testing::DialogTest {};
 
 bool Shown(QWidget& d, int id) { return FindControl(&d, id)->isVisible(); }
 
@@ -207,12 +198,13 @@ TEST_F(FrameEditorDialogTest, AReceiveFrameShowsItsLinkAndArea) {
 TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
   ProjectModel model = OneGroup(ADD_RECEIVE, 0);
   ScriptedMessages messages;
-  testing::WhenModal([](QWidget& d) { Click(d, 2); });
+  OnModal cancel([](QDialog* d) { Click(d, 2); });
   EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
+  EXPECT_TRUE(cancel.ran());
   EXPECT_FALSE(model.groups[0].frames[0]);
   EXPECT_FALSE(model.modified);
 
-  testing::WhenModal([](QWidget& d) {
+  OnModal add([](QDialog* d) {
     Type(d, 301, "R0");
     Control<QComboBox>(d, 312)->setCurrentIndex(CONST);
     Click(d, 352);
@@ -220,6 +212,7 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
     Click(d, 1);
   });
   EXPECT_TRUE(OpenFrameEditor(nullptr, model, messages));
+  EXPECT_TRUE(add.ran());
   EXPECT_TRUE(model.modified);
   ASSERT_TRUE(model.groups[0].frames[0]);
   const Segment& s = model.groups[0].frames[0]->segments[2];

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "common/text_field.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
 namespace {
 
+using testing::LinkedFrame;
 using testing::ScriptedMessages;
 using Texts = std::vector<std::string>;
 
@@ -50,26 +52,14 @@ FrameForm ReceiveForm(const char* name, std::vector<SegmentRow> rows, const char
   return form;
 }
 
-FrameDef Frame(const char* name, FrameDirection dir, int immediate = 0, const char* response = "") {
-  FrameDef f;
-  SetText(f.name, name);
-  f.direction = dir;
-  f.immediateResponse = uint16_t(immediate);
-  SetText(f.responseFrameName, response);
-  f.segments[0].kind = CONST;
-  f.segments[0].dataFormat = HEX;
-  f.segments[0].length = 1;
-  return f;
-}
-
 // R0 and R1 answer with S1, which is marked for immediate response; S2 is not.
 FrameGroup LinkedGroup() {
   FrameGroup g;
   SetText(g.name, "G");
-  g.frames[0] = Frame("R0", RECEIVE, 0, "S1");
-  g.frames[1] = Frame("R1", RECEIVE, 0, "S1");
-  g.frames[2] = Frame("S1", SEND, 1);
-  g.frames[3] = Frame("S2", SEND, 0);
+  g.frames[0] = LinkedFrame("R0", RECEIVE, 0, "S1");
+  g.frames[1] = LinkedFrame("R1", RECEIVE, 0, "S1");
+  g.frames[2] = LinkedFrame("S1", SEND, 1);
+  g.frames[3] = LinkedFrame("S2", SEND, 0);
   return g;
 }
 
@@ -362,9 +352,9 @@ TEST(ValidateFrameLinks, NoQuestionWithoutAReference) {
 
 TEST(StoreFrame, InsertPutsTheReceiveFrameBeforeTheSendFrames) {
   FrameGroup group;
-  for (int k = 0; k < 3; ++k) group.frames[k] = Frame(("R" + std::to_string(k)).c_str(), RECEIVE);
-  group.frames[3] = Frame("S0", SEND);
-  group.frames[4] = Frame("S1", SEND);
+  for (int k = 0; k < 3; ++k) group.frames[k] = LinkedFrame("R" + std::to_string(k), RECEIVE);
+  group.frames[3] = LinkedFrame("S0", SEND);
+  group.frames[4] = LinkedFrame("S1", SEND);
   ScriptedMessages messages;
   FrameForm form = ReceiveForm("NEW", {Row(CONST, "[CR]", true), Row(SKIP, "FfFf")}, "S0", "%MB7");
   ASSERT_EQ(StoreFrameForm(form, group, INSERT_RECEIVE, 3, messages), 0);
@@ -388,7 +378,7 @@ TEST(StoreFrame, InsertPutsTheReceiveFrameBeforeTheSendFrames) {
 
 TEST(StoreFrame, EditingASendFrameInPlace) {
   FrameGroup group;
-  FrameDef stored = Frame("OLD", SEND, 1);
+  FrameDef stored = LinkedFrame("OLD", SEND, 1);
   SetText(stored.area, "%MB9");
   std::fill(std::begin(stored.segments[0].data), std::end(stored.segments[0].data), 0x77);
   stored.segments[0].length = 32;
@@ -444,7 +434,7 @@ TEST(StoreFrame, AFormThatDoesNotFitLeavesTheGroupAlone) {
 }
 
 TEST(LoadFrame, FillsTheFormFromTheStoredFrame) {
-  FrameDef f = Frame("R", RECEIVE, 0, "S1");
+  FrameDef f = LinkedFrame("R", RECEIVE, 0, "S1");
   SetText(f.area, "%MB3");
   f.segments[0].dataFormat = ASCII;
   f.segments[0].length = 3;
@@ -474,7 +464,7 @@ TEST(LoadFrame, FillsTheFormFromTheStoredFrame) {
   EXPECT_FALSE(form.segments[4].ascii);
   EXPECT_EQ(form.segments[4].data, "AB00");
 
-  FrameDef s = Frame("S", SEND, 1);
+  FrameDef s = LinkedFrame("S", SEND, 1);
   FrameForm send = LoadFrameForm(EDIT_SEND, &s);
   EXPECT_EQ(send.direction, kDirectionSend);
   EXPECT_TRUE(send.immediateResponse);
@@ -489,7 +479,7 @@ TEST(LoadFrame, FillsTheFormFromTheStoredFrame) {
 
 TEST(LoadFrame, OpeningAndConfirmingKeepsEveryByteOfAnAsciiSegment) {
   FrameGroup group;
-  FrameDef f = Frame("R", RECEIVE);
+  FrameDef f = LinkedFrame("R", RECEIVE);
   Segment& s = f.segments[0];
   s.dataFormat = ASCII;
   s.length = 5;

@@ -5,42 +5,30 @@
 #include <cstring>
 
 #include "common/text_field.h"
+#include "support/project_builders.h"
 
 namespace orna {
 namespace {
 
-Segment Const(DataFormat format, std::initializer_list<uint8_t> bytes) {
-  Segment s;
-  s.kind = CONST;
-  s.dataFormat = format;
-  s.length = uint16_t(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), s.data);
-  return s;
-}
-
-Segment Sized(SegmentKind kind, uint16_t length) {
-  Segment s;
-  s.kind = kind;
-  s.dataFormat = HEX;
-  s.length = length;
-  return s;
-}
+using testing::ConstSegment;
+using testing::LengthSegment;
+using testing::MakeFrame;
 
 TEST(FrameText, SegmentLines) {
   struct Case {
     Segment segment;
     const char* line;
   } cases[] = {
-      {Const(HEX, {0x0A, 0xFF}), "HEX\t: 0AFF"},      {Const(ASCII, {'A', 0x0D}), "ASCII\t: A[CR]"},
-      {Const(ASCII, {'A', 0x80, 'B'}), "ASCII\t: A"},  // the text made before the high byte
-      {Sized(ARRAY, 12), "ARRAY\t: 12 byte"},         {Sized(ARRAY, 0xFFFF), "ARRAY\t: FFFF"},
-      {Sized(SKIP, 2048), "SKIP\t: 2048 byte"},
+      {ConstSegment({0x0A, 0xFF}, HEX), "HEX\t: 0AFF"},      {ConstSegment({'A', 0x0D}, ASCII), "ASCII\t: A[CR]"},
+      {ConstSegment({'A', 0x80, 'B'}, ASCII), "ASCII\t: A"},  // the text made before the high byte
+      {LengthSegment(ARRAY, 12), "ARRAY\t: 12 byte"},        {LengthSegment(ARRAY, 0xFFFF), "ARRAY\t: FFFF"},
+      {LengthSegment(SKIP, 2048), "SKIP\t: 2048 byte"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSegmentLine(c.segment), c.line);
 }
 
 TEST(FrameText, AConstLengthFromADamagedFileNeverReadsPastTheData) {
-  Segment s = Const(HEX, {});
+  Segment s = ConstSegment({}, HEX);
   std::memset(s.data, 0x11, sizeof s.data);
   s.length = 500;
   EXPECT_EQ(FormatSegmentLine(s), "HEX\t: " + std::string(64, '1'));
@@ -48,30 +36,23 @@ TEST(FrameText, AConstLengthFromADamagedFileNeverReadsPastTheData) {
 
 TEST(FrameText, SegmentTextSkipsNoneAndEndsEachLine) {
   FrameDef f;
-  f.segments[1] = Const(HEX, {0x01});
-  f.segments[4] = Sized(SKIP, 3);
+  f.segments[1] = ConstSegment({0x01}, HEX);
+  f.segments[4] = LengthSegment(SKIP, 3);
   EXPECT_EQ(FormatSegmentText(f), "HEX\t: 01\r\nSKIP\t: 3 byte\r\n");
   EXPECT_EQ(FormatSegmentText(FrameDef{}), "");
 }
 
-FrameDef Frame(const char* name, FrameDirection dir) {
-  FrameDef f;
-  SetText(f.name, name);
-  f.direction = dir;
-  return f;
-}
-
 TEST(FrameText, Summaries) {
-  FrameDef receive = Frame("R", RECEIVE);
+  FrameDef receive = MakeFrame("R", RECEIVE);
   SetText(receive.responseFrameName, "S1");
   SetText(receive.area, "%MB100");
-  receive.segments[0] = Const(HEX, {1, 2, 3, 4});
-  receive.segments[3] = Sized(ARRAY, 8);
+  receive.segments[0] = ConstSegment({1, 2, 3, 4}, HEX);
+  receive.segments[3] = LengthSegment(ARRAY, 8);
 
-  FrameDef sendImmediate = Frame("S1", SEND);
+  FrameDef sendImmediate = MakeFrame("S1", SEND);
   sendImmediate.immediateResponse = 1;
   SetText(sendImmediate.area, "%MB5");
-  sendImmediate.segments[0] = Const(HEX, {1});
+  sendImmediate.segments[0] = ConstSegment({1}, HEX);
 
   FrameDef sendPlain = sendImmediate;
   sendPlain.immediateResponse = 0;  // the area it kept is not shown
@@ -79,10 +60,10 @@ TEST(FrameText, Summaries) {
   FrameDef immediateNoArea = sendImmediate;
   immediateNoArea.area[0] = 0;
 
-  FrameDef toEnd = Frame("V", RECEIVE);
-  toEnd.segments[0] = Sized(ARRAY, 0xFFFF);
+  FrameDef toEnd = MakeFrame("V", RECEIVE);
+  toEnd.segments[0] = LengthSegment(ARRAY, 0xFFFF);
 
-  FrameDef odd = Frame("X", FrameDirection(7));
+  FrameDef odd = MakeFrame("X", FrameDirection(7));
 
   struct Case {
     const FrameDef& frame;
@@ -99,7 +80,7 @@ TEST(FrameText, Summaries) {
 }
 
 TEST(FrameText, ListLineCaptionAndAsciiLabel) {
-  FrameDef f = Frame("Hello", SEND);
+  FrameDef f = MakeFrame("Hello", SEND);
   EXPECT_EQ(FormatFrameListLine(2, f), "02 Hello");
   EXPECT_EQ(FormatFrameListLine(15, f), "15 Hello");
   EXPECT_EQ(FormatPanelCaption(nullptr, 3), "Frame information");

@@ -5,7 +5,8 @@
 #include <QCheckBox>
 
 #include "common/text_field.h"
-#include "edit/qt_test_app.h"
+#include "support/dialog_driver.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -14,33 +15,15 @@ namespace {
 using testing::Click;
 using testing::Control;
 using testing::FocusedAndSelected;
+using testing::GroupNames;
+using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::ShowActive;
 using testing::Type;
+using testing::WithGroups;
 using Names = std::vector<std::string>;
 
-class GroupEditorDialogTest : public ::testing::Test {
- protected:
-  GroupEditorDialogTest() { testing::DialogTestApp(); }
-};
-
-ProjectModel WithGroups(const Names& names, int current, int mode) {
-  ProjectModel m;
-  for (const std::string& n : names) {
-    m.groups.emplace_back();
-    SetText(m.groups.back().name, n);
-    m.groups.back().asciiConversion = 1;
-  }
-  m.currentGroup = int16_t(current);
-  m.editMode = int16_t(mode);
-  return m;
-}
-
-Names GroupNames(const ProjectModel& m) {
-  Names n;
-  for (const FrameGroup& g : m.groups) n.push_back(GetText(g.name));
-  return n;
-}
+class GroupEditorDialogTest : public testing::DialogTest {};
 
 TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
   ProjectModel model = WithGroups({"alpha", "gamma"}, 1, ADD_GROUP);
@@ -75,23 +58,25 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
   ProjectModel model = WithGroups({"alpha", "beta"}, 0, EDIT_GROUP);
   model.groups[0].asciiConversion = 2;
   ScriptedMessages messages;
-  testing::WhenModal([](QWidget& d) {
+  OnModal rename([](QDialog* d) {
     EXPECT_EQ(Control<QLineEdit>(d, 201)->text(), "alpha");
     EXPECT_TRUE(Control<QCheckBox>(d, 202)->isChecked());
     Type(d, 201, "zeta");
     Click(d, 1);
   });
   EXPECT_TRUE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_TRUE(rename.ran());
   EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
   EXPECT_EQ(model.currentGroup, 1);
   EXPECT_TRUE(model.modified);
 
   model.modified = false;
-  testing::WhenModal([](QWidget& d) {
+  OnModal cancel([](QDialog* d) {
     Type(d, 201, "omega");
     Click(d, 2);
   });
   EXPECT_FALSE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_TRUE(cancel.ran());
   EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
   EXPECT_FALSE(model.modified);
   EXPECT_TRUE(messages.shown.empty());

@@ -6,30 +6,16 @@
 #include <vector>
 
 #include "common/text_field.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
 namespace {
 
+using testing::GroupNames;
 using testing::ScriptedMessages;
+using testing::WithGroups;
 using Names = std::vector<std::string>;
-
-ProjectModel WithGroups(const Names& names, int current = 0) {
-  ProjectModel m;
-  for (const std::string& n : names) {
-    m.groups.emplace_back();
-    SetText(m.groups.back().name, n);
-    m.groups.back().asciiConversion = 1;
-  }
-  m.currentGroup = int16_t(names.empty() ? -1 : current);
-  return m;
-}
-
-Names GroupNames(const ProjectModel& m) {
-  Names n;
-  for (const FrameGroup& g : m.groups) n.push_back(GetText(g.name));
-  return n;
-}
 
 TEST(GroupOrder, CaseInsensitiveFirstThenLowerCaseFirst) {
   // Each name sorts before the next one.

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "common/printable_bytes.h"
 #include "link/link_fakes.h"
-#include "ports/profile.h"
+#include "support/memory_profile.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -179,22 +178,8 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
   }
 }
 
-class MapProfile : public Profile {
- public:
-  std::map<std::string, std::string> values;
-  std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
-                        size_t maxChars) override {
-    auto it = values.find(std::string(section) + "/" + std::string(key));
-    return std::string(it == values.end() ? fallback : std::string_view(it->second).substr(0, maxChars));
-  }
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
-    values[std::string(section) + "/" + std::string(key)] = std::string(value);
-    return true;
-  }
-};
-
 TEST(PortNames, ResolveToDevices) {
-  MapProfile profile;
+  testing::MemoryProfile profile;
   ASSERT_TRUE(BindPortDevice(profile, 2, "/dev/ttyUSB0"));
   EXPECT_EQ(profile.values["PORT/COM3Device"], "/dev/ttyUSB0");
   struct Case {
@@ -259,7 +244,7 @@ TEST(CommLayer, TraceIsOffUntilASinkIsInstalledAndShowsControlBytes) {
   SetTraceSink(nullptr);
   EXPECT_EQ(traced, "CloseCom out2\n");
   const uint8_t frame[] = {0x02, 'y', 0x03};
-  EXPECT_EQ(TraceBytes(frame, 3), "<02>y<03>");
+  EXPECT_EQ(PrintableBytes(frame, 3), "<02>y<03>");
 }
 
 }  // namespace

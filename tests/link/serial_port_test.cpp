@@ -11,23 +11,10 @@
 #include <vector>
 
 #include "link/serial_port_channel.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
-
-// The serial port's notifiers want an application object, as in the programs.
-class AppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = new QCoreApplication(argc_, argv_); }
-  void TearDown() override { delete app_; }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "test";
-  char* argv_[2] = {name_, nullptr};
-  QCoreApplication* app_ = nullptr;
-};
-const auto* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 class PtyTest : public ::testing::Test {
  protected:
@@ -35,6 +22,8 @@ class PtyTest : public ::testing::Test {
   std::string device;
 
   void SetUp() override {
+    // The serial port's notifiers want an application object, as in the programs.
+    testing::TestApp<QCoreApplication>();
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -137,6 +126,7 @@ TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
 }
 
 TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
+  testing::TestApp<QCoreApplication>();
   InstallSerialPortChannels();
   // The trace carries the module image (the e-mail password too): off by default.
   EXPECT_FALSE(TraceOn());

@@ -1,9 +1,9 @@
 #include <QListWidget>
 
-#include "dialog_driver.h"
 #include "mail/address_book.h"
 #include "mail/address_book_dialog.h"
 #include "mail/mail_dialogs.h"
+#include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -15,13 +15,12 @@ using testing::Lines;
 using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::SelectRows;
+using testing::SetEditText;
 using testing::Text;
-using testing::Type;
 
-class AddressBookDialogTest : public ::testing::Test {
+class AddressBookDialogTest : public testing::DialogTest {
  protected:
   AddressBookDialogTest() {
-    testing::EnsureApplication();
     model.moduleKind = VORNA;
     StoreUser({"Ann", "ann@example.org"}, model, 1);
     StoreUser({"Bob", "bob@example.org"}, model, 2);
@@ -58,10 +57,10 @@ TEST_F(AddressBookDialogTest, EditMakesAnEmptyEntryAUserOnlyWhenBothFieldsAreFil
   OnModal editor(1300, [&](QDialog* d) {
     EXPECT_EQ(Text(d, 1302), "");
     EXPECT_EQ(Text(d, 1301), "");
-    Type(d, 1302, QString(70, 'n'));
+    SetEditText(d, 1302, QString(70, 'n'));
     Click(d, 1);  // no address yet: nothing happens
     stayedOpen = d->isVisible();
-    Type(d, 1301, "new@example.org");
+    SetEditText(d, 1301, "new@example.org");
     Click(d, 1);
   });
   Click(dialog.get(), 1202);
@@ -78,7 +77,7 @@ TEST_F(AddressBookDialogTest, EditOnAUserShowsItAndCancelKeepsIt) {
   OnModal editor(1300, [&](QDialog* d) {
     EXPECT_EQ(Text(d, 1302), "Bob");
     EXPECT_EQ(Text(d, 1301), "bob@example.org");
-    Type(d, 1302, "Robert");
+    SetEditText(d, 1302, "Robert");
     Click(d, 2);
   });
   Click(dialog.get(), 1202);
@@ -151,7 +150,7 @@ TEST_F(AddressBookDialogTest, GroupEditorRefusesAnEmptyNameAndCancelStoresNothin
     EXPECT_EQ(messages.shown[0].textId, 2111);
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
     EXPECT_EQ(d->focusWidget(), Control(d, 1701));
-    Type(d, 1701, "crew");
+    SetEditText(d, 1701, "crew");
     Click(d, 2);
   });
   Click(dialog.get(), 1203);

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dialog_driver.h"
 #include "mail/mail_dialogs.h"
 #include "mail/message_dialog.h"
 #include "mail/message_list_dialog.h"
 #include "mail/messages.h"
 #include "mail/settings.h"
+#include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -22,8 +22,8 @@ using testing::Lines;
 using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::SelectRows;
+using testing::SetEditText;
 using testing::Text;
-using testing::Type;
 
 MailItem StringItem(const char* text, bool lineFeed = false) {
   MailItem i;
@@ -36,15 +36,14 @@ MailItem StringItem(const char* text, bool lineFeed = false) {
 // In the item editor: choose the type, fill the fields, press OK.
 void FillItem(QDialog* d, int type, const QString& length, const QString& data) {
   Control<QComboBox>(d, 1601)->setCurrentIndex(type);
-  Type(d, 1602, length);
-  Type(d, 1603, data);
+  SetEditText(d, 1602, length);
+  SetEditText(d, 1603, data);
   Click(d, 1);
 }
 
-class MessageDialogTest : public ::testing::Test {
+class MessageDialogTest : public testing::DialogTest {
  protected:
   MessageDialogTest() {
-    testing::EnsureApplication();
     model.moduleKind = VORNA;
     MailMessage& m = model.mailMessages[3].emplace();
     std::snprintf(m.title, sizeof m.title, "%s", "Old");
@@ -144,7 +143,7 @@ TEST_F(MessageDialogTest, CancelKeepsTheAddedItemsAndDropsTheNewTitle) {
     OnModal second(1600, [](QDialog* item) { FillItem(item, ITEM_MX, "", ""); });
     Click(d, 1503);
     EXPECT_TRUE(first.ran() && second.ran());
-    Type(d, 1501, "New title");
+    SetEditText(d, 1501, "New title");
     Click(d, 2);
   });
   Click(&list, 1405);
@@ -169,7 +168,7 @@ TEST_F(MessageDialogTest, OkNeedsATitleAndThenUpdatesTheListLine) {
     Click(d, 1);
     EXPECT_TRUE(d->isVisible());  // no title: no message, the editor stays
     EXPECT_TRUE(messages.shown.empty());
-    Type(d, 1501, "Greeting");
+    SetEditText(d, 1501, "Greeting");
     Click(d, 1);
   });
   Click(&list, 1405);

@@ -1,11 +1,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "dialog_driver.h"
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "mail/settings_dialog.h"
 #include "res/strings.h"
+#include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -14,13 +14,12 @@ namespace {
 using testing::Control;
 using testing::OnModal;
 using testing::ScriptedMessages;
+using testing::SetEditText;
 using testing::Text;
-using testing::Type;
 
-class SettingsDialogTest : public ::testing::Test {
+class SettingsDialogTest : public testing::DialogTest {
  protected:
   SettingsDialogTest() {
-    testing::EnsureApplication();
     model.moduleKind = VORNA;
     MailSettingsForm f;
     f.useEmail = true;
@@ -70,7 +69,7 @@ TEST_F(SettingsDialogTest, ARefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
     messages.Clear();
     MailSettingsDialog dialog(nullptr, model, messages);
     dialog.show();
-    Type(&dialog, c.control, c.text);
+    SetEditText(&dialog, c.control, c.text);
     testing::Click(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible()) << c.control;
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -89,10 +88,10 @@ TEST_F(SettingsDialogTest, OkStoresTheEventsFromTheCheckBoxes) {
   MailSettingsDialog dialog(nullptr, model, messages);
   dialog.show();
   Control<QCheckBox>(&dialog, 1109)->setChecked(false);
-  Type(&dialog, 1110, "garbage");
+  SetEditText(&dialog, 1110, "garbage");
   Control<QCheckBox>(&dialog, 1115)->setChecked(true);
-  Type(&dialog, 1116, "7");
-  Type(&dialog, 1117, "65539");
+  SetEditText(&dialog, 1116, "7");
+  SetEditText(&dialog, 1117, "65539");
   testing::Click(&dialog, 1);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -112,7 +111,7 @@ TEST_F(SettingsDialogTest, EntryPointTellsWhetherTheProjectChanged) {
   for (const Case& c : {Case{2, false}, Case{1, true}}) {
     model.modified = false;
     OnModal step(1100, [&](QDialog* d) {
-      Type(d, 1101, "Bob");
+      SetEditText(d, 1101, "Bob");
       testing::Click(d, c.button);
     });
     EXPECT_EQ(OpenMailSettings(nullptr, model, messages), c.changed);

@@ -4,18 +4,20 @@
 
 #include "model/image.h"
 #include "model_fixtures.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
 namespace {
 
-using testing::Const;
-using testing::Frame;
+using testing::ConstSegment;
 using testing::FullProject;
 using testing::Get16;
 using testing::Get32;
+using testing::LengthSegment;
+using testing::MakeFrame;
+using testing::MakeGroup;
 using testing::OneSendFrameProject;
-using testing::Sized;
 
 std::string Magic(const std::vector<uint8_t>& block) { return reinterpret_cast<const char*>(block.data()); }
 
@@ -148,8 +150,9 @@ TEST(ConvertFrameBlockOrder, RefusesPositionsThatLeadOutside) {
 
 TEST(BuildFrameBlock, WrittenResponseOffsetPointsAtTheNamedSendFrame) {
   ProjectModel m;
-  m.groups.push_back(testing::Group(
-      "G", 1, {Frame("R", RECEIVE, {Const({1})}), Frame("X", SEND, {Const({2})}), Frame("S", SEND, {Const({3})})}));
+  m.groups.push_back(MakeGroup("G", 1,
+                               {MakeFrame("R", RECEIVE, {ConstSegment({1})}), MakeFrame("X", SEND, {ConstSegment({2})}),
+                                MakeFrame("S", SEND, {ConstSegment({3})})}));
   SetText(m.groups[0].frames[0]->responseFrameName, "S");
   m.groups[0].frames[2]->immediateResponse = 1;
   m.groups[0].frames[1]->responseFrameOffset = 77;  // no name: the model's value is written
@@ -162,7 +165,8 @@ TEST(BuildFrameBlock, WrittenResponseOffsetPointsAtTheNamedSendFrame) {
 
 TEST(BuildFrameBlock, DeletedFrameLeavesZeroOffsets) {
   ProjectModel m;
-  m.groups.push_back(testing::Group("G", 1, {Frame("A", SEND, {Const({1})}), Frame("B", SEND, {Const({2})})}));
+  m.groups.push_back(
+      MakeGroup("G", 1, {MakeFrame("A", SEND, {ConstSegment({1})}), MakeFrame("B", SEND, {ConstSegment({2})})}));
   BuildFrameBlock(m);
   ASSERT_NE(m.groups[0].frameOffsets[1], 0u);
   DeleteFrame(m.groups[0], 0);
@@ -174,10 +178,11 @@ TEST(BuildFrameBlock, DeletedFrameLeavesZeroOffsets) {
 
 TEST(ImageSize, FillsTheDerivedFieldsOfFrames) {
   ProjectModel m;
-  m.groups.push_back(testing::Group(
+  m.groups.push_back(MakeGroup(
       "G", 1,
-      {Frame("A", RECEIVE, {Sized(ARRAY, 4), Segment{}, Const({1, 2}), Sized(SKIP, 6)}),
-       Frame("B", RECEIVE, {Sized(ARRAY, 4), Sized(SKIP, 0xFFFF), Sized(ARRAY, 6)}), Frame("C", SEND, {})}));
+      {MakeFrame("A", RECEIVE, {LengthSegment(ARRAY, 4), Segment{}, ConstSegment({1, 2}), LengthSegment(SKIP, 6)}),
+       MakeFrame("B", RECEIVE, {LengthSegment(ARRAY, 4), LengthSegment(SKIP, 0xFFFF), LengthSegment(ARRAY, 6)}),
+       MakeFrame("C", SEND, {})}));
   ImageSize(m);
   const FrameDef& a = *m.groups[0].frames[0];
   EXPECT_EQ(a.segmentCount, 3);
@@ -255,8 +260,9 @@ void TooLarge(ProjectModel& m) {
   m.groups.clear();
   for (int g = 0; g < 20; ++g) {
     std::vector<FrameDef> frames;
-    for (int k = 0; k < 16; ++k) frames.push_back(Frame("F", SEND, {Sized(ARRAY, 1), Sized(ARRAY, 1)}));
-    m.groups.push_back(testing::Group(("G" + std::to_string(g)).c_str(), 1, frames));
+    for (int k = 0; k < 16; ++k)
+      frames.push_back(MakeFrame("F", SEND, {LengthSegment(ARRAY, 1), LengthSegment(ARRAY, 1)}));
+    m.groups.push_back(MakeGroup("G" + std::to_string(g), 1, frames));
   }
   for (int k = 6; k < 40; ++k) m.addressBook[k].kind = ADDRESS_USER;
 }

@@ -4,6 +4,7 @@
 
 #include "model/image.h"
 #include "model_fixtures.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna {

@@ -12,6 +12,8 @@
 #include "model/image.h"
 #include "model/project_file.h"
 #include "model_fixtures.h"
+#include "support/project_builders.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -25,7 +27,7 @@ using testing::Get16;
 using testing::Get32;
 using testing::Put16;
 using testing::Put32;
-using testing::ScriptedDialogs;
+using testing::ScriptedFileDialogs;
 using testing::ScriptedMessages;
 
 std::vector<uint8_t> ReadAll(const fs::path& p) {
@@ -61,7 +63,7 @@ class ProjectFile : public ::testing::Test {
 
   fs::path dir_;
   ScriptedMessages messages_;
-  ScriptedDialogs dialogs_;
+  ScriptedFileDialogs dialogs_;
 };
 
 class RoundTrip : public ProjectFile, public ::testing::WithParamInterface<ModuleKind> {};
@@ -72,7 +74,7 @@ TEST_P(RoundTrip, SavedAndOpenedGivesTheSameProject) {
   m.modified = true;
   dialogs_.savePaths = {Path("full.ent")};
   ASSERT_EQ(SaveProject(m, Ui(), false), 0);
-  EXPECT_EQ(dialogs_.saveAsked, 1);  // a new project always asks for the file
+  EXPECT_EQ(dialogs_.saveCalls, 1);  // a new project always asks for the file
   EXPECT_FALSE(m.modified);
   EXPECT_TRUE(m.paraImage.empty() && m.frameImage.empty());
   EXPECT_EQ(m.fileName, "full.ent");
@@ -123,7 +125,7 @@ TEST_F(ProjectFile, EmptyProjectsMakeTheSmallestFiles) {
   vorna.filePath = Path("vorna.ent");
   ASSERT_EQ(SaveProject(orna, Ui(), false), 0);
   ASSERT_EQ(SaveProject(vorna, Ui(), false), 0);
-  EXPECT_EQ(dialogs_.saveAsked, 0);
+  EXPECT_EQ(dialogs_.saveCalls, 0);
   EXPECT_EQ(fs::file_size(Path("orna.ent")), 192u);
   EXPECT_EQ(fs::file_size(Path("vorna.ent")), 1496u);
 }
@@ -238,12 +240,12 @@ TEST_F(ProjectFile, OpenAsksFirstAndReopenDoesNot) {
   m.modified = true;
   messages_.answers = {BUTTON_CANCEL};
   EXPECT_EQ(OpenProject(m, Ui(), false), -1);  // Cancel at the prompt
-  EXPECT_EQ(dialogs_.openAsked, 0);
+  EXPECT_EQ(dialogs_.openCalls, 0);
   EXPECT_TRUE(m.modified);
 
   messages_.answers = {BUTTON_NO};
   EXPECT_EQ(OpenProject(m, Ui(), false), -1);  // then Cancel in the open dialog
-  EXPECT_EQ(dialogs_.openAsked, 1);
+  EXPECT_EQ(dialogs_.openCalls, 1);
   EXPECT_EQ(m.moduleKind, ORNA);
   EXPECT_FALSE(m.modified);  // No has discarded the changes
 
@@ -252,7 +254,7 @@ TEST_F(ProjectFile, OpenAsksFirstAndReopenDoesNot) {
   reopened.fileName = "v.ent";
   messages_.Clear();
   ASSERT_EQ(OpenProject(reopened, Ui(), true), 0);
-  EXPECT_EQ(dialogs_.openAsked, 1);
+  EXPECT_EQ(dialogs_.openCalls, 1);
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(reopened.moduleKind, VORNA);
   EXPECT_EQ(reopened.GroupCount(), 3);
@@ -283,7 +285,7 @@ TEST_P(SavePrompt, AnswersDecide) {
   EXPECT_EQ(messages_.shown[0].style, BoxStyle::QUESTION_YES_NO_CANCEL);
   EXPECT_EQ(m.modified, c.modifiedAfter);
   EXPECT_EQ(fs::exists(Path("p.ent")), c.saved);
-  EXPECT_EQ(dialogs_.saveAsked, c.haveFile ? 0 : 1 * (c.answer == BUTTON_YES));
+  EXPECT_EQ(dialogs_.saveCalls, c.haveFile ? 0 : 1 * (c.answer == BUTTON_YES));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SavePrompt,

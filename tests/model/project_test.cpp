@@ -2,16 +2,12 @@
 
 #include "common/text_field.h"
 #include "model/project.h"
+#include "support/project_builders.h"
 
 namespace orna {
 namespace {
 
-FrameDef Frame(const char* name, FrameDirection dir) {
-  FrameDef f;
-  SetText(f.name, name);
-  f.direction = dir;
-  return f;
-}
+using testing::MakeFrame;
 
 TEST(ProjectModel, DeletingGroupsKeepsCurrentGroupValid) {
   ProjectModel m;
@@ -28,7 +24,7 @@ TEST(ProjectModel, DeletingGroupsKeepsCurrentGroupValid) {
 
 TEST(ProjectModel, DeleteFrameClosesTheGap) {
   FrameGroup g;
-  for (int k = 0; k < 6; ++k) g.frames[k] = Frame(std::to_string(k).c_str(), k < 3 ? RECEIVE : SEND);
+  for (int k = 0; k < 6; ++k) g.frames[k] = MakeFrame(std::to_string(k), k < 3 ? RECEIVE : SEND);
   DeleteFrame(g, 3);
   EXPECT_EQ(GetText(g.frames[3]->name), "4");
   EXPECT_EQ(GetText(g.frames[4]->name), "5");
@@ -40,11 +36,11 @@ TEST(ProjectModel, DeleteFrameClosesTheGap) {
 
 TEST(ProjectModel, InsertingAReceiveFrameMovesTheSendFramesUp) {
   FrameGroup g;
-  g.frames[0] = Frame("R0", RECEIVE);
-  g.frames[1] = Frame("R1", RECEIVE);
-  g.frames[2] = Frame("S0", SEND);
-  g.frames[3] = Frame("S1", SEND);
-  InsertFrame(g, 2, true, Frame("R2", RECEIVE));
+  g.frames[0] = MakeFrame("R0", RECEIVE);
+  g.frames[1] = MakeFrame("R1", RECEIVE);
+  g.frames[2] = MakeFrame("S0", SEND);
+  g.frames[3] = MakeFrame("S1", SEND);
+  InsertFrame(g, 2, true, MakeFrame("R2", RECEIVE));
   EXPECT_EQ(GetText(g.frames[2]->name), "R2");
   EXPECT_EQ(GetText(g.frames[3]->name), "S0");
   EXPECT_EQ(GetText(g.frames[4]->name), "S1");
@@ -54,9 +50,9 @@ TEST(ProjectModel, InsertingAReceiveFrameMovesTheSendFramesUp) {
 
 TEST(ProjectModel, ResponseReferences) {
   FrameGroup g;
-  g.frames[0] = Frame("R0", RECEIVE);
-  g.frames[1] = Frame("R1", RECEIVE);
-  g.frames[2] = Frame("S0", SEND);
+  g.frames[0] = MakeFrame("R0", RECEIVE);
+  g.frames[1] = MakeFrame("R1", RECEIVE);
+  g.frames[2] = MakeFrame("S0", SEND);
   SetText(g.frames[0]->responseFrameName, "S0");
   SetText(g.frames[1]->responseFrameName, "S0");
   EXPECT_TRUE(HasResponseReference(g, "S0"));

@@ -8,6 +8,7 @@
 #include "link/link_fakes.h"
 #include "model/project.h"
 #include "online/context.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
 namespace orna::testing {
@@ -62,29 +63,16 @@ inline ProjectModel SampleProject(ModuleKind kind) {
   model.basicParams.ipAddress[1] = 168;
   model.basicParams.ipAddress[3] = 7;
   model.basicParams.stationNo = 3;
-  FrameGroup group;
-  SetText(group.name, "Pumps");
-  group.asciiConversion = 1;
-  FrameDef receive;
-  receive.direction = RECEIVE;
-  SetText(receive.name, "Ask");
+  FrameDef receive = MakeFrame("Ask", RECEIVE, {ConstSegment({0x41, 0x42, 0x43})});
   SetText(receive.area, "%MB100");
   receive.segmentCount = 1;
-  receive.segments[0].kind = CONST;
-  receive.segments[0].dataFormat = HEX;
-  receive.segments[0].length = 3;
-  receive.segments[0].data[0] = 0x41;
-  receive.segments[0].data[1] = 0x42;
-  receive.segments[0].data[2] = 0x43;
   FrameDef send = receive;
   send.direction = SEND;
   SetText(send.name, "Tell");
   send.segments[1].kind = ARRAY;
   send.segments[1].length = 8;
   send.segmentCount = 2;
-  group.frames[0] = receive;
-  group.frames[1] = send;
-  model.groups.push_back(group);
+  model.groups.push_back(MakeGroup("Pumps", 1, {receive, send}));
   model.currentGroup = 0;
   return model;
 }

@@ -31,9 +31,7 @@ ProjectModel OtherProject(ModuleKind kind) {
   ProjectModel m;
   m.moduleKind = kind;
   m.basicParams.stationNo = 42;
-  FrameGroup g;
-  SetText(g.name, "Old");
-  m.groups.push_back(g);
+  m.groups.push_back(testing::MakeGroup("Old", 0));
   m.currentGroup = 0;
   return m;
 }

@@ -4,40 +4,25 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 
-#include "views/dialog_support.h"
 #include "link/serial_port_channel.h"
+#include "support/dialog_driver.h"
+#include "support/qt_app.h"
 
 namespace orna::testing {
 
 void EnsureGuiApp() {
-  static int argc = 1;
-  static char name[] = "online_gui_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    // The tests never need a display, whoever starts them.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
+  static const bool installed = [] {
+    TestApp<QApplication>();
     InstallSerialPortChannels();
-    return a;
+    return true;
   }();
-  (void)app;
+  (void)installed;
 }
 
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& script) {
-  // The dialog exists only once `open` runs its event loop: look for it from there.
-  auto* finder = new QTimer;
-  finder->setInterval(0);
-  QObject::connect(finder, &QTimer::timeout, [finder, &script] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
-    finder->stop();
-    finder->deleteLater();
-    script(*dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  finder->start();
+  // The dialog exists only once `open` runs its event loop: it is looked for from there.
+  OnModal step([&script](QDialog* dialog) { script(*dialog); }, OnModal::LEFT_OPEN_IS_REJECTED);
   open();
 }
 

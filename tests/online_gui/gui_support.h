@@ -1,6 +1,6 @@
-// What the dialog tests share: the application object, an in-memory profile,
-// running a script against the modal dialog a call opens, and the simulator on
-// a pseudo-terminal.
+// What the dialog tests of the link and the online operations share: the
+// application with the serial port channels, running a script against the
+// modal dialog a call opens, and the simulator on a pseudo-terminal.
 #pragma once
 
 #include <QApplication>
@@ -9,34 +9,12 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
-
-#include "ports/profile.h"
 
 namespace orna::testing {
 
 // The one QApplication of the test program (offscreen), and serial port channels for CommOpen.
 void EnsureGuiApp();
-
-class MemoryProfile final : public Profile {
- public:
-  std::map<std::pair<std::string, std::string>, std::string> values;
-  bool writable = true;
-
-  std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
-                        size_t maxChars) override {
-    auto it = values.find({std::string(section), std::string(key)});
-    std::string v = it == values.end() ? std::string(fallback) : it->second;
-    return v.substr(0, maxChars);
-  }
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
-    if (!writable) return false;
-    values[{std::string(section), std::string(key)}] = std::string(value);
-    return true;
-  }
-};
 
 // Calls `open`, which shows a modal dialog, and runs `script` on that dialog once its
 // event loop runs. A dialog the script leaves open is rejected, so `open` returns.

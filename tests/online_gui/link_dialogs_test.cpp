@@ -8,8 +8,10 @@
 
 #include "gui_support.h"
 #include "link/cpu_dialog.h"
-#include "views/dialog_support.h"
 #include "link/port_dialog.h"
+#include "support/dialog_driver.h"
+#include "support/memory_profile.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -23,11 +25,7 @@ std::string Binding(MemoryProfile& profile, int com) {
   return profile.GetString("PORT", "COM" + std::to_string(com) + "Device", "<none>", 259);
 }
 
-void TypeDevice(QDialog& dialog, const QString& text) {
-  auto* edit = FindControl<QLineEdit>(&dialog, 604);
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
+void TypeDevice(QDialog& dialog, const QString& text) { testing::Type(dialog, 604, text); }
 
 struct CpuModeCase {
   const char* name;
@@ -99,8 +97,8 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
   EnsureGuiApp();
   LinkState link;
   MemoryProfile profile;
-  profile.values[{"PORT", "COM5Device"}] = "/dev/ttyACM0";
-  profile.values[{"PORT", "COM6Device"}] = "/dev/ttyUSB1";
+  profile.values["PORT/COM5Device"] = "/dev/ttyACM0";
+  profile.values["PORT/COM6Device"] = "/dev/ttyUSB1";
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
               auto* ports = FindControl<QComboBox>(&dialog, 601);

@@ -17,14 +17,15 @@
 #include "gui_support.h"
 #include "link/connection.h"
 #include "link/cpu_dialog.h"
-#include "views/dialog_support.h"
 #include "link/port_dialog.h"
 #include "model/image.h"
 #include "online/online_dialogs.h"
 #include "online/read.h"
-#include "print/sample_project.h"
 #include "sim_fixture.h"
+#include "support/memory_profile.h"
+#include "support/project_builders.h"
 #include "support/scripted_messages.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {

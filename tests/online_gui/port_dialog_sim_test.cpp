@@ -6,9 +6,10 @@
 #include <QTest>
 
 #include "link/cpu_dialog.h"
-#include "views/dialog_support.h"
 #include "link/port_dialog.h"
 #include "sim_fixture.h"
+#include "support/memory_profile.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {

@@ -6,15 +6,17 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "views/dialog_support.h"
 #include "online/online_dialogs.h"
 #include "sim_fixture.h"
+#include "support/dialog_driver.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 namespace {
 
 using testing::ClickControl;
 using testing::SimDialogTest;
+using testing::Type;
 using testing::WithModal;
 
 struct RemoteFields {
@@ -36,12 +38,6 @@ void ExpectFields(QDialog& dialog, const RemoteFields& want) {
   EXPECT_EQ(got.media, want.media);
 }
 
-void SetText(QDialog& dialog, int id, const QString& text) {
-  auto* edit = FindControl<QLineEdit>(&dialog, id);
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
-
 const RemoteFields kDefaults{"0", "0", "200", "Clear", "AUTO"};
 
 TEST_F(SimDialogTest, RemoteParametersWrittenAreReadBackInAFreshDialog) {
@@ -51,9 +47,9 @@ TEST_F(SimDialogTest, RemoteParametersWrittenAreReadBackInAFreshDialog) {
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Remote Setting");
               ExpectFields(dialog, kDefaults);
-              SetText(dialog, 1001, "12");
-              SetText(dialog, 1002, "3");
-              SetText(dialog, 1003, "70000");  // passes the check, goes out modulo 65536
+              Type(dialog, 1001, "12");
+              Type(dialog, 1002, "3");
+              Type(dialog, 1003, "70000");  // passes the check, goes out modulo 65536
               FindControl<QComboBox>(&dialog, 1004)->setCurrentIndex(0);
               FindControl<QComboBox>(&dialog, 1005)->setCurrentIndex(4);
               ClickControl(dialog, 1007);
@@ -85,7 +81,7 @@ TEST_P(RemoteFieldCheck, RefusesBeforeSendingAndSelectsTheField) {
   const RefusedField c = GetParam();
   WithModal([&] { RunRemoteDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
-              SetText(dialog, c.control, c.text);
+              Type(dialog, c.control, c.text);
               ClickControl(dialog, 1007);
               auto* edit = FindControl<QLineEdit>(&dialog, c.control);
               EXPECT_EQ(dialog.focusWidget(), edit);
@@ -122,7 +118,7 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
               EXPECT_TRUE(address->text().isEmpty());
               EXPECT_TRUE(DumpLines(dialog).isEmpty());
 
-              SetText(dialog, 302, "1001");  // an odd address reads from the even one below
+              Type(dialog, 302, "1001");  // an odd address reads from the even one below
               ClickControl(dialog, 1);
               QStringList page = DumpLines(dialog);
               ASSERT_EQ(page.size(), 24);
@@ -146,7 +142,7 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
               EXPECT_TRUE(page[0].startsWith("0x00000E80  |  "));
 
               const std::string requests = testing::SubCommands(sim->Log());
-              SetText(dialog, 302, "12G");  // not hex: the buttons do nothing
+              Type(dialog, 302, "12G");  // not hex: the buttons do nothing
               ClickControl(dialog, 1);
               ClickControl(dialog, 308);
               EXPECT_EQ(address->text(), "12G");

@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <cstring>
 
-#include "edit/qt_test_app.h"
+#include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -14,15 +14,13 @@ namespace {
 using testing::Click;
 using testing::Control;
 using testing::FocusedAndSelected;
+using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::ShowActive;
 using testing::Type;
 using Texts = std::vector<std::string>;
 
-class BasicParamsDialogTest : public ::testing::Test {
- protected:
-  BasicParamsDialogTest() { testing::DialogTestApp(); }
-};
+class BasicParamsDialogTest : public testing::DialogTest {};
 
 TEST_F(BasicParamsDialogTest, ListsFollowThePlcTypeAsTheUserPicks) {
   ProjectModel model;
@@ -106,7 +104,7 @@ TEST_F(BasicParamsDialogTest, OrnaThroughTheModalEntryPoint) {
   model.basicParams.dnsServer[0] = 9;
   model.basicParams.hsLinkMode = 1;
   ScriptedMessages messages;
-  testing::WhenModal([](QWidget& d) {
+  OnModal choose([](QDialog* d) {
     auto* media = Control<QComboBox>(d, 511);
     EXPECT_EQ(media->count(), 2);
     EXPECT_EQ(media->currentText(), "10B-2/5");
@@ -116,17 +114,19 @@ TEST_F(BasicParamsDialogTest, OrnaThroughTheModalEntryPoint) {
     Click(d, 1);
   });
   EXPECT_TRUE(OpenBasicParams(nullptr, model, messages));
+  EXPECT_TRUE(choose.ran());
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(model.basicParams.media, 128);
   EXPECT_EQ(model.basicParams.dnsServer[0], 9);
   EXPECT_EQ(model.basicParams.hsLinkMode, 1);
 
   model.modified = false;
-  testing::WhenModal([](QWidget& d) {
+  OnModal cancel([](QDialog* d) {
     Type(d, 504, "1");
     Click(d, 2);
   });
   EXPECT_FALSE(OpenBasicParams(nullptr, model, messages));
+  EXPECT_TRUE(cancel.ran());
   EXPECT_EQ(model.basicParams.stationNo, 0);
   EXPECT_FALSE(model.modified);
 }

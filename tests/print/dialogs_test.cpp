@@ -8,8 +8,8 @@
 #include "orna_version.h"
 #include "print/about_dialog.h"
 #include "print/preview_dialog.h"
-#include "print/qt_app.h"
-#include "print/sample_project.h"
+#include "support/project_builders.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
@@ -18,7 +18,7 @@ QWidget* KeyTarget(QDialog& d) { return d.focusWidget() ? d.focusWidget() : &d; 
 
 class PrintDialogTest : public ::testing::TestWithParam<Qt::Key> {
  protected:
-  void SetUp() override { testing::App(); }
+  void SetUp() override { testing::TestApp<QApplication>(); }
 };
 
 TEST_F(PrintDialogTest, AboutShowsTitleVersionAndDate) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "print/run_process.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
@@ -23,10 +24,7 @@ QStringList FilesUnder(const QString& dir) {
 // Builds the .deb from the build tree (without touching it) and unpacks it into a
 // scratch root, where the programs, the desktop file and the icon must stand.
 TEST(DebPackage, InstallsTheProgramsDesktopFileAndIcon) {
-  int argc = 1;
-  char name[] = "package_test";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  testing::TestApp<QCoreApplication>();
   QString build = QString::fromStdString(testing::BuildDir());
   if (!QFileInfo::exists(build + "/CPackConfig.cmake")) GTEST_SKIP() << "packaging is not configured";
   for (const char* program : {"app/orna-editor", "cli/orna", "sim/orna-sim"})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -11,8 +12,8 @@
 
 #include "print/printer_port.h"
 #include "print/printing.h"
-#include "print/qt_app.h"
-#include "print/sample_project.h"
+#include "support/project_builders.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
@@ -79,7 +80,7 @@ QDialog* PrintingWindowOf(QWidget& main) { return main.findChild<QDialog*>("id_6
 class PrintJobTest : public ::testing::Test {
  protected:
   void SetUp() override { main_.show(); }
-  QApplication& app_ = testing::App();  // before any widget
+  QApplication& app_ = testing::TestApp<QApplication>();  // before any widget
   QWidget main_;
   FakePrinter printer_;
 };

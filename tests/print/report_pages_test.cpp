@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <map>
 #include <string>
 
-#include "print/qt_app.h"
 #include "print/report_pages.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class ReportPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::App();
+    testing::TestApp<QApplication>();
     device_ = QImage(298, 420, QImage::Format_RGB32);
     device_.setDotsPerMeterX(2835);  // 72 dpi
     device_.setDotsPerMeterY(2835);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +12,12 @@
 #include "common/text_field.h"
 #include "edit/frame_text.h"
 #include "model/image.h"
-#include "print/qt_app.h"
 #include "print/report.h"
 #include "print/report_pages.h"
 #include "print/report_pdf.h"
 #include "print/run_process.h"
-#include "print/sample_project.h"
+#include "support/project_builders.h"
+#include "support/qt_app.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -80,7 +81,7 @@ void ExpectReportOf(const ProjectModel& model, const std::string& pdfText, const
 class ReportPdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::App();
+    testing::TestApp<QApplication>();
     if (!testing::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     ASSERT_TRUE(dir_.isValid());
   }

@@ -5,7 +5,7 @@
 
 #include "print/about_text.h"
 #include "print/report.h"
-#include "print/sample_project.h"
+#include "support/project_builders.h"
 
 namespace orna {
 namespace {

@@ -13,6 +13,7 @@
 #include "online/write.h"
 #include "sim/process.h"
 #include "sim/projects.h"
+#include "support/qt_app.h"
 
 namespace orna {
 namespace {
@@ -20,28 +21,15 @@ namespace {
 using testing::Sim;
 using testing::TempDir;
 
-class AppEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    app_ = new QCoreApplication(argc_, argv_);
-    InstallSerialPortChannels();
-  }
-  void TearDown() override { delete app_; }
-
- private:
-  int argc_ = 1;
-  char name_[8] = "test";
-  char* argv_[2] = {name_, nullptr};
-  QCoreApplication* app_ = nullptr;
-};
-const auto* const appEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 struct Menu : LinkMenu {
   std::string label = "?";
   void SetConnected(bool, std::string_view l) override { label = std::string(l); }
 };
 
 TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
+  // The serial port's notifiers want an application object, as in the editor.
+  testing::TestApp<QCoreApplication>();
+  InstallSerialPortChannels();
   TempDir dir;
   Sim sim(dir, {"--baud", "115200"});
   testing::ScriptedMessages messages;

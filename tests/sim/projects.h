@@ -6,6 +6,8 @@
 #include "common/text_field.h"
 #include "model/image.h"
 #include "model/project_file.h"
+#include "support/project_builders.h"
+#include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
 namespace orna::testing {
@@ -19,13 +21,10 @@ inline ProjectModel FilledProject(ModuleKind kind, int groups, int segments) {
   model.basicParams.ipAddress[3] = 42;
   model.basicParams.stationNo = 17;
   for (int g = 0; g < groups; ++g) {
-    FrameGroup group;
-    SetText(group.name, "Group" + std::to_string(g));
-    group.asciiConversion = 1 + g % 2;
+    FrameGroup group = MakeGroup("Group" + std::to_string(g), uint16_t(1 + g % 2));
     for (int f = 0; f < kMaxFrames; ++f) {
-      FrameDef frame;
-      frame.direction = f < kMaxReceiveFrames ? RECEIVE : SEND;
-      SetText(frame.name, "F" + std::to_string(g) + "_" + std::to_string(f));
+      FrameDef frame =
+          MakeFrame("F" + std::to_string(g) + "_" + std::to_string(f), f < kMaxReceiveFrames ? RECEIVE : SEND);
       SetText(frame.area, "%MB" + std::to_string(100 + f));
       frame.segmentCount = uint16_t(segments);
       for (int s = 0; s < segments; ++s) {
@@ -56,16 +55,10 @@ inline ProjectModel LargestProject(ModuleKind kind) {
   return best;
 }
 
-class NoDialogs final : public FileDialogs {
- public:
-  bool ChooseSaveFile(Owner, std::string&, std::string&) override { return false; }
-  bool ChooseOpenFile(Owner, std::string&, std::string&) override { return false; }
-};
-
 // Saves the project as a frame file; true when written.
 inline bool SaveAs(ProjectModel model, const std::string& path) {
   ScriptedMessages messages;
-  NoDialogs dialogs;
+  ScriptedFileDialogs dialogs;  // cancels, should it be asked
   model.filePath = path;
   return SaveProject(model, FileUi{messages, dialogs, nullptr}, false) == 0;
 }

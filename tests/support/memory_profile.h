@@ -1,5 +1,6 @@
-// A Profile held in memory that logs each write with the state of the model at
-// that moment, so that tests can tell what was written when.
+// A Profile held in memory that logs each write, and can run a check of the
+// state at that moment, so that tests can tell what was written when; or that
+// refuses every write, as a read-only file does.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,7 @@ class MemoryProfile : public Profile {
   std::map<std::string, std::string> values;  // "Section/Key" as written by the test or the code
   std::vector<std::string> writes;            // "Section/Key=value", in order
   std::function<void()> onWrite;              // runs before each write is taken
+  bool writable = true;                       // false: every write fails and changes nothing
 
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
                         size_t maxChars) override {
@@ -26,6 +28,7 @@ class MemoryProfile : public Profile {
   }
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
     if (onWrite) onWrite();
+    if (!writable) return false;
     std::string k = std::string(section) + "/" + std::string(key);
     writes.push_back(k + "=" + std::string(value));
     values[k] = std::string(value);
