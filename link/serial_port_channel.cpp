@@ -121,6 +121,9 @@ class SerialPortChannel final : public CommChannel {
 
   WaitResult WaitForBytes(int ms) override {
     if (!port_.isOpen() || Lost()) return WaitResult::LINE_LOST;
+    // A status query may already have taken the bytes in; waitForReadyRead would
+    // then wait for more that never come.
+    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
     if (port_.waitForReadyRead(ms < 0 ? 0 : ms)) return WaitResult::BYTES;
     return Lost() ? WaitResult::LINE_LOST : WaitResult::TIMED_OUT;
   }

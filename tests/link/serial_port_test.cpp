@@ -86,6 +86,14 @@ TEST_F(PtyTest, OpensRawAt38400AndMovesBytesBothWays) {
   ASSERT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
   channel->DiscardInput();
   EXPECT_EQ(channel->Read(&byte, 1), 0);
+
+  // A reply that a status query took in (as the disconnect's wait does after an
+  // empty read) is there for the next wait: it must not wait for more bytes.
+  ASSERT_EQ(::write(master, "\x06y79\x04", 5), 5);
+  ASSERT_EQ(channel->GetStatus(status), 1);
+  ASSERT_EQ(status.inQueue, 5u);
+  EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+  EXPECT_EQ(channel->Read(rest, sizeof rest), 5);
   EXPECT_EQ(channel->Close(), 1);
   EXPECT_EQ(channel->GetStatus(status), 0);
 }
