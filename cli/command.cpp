@@ -44,6 +44,11 @@ std::string Arguments::Value(const std::string& name) const {
   return value;
 }
 
+std::optional<std::string> Arguments::Get(const std::string& name) const {
+  if (!Flag(name)) return std::nullopt;
+  return Value(name);
+}
+
 int UsageError(CommandIo io, const std::string& command, const std::string& error, const char* usage) {
   io.err << "orna " << command << ": " << error << "\n" << usage;
   return kExitUsage;

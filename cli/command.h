@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class Arguments {
   bool Flag(const std::string& name) const;
   // The value of an option, or empty when it was not given.
   std::string Value(const std::string& name) const;
+  // The value of an option, or nullopt when it was not given.
+  std::optional<std::string> Get(const std::string& name) const;
 
  private:
   bool help_ = false;

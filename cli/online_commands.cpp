@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -53,48 +52,6 @@ struct Streams {
 int UsageError(Streams io, const std::string& problem) {
   io.err << "orna: " << problem << "\n" << kUsageText;
   return kUsage;
-}
-
-// The options of one command: "--name value" pairs, flags, and the words left.
-struct Arguments {
-  std::map<std::string, std::string> values;
-  std::vector<std::string> words;
-  bool help = false;
-  bool trace = false;
-  std::string error;
-
-  std::optional<std::string> Get(const std::string& name) const {
-    auto it = values.find(name);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-};
-
-Arguments Parse(const std::vector<std::string>& args, const std::vector<std::string>& known) {
-  Arguments a;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& w = args[i];
-    if (w == "--help" || w == "-h") {
-      a.help = true;
-    } else if (w == "--trace") {
-      a.trace = true;
-    } else if (w.size() > 1 && w[0] == '-') {
-      bool isKnown = false;
-      for (const auto& k : known) isKnown = isKnown || k == w;
-      if (!isKnown) {
-        a.error = "unknown option " + w;
-        return a;
-      }
-      if (i + 1 >= args.size()) {
-        a.error = w + " needs a value";
-        return a;
-      }
-      a.values[w] = args[++i];
-    } else {
-      a.words.push_back(w);
-    }
-  }
-  return a;
 }
 
 std::optional<int32_t> ParseSlot(const std::optional<std::string>& text) {
@@ -153,9 +110,9 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
 }
 
 int WriteCommand(const std::vector<std::string>& args, Streams io) {
-  Arguments a = Parse(args, {"--port", "--cpu", "--slot", "--what"});
-  if (a.help) return io.out << kUsageText, kDone;
-  if (!a.error.empty()) return UsageError(io, a.error);
+  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--what"}, {"--trace"});
+  if (a.Help()) return io.out << kUsageText, kDone;
+  if (!a.Error().empty()) return UsageError(io, a.Error());
   auto port = a.Get("--port");
   auto slot = ParseSlot(a.Get("--slot"));
   auto what = ParseWhat(a.Get("--what"));
@@ -164,11 +121,11 @@ int WriteCommand(const std::vector<std::string>& args, Streams io) {
   if (!slot) return UsageError(io, "write needs --slot 0..55");
   if (!what) return UsageError(io, "write needs --what params|frames|all");
   if (!cpu) return UsageError(io, "--cpu is single, a or b");
-  if (a.words.size() != 1) return UsageError(io, "write needs one frame file");
-  PrepareLine(a.trace);
+  if (a.Positionals().size() != 1) return UsageError(io, "write needs one frame file");
+  PrepareLine(a.Flag("--trace"));
   Terminal t(io);
   ProjectModel model;
-  if (OpenProjectFile(model, t.messages, nullptr, a.words[0]) != 0) return kFailed;
+  if (OpenProjectFile(model, t.messages, nullptr, a.Positionals()[0]) != 0) return kFailed;
   return Connected(t, *port, *cpu, [&] {
     int r = PressWrite(model, TransferChoice{*slot, 232, *what}, t.ctx);
     CloseWriteDialog(model);
@@ -183,9 +140,9 @@ class NoFileDialogs final : public FileDialogs {
 };
 
 int ReadCommand(const std::vector<std::string>& args, Streams io) {
-  Arguments a = Parse(args, {"--port", "--cpu", "--slot", "--what", "--kind", "-o", "--output"});
-  if (a.help) return io.out << kUsageText, kDone;
-  if (!a.error.empty()) return UsageError(io, a.error);
+  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--what", "--kind", "-o", "--output"}, {"--trace"});
+  if (a.Help()) return io.out << kUsageText, kDone;
+  if (!a.Error().empty()) return UsageError(io, a.Error());
   auto port = a.Get("--port");
   auto slot = ParseSlot(a.Get("--slot"));
   auto what = ParseWhat(a.Get("--what"));
@@ -198,8 +155,8 @@ int ReadCommand(const std::vector<std::string>& args, Streams io) {
   if (!what) return UsageError(io, "read needs --what params|frames|all");
   if (!cpu) return UsageError(io, "--cpu is single, a or b");
   if (kind && *kind != "orna" && *kind != "vorna") return UsageError(io, "--kind is orna or vorna");
-  if (!output || output->empty() || !a.words.empty()) return UsageError(io, "read needs -o FILE.ent");
-  PrepareLine(a.trace);
+  if (!output || output->empty() || !a.Positionals().empty()) return UsageError(io, "read needs -o FILE.ent");
+  PrepareLine(a.Flag("--trace"));
   Terminal t(io);
   ProjectModel model;
   ReadOptions options;
@@ -219,9 +176,9 @@ int ReadCommand(const std::vector<std::string>& args, Streams io) {
 }
 
 int MemoryCommand(const std::vector<std::string>& args, Streams io) {
-  Arguments a = Parse(args, {"--port", "--cpu", "--slot", "--address", "--pages"});
-  if (a.help) return io.out << kUsageText, kDone;
-  if (!a.error.empty()) return UsageError(io, a.error);
+  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--address", "--pages"}, {"--trace"});
+  if (a.Help()) return io.out << kUsageText, kDone;
+  if (!a.Error().empty()) return UsageError(io, a.Error());
   auto port = a.Get("--port");
   auto slot = ParseSlot(a.Get("--slot"));
   auto cpu = ParseCpu(a.Get("--cpu"));
@@ -236,8 +193,8 @@ int MemoryCommand(const std::vector<std::string>& args, Streams io) {
   // The same rules as the dialog's address field.
   if (!address || !MemoryButtonAddress(MemoryButton::READ, *slot, text))
     return UsageError(io, "memory needs --address HEX");
-  if (!a.words.empty()) return UsageError(io, "unexpected " + a.words[0]);
-  PrepareLine(a.trace);
+  if (!a.Positionals().empty()) return UsageError(io, "unexpected " + a.Positionals()[0]);
+  PrepareLine(a.Flag("--trace"));
   Terminal t(io);
   return Connected(t, *port, *cpu, [&] {
     for (uint32_t page = 0; page < *pages; ++page) {
@@ -259,14 +216,14 @@ std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(i
 }
 
 int RemoteCommand(const std::vector<std::string>& args, Streams io) {
-  Arguments a = Parse(args, {"--port", "--self", "--mother", "--interval", "--emergency", "--media"});
-  if (a.help) return io.out << kUsageText, kDone;
-  if (!a.error.empty()) return UsageError(io, a.error);
+  cli::Arguments a(args, {"--port", "--self", "--mother", "--interval", "--emergency", "--media"}, {"--trace"});
+  if (a.Help()) return io.out << kUsageText, kDone;
+  if (!a.Error().empty()) return UsageError(io, a.Error());
   auto port = a.Get("--port");
-  if (a.words.size() != 1 || (a.words[0] != "read" && a.words[0] != "write"))
+  if (a.Positionals().size() != 1 || (a.Positionals()[0] != "read" && a.Positionals()[0] != "write"))
     return UsageError(io, "remote needs read or write");
   if (!port || port->empty()) return UsageError(io, "remote needs --port");
-  const bool write = a.words[0] == "write";
+  const bool write = a.Positionals()[0] == "write";
   RemoteForm form;
   if (write) {
     form.self = a.Get("--self").value_or(form.self);
@@ -282,10 +239,11 @@ int RemoteCommand(const std::vector<std::string>& args, Streams io) {
       if (!i) return UsageError(io, "unknown --media " + *m);
       form.media = *i;
     }
-  } else if (a.values.size() != 1) {
-    return UsageError(io, "remote read takes only --port");
+  } else {
+    for (const char* option : {"--self", "--mother", "--interval", "--emergency", "--media"})
+      if (a.Flag(option)) return UsageError(io, "remote read takes only --port");
   }
-  PrepareLine(a.trace);
+  PrepareLine(a.Flag("--trace"));
   Terminal t(io);
   LinkState state;
   state.portOverride = *port;
