@@ -1,6 +1,5 @@
 #include "app/editor_session.h"
 
-
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
 

@@ -21,11 +21,11 @@
 #include <QVBoxLayout>
 
 #include "app/commands.h"
-#include "views/dialog_support.h"
 #include "app/ids.h"
 #include "app/qt_ports.h"
 #include "app/type_dialog.h"
 #include "res/strings.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 

@@ -43,11 +43,16 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
     bool left = false, plus = false, space = false;
     char fill = ' ';
     for (; j < format.size(); ++j) {
-      if (format[j] == '-') left = true;
-      else if (format[j] == '0') fill = '0';
-      else if (format[j] == '+') plus = true;
-      else if (format[j] == ' ') space = true;
-      else break;
+      if (format[j] == '-')
+        left = true;
+      else if (format[j] == '0')
+        fill = '0';
+      else if (format[j] == '+')
+        plus = true;
+      else if (format[j] == ' ')
+        space = true;
+      else
+        break;
     }
     size_t width = 0;
     while (j < format.size() && format[j] >= '0' && format[j] <= '9') width = width * 10 + size_t(format[j++] - '0');
@@ -56,7 +61,8 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
     if (j < format.size() && format[j] == '.') {
       hasPrecision = true;
       ++j;
-      while (j < format.size() && format[j] >= '0' && format[j] <= '9') precision = precision * 10 + size_t(format[j++] - '0');
+      while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+        precision = precision * 10 + size_t(format[j++] - '0');
     }
     while (j < format.size() && (format[j] == 'l' || format[j] == 'h')) ++j;
     if (j >= format.size()) {
@@ -95,7 +101,10 @@ std::string FormatC(std::string_view format, std::initializer_list<FormatArg> ar
       case 'd':
       case 'i':
         body = sv < 0 ? "-" + Digits(uint64_t(0) - uint64_t(sv), 10, false)
-                      : std::string(plus ? "+" : space ? " " : "") + Digits(uint64_t(sv), 10, false);
+                      : std::string(plus    ? "+"
+                                    : space ? " "
+                                            : "") +
+                            Digits(uint64_t(sv), 10, false);
         break;
       case 'u':
         body = Digits(uv & 0xFFFFFFFFull, 10, false);

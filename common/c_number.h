@@ -10,8 +10,8 @@
 namespace orna {
 
 struct CConversion {
-  uint32_t value = 0;   // the converted value, as strtoul would return it (cut to 32 bits)
-  size_t end = 0;       // index of the first character not taken
+  uint32_t value = 0;  // the converted value, as strtoul would return it (cut to 32 bits)
+  size_t end = 0;      // index of the first character not taken
   bool anyDigits = false;
   bool overflow = false;  // the magnitude did not fit 32 bits (strtoul gives ULONG_MAX)
 };

@@ -48,14 +48,16 @@ struct ProjectModel {
   std::string fileName;  // at most kFileNameMax characters
   std::string filePath;  // at most kFilePathMax characters
   bool modified = false;
-  std::vector<uint8_t> paraImage;   // the last built blocks; empty when none is held
+  std::vector<uint8_t> paraImage;  // the last built blocks; empty when none is held
   std::vector<uint8_t> frameImage;
   int16_t frameArea = 2;
   int16_t imageTarget = 0;  // 0 built for a file, 1 for the module
   ProjectObserver* observer = nullptr;
 
   int GroupCount() const { return int(groups.size()); }
-  FrameGroup* CurrentGroup() { return currentGroup >= 0 && currentGroup < GroupCount() ? &groups[currentGroup] : nullptr; }
+  FrameGroup* CurrentGroup() {
+    return currentGroup >= 0 && currentGroup < GroupCount() ? &groups[currentGroup] : nullptr;
+  }
   const FrameGroup* CurrentGroup() const {
     return currentGroup >= 0 && currentGroup < GroupCount() ? &groups[currentGroup] : nullptr;
   }

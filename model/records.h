@@ -29,12 +29,12 @@ enum EditMode : int16_t {
 enum PlcType : uint8_t { WQ_G = 0, WQ_F = 1, WQ_E = 2, TR_B = 3, TR_A = 4 };
 
 inline constexpr int kMaxGroups = 20;
-inline constexpr int kFrameSlots = 20;      // slots in the record and the image
-inline constexpr int kMaxFrames = 16;       // slots 0..15 are used
+inline constexpr int kFrameSlots = 20;  // slots in the record and the image
+inline constexpr int kMaxFrames = 16;   // slots 0..15 are used
 inline constexpr int kMaxReceiveFrames = 8;
 inline constexpr int kSegments = 8;
 inline constexpr int kConstDataMax = 32;
-inline constexpr int kNameMax = 16;         // group, frame, area, response name
+inline constexpr int kNameMax = 16;  // group, frame, area, response name
 inline constexpr int kFilePathMax = 259;
 inline constexpr int kFileNameMax = 299;
 inline constexpr int kAddressEntries = 128;

@@ -13,9 +13,9 @@ namespace orna {
 using Owner = void*;
 
 enum class BoxStyle {
-  ERROR_OK,              // error icon, OK
-  QUESTION_OK_CANCEL,    // question icon, OK / Cancel
-  QUESTION_YES_NO,       // question icon, Yes / No
+  ERROR_OK,            // error icon, OK
+  QUESTION_OK_CANCEL,  // question icon, OK / Cancel
+  QUESTION_YES_NO,     // question icon, Yes / No
   QUESTION_YES_NO_CANCEL,
   INFORMATION_OK,
   WARNING_OK,
@@ -29,7 +29,7 @@ struct MessageBoxRequest {
   std::string text;
   std::string caption;
   BoxStyle style = BoxStyle::ERROR_OK;
-  int textId = 0;     // 0 when the text was formed by the caller (ShowMessageText)
+  int textId = 0;  // 0 when the text was formed by the caller (ShowMessageText)
   int captionId = 0;
 };
 

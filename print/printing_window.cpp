@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "views/dialog_support.h"
 #include "res/strings.h"
+#include "views/dialog_support.h"
 
 namespace orna {
 

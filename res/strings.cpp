@@ -166,8 +166,8 @@ constexpr bool SortedById() {
 static_assert(SortedById(), "the string table is looked up by binary search");
 
 const Entry* Find(int id) {
-  auto it = std::lower_bound(std::begin(kTable), std::end(kTable), id,
-                             [](const Entry& e, int key) { return e.id < key; });
+  auto it =
+      std::lower_bound(std::begin(kTable), std::end(kTable), id, [](const Entry& e, int key) { return e.id < key; });
   return it != std::end(kTable) && it->id == id ? &*it : nullptr;
 }
 

@@ -23,14 +23,14 @@ TEST_P(ConvertsCompletelyTest, FollowsStrtoul) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ConvertsCompletelyTest,
-    ::testing::Values(Complete{"", 10, true, 0}, Complete{"100", 10, true, 100}, Complete{" 7", 10, true, 7},
-                      Complete{"+7", 10, true, 7}, Complete{"-0", 10, true, 0},
-                      Complete{"-1", 10, true, 0xFFFFFFFFu}, Complete{"1A", 10, false, 0},
-                      Complete{"7 ", 10, false, 0}, Complete{"x", 10, false, 0},
-                      Complete{"99999999999", 10, true, 0xFFFFFFFFu}, Complete{"0x1F", 16, true, 0x1F},
-                      Complete{"12G", 16, false, 0}, Complete{"ffff", 16, true, 0xFFFF}));
+INSTANTIATE_TEST_SUITE_P(Texts, ConvertsCompletelyTest,
+                         ::testing::Values(Complete{"", 10, true, 0}, Complete{"100", 10, true, 100},
+                                           Complete{" 7", 10, true, 7}, Complete{"+7", 10, true, 7},
+                                           Complete{"-0", 10, true, 0}, Complete{"-1", 10, true, 0xFFFFFFFFu},
+                                           Complete{"1A", 10, false, 0}, Complete{"7 ", 10, false, 0},
+                                           Complete{"x", 10, false, 0}, Complete{"99999999999", 10, true, 0xFFFFFFFFu},
+                                           Complete{"0x1F", 16, true, 0x1F}, Complete{"12G", 16, false, 0},
+                                           Complete{"ffff", 16, true, 0xFFFF}));
 
 TEST(StrToLWhole, AcceptsSignedIntegersAndBlanks) {
   EXPECT_EQ(StrToLWhole(""), 0);
