@@ -74,22 +74,29 @@ ReadResult ReadWhole(const std::string& path, std::string& text) {
 }  // namespace
 
 ProfileText::ProfileText(std::string_view text) {
-  if (text.find("\r\n") != std::string_view::npos) lineEnd_ = "\r\n";
-  finalLineEnd_ = text.empty() || text.back() == '\n';
   size_t start = 0;
   while (start < text.size()) {
     size_t nl = text.find('\n', start);
-    size_t end = nl == std::string_view::npos ? text.size() : nl;
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.emplace_back(line);
-    start = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (nl == std::string_view::npos) {
+      lines_.push_back({std::string(text.substr(start)), ""});
+      break;
+    }
+    bool crlf = nl > start && text[nl - 1] == '\r';
+    lines_.push_back({std::string(text.substr(start, nl - start - (crlf ? 1 : 0))), crlf ? "\r\n" : "\n"});
+    start = nl + 1;
+  }
+  for (const Line& line : lines_) {
+    if (!line.end.empty()) {
+      lineEnd_ = line.end;
+      break;
+    }
   }
 }
 
 std::optional<std::string> ProfileText::Get(std::string_view section, std::string_view key) const {
   bool inSection = false;
-  for (const std::string& line : lines_) {
+  for (const Line& entry : lines_) {
+    const std::string& line = entry.text;
     if (auto name = SectionName(line)) {
       inSection = SameName(*name, section);
       continue;
@@ -105,7 +112,8 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   bool sectionFound = false;
   size_t insertAt = lines_.size();
   for (size_t i = 0; i < lines_.size(); ++i) {
-    if (auto name = SectionName(lines_[i])) {
+    const std::string& line = lines_[i].text;
+    if (auto name = SectionName(line)) {
       if (inSection) break;  // the key is not in the first such section: add it there
       inSection = SameName(*name, section);
       if (inSection) {
@@ -115,32 +123,33 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
       continue;
     }
     if (!inSection) continue;
-    if (auto kv = ParseKey(lines_[i])) {
+    if (auto kv = ParseKey(line)) {
       if (SameName(kv->key, key)) {
-        lines_[i] = std::string(kv->key) + "=" + std::string(value);
+        lines_[i].text = std::string(kv->key) + "=" + std::string(value);
         return;
       }
       insertAt = i + 1;
-    } else if (!Trim(lines_[i]).empty()) {
+    } else if (!Trim(line).empty()) {
       insertAt = i + 1;  // keep a new key below a comment of the section, above blank lines
     }
   }
   std::string keyLine = std::string(key) + "=" + std::string(value);
   if (sectionFound) {
-    lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), keyLine);
+    // The line before a new one needs an end of its own; the new line takes over
+    // the end the file had there (none at the very end of a file without one).
+    std::string end = lineEnd_;
+    if (lines_[insertAt - 1].end.empty()) std::swap(end, lines_[insertAt - 1].end);
+    lines_.insert(lines_.begin() + std::ptrdiff_t(insertAt), Line{keyLine, end});
     return;
   }
-  lines_.push_back("[" + std::string(section) + "]");
-  lines_.push_back(keyLine);
-  finalLineEnd_ = true;
+  if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = lineEnd_;
+  lines_.push_back({"[" + std::string(section) + "]", lineEnd_});
+  lines_.push_back({keyLine, lineEnd_});
 }
 
 std::string ProfileText::Text() const {
   std::string text;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    text += lines_[i];
-    if (i + 1 < lines_.size() || finalLineEnd_) text += lineEnd_;
-  }
+  for (const Line& line : lines_) text += line.text + line.end;
   return text;
 }
 

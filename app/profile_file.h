@@ -13,8 +13,8 @@
 
 namespace orna {
 
-// The parsed form of a profile text, kept line by line so that writing it back
-// gives the same text apart from the key that changed.
+// The parsed form of a profile text, kept line by line with each line's own end,
+// so that writing it back gives the same bytes apart from the key that changed.
 class ProfileText {
  public:
   explicit ProfileText(std::string_view text);
@@ -24,9 +24,12 @@ class ProfileText {
   std::string Text() const;
 
  private:
-  std::vector<std::string> lines_;  // without their line ends
-  std::string lineEnd_ = "\n";
-  bool finalLineEnd_ = true;
+  struct Line {
+    std::string text;  // without its line end
+    std::string end;   // "\n", "\r\n", or "" for a last line without one
+  };
+  std::vector<Line> lines_;
+  std::string lineEnd_ = "\n";  // for new lines: the file's first line end
 };
 
 class ProfileFile : public Profile {

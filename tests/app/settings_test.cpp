@@ -94,6 +94,21 @@ TEST(ProfileText, KeepsLineEndsAndAMissingFinalLineEnd) {
   EXPECT_EQ(open.Get("PORT", "ComPort"), "1");
   open.Set("PORT", "ComPort", "4");
   EXPECT_EQ(open.Text(), "[PORT]\nComPort=4");
+
+  // Mixed line ends and stray carriage returns stay byte for byte, however often
+  // the file is written.
+  const std::string mixed = "[File]\r\nFileName=a\n[Odd]\r\nx=1\r\r\n[nF\r\r";
+  std::string text = mixed;
+  for (int write = 0; write < 3; ++write) {
+    ProfileText p(text);
+    EXPECT_EQ(p.Text(), text);
+    p.Set("File", "FileName", "a");
+    text = p.Text();
+  }
+  EXPECT_EQ(text, mixed);
+  ProfileText added(mixed);
+  added.Set("PORT", "ComPort", "2");
+  EXPECT_EQ(added.Text(), mixed + "\r\n[PORT]\r\nComPort=2\r\n");
 }
 
 TEST(ProfileText, FirstOfDuplicateKeysAndSectionsCounts) {
