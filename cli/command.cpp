@@ -43,17 +43,20 @@ QCommandLineOption MakeOption(const OptionSpec& spec) {
   return QCommandLineOption(names, QString(), QString::fromUtf8(spec.value.data(), qsizetype(spec.value.size())));
 }
 
-std::string Local(const QString& s) { return s.toLocal8Bit().toStdString(); }
+// The words go through Qt one byte a character, so that a file name that is not
+// valid UTF-8 comes back byte for byte.
+QString FromBytes(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string ToBytes(const QString& s) { return s.toLatin1().toStdString(); }
 
 // Qt's texts ("Unknown option 'x'.") in the voice of the other usage errors, with
 // the option as it was typed.
 std::string ParseErrorText(const QCommandLineParser& parser) {
   const QStringList unknown = parser.unknownOptionNames();
   if (!unknown.isEmpty()) {
-    std::string name = unknown.front().toStdString();
+    std::string name = ToBytes(unknown.front());
     return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name;
   }
-  std::string text = parser.errorText().toStdString();
+  std::string text = ToBytes(parser.errorText());
   if (!text.empty() && text.back() == '.') text.pop_back();
   if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
   return text;
@@ -92,7 +95,7 @@ Arguments::Arguments(const Command& command, const std::vector<std::string>& wor
     parser.addOption(options.back());
   }
   QStringList list{QStringLiteral("orna")};
-  for (const std::string& w : words) list << QString::fromLocal8Bit(w.data(), qsizetype(w.size()));
+  for (const std::string& w : words) list << FromBytes(w);
   if (!parser.parse(list)) {
     error_ = ParseErrorText(parser);
     return;
@@ -107,10 +110,10 @@ Arguments::Arguments(const Command& command, const std::vector<std::string>& wor
     QStringList values = parser.values(options[i]);
     // A value given twice is a slip (which port was meant?), not an override.
     if (values.size() > 1 && error_.empty()) error_ = "option " + DashedName(n) + " given more than once";
-    given_.emplace_back(n.Key(), Local(values.back()));
+    given_.emplace_back(n.Key(), ToBytes(values.back()));
   }
   help_ = Flag("help");
-  for (const QString& p : parser.positionalArguments()) positionals_.push_back(Local(p));
+  for (const QString& p : parser.positionalArguments()) positionals_.push_back(ToBytes(p));
 }
 
 bool Arguments::Flag(std::string_view name) const {

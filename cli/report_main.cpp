@@ -29,6 +29,11 @@ int WriteReport(const Arguments& a, CommandIo io) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Under --quiet, Qt's own notices about the environment stay out of the way too.
+  if (a.Quiet())
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
   int argc = 1;
   char name[] = "orna";
   char* argv[] = {name, nullptr};

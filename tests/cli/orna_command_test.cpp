@@ -379,6 +379,31 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Names are bytes: one that is not UTF-8 reaches the file system as it was given.
+TEST_F(OrnaCommand, FileNamesPassByteForByte) {
+  const std::string in = "caf\xe9.ent", out = "\xff\xfe.ent", json = "\xe9.json";
+  Write(in, FileBytes(FullProject(ORNA)));
+  EXPECT_EQ(Orna({"resave", Path(in), Path(out)}).status, 0);
+  EXPECT_EQ(Orna({"export", Path(out), "--output=" + Path(json)}).status, 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{in, json, out}));
+  OrnaRun info = Orna({"info", Path(out)});
+  EXPECT_EQ(info.out.substr(0, 6 + Path(out).size()), "File: " + Path(out));
+}
+
+// Installed, `orna` finds the report program under libexec.
+TEST_F(OrnaCommand, TheInstalledReportRuns) {
+  OrnaRun install =
+      testing::RunProgram("cmake", {"--install", testing::BuildDir(), "--prefix", Path("root")}, Path(""));
+  ASSERT_EQ(install.status, 0) << install.err;
+  ASSERT_FALSE(fs::exists(Path("root/bin/orna-report")));
+  Write("p.ent", FileBytes(FullProject(VORNA)));
+  OrnaRun run =
+      testing::RunProgram(Path("root/bin/orna"), {"report", "-q", Path("p.ent"), "-o", Path("p.pdf")}, Path(""));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Read("p.pdf").substr(0, 5), "%PDF-");
+}
+
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
   OrnaRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 1);
