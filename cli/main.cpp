@@ -5,18 +5,32 @@
 
 #include "cli/command.h"
 #include "cli/command_table.h"
-#include "cli/file_commands.h"
-#include "cli/online_commands.h"
-#include "cli/report_command.h"
+
+// One row per command, in the order `orna --help` lists them. Each command is an
+// `extern const Command` defined in a file of its own, so adding one is a row here
+// and its file.
+#define ORNA_COMMAND_ROWS(ROW) \
+  ROW(kInfoCommand)            \
+  ROW(kExportCommand)          \
+  ROW(kImportCommand)          \
+  ROW(kResaveCommand)          \
+  ROW(kWriteCommand)           \
+  ROW(kReadCommand)            \
+  ROW(kMemoryCommand)          \
+  ROW(kRemoteCommand)          \
+  ROW(kReportCommand)
+
+namespace orna::cli {
+#define ORNA_DECLARE_COMMAND(name) extern const Command name;
+ORNA_COMMAND_ROWS(ORNA_DECLARE_COMMAND)
+}  // namespace orna::cli
 
 namespace {
 
 using namespace orna::cli;
 
-const Command* const kCommands[] = {
-    &kInfoCommand, &kExportCommand, &kImportCommand, &kResaveCommand, &kWriteCommand,
-    &kReadCommand, &kMemoryCommand, &kRemoteCommand, &kReportCommand,
-};
+#define ORNA_COMMAND_ENTRY(name) &name,
+const Command* const kCommands[] = {ORNA_COMMAND_ROWS(ORNA_COMMAND_ENTRY)};
 
 }  // namespace
 

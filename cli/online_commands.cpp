@@ -367,8 +367,13 @@ int WithApplication(const Arguments& a, Streams io) {
 namespace cli {
 
 const Command kWriteCommand{
-    "write",           "write a frame file into the module", "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
-    ORNA_CONNECT_NOTE, {kPort, kCpu, kSlot, kWhat, kTrace},  WithApplication<WriteCommand>,
+    "write",
+    "write a frame file into the module",
+    "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
+    "Writes the parameters, the frames or both of a frame file into the module of a\n"
+    "slot.\n" ORNA_CONNECT_NOTE,
+    {kPort, kCpu, kSlot, kWhat, kTrace},
+    WithApplication<WriteCommand>,
 };
 
 const Command kReadCommand{
