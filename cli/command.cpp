@@ -12,8 +12,8 @@
 namespace orna::cli {
 namespace {
 
-const OptionSpec kQuiet{"q,quiet", "", "print only errors and the data asked for"};
-const OptionSpec kHelp{"h,help", "", "show this help and exit"};
+const OptionDef kQuiet{"q,quiet", "", "print only errors and the data asked for"};
+const OptionDef kHelp{"h,help", "", "show this help and exit"};
 
 struct OptionNames {
   std::string letter, word;
@@ -35,12 +35,12 @@ OptionNames SplitNames(std::string_view names) {
   return n;
 }
 
-QCommandLineOption MakeOption(const OptionSpec& spec) {
-  OptionNames n = SplitNames(spec.names);
+QCommandLineOption MakeOption(const OptionDef& def) {
+  OptionNames n = SplitNames(def.names);
   QStringList names;
   if (!n.letter.empty()) names << QString::fromStdString(n.letter);
   if (!n.word.empty()) names << QString::fromStdString(n.word);
-  return QCommandLineOption(names, QString(), QString::fromUtf8(spec.value.data(), qsizetype(spec.value.size())));
+  return QCommandLineOption(names, QString(), QString::fromUtf8(def.value.data(), qsizetype(def.value.size())));
 }
 
 // The words go through Qt one byte a character, so that a file name that is not
@@ -83,15 +83,15 @@ const char kExitStatusHelp[] =
     "2 bad usage, 130 cancelled by Ctrl-C.\n";
 
 Arguments::Arguments(const Command& command, const std::vector<std::string>& words) : command_(&command) {
-  std::vector<OptionSpec> specs = command.options;
-  specs.push_back(kQuiet);
-  specs.push_back(kHelp);
+  std::vector<OptionDef> defs = command.options;
+  defs.push_back(kQuiet);
+  defs.push_back(kHelp);
 
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
   std::vector<QCommandLineOption> options;
-  for (const OptionSpec& spec : specs) {
-    options.push_back(MakeOption(spec));
+  for (const OptionDef& def : defs) {
+    options.push_back(MakeOption(def));
     parser.addOption(options.back());
   }
   QStringList list{QStringLiteral("orna")};
@@ -100,10 +100,10 @@ Arguments::Arguments(const Command& command, const std::vector<std::string>& wor
     error_ = ParseErrorText(parser);
     return;
   }
-  for (size_t i = 0; i < specs.size(); ++i) {
-    OptionNames n = SplitNames(specs[i].names);
+  for (size_t i = 0; i < defs.size(); ++i) {
+    OptionNames n = SplitNames(defs[i].names);
     if (!parser.isSet(options[i])) continue;
-    if (specs[i].value.empty()) {
+    if (defs[i].value.empty()) {
       given_.emplace_back(n.Key(), std::string());
       continue;
     }
@@ -126,10 +126,10 @@ std::optional<std::string> Arguments::Get(std::string_view name) const {
   return std::nullopt;
 }
 
-std::string OptionLines(const std::vector<OptionSpec>& options) {
+std::string OptionLines(const std::vector<OptionDef>& options) {
   std::vector<std::string> heads;
   size_t width = 0;
-  for (const OptionSpec& o : options) {
+  for (const OptionDef& o : options) {
     OptionNames n = SplitNames(o.names);
     std::string head = n.letter.empty() ? "      " : "  -" + n.letter + (n.word.empty() ? "" : ", ");
     if (!n.word.empty()) head += "--" + n.word;
@@ -153,7 +153,7 @@ std::string HelpText(const Command& c) {
   std::ostringstream out;
   UsageLines(out, c);
   out << c.description;
-  std::vector<OptionSpec> options = c.options;
+  std::vector<OptionDef> options = c.options;
   options.push_back(kQuiet);
   options.push_back(kHelp);
   out << "\nOptions:\n" << OptionLines(options) << "\n" << kExitStatusHelp;

@@ -23,7 +23,7 @@ struct CommandIo {
 // One option of a command. `names` holds a one-letter name and/or a long name,
 // separated by a comma ("o,output", "port"); `value` names the value ("FILE"),
 // empty for a flag.
-struct OptionSpec {
+struct OptionDef {
   std::string_view names;
   std::string_view value;
   std::string_view help;
@@ -68,7 +68,7 @@ struct Command {
   std::string_view synopsis;     // what follows "orna NAME " on the Usage line; lines after
                                  // the first are further forms ("remote write ...")
   std::string_view description;  // the paragraph under the Usage lines
-  std::vector<OptionSpec> options;
+  std::vector<OptionDef> options;
   CommandRun run;
 };
 
@@ -89,6 +89,6 @@ std::string VersionLine(std::string_view program);
 extern const char kExitStatusHelp[];
 
 // Formats option lines as "  -o, --output=FILE  text" with the texts in one column.
-std::string OptionLines(const std::vector<OptionSpec>& options);
+std::string OptionLines(const std::vector<OptionDef>& options);
 
 }  // namespace orna::cli

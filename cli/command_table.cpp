@@ -7,7 +7,7 @@
 namespace orna::cli {
 namespace {
 
-const std::vector<OptionSpec> kTopOptions = {
+const std::vector<OptionDef> kTopOptions = {
     {"V,version", "", "show the version and exit"},
     {"h,help", "", "show this help and exit"},
 };

@@ -29,7 +29,7 @@ namespace {
 using cli::Arguments;
 using cli::Command;
 using cli::CommandIo;
-using cli::OptionSpec;
+using cli::OptionDef;
 using cli::UsageError;
 
 constexpr int kDone = cli::kExitDone, kFailed = cli::kExitFailed, kUsage = cli::kExitUsage,
@@ -38,14 +38,14 @@ constexpr int kDone = cli::kExitDone, kFailed = cli::kExitFailed, kUsage = cli::
 // Where a command writes: its results on out, messages and usage errors on err.
 using Streams = CommandIo;
 
-const OptionSpec kPort{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
-const OptionSpec kCpu{"cpu", "CPU", "single, a or b (default single)"};
-const OptionSpec kSlot{"slot", "N", "the module's slot, 0..55"};
-const OptionSpec kWhat{"what", "WHAT", "params, frames or all"};
-const OptionSpec kTrace{"trace", "",
-                        "log every byte on the line to stderr (it includes the\n"
-                        "module image, e-mail password too)"};
-const OptionSpec kJson{"json", "", "print the result as one JSON object"};
+const OptionDef kPort{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
+const OptionDef kCpu{"cpu", "CPU", "single, a or b (default single)"};
+const OptionDef kSlot{"slot", "N", "the module's slot, 0..55"};
+const OptionDef kWhat{"what", "WHAT", "params, frames or all"};
+const OptionDef kTrace{"trace", "",
+                       "log every byte on the line to stderr (it includes the\n"
+                       "module image, e-mail password too)"};
+const OptionDef kJson{"json", "", "print the result as one JSON object"};
 
 // The paragraph that every command on the line ends its description with.
 #define ORNA_CONNECT_NOTE                                                          \
