@@ -110,6 +110,7 @@ Arguments::Arguments(const Command& command, const std::vector<std::string>& wor
     QStringList values = parser.values(options[i]);
     // A value given twice is a slip (which port was meant?), not an override.
     if (values.size() > 1 && error_.empty()) error_ = "option " + DashedName(n) + " given more than once";
+    if (values.back().isEmpty() && error_.empty()) error_ = "option " + DashedName(n) + " needs a value";
     given_.emplace_back(n.Key(), ToBytes(values.back()));
   }
   help_ = Flag("help");
