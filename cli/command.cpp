@@ -1,57 +1,186 @@
 #include "cli/command.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <ostream>
+#include <sstream>
+
+#include "orna_version.h"
 
 namespace orna::cli {
+namespace {
 
-Arguments::Arguments(const std::vector<std::string>& args, std::vector<std::string> valued,
-                     std::vector<std::string> flags) {
-  auto known = [](const std::vector<std::string>& names, const std::string& a) {
-    return std::find(names.begin(), names.end(), a) != names.end();
-  };
-  bool onlyPositionals = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (onlyPositionals || a == "-" || a.empty() || a[0] != '-') {
-      positionals_.push_back(a);
-    } else if (a == "--") {
-      onlyPositionals = true;
-    } else if (a == "--help" || a == "-h") {
-      help_ = true;
-    } else if (known(valued, a)) {
-      if (i + 1 == args.size()) {
-        if (error_.empty()) error_ = "option " + a + " needs a value";
-        break;
-      }
-      options_.emplace_back(a, args[++i]);
-    } else if (known(flags, a)) {
-      options_.emplace_back(a, "");
-    } else if (error_.empty()) {
-      error_ = "unknown option " + a;
-    }
+const OptionDef kQuiet{"q,quiet", "", "print only errors and the data asked for"};
+const OptionDef kHelp{"h,help", "", "show this help and exit"};
+
+struct OptionNames {
+  std::string letter, word;
+  // The name the command looks the option up by.
+  const std::string& Key() const { return word.empty() ? letter : word; }
+};
+
+OptionNames SplitNames(std::string_view names) {
+  OptionNames n;
+  size_t comma = names.find(',');
+  std::string_view first = names.substr(0, comma);
+  std::string_view second = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+  for (std::string_view part : {first, second}) {
+    if (part.size() == 1)
+      n.letter = std::string(part);
+    else if (!part.empty())
+      n.word = std::string(part);
+  }
+  return n;
+}
+
+QCommandLineOption MakeOption(const OptionDef& def) {
+  OptionNames n = SplitNames(def.names);
+  QStringList names;
+  if (!n.letter.empty()) names << QString::fromStdString(n.letter);
+  if (!n.word.empty()) names << QString::fromStdString(n.word);
+  return QCommandLineOption(names, QString(), QString::fromUtf8(def.value.data(), qsizetype(def.value.size())));
+}
+
+// The words go through Qt one byte a character, so that a file name that is not
+// valid UTF-8 comes back byte for byte.
+QString FromBytes(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+std::string ToBytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+// Qt's texts ("Unknown option 'x'.") in the voice of the other usage errors, with
+// the option as it was typed.
+std::string ParseErrorText(const QCommandLineParser& parser) {
+  const QStringList unknown = parser.unknownOptionNames();
+  if (!unknown.isEmpty()) {
+    std::string name = ToBytes(unknown.front());
+    return "unknown option " + std::string(name.size() == 1 ? "-" : "--") + name;
+  }
+  std::string text = ToBytes(parser.errorText());
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+std::string DashedName(const OptionNames& n) { return n.word.empty() ? "-" + n.letter : "--" + n.word; }
+
+void UsageLines(std::ostream& out, const Command& c) {
+  std::string_view rest = c.synopsis;
+  bool first = true;
+  while (true) {
+    size_t end = rest.find('\n');
+    out << (first ? "Usage: orna " : "   or: orna ") << c.name << " " << rest.substr(0, end) << "\n";
+    first = false;
+    if (end == std::string_view::npos) break;
+    rest = rest.substr(end + 1);
   }
 }
 
-bool Arguments::Flag(const std::string& name) const {
-  return std::any_of(options_.begin(), options_.end(), [&](const auto& o) { return o.first == name; });
+}  // namespace
+
+const char kExitStatusHelp[] =
+    "Exit status: 0 done, 1 the operation failed (the reason on standard error),\n"
+    "2 bad usage, 130 cancelled by Ctrl-C.\n";
+
+Arguments::Arguments(const Command& command, const std::vector<std::string>& words) : command_(&command) {
+  std::vector<OptionDef> defs = command.options;
+  defs.push_back(kQuiet);
+  defs.push_back(kHelp);
+
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+  std::vector<QCommandLineOption> options;
+  for (const OptionDef& def : defs) {
+    options.push_back(MakeOption(def));
+    parser.addOption(options.back());
+  }
+  QStringList list{QStringLiteral("orna")};
+  for (const std::string& w : words) list << FromBytes(w);
+  if (!parser.parse(list)) {
+    error_ = ParseErrorText(parser);
+    return;
+  }
+  for (size_t i = 0; i < defs.size(); ++i) {
+    OptionNames n = SplitNames(defs[i].names);
+    if (!parser.isSet(options[i])) continue;
+    if (defs[i].value.empty()) {
+      given_.emplace_back(n.Key(), std::string());
+      continue;
+    }
+    QStringList values = parser.values(options[i]);
+    // A value given twice is a slip (which port was meant?), not an override.
+    if (values.size() > 1 && error_.empty()) error_ = "option " + DashedName(n) + " given more than once";
+    if (values.back().isEmpty() && error_.empty()) error_ = "option " + DashedName(n) + " needs a value";
+    given_.emplace_back(n.Key(), ToBytes(values.back()));
+  }
+  help_ = Flag("help");
+  for (const QString& p : parser.positionalArguments()) positionals_.push_back(ToBytes(p));
 }
 
-std::string Arguments::Value(const std::string& name) const {
-  std::string value;
-  for (const auto& o : options_)
-    if (o.first == name) value = o.second;
-  return value;
+bool Arguments::Flag(std::string_view name) const {
+  return std::any_of(given_.begin(), given_.end(), [&](const auto& g) { return g.first == name; });
 }
 
-std::optional<std::string> Arguments::Get(const std::string& name) const {
-  if (!Flag(name)) return std::nullopt;
-  return Value(name);
+std::optional<std::string> Arguments::Get(std::string_view name) const {
+  for (const auto& g : given_)
+    if (g.first == name) return g.second;
+  return std::nullopt;
 }
 
-int UsageError(CommandIo io, const std::string& command, const std::string& error, const char* usage) {
-  io.err << "orna " << command << ": " << error << "\n" << usage;
+std::string OptionLines(const std::vector<OptionDef>& options) {
+  std::vector<std::string> heads;
+  size_t width = 0;
+  for (const OptionDef& o : options) {
+    OptionNames n = SplitNames(o.names);
+    std::string head = n.letter.empty() ? "      " : "  -" + n.letter + (n.word.empty() ? "" : ", ");
+    if (!n.word.empty()) head += "--" + n.word;
+    if (!o.value.empty()) head += (n.word.empty() ? " " : "=") + std::string(o.value);
+    width = std::max(width, head.size());
+    heads.push_back(std::move(head));
+  }
+  std::string text;
+  for (size_t i = 0; i < options.size(); ++i) {
+    std::string pad(width + 2 - heads[i].size(), ' ');
+    // A help text of several lines continues under the first one.
+    std::string help(options[i].help);
+    for (size_t pos = 0; (pos = help.find('\n', pos)) != std::string::npos; pos += width + 3)
+      help.insert(pos + 1, std::string(width + 2, ' '));
+    text += heads[i] + pad + help + "\n";
+  }
+  return text;
+}
+
+std::string HelpText(const Command& c) {
+  std::ostringstream out;
+  UsageLines(out, c);
+  out << c.description;
+  std::vector<OptionDef> options = c.options;
+  options.push_back(kQuiet);
+  options.push_back(kHelp);
+  out << "\nOptions:\n" << OptionLines(options) << "\n" << kExitStatusHelp;
+  return out.str();
+}
+
+int UsageError(const Arguments& args, CommandIo io, std::string_view error) {
+  const Command& c = args.Of();
+  io.err << "orna " << c.name << ": " << error << "\n";
+  UsageLines(io.err, c);
+  io.err << "Try 'orna " << c.name << " --help' for more information.\n";
   return kExitUsage;
+}
+
+int Dispatch(const Command& command, const std::vector<std::string>& words, CommandIo io) {
+  Arguments args(command, words);
+  if (!args.Error().empty()) return UsageError(args, io, args.Error());
+  if (args.Help()) {
+    io.out << HelpText(command);
+    return io.out.flush() ? kExitDone : kExitFailed;
+  }
+  return command.run(args, io);
+}
+
+std::string VersionLine(std::string_view program) {
+  return std::string(program) + " (Orna Editor) " + orna::build::kVersionText;
 }
 
 }  // namespace orna::cli

@@ -5,9 +5,9 @@
 
 namespace orna::cli {
 
-int RunInfo(const std::vector<std::string>& args, CommandIo io);
-int RunExport(const std::vector<std::string>& args, CommandIo io);
-int RunImport(const std::vector<std::string>& args, CommandIo io);
-int RunResave(const std::vector<std::string>& args, CommandIo io);
+extern const Command kInfoCommand;
+extern const Command kExportCommand;
+extern const Command kImportCommand;
+extern const Command kResaveCommand;
 
 }  // namespace orna::cli

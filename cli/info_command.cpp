@@ -1,74 +1,163 @@
-// `orna info`: what a frame file holds, in the texts of the main window.
+// `orna info`: what a frame file holds, in the texts of the main window, as
+// lines or as JSON.
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 
 #include "cli/file_commands.h"
+#include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
 #include "common/text_field.h"
 #include "edit/frame_text.h"
+#include "mail/mail_text.h"
 #include "model/image.h"
 #include "model/project_file.h"
-
-#include "mail/mail_text.h"
 
 namespace orna::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orna info FILE.ent\n"
-    "Shows the module kind, the block sizes and every group with its frames and\n"
-    "segments as the main window shows them. The e-mail password is never shown.\n";
-
-void Frame(std::ostream& out, int slot, const FrameDef& frame) {
-  out << "    " << FormatFrameListLine(slot, frame) << "\n";
-  out << "      " << FormatFrameSummary(frame) << "\n";
-  std::istringstream lines(FormatSegmentText(frame));
-  for (std::string line; std::getline(lines, line);) {
+// The text lines of a multi-line main-window text, without empty lines.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) out << "      " << line << "\n";
+    if (!line.empty()) lines.push_back(line);
   }
+  return lines;
 }
 
-void Group(std::ostream& out, int index, const FrameGroup& group) {
-  out << "\nGroup " << index + 1 << ": " << GetText(group.name) << "\n";
-  out << "  " << FormatAsciiLabel(&group) << "\n";
+// What `info` shows of a file, in the order it shows it.
+struct InfoView {
+  const std::string& path;
+  const ProjectModel& model;
+  uint64_t frameBlockBytes;
+
+  const char* KindText() const { return model.moduleKind == VORNA ? "VORNA (fast module)" : "ORNA (standard module)"; }
   // By direction over every slot, so that nothing a file holds goes unshown.
-  for (bool receive : {true, false}) {
-    out << (receive ? "  Receive:\n" : "  Send:\n");
+  template <typename Each>
+  static void Frames(const FrameGroup& group, bool receive, Each each) {
     for (int k = 0; k < kFrameSlots; ++k)
-      if (group.frames[k] && (group.frames[k]->direction == RECEIVE) == receive) Frame(out, k, *group.frames[k]);
+      if (group.frames[k] && (group.frames[k]->direction == RECEIVE) == receive) each(k, *group.frames[k]);
   }
+  std::vector<std::string> MailLines() const {
+    return model.moduleKind == VORNA ? Lines(FormatMailInfo(model)) : std::vector<std::string>{};
+  }
+};
+
+void PrintText(std::ostream& out, const InfoView& v) {
+  out << "File: " << v.path << "\n";
+  out << "Kind: " << v.KindText() << "\n";
+  out << "Parameter block: " << kParaBlockSize << " bytes\n";
+  out << "Frame block: " << v.frameBlockBytes << " bytes\n";
+  out << "Groups: " << v.model.GroupCount() << "\n";
+  for (int g = 0; g < v.model.GroupCount(); ++g) {
+    const FrameGroup& group = v.model.groups[g];
+    out << "\nGroup " << g + 1 << ": " << GetText(group.name) << "\n";
+    out << "  " << FormatAsciiLabel(&group) << "\n";
+    for (bool receive : {true, false}) {
+      out << (receive ? "  Receive:\n" : "  Send:\n");
+      InfoView::Frames(group, receive, [&](int slot, const FrameDef& frame) {
+        out << "    " << FormatFrameListLine(slot, frame) << "\n";
+        out << "      " << FormatFrameSummary(frame) << "\n";
+        for (const std::string& line : Lines(FormatSegmentText(frame))) out << "      " << line << "\n";
+      });
+    }
+  }
+  std::vector<std::string> mail = v.MailLines();
+  if (!mail.empty()) out << "\n";
+  for (const std::string& line : mail) out << line << "\n";
+}
+
+void StringList(JsonWriter& json, const std::vector<std::string>& lines) {
+  json.BeginArray();
+  for (const std::string& line : lines) json.String(line);
+  json.EndArray();
+}
+
+std::string JsonText(const InfoView& v) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("file");
+  json.String(v.path);
+  json.Key("kind");
+  json.String(v.model.moduleKind == VORNA ? "VORNA" : "ORNA");
+  json.Key("parameterBlockBytes");
+  json.Number(kParaBlockSize);
+  json.Key("frameBlockBytes");
+  json.Number(int64_t(v.frameBlockBytes));
+  json.Key("groups");
+  json.BeginArray();
+  for (int g = 0; g < v.model.GroupCount(); ++g) {
+    const FrameGroup& group = v.model.groups[g];
+    json.BeginObject();
+    json.Key("number");
+    json.Number(g + 1);
+    json.Key("name");
+    json.String(GetText(group.name));
+    json.Key("asciiConversion");
+    json.String(FormatAsciiLabel(&group));
+    json.Key("frames");
+    json.BeginArray();
+    for (bool receive : {true, false}) {
+      InfoView::Frames(group, receive, [&](int slot, const FrameDef& frame) {
+        json.BeginObject();
+        json.Key("slot");
+        json.Number(slot);
+        json.Key("direction");
+        json.String(receive ? "receive" : "send");
+        json.Key("name");
+        json.String(GetText(frame.name));
+        json.Key("line");
+        json.String(FormatFrameListLine(slot, frame));
+        json.Key("summary");
+        json.String(FormatFrameSummary(frame));
+        json.Key("segments");
+        StringList(json, Lines(FormatSegmentText(frame)));
+        json.EndObject();
+      });
+    }
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+  if (v.model.moduleKind == VORNA) {
+    json.Key("mail");
+    StringList(json, v.MailLines());
+  }
+  json.EndObject();
+  return json.Text();
+}
+
+int RunInfo(const Arguments& a, CommandIo io) {
+  if (a.Positionals().size() != 1) return UsageError(a, io, "give one frame file");
+  const std::string& path = a.Positionals()[0];
+
+  ProjectModel model;
+  TerminalMessages messages(io.err, true, a.Quiet());
+  messages.SetSubject(path);
+  if (OpenProjectFile(model, messages, nullptr, path) != 0) return kExitFailed;
+  std::error_code ec;
+  auto fileSize = std::filesystem::file_size(path, ec);
+  // An opened file holds exactly the two blocks.
+  InfoView view{path, model, ec ? 0 : uint64_t(fileSize - kParaBlockSize)};
+  if (a.Flag("json"))
+    io.out << JsonText(view);
+  else
+    PrintText(io.out, view);
+  return io.out.flush() ? kExitDone : kExitFailed;
 }
 
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& args, CommandIo io) {
-  Arguments a(args, {}, {});
-  if (a.Help()) return io.out << kUsage, kExitDone;
-  if (!a.Error().empty()) return UsageError(io, "info", a.Error(), kUsage);
-  if (a.Positionals().size() != 1) return UsageError(io, "info", "give one frame file", kUsage);
-  const std::string& path = a.Positionals()[0];
-
-  ProjectModel model;
-  TerminalMessages messages(io.err);
-  if (OpenProjectFile(model, messages, nullptr, path) != 0) return kExitFailed;
-  std::error_code ec;
-  auto fileSize = std::filesystem::file_size(path, ec);
-
-  std::ostream& out = io.out;
-  out << "File: " << path << "\n";
-  out << "Kind: " << (model.moduleKind == VORNA ? "VORNA (fast module)" : "ORNA (standard module)") << "\n";
-  out << "Parameter block: " << kParaBlockSize << " bytes\n";
-  // An opened file holds exactly the two blocks.
-  out << "Frame block: " << (ec ? 0 : fileSize - kParaBlockSize) << " bytes\n";
-  out << "Groups: " << model.GroupCount() << "\n";
-  for (int g = 0; g < model.GroupCount(); ++g) Group(out, g, model.groups[g]);
-  if (model.moduleKind == VORNA) {
-    std::string mail = FormatMailInfo(model);
-    if (!mail.empty()) out << "\n" << mail << (mail.back() == '\n' ? "" : "\n");
-  }
-  return kExitDone;
-}
+const Command kInfoCommand{
+    "info",
+    "show what a frame file holds",
+    "[OPTIONS] FILE.ent",
+    "Shows the module kind, the block sizes and every group with its frames and\n"
+    "segments as the main window shows them. The e-mail password is never shown.\n",
+    {{"json", "", "print the same as one JSON object"}},
+    RunInfo,
+};
 
 }  // namespace orna::cli

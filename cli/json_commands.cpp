@@ -11,31 +11,17 @@
 namespace orna::cli {
 namespace {
 
-constexpr const char* kExportUsage =
-    "usage: orna export FILE.ent [-o OUT.json] [--include-password]\n"
-    "Writes the whole project as JSON, to OUT.json or to the standard output.\n"
-    "The e-mail password is left out unless --include-password is given.\n";
-
-constexpr const char* kImportUsage =
-    "usage: orna import IN.json -o FILE.ent\n"
-    "Makes a frame file from a project in JSON (as `orna export` writes it). Every\n"
-    "limit of the project is checked first; what is wrong is named by its JSON path.\n";
-
 constexpr size_t kMaxJsonSize = 64u << 20;
 
-}  // namespace
-
-int RunExport(const std::vector<std::string>& args, CommandIo io) {
-  Arguments a(args, {"-o"}, {"--include-password"});
-  if (a.Help()) return io.out << kExportUsage, kExitDone;
-  if (!a.Error().empty()) return UsageError(io, "export", a.Error(), kExportUsage);
-  if (a.Positionals().size() != 1) return UsageError(io, "export", "give one frame file", kExportUsage);
+int RunExport(const Arguments& a, CommandIo io) {
+  if (a.Positionals().size() != 1) return UsageError(a, io, "give one frame file");
 
   ProjectModel model;
-  TerminalMessages messages(io.err);
+  TerminalMessages messages(io.err, true, a.Quiet());
+  messages.SetSubject(a.Positionals()[0]);
   if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0) return kExitFailed;
-  std::string json = ExportProjectJson(model, a.Flag("--include-password"));
-  std::string out = a.Value("-o");
+  std::string json = ExportProjectJson(model, a.Flag("include-password"));
+  std::string out = a.Value("output");
   if (out.empty()) {
     io.out << json;
     return io.out.flush() ? kExitDone : kExitFailed;
@@ -48,13 +34,10 @@ int RunExport(const std::vector<std::string>& args, CommandIo io) {
   return kExitDone;
 }
 
-int RunImport(const std::vector<std::string>& args, CommandIo io) {
-  Arguments a(args, {"-o"}, {});
-  if (a.Help()) return io.out << kImportUsage, kExitDone;
-  if (!a.Error().empty()) return UsageError(io, "import", a.Error(), kImportUsage);
-  if (a.Positionals().size() != 1) return UsageError(io, "import", "give one JSON file", kImportUsage);
-  std::string out = a.Value("-o");
-  if (out.empty()) return UsageError(io, "import", "give the frame file to write with -o", kImportUsage);
+int RunImport(const Arguments& a, CommandIo io) {
+  if (a.Positionals().size() != 1) return UsageError(a, io, "give one JSON file");
+  std::string out = a.Value("output");
+  if (out.empty()) return UsageError(a, io, "give the frame file to write with -o");
   const std::string& in = a.Positionals()[0];
 
   std::vector<uint8_t> bytes;
@@ -73,9 +56,33 @@ int RunImport(const std::vector<std::string>& args, CommandIo io) {
     io.err << "orna import: " << in << ": " << error << "\n";
     return kExitFailed;
   }
-  TerminalMessages messages(io.err);
+  TerminalMessages messages(io.err, true, a.Quiet());
+  messages.SetSubject(out);
   GivenFile target(out);
   return SaveProject(model, FileUi{messages, target, nullptr}, true) == 0 ? kExitDone : kExitFailed;
 }
+
+}  // namespace
+
+const Command kExportCommand{
+    "export",
+    "write a frame file as JSON",
+    "[OPTIONS] FILE.ent",
+    "Writes the whole project as JSON, to OUT.json or to the standard output.\n"
+    "The e-mail password is left out unless --include-password is given.\n",
+    {{"o,output", "OUT.json", "write the JSON to OUT.json instead of the standard output"},
+     {"include-password", "", "keep the e-mail password in the JSON"}},
+    RunExport,
+};
+
+const Command kImportCommand{
+    "import",
+    "make a frame file from JSON",
+    "[OPTIONS] IN.json -o FILE.ent",
+    "Makes a frame file from a project in JSON (as 'orna export' writes it). Every\n"
+    "limit of the project is checked first; what is wrong is named by its JSON path.\n",
+    {{"o,output", "FILE.ent", "the frame file to write"}},
+    RunImport,
+};
 
 }  // namespace orna::cli

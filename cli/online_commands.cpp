@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "app/profile_file.h"
 #include "app/settings.h"
 #include "cli/command.h"
+#include "cli/json_writer.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
@@ -23,36 +26,31 @@
 namespace orna {
 namespace {
 
-constexpr int kDone = 0, kFailed = 1, kUsage = 2;
+using cli::Arguments;
+using cli::Command;
+using cli::CommandIo;
+using cli::OptionDef;
+using cli::UsageError;
 
-const char kUsageText[] =
-    "Online commands (the port is COM1..COM8 or a device path such as /dev/ttyUSB0):\n"
-    "  orna write  --port P [--cpu single|a|b] --slot N --what params|frames|all FILE.ent\n"
-    "  orna read   --port P [--cpu single|a|b] --slot N --what params|frames|all [--kind orna|vorna] -o FILE.ent\n"
-    "  orna memory --port P [--cpu single|a|b] --slot N --address HEX [--pages K]\n"
-    "  orna remote read  --port P\n"
-    "  orna remote write --port P [--self N] [--mother N] [--interval MS]\n"
-    "                    [--emergency latch|user|clear] [--media NAME]\n"
-    "Each of write, read and memory connects to the PLC and disconnects after its work.\n"
-    "read takes the module kind from the block's name unless --kind is given; the file is\n"
-    "written only when everything asked for was read. Media names: AUTO, 10M/HALF(AUI),\n"
-    "10M/FULL, 100M/HALF, 100M/FULL, FX/100M/HALF, FX/100M/FULL.\n"
-    "  --trace   log every byte on the line to stderr (it includes the module image,\n"
-    "            e-mail password too)\n"
-    "  --help    this text\n"
-    "Ctrl-C during a transfer cancels it as the progress window's Cancel does.\n"
-    "Exit status: 0 done, 1 the operation failed, 2 bad usage.\n";
+constexpr int kDone = cli::kExitDone, kFailed = cli::kExitFailed, kUsage = cli::kExitUsage,
+              kCancelled = cli::kExitCancelled;
 
 // Where a command writes: its results on out, messages and usage errors on err.
-struct Streams {
-  std::ostream& out;
-  std::ostream& err;
-};
+using Streams = CommandIo;
 
-int UsageError(Streams io, const std::string& problem) {
-  io.err << "orna: " << problem << "\n" << kUsageText;
-  return kUsage;
-}
+const OptionDef kPort{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
+const OptionDef kCpu{"cpu", "CPU", "single, a or b (default single)"};
+const OptionDef kSlot{"slot", "N", "the module's slot, 0..55"};
+const OptionDef kWhat{"what", "WHAT", "params, frames or all"};
+const OptionDef kTrace{"trace", "",
+                       "log every byte on the line to stderr (it includes the\n"
+                       "module image, e-mail password too)"};
+const OptionDef kJson{"json", "", "print the result as one JSON object"};
+
+// The paragraph that every command on the line ends its description with.
+#define ORNA_CONNECT_NOTE                                                          \
+  "Connects to the PLC and disconnects after the work. Ctrl-C during a transfer\n" \
+  "cancels it as the progress window's Cancel does (exit status 130).\n"
 
 std::optional<int32_t> ParseSlot(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -76,9 +74,36 @@ std::optional<int16_t> ParseCpu(const std::optional<std::string>& text) {
   return std::nullopt;
 }
 
+// A device path is taken from the working folder; a COM name is left as it is.
+std::optional<std::string> ParsePort(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return std::nullopt;
+  if (text->find('/') == std::string::npos || text->front() == '/') return *text;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(*text, ec);
+  return ec ? *text : absolute.lexically_normal().string();
+}
+
+// The module memory ends at FFFF: an address is 1 to 4 hex digits, "0x" allowed.
+std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string_view digits = *text;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) return std::nullopt;
+    value = value * 16 + uint32_t(d);
+  }
+  return value;
+}
+
 // The ports of a command on the terminal.
 struct Terminal {
-  explicit Terminal(Streams io) : messages(io.err, true) {}
+  explicit Terminal(Streams io, bool quiet = false) : messages(io.err, true, quiet) {}
   cli::TerminalMessages messages;
   TerminalProgress progress;
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress};
@@ -105,27 +130,27 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   if (Connect(state, t.link, chooser, menu) != 0) return kFailed;
   t.ctx.commId = state.CommId;
   int status = work();
-  if (Disconnect(state, t.link, menu) != 0) return kFailed;
+  if (t.progress.Cancelled()) status = kCancelled;
+  if (Disconnect(state, t.link, menu) != 0) return status == kCancelled ? status : kFailed;
   return status;
 }
 
-int WriteCommand(const std::vector<std::string>& args, Streams io) {
-  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--what"}, {"--trace"});
-  if (a.Help()) return io.out << kUsageText, kDone;
-  if (!a.Error().empty()) return UsageError(io, a.Error());
-  auto port = a.Get("--port");
-  auto slot = ParseSlot(a.Get("--slot"));
-  auto what = ParseWhat(a.Get("--what"));
-  auto cpu = ParseCpu(a.Get("--cpu"));
-  if (!port || port->empty()) return UsageError(io, "write needs --port");
-  if (!slot) return UsageError(io, "write needs --slot 0..55");
-  if (!what) return UsageError(io, "write needs --what params|frames|all");
-  if (!cpu) return UsageError(io, "--cpu is single, a or b");
-  if (a.Positionals().size() != 1) return UsageError(io, "write needs one frame file");
-  PrepareLine(a.Flag("--trace"));
-  Terminal t(io);
+int WriteCommand(const Arguments& a, Streams io) {
+  auto port = ParsePort(a.Get("port"));
+  auto slot = ParseSlot(a.Get("slot"));
+  auto what = ParseWhat(a.Get("what"));
+  auto cpu = ParseCpu(a.Get("cpu"));
+  if (!port) return UsageError(a, io, "write needs --port");
+  if (!slot) return UsageError(a, io, "write needs --slot 0..55");
+  if (!what) return UsageError(a, io, "write needs --what params|frames|all");
+  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  if (a.Positionals().size() != 1) return UsageError(a, io, "write needs one frame file");
+  PrepareLine(a.Flag("trace"));
+  Terminal t(io, a.Quiet());
   ProjectModel model;
+  t.messages.SetSubject(a.Positionals()[0]);
   if (OpenProjectFile(model, t.messages, nullptr, a.Positionals()[0]) != 0) return kFailed;
+  t.messages.SetSubject("");
   return Connected(t, *port, *cpu, [&] {
     int r = PressWrite(model, TransferChoice{*slot, 232, *what}, t.ctx);
     CloseWriteDialog(model);
@@ -139,25 +164,21 @@ class NoFileDialogs final : public FileDialogs {
   bool ChooseOpenFile(Owner, std::string&, std::string&) override { return false; }
 };
 
-int ReadCommand(const std::vector<std::string>& args, Streams io) {
-  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--what", "--kind", "-o", "--output"}, {"--trace"});
-  if (a.Help()) return io.out << kUsageText, kDone;
-  if (!a.Error().empty()) return UsageError(io, a.Error());
-  auto port = a.Get("--port");
-  auto slot = ParseSlot(a.Get("--slot"));
-  auto what = ParseWhat(a.Get("--what"));
-  auto cpu = ParseCpu(a.Get("--cpu"));
-  auto kind = a.Get("--kind");
-  auto output = a.Get("-o");
-  if (!output) output = a.Get("--output");
-  if (!port || port->empty()) return UsageError(io, "read needs --port");
-  if (!slot) return UsageError(io, "read needs --slot 0..55");
-  if (!what) return UsageError(io, "read needs --what params|frames|all");
-  if (!cpu) return UsageError(io, "--cpu is single, a or b");
-  if (kind && *kind != "orna" && *kind != "vorna") return UsageError(io, "--kind is orna or vorna");
-  if (!output || output->empty() || !a.Positionals().empty()) return UsageError(io, "read needs -o FILE.ent");
-  PrepareLine(a.Flag("--trace"));
-  Terminal t(io);
+int ReadCommand(const Arguments& a, Streams io) {
+  auto port = ParsePort(a.Get("port"));
+  auto slot = ParseSlot(a.Get("slot"));
+  auto what = ParseWhat(a.Get("what"));
+  auto cpu = ParseCpu(a.Get("cpu"));
+  auto kind = a.Get("kind");
+  auto output = a.Get("output");
+  if (!port) return UsageError(a, io, "read needs --port");
+  if (!slot) return UsageError(a, io, "read needs --slot 0..55");
+  if (!what) return UsageError(a, io, "read needs --what params|frames|all");
+  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  if (kind && *kind != "orna" && *kind != "vorna") return UsageError(a, io, "--kind is orna or vorna");
+  if (!output || output->empty() || !a.Positionals().empty()) return UsageError(a, io, "read needs -o FILE.ent");
+  PrepareLine(a.Flag("trace"));
+  Terminal t(io, a.Quiet());
   ProjectModel model;
   ReadOptions options;
   if (kind)
@@ -171,41 +192,96 @@ int ReadCommand(const std::vector<std::string>& args, Streams io) {
   // leaves a half project in it.
   if (status != kDone) return status;
   model.filePath = *output;
+  t.messages.SetSubject(*output);
   NoFileDialogs dialogs;
   return SaveProject(model, FileUi{t.messages, dialogs, nullptr}, false) == 0 ? kDone : kFailed;
 }
 
-int MemoryCommand(const std::vector<std::string>& args, Streams io) {
-  cli::Arguments a(args, {"--port", "--cpu", "--slot", "--address", "--pages"}, {"--trace"});
-  if (a.Help()) return io.out << kUsageText, kDone;
-  if (!a.Error().empty()) return UsageError(io, a.Error());
-  auto port = a.Get("--port");
-  auto slot = ParseSlot(a.Get("--slot"));
-  auto cpu = ParseCpu(a.Get("--cpu"));
-  auto address = a.Get("--address");
+// One line of the dump ("0x%08lX  |  16 hex pairs  |  text") as a JSON row.
+void DumpLineJson(cli::JsonWriter& json, const std::string& line) {
+  const size_t bar = line.find("  |  "), bar2 = line.rfind("  |  ");
+  if (line.size() < 2 || bar == std::string::npos || bar2 == bar) return;
+  std::string bytes;
+  for (char c : line.substr(bar + 5, bar2 - bar - 5))
+    if (c != ' ') bytes += c;
+  json.BeginObject();
+  json.Key("address");
+  json.Number(int64_t(std::strtoul(line.c_str() + 2, nullptr, 16)));
+  json.Key("bytes");
+  json.String(bytes);
+  json.Key("text");
+  json.String(line.substr(bar2 + 5));
+  json.EndObject();
+}
+
+// The lines of a dump that lie in the module memory, with LF line ends.
+std::vector<std::string> DumpLines(const std::string& dump) {
+  std::vector<std::string> lines;
+  for (size_t pos = 0; pos < dump.size();) {
+    size_t end = dump.find('\n', pos);
+    std::string line = dump.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? dump.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 2 && std::strtoul(line.c_str() + 2, nullptr, 16) <= kMaxMemoryAddress) lines.push_back(line);
+  }
+  return lines;
+}
+
+int MemoryCommand(const Arguments& a, Streams io) {
+  auto port = ParsePort(a.Get("port"));
+  auto slot = ParseSlot(a.Get("slot"));
+  auto cpu = ParseCpu(a.Get("cpu"));
+  auto address = ParseMemoryAddress(a.Get("address"));
   std::optional<uint32_t> pages = uint32_t(1);
-  if (auto p = a.Get("--pages")) pages = ReadDialogUnsigned(*p);
-  if (!port || port->empty()) return UsageError(io, "memory needs --port");
-  if (!slot) return UsageError(io, "memory needs --slot 0..55");
-  if (!cpu) return UsageError(io, "--cpu is single, a or b");
-  if (!pages || *pages == 0 || *pages > 256) return UsageError(io, "--pages is 1..256");
-  std::string text = address.value_or("");
-  // The same rules as the dialog's address field.
-  if (!address || !MemoryButtonAddress(MemoryButton::READ, *slot, text))
-    return UsageError(io, "memory needs --address HEX");
-  if (!a.Positionals().empty()) return UsageError(io, "unexpected " + a.Positionals()[0]);
-  PrepareLine(a.Flag("--trace"));
-  Terminal t(io);
-  return Connected(t, *port, *cpu, [&] {
+  if (auto p = a.Get("pages")) pages = ReadDialogUnsigned(*p);
+  if (!port) return UsageError(a, io, "memory needs --port");
+  if (!slot) return UsageError(a, io, "memory needs --slot 0..55");
+  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  if (!pages || *pages == 0 || *pages > 256) return UsageError(a, io, "--pages is 1..256");
+  if (!a.Get("address")) return UsageError(a, io, "memory needs --address HEX");
+  if (!address) return UsageError(a, io, "--address is 0..FFFF (at most 4 hex digits)");
+  if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
+  // The same rules as the dialog's address field: an odd address is lowered by one.
+  std::string text = a.Value("address");
+  if (!MemoryButtonAddress(MemoryButton::READ, *slot, text)) return UsageError(a, io, "memory needs --address HEX");
+  const uint32_t start = *address & ~1u;
+  const uint32_t fitting = (kMaxMemoryAddress + 1 - start + kPageBytes - 1) / kPageBytes;
+  if (*pages * kPageBytes > kMaxMemoryAddress + 1 - start) {
+    io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
+    pages = fitting;
+  }
+  PrepareLine(a.Flag("trace"));
+  Terminal t(io, a.Quiet());
+  const bool json = a.Flag("json");
+  cli::JsonWriter writer;
+  if (json) {
+    writer.BeginObject();
+    writer.Key("slot");
+    writer.Number(*slot);
+    writer.Key("rows");
+    writer.BeginArray();
+  }
+  int status = Connected(t, *port, *cpu, [&] {
     for (uint32_t page = 0; page < *pages; ++page) {
       std::string dump;
       MemoryButton button = page == 0 ? MemoryButton::READ : MemoryButton::NEXT;
       if (PressMemoryButton(button, *slot, text, t.ctx, dump) != 0) return kFailed;
-      for (size_t pos; (pos = dump.find("\r\n")) != std::string::npos;) dump.erase(pos, 1);
-      io.out << dump << std::flush;
+      for (const std::string& line : DumpLines(dump)) {
+        if (json)
+          DumpLineJson(writer, line);
+        else
+          io.out << line << "\n";
+      }
+      io.out << std::flush;
     }
     return kDone;
   });
+  if (json && status == kDone) {
+    writer.EndArray();
+    writer.EndObject();
+    io.out << writer.Text() << std::flush;
+  }
+  return status;
 }
 
 std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(int), int count,
@@ -215,36 +291,34 @@ std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(i
   return std::nullopt;
 }
 
-int RemoteCommand(const std::vector<std::string>& args, Streams io) {
-  cli::Arguments a(args, {"--port", "--self", "--mother", "--interval", "--emergency", "--media"}, {"--trace"});
-  if (a.Help()) return io.out << kUsageText, kDone;
-  if (!a.Error().empty()) return UsageError(io, a.Error());
-  auto port = a.Get("--port");
+int RemoteCommand(const Arguments& a, Streams io) {
+  auto port = ParsePort(a.Get("port"));
   if (a.Positionals().size() != 1 || (a.Positionals()[0] != "read" && a.Positionals()[0] != "write"))
-    return UsageError(io, "remote needs read or write");
-  if (!port || port->empty()) return UsageError(io, "remote needs --port");
+    return UsageError(a, io, "remote needs read or write");
+  if (!port) return UsageError(a, io, "remote needs --port");
   const bool write = a.Positionals()[0] == "write";
   RemoteForm form;
   if (write) {
-    form.self = a.Get("--self").value_or(form.self);
-    form.mother = a.Get("--mother").value_or(form.mother);
-    form.interval = a.Get("--interval").value_or(form.interval);
-    if (auto e = a.Get("--emergency")) {
+    if (a.Flag("json")) return UsageError(a, io, "--json is for remote read");
+    form.self = a.Get("self").value_or(form.self);
+    form.mother = a.Get("mother").value_or(form.mother);
+    form.interval = a.Get("interval").value_or(form.interval);
+    if (auto e = a.Get("emergency")) {
       auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, {"latch", "user", "clear"});
-      if (!i) return UsageError(io, "--emergency is latch, user or clear");
+      if (!i) return UsageError(a, io, "--emergency is latch, user or clear");
       form.emergency = *i;
     }
-    if (auto m = a.Get("--media")) {
+    if (auto m = a.Get("media")) {
       auto i = ListIndex(*m, MediaText, kMediaChoices, {"auto"});
-      if (!i) return UsageError(io, "unknown --media " + *m);
+      if (!i) return UsageError(a, io, "unknown --media " + *m);
       form.media = *i;
     }
   } else {
-    for (const char* option : {"--self", "--mother", "--interval", "--emergency", "--media"})
-      if (a.Flag(option)) return UsageError(io, "remote read takes only --port");
+    for (const char* option : {"self", "mother", "interval", "emergency", "media"})
+      if (a.Flag(option)) return UsageError(a, io, "remote read takes only --port");
   }
-  PrepareLine(a.Flag("--trace"));
-  Terminal t(io);
+  PrepareLine(a.Flag("trace"));
+  Terminal t(io, a.Quiet());
   LinkState state;
   state.portOverride = *port;
   if (write) {
@@ -252,49 +326,107 @@ int RemoteCommand(const std::vector<std::string>& args, Streams io) {
     return r == 0 ? kDone : r == -1 ? kFailed : kUsage;
   }
   if (RemoteRead(form, state, t.messages, nullptr, SteadyTicks()) != 0) return kFailed;
+  auto choice = [](int index, std::string_view (*text)(int)) {
+    return index < 0 ? std::string("(none)") : std::string(text(index));
+  };
+  if (a.Flag("json")) {
+    cli::JsonWriter json;
+    json.BeginObject();
+    for (auto [key, value] : {std::pair<const char*, std::string>{"selfStation", form.self},
+                              {"motherStation", form.mother},
+                              {"txIntervalMsec", form.interval},
+                              {"emergencyData", choice(form.emergency, EmergencyText)},
+                              {"media", choice(form.media, MediaText)}}) {
+      json.Key(key);
+      json.String(value);
+    }
+    json.EndObject();
+    io.out << json.Text();
+    return io.out.flush() ? kDone : kFailed;
+  }
   io.out << "Self Station: " << form.self << "\nMother Station: " << form.mother
          << "\nTx Interval (msec): " << form.interval
          << "\nEmergency Data: " << (form.emergency < 0 ? "(none)" : EmergencyText(form.emergency))
          << "\nMedia: " << (form.media < 0 ? "(none)" : MediaText(form.media)) << "\n";
-  return kDone;
+  return io.out.flush() ? kDone : kFailed;
 }
 
-int RunOnline(std::string_view command, const std::vector<std::string>& args, Streams io) {
-  // The serial port's notifiers need an application object.
+// The serial port's notifiers need an application object.
+template <int (*Work)(const Arguments&, Streams)>
+int WithApplication(const Arguments& a, Streams io) {
   std::unique_ptr<QCoreApplication> app;
   static int argc = 1;
   static char name[] = "orna";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-  if (command == "write") return WriteCommand(args, io);
-  if (command == "read") return ReadCommand(args, io);
-  if (command == "memory") return MemoryCommand(args, io);
-  if (command == "remote") return RemoteCommand(args, io);
-  return UsageError(io, "unknown command " + std::string(command));
+  return Work(a, io);
 }
 
 }  // namespace
 
-std::string OnlineCommandsUsage() { return kUsageText; }
-
-int RunOnlineCommand(std::string_view command, const std::vector<std::string>& args) {
-  return RunOnline(command, args, Streams{std::cout, std::cerr});
-}
-
 namespace cli {
 
-int RunWriteCommand(const std::vector<std::string>& args, CommandIo io) {
-  return RunOnline("write", args, Streams{io.out, io.err});
-}
-int RunReadCommand(const std::vector<std::string>& args, CommandIo io) {
-  return RunOnline("read", args, Streams{io.out, io.err});
-}
-int RunMemoryCommand(const std::vector<std::string>& args, CommandIo io) {
-  return RunOnline("memory", args, Streams{io.out, io.err});
-}
-int RunRemoteCommand(const std::vector<std::string>& args, CommandIo io) {
-  return RunOnline("remote", args, Streams{io.out, io.err});
-}
+const Command kWriteCommand{
+    "write",
+    "write a frame file into the module",
+    "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
+    "Writes the parameters, the frames or both of a frame file into the module of a\n"
+    "slot.\n" ORNA_CONNECT_NOTE,
+    {kPort, kCpu, kSlot, kWhat, kTrace},
+    WithApplication<WriteCommand>,
+};
+
+const Command kReadCommand{
+    "read",
+    "read the module into a frame file",
+    "--port=PORT --slot=N --what=WHAT [OPTIONS] -o FILE.ent",
+    "Reads the module of a slot into a frame file. The module kind is taken from the\n"
+    "block's name unless --kind is given; the file is written only when everything\n"
+    "asked for was read.\n" ORNA_CONNECT_NOTE,
+    {kPort,
+     kCpu,
+     kSlot,
+     kWhat,
+     {"kind", "KIND", "orna or vorna (default: from the block's name)"},
+     {"o,output", "FILE.ent", "the frame file to write"},
+     kTrace},
+    WithApplication<ReadCommand>,
+};
+
+const Command kMemoryCommand{
+    "memory",
+    "dump module memory",
+    "--port=PORT --slot=N --address=HEX [OPTIONS]",
+    "Dumps the module memory of a slot from an address, 384 bytes a page, as lines of\n"
+    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there.\n" ORNA_CONNECT_NOTE,
+    {kPort,
+     kCpu,
+     kSlot,
+     {"address", "HEX", "the first address, 0..FFFF (an odd one is lowered by one)"},
+     {"pages", "K", "the number of pages, 1..256 (default 1)"},
+     kJson,
+     kTrace},
+    WithApplication<MemoryCommand>,
+};
+
+const Command kRemoteCommand{
+    "remote",
+    "read or write the remote parameters",
+    "read --port=PORT [OPTIONS]\n"
+    "write --port=PORT [--self=N] [--mother=N] [--interval=MS] [--emergency=E] [--media=NAME]",
+    "Reads or writes the remote parameters of the module.\n"
+    "Media names: AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL, FX/100M/HALF,\n"
+    "FX/100M/FULL.\n",
+    {kPort,
+     {"self", "N", "the self station number (write)"},
+     {"mother", "N", "the mother station number (write)"},
+     {"interval", "MS", "the transmission interval in milliseconds (write)"},
+     {"emergency", "E", "latch, user or clear (write)"},
+     {"media", "NAME", "the media of the line (write)"},
+     {"json", "", "print what remote read gives as one JSON object"},
+     kTrace},
+    WithApplication<RemoteCommand>,
+};
 
 }  // namespace cli
 

@@ -2,30 +2,13 @@
 // against the PLC on a serial port (a COM name or a device path).
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "cli/command.h"
 
-namespace orna {
+namespace orna::cli {
 
-// `command` is "write", "read", "memory" or "remote"; `args` are the words after it.
-// Exit status: 0 done, 1 the operation failed (its messages on stderr), 2 bad usage.
-// Creates the application object the serial port needs when there is none yet.
-int RunOnlineCommand(std::string_view command, const std::vector<std::string>& args);
+extern const Command kWriteCommand;
+extern const Command kReadCommand;
+extern const Command kMemoryCommand;
+extern const Command kRemoteCommand;
 
-// The usage text of the online commands.
-std::string OnlineCommandsUsage();
-
-namespace cli {
-
-// The same as rows of the command table.
-int RunWriteCommand(const std::vector<std::string>& args, CommandIo io);
-int RunReadCommand(const std::vector<std::string>& args, CommandIo io);
-int RunMemoryCommand(const std::vector<std::string>& args, CommandIo io);
-int RunRemoteCommand(const std::vector<std::string>& args, CommandIo io);
-
-}  // namespace cli
-
-}  // namespace orna
+}  // namespace orna::cli

@@ -1,104 +1,70 @@
 #include "cli/report_command.h"
 
-#include <QGuiApplication>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <iostream>
-#include <memory>
-#include <optional>
+#include <ostream>
 #include <system_error>
 
-#include "cli/command.h"
-#include "cli/terminal_messages.h"
-#include "model/project.h"
-#include "model/project_file.h"
-#include "print/report_pdf.h"
-
-namespace orna {
+namespace orna::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orna report FILE.ent -o REPORT.pdf\n"
-    "Writes the report of a frame file (parameters, groups, frames and, for VORNA,\n"
-    "the e-mail data) as a PDF document.\n"
-    "  -o, --output PATH  the PDF file to write\n"
-    "  -h, --help         show this text\n";
+namespace fs = std::filesystem;
 
-struct ReportArgs {
-  std::string input;
-  std::string output;
-};
-
-int UsageError(const std::string& why) {
-  std::cerr << "orna report: " << why << "\n" << kUsage;
-  return 2;
-}
-
-// nullopt with `status` set when the command ends here (help or a usage error).
-std::optional<ReportArgs> ParseArgs(const std::vector<std::string>& args, int& status) {
-  cli::Arguments a(args, {"-o", "--output"}, {});
-  if (a.Help()) {
-    std::cout << kUsage;
-    status = 0;
-    return std::nullopt;
-  }
-  if (!a.Error().empty()) {
-    status = UsageError(a.Error());
-    return std::nullopt;
-  }
-  if (a.Positionals().size() > 1) {
-    status = UsageError("unexpected argument " + a.Positionals()[1]);
-    return std::nullopt;
-  }
-  ReportArgs parsed;
-  if (!a.Positionals().empty()) parsed.input = a.Positionals()[0];
-  parsed.output = a.Get("--output").value_or(a.Value("-o"));
-  if (parsed.input.empty()) {
-    status = UsageError("no frame file given");
-    return std::nullopt;
-  }
-  if (parsed.output.empty()) {
-    status = UsageError("no output file given (-o REPORT.pdf)");
-    return std::nullopt;
-  }
+// Beside `orna` in the build folder; under libexec once installed.
+fs::path ReportProgram() {
   std::error_code ec;
-  if (std::filesystem::equivalent(parsed.input, parsed.output, ec)) {
-    status = UsageError("the report would overwrite the frame file " + parsed.input);
-    return std::nullopt;
-  }
-  return parsed;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  fs::path dir = ec ? fs::path() : self.parent_path();
+  fs::path beside = dir / "orna-report";
+  if (fs::exists(beside, ec)) return beside;
+  return dir / ORNA_REPORT_FROM_BIN / "orna-report";
 }
 
-// QPdfWriter draws text, which needs the graphical application object.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "orna";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
+int RunReport(const Arguments& a, CommandIo io) {
+  int status = kExitUsage;
+  if (!CheckReportArguments(a, io, status)) return status;
+  std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};
+  if (a.Quiet()) words.push_back("--quiet");
+  words.insert(words.end(), {"--", a.Positionals()[0]});
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  io.out.flush();
+  io.err.flush();
+  fs::path program = ReportProgram();
+  ::execv(program.c_str(), argv.data());
+  io.err << "orna report: cannot run " << program.string() << ": " << std::strerror(errno) << "\n";
+  return kExitFailed;
 }
 
 }  // namespace
 
-int RunReportCommand(const std::vector<std::string>& args) {
-  int status = 2;
-  std::optional<ReportArgs> parsed = ParseArgs(args, status);
-  if (!parsed) return status;
-
-  ProjectModel model;
-  cli::TerminalMessages messages(std::cerr);
-  if (OpenProjectFile(model, messages, nullptr, parsed->input) != 0) return 1;
-  if (model.fileName.empty()) model.fileName = std::filesystem::path(parsed->input).filename().string();
-
-  std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
-  std::string error;
-  if (WriteReportPdf(model, parsed->output, error) != 0) {
-    std::cerr << "orna report: cannot write " << parsed->output << ": " << error << "\n";
-    return 1;
-  }
-  return 0;
+std::optional<ReportRequest> CheckReportArguments(const Arguments& a, CommandIo io, int& status) {
+  auto fail = [&](std::string_view why) {
+    status = UsageError(a, io, why);
+    return std::nullopt;
+  };
+  if (a.Positionals().size() > 1) return fail("unexpected argument " + a.Positionals()[1]);
+  if (a.Positionals().empty()) return fail("no frame file given");
+  ReportRequest request{a.Positionals()[0], a.Value("output")};
+  if (request.output.empty()) return fail("no output file given (-o REPORT.pdf)");
+  std::error_code ec;
+  if (fs::equivalent(request.input, request.output, ec))
+    return fail("the report would overwrite the frame file " + request.input);
+  return request;
 }
 
-}  // namespace orna
+const Command kReportCommand{
+    "report",
+    "write the project report of a frame file as a PDF",
+    "FILE.ent -o REPORT.pdf [OPTIONS]",
+    "Writes the report of a frame file (parameters, groups, frames and, for VORNA,\n"
+    "the e-mail data) as a PDF document.\n",
+    {{"o,output", "REPORT.pdf", "the PDF file to write"}},
+    RunReport,
+};
+
+}  // namespace orna::cli

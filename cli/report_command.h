@@ -1,15 +1,26 @@
 // `orna report FILE.ent -o REPORT.pdf`: the project report of a frame file as a PDF.
+// Drawing the PDF needs the graphical libraries, so the work is done by a program
+// of its own, `orna-report`, which `orna report` hands its words to; `orna` itself
+// starts with Qt Core only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace orna {
+#include "cli/command.h"
 
-// `args` are the words after "report". Exit status: 0 written, 1 the file could
-// not be read or the PDF not written (the reason on stderr), 2 bad usage.
-// Creates the graphical application object itself when there is none yet, on
-// the offscreen platform unless a display is set.
-int RunReportCommand(const std::vector<std::string>& args);
+namespace orna::cli {
 
-}  // namespace orna
+// The row of `orna`: checks the words, then runs `orna-report` in its place.
+extern const Command kReportCommand;
+
+// What the arguments name, once they are checked; nullopt after a usage error or
+// the help (`status` then holds the exit status).
+struct ReportRequest {
+  std::string input;
+  std::string output;
+};
+std::optional<ReportRequest> CheckReportArguments(const Arguments& a, CommandIo io, int& status);
+
+}  // namespace orna::cli

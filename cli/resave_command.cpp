@@ -9,26 +9,29 @@
 namespace orna::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: orna resave IN.ent OUT.ent\n"
-    "Opens a frame file and saves it again (OUT may be IN). A file that does not\n"
-    "open leaves OUT untouched.\n";
+int RunResave(const Arguments& a, CommandIo io) {
+  if (a.Positionals().size() != 2) return UsageError(a, io, "give the file to open and the file to save");
+
+  ProjectModel model;
+  TerminalMessages messages(io.err, true, a.Quiet());
+  GivenFile target(a.Positionals()[1]);
+  messages.SetSubject(a.Positionals()[0]);
+  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0) return kExitFailed;
+  model.filePath.clear();  // the save takes the given file
+  messages.SetSubject(a.Positionals()[1]);
+  return SaveProject(model, FileUi{messages, target, nullptr}, true) == 0 ? kExitDone : kExitFailed;
+}
 
 }  // namespace
 
-int RunResave(const std::vector<std::string>& args, CommandIo io) {
-  Arguments a(args, {}, {});
-  if (a.Help()) return io.out << kUsage, kExitDone;
-  if (!a.Error().empty()) return UsageError(io, "resave", a.Error(), kUsage);
-  if (a.Positionals().size() != 2)
-    return UsageError(io, "resave", "give the file to open and the file to save", kUsage);
-
-  ProjectModel model;
-  TerminalMessages messages(io.err);
-  GivenFile target(a.Positionals()[1]);
-  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0) return kExitFailed;
-  model.filePath.clear();  // the save takes the given file
-  return SaveProject(model, FileUi{messages, target, nullptr}, true) == 0 ? kExitDone : kExitFailed;
-}
+const Command kResaveCommand{
+    "resave",
+    "open a frame file and save it again",
+    "[OPTIONS] IN.ent OUT.ent",
+    "Opens a frame file and saves it again (OUT may be IN). A file that does not\n"
+    "open leaves OUT untouched.\n",
+    {},
+    RunResave,
+};
 
 }  // namespace orna::cli

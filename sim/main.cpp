@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/printable_bytes.h"
+#include "orna_version.h"
 #include "sim/device.h"
 
 namespace {
@@ -34,15 +35,17 @@ volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
 const char kUsage[] =
-    "usage: orna-sim [options]\n"
+    "Usage: orna-sim [OPTIONS]\n"
     "Plays the PLC CPU and the Ethernet module behind the loader port on a pseudo-terminal\n"
     "and prints the terminal's device path on standard output.\n"
     "\n"
+    "Options:\n"
     "  --link PATH          also make PATH a symbolic link to the device (removed at exit)\n"
     "  --baud N             pace both directions as a line of N baud would (10 bits a byte)\n"
     "  --load SLOT:FILE     preload the two blocks of a frame file (.ent) into a slot\n"
     "  --memory-size N      module memory in bytes; reads at or past it have no data (default 65536)\n"
-    "  --fault N:KIND[:ARG] on the N-th frame received (from 1), instead of the normal reply:\n"
+    "  --fault N:KIND[:ARG]\n"
+    "                       on the N-th frame received (from 1), instead of the normal reply:\n"
     "                         nak:CODE        NAK with the code, EOT in place\n"
     "                         nak-short:CODE  NAK with the code and EOT right after it\n"
     "                         silent          no reply\n"
@@ -55,7 +58,8 @@ const char kUsage[] =
     "                         remote-error:CODE  a remote-parameter reply with that error code\n"
     "                       (may be given more than once)\n"
     "  --verbose            log every frame and reply on standard error\n"
-    "  --help               this text\n";
+    "  -V, --version        show the version and exit\n"
+    "  -h, --help           show this help and exit\n";
 
 struct Options {
   long baud = 0;
@@ -224,6 +228,9 @@ int main(int argc, char** argv) {
     };
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version" || a == "-V") {
+      std::printf("orna-sim (Orna Editor) %s\n", orna::build::kVersionText);
       return 0;
     } else if (a == "--link") {
       options.link = value("--link");

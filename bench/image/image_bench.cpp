@@ -10,93 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "common/text_field.h"
-#include "model/image.h"
-#include "model/project_file.h"
+#include "image/largest_project.h"
 
 namespace {
 
 using namespace orna;
-
-class QuietMessages : public MessagePort {
- public:
-  int Show(const MessageBoxRequest&) override { return BUTTON_OK; }
-};
-
-constexpr uint32_t kSegmentSize = 40;
-
-Segment MakeSegment(int n, bool receive) {
-  Segment s;
-  s.dataFormat = HEX;
-  switch (n % (receive ? 3 : 2)) {
-    case 0:
-      s.kind = CONST;
-      s.length = kConstDataMax;
-      for (int i = 0; i < kConstDataMax; ++i) s.data[i] = uint8_t(n + i);
-      break;
-    case 1:
-      s.kind = ARRAY;
-      s.length = uint16_t(1 + n % 2048);
-      break;
-    default:
-      s.kind = SKIP;
-      s.length = 4;
-  }
-  return s;
-}
-
-// 20 full groups, for VORNA with e-mail data, then segments until the next one
-// would not fit the 65535 bytes of the block.
-ProjectModel LargestProject(ModuleKind kind) {
-  ProjectModel m;
-  m.moduleKind = kind;
-  for (int g = 0; g < kMaxGroups; ++g) {
-    FrameGroup group;
-    SetText(group.name, "GROUP_" + std::to_string(g));
-    group.asciiConversion = 1 + g % 2;
-    for (int k = 0; k < kMaxFrames; ++k) {
-      FrameDef& f = group.frames[k].emplace();
-      SetText(f.name, "FRAME_" + std::to_string(k));
-      f.direction = k < kMaxReceiveFrames ? RECEIVE : SEND;
-      SetText(f.area, "%MB" + std::to_string(100 * k));
-    }
-    m.groups.push_back(group);
-  }
-  if (kind == VORNA) {
-    for (int k = 0; k < 32; ++k) {
-      AddressEntry& a = m.addressBook[k];
-      a.entryNumber = uint16_t(k);
-      a.kind = k % 4 ? ADDRESS_USER : ADDRESS_GROUP;
-      SetText(a.name, "\"user" + std::to_string(k) + "\"");
-      a.memberCount = a.kind == ADDRESS_GROUP ? 3 : 0;
-    }
-    for (int k = 0; k < 8; ++k) {
-      MailMessage& message = m.mailMessages[k].emplace();
-      SetText(message.title, "Message " + std::to_string(k));
-      message.items.resize(10);
-      for (MailItem& item : message.items) {
-        item.length = 12;
-        SetText(item.text, "PLC changed.");
-      }
-    }
-  }
-  for (int n = 0; ImageSize(m) + kSegmentSize <= kMaxBlockSize; ++n) {
-    FrameDef& f = *m.groups[n % kMaxGroups].frames[(n / kMaxGroups) % kMaxFrames];
-    int j = 0;
-    while (j < kSegments && f.segments[j].kind != SEGMENT_NONE) ++j;
-    if (j == kSegments) break;
-    f.segments[j] = MakeSegment(n, f.direction == RECEIVE);
-  }
-  return m;
-}
-
-std::vector<uint8_t> FileOf(ProjectModel& m) {
-  QuietMessages messages;
-  BuildImages(m, messages, nullptr);
-  std::vector<uint8_t> file = m.paraImage;
-  file.insert(file.end(), m.frameImage.begin(), m.frameImage.end());
-  return file;
-}
+using namespace orna::bench;
 
 void BM_BuildImages(benchmark::State& state) {
   ProjectModel m = LargestProject(ModuleKind(state.range(0)));

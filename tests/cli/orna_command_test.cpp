@@ -3,11 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "cli/project_json.h"
 #include "cli/run_orna.h"
 #include "model/model_fixtures.h"
 #include "model/project_file.h"
+#include "orna_version.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
@@ -69,23 +73,83 @@ TEST_P(Usage, ExitStatusAndText) {
   }
 }
 
+// A port in the scratch folder that nothing opens: a usage error must come before
+// the port is touched (status 1, "Can't open port", would show it was).
+const std::string kNoPort = "./orna-cli-no-port";
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, Usage,
-    ::testing::Values(UsageCase{{}, 2, "usage: orna COMMAND"},
-                      UsageCase{{"--help"}, 0, "  resave    open a frame file"},
-                      UsageCase{{"frobnicate"}, 2, "orna: unknown command frobnicate"},
-                      UsageCase{{"info", "--help"}, 0, "usage: orna info FILE.ent"},
-                      UsageCase{{"export", "--help"}, 0, "--include-password"},
-                      UsageCase{{"import", "-h"}, 0, "usage: orna import IN.json -o FILE.ent"},
-                      UsageCase{{"resave", "--help"}, 0, "usage: orna resave IN.ent OUT.ent"},
-                      UsageCase{{"info"}, 2, "orna info: give one frame file"},
-                      UsageCase{{"info", "a.ent", "b.ent"}, 2, "orna info: give one frame file"},
-                      UsageCase{{"export", "a.ent", "--pretty"}, 2, "orna export: unknown option --pretty"},
-                      UsageCase{{"export", "a.ent", "-o"}, 2, "orna export: option -o needs a value"},
-                      UsageCase{{"import", "a.json"}, 2, "orna import: give the frame file to write with -o"},
-                      UsageCase{{"resave", "a.ent"}, 2, "orna resave: give the file to open and the file to save"}));
+    ::testing::Values(
+        UsageCase{{}, 2, "orna: no command given\nUsage: orna COMMAND"},
+        UsageCase{{"--help"}, 0, "  resave    open a frame file"},
+        UsageCase{{"help"}, 0, "\nCommands:\n  info      show what a frame file holds\n"},
+        UsageCase{{"frobnicate"}, 2, "orna: unknown command frobnicate\nTry 'orna --help'"},
+        UsageCase{{"exprot", "a.ent"}, 2, "orna: unknown command exprot\nDid you mean 'orna export'?\n"},
+        UsageCase{{"help", "rmote"}, 2, "Did you mean 'orna remote'?"},
+        UsageCase{{"--output=x", "info"}, 2, "orna: unknown option --output=x"},
+        UsageCase{{"info", "--help"}, 0, "Usage: orna info [OPTIONS] FILE.ent\n"},
+        UsageCase{{"import", "-h"}, 0, "Usage: orna import [OPTIONS] IN.json -o FILE.ent\n"},
+        UsageCase{{"info"}, 2, "orna info: give one frame file\nUsage: orna info"},
+        UsageCase{{"info", "a.ent", "b.ent"}, 2, "orna info: give one frame file"},
+        UsageCase{{"export", "a.ent", "--pretty"}, 2, "orna export: unknown option --pretty\n"},
+        UsageCase{{"export", "a.ent", "-x"}, 2, "orna export: unknown option -x\n"},
+        UsageCase{{"export", "a.ent", "-o"}, 2, "orna export: missing value after '-o'\n"},
+        UsageCase{{"export", "a.ent", "-o", "x", "--output=y"}, 2, "orna export: option --output given more than once"},
+        UsageCase{{"export", "a.ent", "--include-password=no"}, 2, "unexpected value after '--include-password'"},
+        UsageCase{{"import", "a.json"}, 2, "orna import: give the frame file to write with -o"},
+        UsageCase{{"resave", "a.ent"}, 2, "orna resave: give the file to open and the file to save"},
+        UsageCase{{"report", "a.ent"}, 2, "orna report: no output file given"},
+        // The online commands check every word before a port is opened.
+        UsageCase{{"memory", "--port", kNoPort, "--port", kNoPort, "--slot", "0", "--address", "0"},
+                  2,
+                  "orna memory: option --port given more than once"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "000012345"}, 2, "--address is 0..FFFF"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "10000"}, 2, "--address is 0..FFFF"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "0x1G"}, 2, "--address is 0..FFFF"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0"}, 2, "memory needs --address HEX"},
+        UsageCase{{"remote", "write", "--port", kNoPort, "--json"}, 2, "--json is for remote read"},
+        UsageCase{{"write", "--port", kNoPort, "--slot", "1", "--what", "all", "a.ent", "--cpu=c"},
+                  2,
+                  "--cpu is single, a or b"}));
 
-TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
+TEST_F(OrnaCommand, VersionLine) {
+  for (const char* option : {"-V", "--version"}) {
+    OrnaRun run = Orna({option});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("orna (Orna Editor) ") + build::kVersionText + "\n");
+    EXPECT_TRUE(run.err.empty());
+  }
+}
+
+// Each command has a help text of its own, the same by `orna CMD --help` and `orna
+// help CMD`, in the layout that man pages are made from.
+TEST_F(OrnaCommand, EveryCommandHasItsOwnHelp) {
+  const std::regex optionLine(R"(  (-[a-zA-Z], |    )--[a-z-]+(=[A-Za-z.]+)?  +\S.*)");
+  const std::regex continuation(R"( {10,}\S.*)");
+  std::set<std::string> texts;
+  for (const char* name : {"info", "export", "import", "resave", "write", "read", "memory", "remote", "report"}) {
+    OrnaRun run = Orna({name, "--help"});
+    ASSERT_EQ(run.status, 0) << name;
+    EXPECT_EQ(Orna({"help", name}).out, run.out) << name;
+    EXPECT_EQ(run.out.rfind(std::string("Usage: orna ") + name + " ", 0), 0u) << run.out;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n') << name;
+    texts.insert(run.out);
+
+    size_t options = run.out.find("\nOptions:\n");
+    ASSERT_NE(options, std::string::npos) << name;
+    std::istringstream lines(run.out.substr(options + 10));
+    int seen = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty(); ++seen)
+      EXPECT_TRUE(std::regex_match(line, optionLine) || std::regex_match(line, continuation)) << name << ": " << line;
+    EXPECT_GE(seen, 2) << name;  // --quiet and --help at least
+    EXPECT_NE(run.out.find("  -q, --quiet  "), std::string::npos) << name;
+  }
+  EXPECT_EQ(texts.size(), 9u);
+}
+
+// One receive frame with a response and an area, one send frame.
+ProjectModel TwoFrameProject() {
   ProjectModel m = testing::OneSendFrameProject(ORNA);
   FrameDef r = testing::MakeFrame("R1", RECEIVE,
                                   {testing::ConstSegment({0x41, 0x42}, ASCII), testing::LengthSegment(ARRAY, 0xFFFF)});
@@ -93,7 +157,11 @@ TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
   SetText(r.area, "%MB100");
   InsertFrame(m.groups[0], 0, true, r);
   m.groups[0].frames[1]->immediateResponse = 1;
-  Write("p.ent", FileBytes(m));
+  return m;
+}
+
+TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
+  Write("p.ent", FileBytes(TwoFrameProject()));
   OrnaRun run = Orna({"info", Path("p.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "File: " + Path("p.ent") +
@@ -115,6 +183,77 @@ TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
                          "      Send, 2byte, Immediate Response Sending\n"
                          "      HEX\t: 0102\n");
   EXPECT_TRUE(run.err.empty());
+}
+
+TEST_F(OrnaCommand, InfoAsJsonCarriesTheSameTexts) {
+  Write("p.ent", FileBytes(TwoFrameProject()));
+  OrnaRun run = Orna({"info", "--json", Path("p.ent")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "{\n"
+            "  \"file\": \"" +
+                Path("p.ent") +
+                "\",\n"
+                "  \"kind\": \"ORNA\",\n"
+                "  \"parameterBlockBytes\": 72,\n"
+                "  \"frameBlockBytes\": 544,\n"
+                "  \"groups\": [\n"
+                "    {\n"
+                "      \"number\": 1,\n"
+                "      \"name\": \"G\",\n"
+                "      \"asciiConversion\": \"ASCII Conversion : none\",\n"
+                "      \"frames\": [\n"
+                "        {\n"
+                "          \"slot\": 0,\n"
+                "          \"direction\": \"receive\",\n"
+                "          \"name\": \"R1\",\n"
+                "          \"line\": \"00 R1\",\n"
+                "          \"summary\": \"Receive, FFFF ,Immediate Response:S, Receiving Area:%MB100\",\n"
+                "          \"segments\": [\n"
+                "            \"ASCII\\t: AB\",\n"
+                "            \"ARRAY\\t: FFFF\"\n"
+                "          ]\n"
+                "        },\n"
+                "        {\n"
+                "          \"slot\": 1,\n"
+                "          \"direction\": \"send\",\n"
+                "          \"name\": \"S\",\n"
+                "          \"line\": \"01 S\",\n"
+                "          \"summary\": \"Send, 2byte, Immediate Response Sending\",\n"
+                "          \"segments\": [\n"
+                "            \"HEX\\t: 0102\"\n"
+                "          ]\n"
+                "        }\n"
+                "      ]\n"
+                "    }\n"
+                "  ]\n"
+                "}\n");
+  EXPECT_TRUE(run.err.empty());
+}
+
+// -o FILE, -oFILE, --output FILE and --output=FILE are one option.
+TEST_F(OrnaCommand, OptionValuesInEveryForm) {
+  Write("in.ent", FileBytes(FullProject(ORNA)));
+  const std::string expected = Orna({"export", Path("in.ent")}).out;
+  ASSERT_FALSE(expected.empty());
+  const std::vector<std::vector<std::string>> forms = {{"-o", Path("a.json")},
+                                                       {"-o" + Path("b.json")},
+                                                       {"--output", Path("c.json")},
+                                                       {"--output=" + Path("d.json")},
+                                                       {"--", Path("in.ent"), "-o", Path("e.json")}};
+  for (const auto& form : forms) {
+    std::vector<std::string> args{"export"};
+    if (form[0] != "--") args.push_back(Path("in.ent"));
+    args.insert(args.end(), form.begin(), form.end());
+    OrnaRun run = Orna(args);
+    if (form[0] == "--") {  // after "--", "-o" is a file name
+      EXPECT_EQ(run.status, 2) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << form[0] << ": " << run.err;
+    EXPECT_TRUE(run.out.empty()) << form[0];
+  }
+  for (const char* name : {"a.json", "b.json", "c.json", "d.json"}) EXPECT_EQ(Read(name), expected) << name;
 }
 
 TEST_F(OrnaCommand, InfoNeverShowsThePassword) {
@@ -195,25 +334,25 @@ TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
   Write("big.json", cli::ExportProjectJson(m, false));
   OrnaRun run = Orna({"import", Path("big.json"), "-o", Path("big.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "Orna Editor: The project is too large for the module: the frame block would take 72600 bytes, at most "
-            "65535 fit.\n");
+  EXPECT_EQ(run.err, "orna: " + Path("big.ent") +
+                         ": The project is too large for the module: the frame block would take 72600 bytes, at most "
+                         "65535 fit.\n");
   EXPECT_FALSE(fs::exists(Path("big.ent")));
 }
 
 struct Damaged {
   const char* name;
   void (*spoil)(std::vector<uint8_t>&);
-  const char* err;  // with {} for the path
+  const char* err;  // after "orna: PATH: "
 };
 void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
 
 const Damaged kDamaged[] = {
-    {"Checksum", [](std::vector<uint8_t>& b) { b.back() ^= 1; }, "Orna Editor: File CheckSum Error!\n"},
-    {"ParaChecksum", [](std::vector<uint8_t>& b) { b[40] ^= 1; }, "Orna Editor: File[Para] CheckSum Error!\n"},
-    {"Truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 7); }, "Orna Editor: This file is invalid!\n"},
-    {"Version", [](std::vector<uint8_t>& b) { b[20] = 3; }, "Orna Editor: Different file version!\n"},
-    {"NotAFrameFile", [](std::vector<uint8_t>& b) { b.assign(b.size(), 'x'); }, "Orna Editor: This file is invalid!\n"},
+    {"Checksum", [](std::vector<uint8_t>& b) { b.back() ^= 1; }, "File CheckSum Error!\n"},
+    {"ParaChecksum", [](std::vector<uint8_t>& b) { b[40] ^= 1; }, "File[Para] CheckSum Error!\n"},
+    {"Truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 7); }, "This file is invalid!\n"},
+    {"Version", [](std::vector<uint8_t>& b) { b[20] = 3; }, "Different file version!\n"},
+    {"NotAFrameFile", [](std::vector<uint8_t>& b) { b.assign(b.size(), 'x'); }, "This file is invalid!\n"},
 };
 
 class DamagedFile : public OrnaCommand, public ::testing::WithParamInterface<Damaged> {};
@@ -222,13 +361,16 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
   std::vector<uint8_t> file = FileBytes(FullProject(VORNA));
   GetParam().spoil(file);
   Write("bad.ent", file);
+  // --quiet keeps the errors.
   for (std::vector<std::string> args : {std::vector<std::string>{"resave", Path("bad.ent"), Path("out")},
                                         {"export", Path("bad.ent"), "-o", Path("out")},
                                         {"export", Path("bad.ent")},
-                                        {"info", Path("bad.ent")}}) {
+                                        {"info", Path("bad.ent")},
+                                        {"info", "--json", "-q", Path("bad.ent")},
+                                        {"report", Path("bad.ent"), "-o", Path("out")}}) {
     OrnaRun run = Orna(args);
     EXPECT_EQ(run.status, 1) << args[0];
-    EXPECT_EQ(run.err, GetParam().err) << args[0];
+    EXPECT_EQ(run.err, "orna: " + Path("bad.ent") + ": " + GetParam().err) << args[0];
     EXPECT_TRUE(run.out.empty()) << args[0];
     EXPECT_EQ(Entries(), std::vector<std::string>{"bad.ent"}) << args[0];
   }
@@ -236,6 +378,31 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Names are bytes: one that is not UTF-8 reaches the file system as it was given.
+TEST_F(OrnaCommand, FileNamesPassByteForByte) {
+  const std::string in = "caf\xe9.ent", out = "\xff\xfe.ent", json = "\xe9.json";
+  Write(in, FileBytes(FullProject(ORNA)));
+  EXPECT_EQ(Orna({"resave", Path(in), Path(out)}).status, 0);
+  EXPECT_EQ(Orna({"export", Path(out), "--output=" + Path(json)}).status, 0);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{in, json, out}));
+  OrnaRun info = Orna({"info", Path(out)});
+  EXPECT_EQ(info.out.substr(0, 6 + Path(out).size()), "File: " + Path(out));
+}
+
+// Installed, `orna` finds the report program under libexec.
+TEST_F(OrnaCommand, TheInstalledReportRuns) {
+  OrnaRun install =
+      testing::RunProgram("cmake", {"--install", testing::BuildDir(), "--prefix", Path("root")}, Path(""));
+  ASSERT_EQ(install.status, 0) << install.err;
+  ASSERT_FALSE(fs::exists(Path("root/bin/orna-report")));
+  Write("p.ent", FileBytes(FullProject(VORNA)));
+  OrnaRun run =
+      testing::RunProgram(Path("root/bin/orna"), {"report", "-q", Path("p.ent"), "-o", Path("p.pdf")}, Path(""));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Read("p.pdf").substr(0, 5), "%PDF-");
+}
 
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
   OrnaRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});

@@ -20,30 +20,32 @@ struct OrnaRun {
   std::string out, err;
 };
 
-inline std::string OrnaPath() {
+inline std::string BuildDir() {
   const char* dir = std::getenv("ORNA_BUILD_DIR");
-  return std::string(dir ? dir : ".") + "/cli/orna";
+  return dir ? dir : ".";
 }
+
+inline std::string OrnaPath() { return BuildDir() + "/cli/orna"; }
 
 inline std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-inline OrnaRun RunOrna(const std::vector<std::string>& args, const std::string& scratch) {
+// Runs `program` (looked up on PATH when it has no slash).
+inline OrnaRun RunProgram(std::string program, const std::vector<std::string>& args, const std::string& scratch) {
   std::string outPath = scratch + "/.stdout", errPath = scratch + "/.stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = OrnaPath();
   std::vector<char*> argv{program.data()};
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   OrnaRun run;
   pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
@@ -54,6 +56,10 @@ inline OrnaRun RunOrna(const std::vector<std::string>& args, const std::string& 
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return run;
+}
+
+inline OrnaRun RunOrna(const std::vector<std::string>& args, const std::string& scratch) {
+  return RunProgram(OrnaPath(), args, scratch);
 }
 
 }  // namespace orna::testing

@@ -157,7 +157,7 @@ TEST_F(ReportCommandTest, UsageErrorsAndHelp) {
     testing::ProcessResult r = Report(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
     const std::string& text = std::string(c.stream) == "out" ? r.out : r.err;
-    EXPECT_NE(text.find("usage: orna report FILE.ent -o REPORT.pdf"), std::string::npos)
+    EXPECT_NE(text.find("Usage: orna report FILE.ent -o REPORT.pdf"), std::string::npos)
         << c.args.join(' ').toStdString();
   }
 }

@@ -117,7 +117,7 @@ TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(sim.AwaitRequests(3));  // connected and two chunks read
   ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 1);
+  EXPECT_EQ(testing::Wait(pid), 130);
   std::string err = ReadText(dir / "orna.err");
   EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
   EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;

@@ -1,0 +1,55 @@
+// `orna-report`, the program behind `orna report`: the one part of the command
+// line that needs the graphical libraries (QPdfWriter draws text).
+#include <QGuiApplication>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/report_command.h"
+#include "cli/terminal_messages.h"
+#include "model/project.h"
+#include "model/project_file.h"
+#include "print/report_pdf.h"
+
+namespace {
+
+using namespace orna;
+using namespace orna::cli;
+
+int WriteReport(const Arguments& a, CommandIo io) {
+  int status = kExitUsage;
+  std::optional<ReportRequest> request = CheckReportArguments(a, io, status);
+  if (!request) return status;
+
+  ProjectModel model;
+  TerminalMessages messages(io.err, true, a.Quiet());
+  messages.SetSubject(request->input);
+  if (OpenProjectFile(model, messages, nullptr, request->input) != 0) return kExitFailed;
+  if (model.fileName.empty()) model.fileName = std::filesystem::path(request->input).filename().string();
+
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Under --quiet, Qt's own notices about the environment stay out of the way too.
+  if (a.Quiet())
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+  int argc = 1;
+  char name[] = "orna";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  std::string error;
+  if (WriteReportPdf(model, request->output, error) != 0) {
+    io.err << "orna report: cannot write " << request->output << ": " << error << "\n";
+    return kExitFailed;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Command report = kReportCommand;
+  report.run = WriteReport;
+  return Dispatch(report, std::vector<std::string>(argv + 1, argv + argc), CommandIo{std::cout, std::cerr});
+}

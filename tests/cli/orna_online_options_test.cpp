@@ -1,0 +1,108 @@
+// The options the online commands share, against orna-sim: a port path relative to
+// the working folder, --quiet, --json, and a dump that would pass the end of memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "sim/process.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunOrna;
+using testing::Sim;
+using testing::TempDir;
+
+// The simulator's terminal under a link in the scratch folder, named relative to
+// the working folder of the test.
+std::string RelativeLink(const TempDir& dir) { return fs::relative(dir / "plc", fs::current_path()).string(); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(OnlineOptions, ARelativePortPathAndQuietMode) {
+  TempDir dir;
+  Sim sim(dir, {"--link", dir / "plc", "--memory-size", "0x1030"});
+  const std::string port = RelativeLink(dir);
+  ASSERT_NE(port.find('/'), std::string::npos);
+  ASSERT_NE(port.front(), '/');
+
+  auto loud = RunOrna(dir, {"memory", "--port", port, "--slot", "2", "--address", "1000"});
+  EXPECT_EQ(loud.status, 0) << loud.err;
+  EXPECT_NE(loud.err.find("Connection is completed"), std::string::npos) << loud.err;
+  auto quiet = RunOrna(dir, {"memory", "-q", "--port=" + port, "--slot=2", "--address=1000"});
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, loud.out);
+  EXPECT_EQ(Lines(quiet.out).size(), 3u);  // the memory ends at 1030
+
+  auto remote = RunOrna(dir, {"-q", "remote", "read", "--port", port});
+  EXPECT_EQ(remote.status, 0) << remote.err;
+  EXPECT_EQ(remote.err, "");
+  EXPECT_EQ(remote.out.back(), '\n');
+}
+
+// The JSON row of a dump line "0x%08lX  |  16 hex pairs  |  text".
+std::string JsonRow(const std::string& line) {
+  std::string bytes = line.substr(15, 47);
+  bytes.erase(std::remove(bytes.begin(), bytes.end(), ' '), bytes.end());
+  return "    {\n      \"address\": " + std::to_string(std::stoul(line.substr(2, 8), nullptr, 16)) +
+         ",\n      \"bytes\": \"" + bytes + "\",\n      \"text\": \"" + line.substr(67) + "\"\n    }";
+}
+
+TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
+  TempDir dir;
+  Sim sim(dir, {"--memory-size", "0x1030"});
+  auto text = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "1000"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::vector<std::string> lines = Lines(text.out);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "0x00001000  |  10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................");
+  EXPECT_EQ(JsonRow(lines[0]),
+            "    {\n      \"address\": 4096,\n      \"bytes\": \"101112131415161718191A1B1C1D1E1F\",\n"
+            "      \"text\": \"................\"\n    }");
+
+  auto json = RunOrna(dir, {"memory", "--json", "--port", sim.device(), "--slot", "2", "--address", "1000"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "{\n  \"slot\": 2,\n  \"rows\": [\n" + JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" +
+                          JsonRow(lines[2]) + "\n  ]\n}\n");
+
+  auto remote = RunOrna(dir, {"remote", "read", "--json", "--port", sim.device()});
+  ASSERT_EQ(remote.status, 0) << remote.err;
+  EXPECT_EQ(remote.out,
+            "{\n"
+            "  \"selfStation\": \"0\",\n"
+            "  \"motherStation\": \"0\",\n"
+            "  \"txIntervalMsec\": \"200\",\n"
+            "  \"emergencyData\": \"Clear\",\n"
+            "  \"media\": \"AUTO\"\n"
+            "}\n");
+}
+
+// From FE80, one page reaches FFFF: the two more asked for are cut with a message,
+// and no line is labelled past FFFF.
+TEST(OnlineOptions, ADumpStopsAtTheEndOfTheModuleMemory) {
+  TempDir dir;
+  Sim sim(dir, {});
+  auto r = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "FE81", "--pages", "3"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("orna memory: the module memory ends at FFFF; the dump stops there\n"), std::string::npos)
+      << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().substr(0, 10), "0x0000FE80");
+  for (const std::string& line : lines) EXPECT_EQ(line.substr(0, 6), "0x0000") << line;
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(sim.Log().find("Address 10000"), std::string::npos);
+  EXPECT_EQ(r.err.find("outside the module memory"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace orna
