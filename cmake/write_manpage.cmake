@@ -1,0 +1,54 @@
+# Writes the gzipped manual page of one program from its --help text (help2man).
+# Never fails the build: a program whose help cannot be read, or a machine
+# without help2man, gets a short page naming the program and its summary.
+#
+#   cmake -DPROGRAM=path -DNAME=orna -DSUMMARY=text -DVERSION=1.5.0 [-DINCLUDE=file]
+#         -DOUTPUT=orna.1.gz -P write_manpage.cmake
+foreach(required PROGRAM NAME SUMMARY VERSION OUTPUT)
+  if(NOT DEFINED ${required})
+    message(FATAL_ERROR "write_manpage.cmake: ${required} is not set")
+  endif()
+endforeach()
+
+get_filename_component(out_dir "${OUTPUT}" DIRECTORY)
+set(page "${out_dir}/${NAME}.1")
+file(REMOVE "${page}")
+
+set(include_args "")
+if(DEFINED INCLUDE AND EXISTS "${INCLUDE}")
+  set(include_args "--include=${INCLUDE}")
+endif()
+
+find_program(HELP2MAN help2man)
+set(status 1)
+if(HELP2MAN)
+  # The editor reads its options before it needs a screen; the offscreen platform
+  # keeps an older build that opens one first from failing without a display.
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+            ${HELP2MAN} --no-info --no-discard-stderr "--version-string=${VERSION}"
+            "--name=${SUMMARY}" --section=1 ${include_args} "--output=${page}" "${PROGRAM}"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 30)
+endif()
+
+if(NOT status EQUAL 0 OR NOT EXISTS "${page}")
+  if(HELP2MAN)
+    message(WARNING "help2man could not read the help of ${NAME} (${status}): ${errors}")
+  endif()
+  string(TOUPPER "${NAME}" title)
+  file(WRITE "${page}"
+    ".TH ${title} 1 \"\" \"${NAME} ${VERSION}\" \"User Commands\"\n"
+    ".SH NAME\n${NAME} \\- ${SUMMARY}\n"
+    ".SH SYNOPSIS\n.B ${NAME}\n[\\fIOPTIONS\\fR]\n"
+    ".SH DESCRIPTION\n${SUMMARY}.\nRun\n.B ${NAME} \\-\\-help\nfor its options.\n")
+endif()
+
+# Manual pages are installed compressed at the highest level, without a name or
+# time stamp in the header, so that equal pages give equal packages.
+execute_process(COMMAND gzip -9nf "${page}" RESULT_VARIABLE gzip_status)
+if(NOT gzip_status EQUAL 0)
+  message(FATAL_ERROR "gzip failed on ${page}")
+endif()
+if(NOT "${page}.gz" STREQUAL "${OUTPUT}")
+  file(RENAME "${page}.gz" "${OUTPUT}")
+endif()
