@@ -19,21 +19,30 @@ if(DEFINED INCLUDE AND EXISTS "${INCLUDE}")
   set(include_args "--include=${INCLUDE}")
 endif()
 
-find_program(HELP2MAN help2man)
-set(status 1)
+# The editor reads its options before it needs a screen; the offscreen platform
+# keeps an older build that opens one first from failing without a display.
+set(run_env ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
+
+# help2man takes whatever the program prints, an error message too: it only gets
+# a program whose help works.
+execute_process(COMMAND ${run_env} "${PROGRAM}" --help
+  RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE errors TIMEOUT 30)
+if(NOT status EQUAL 0 OR (help STREQUAL "" AND errors STREQUAL ""))
+  message(WARNING "`${NAME} --help` failed (${status}): ${errors}")
+  set(status 1)
+else()
+  find_program(HELP2MAN help2man)
+endif()
 if(HELP2MAN)
-  # The editor reads its options before it needs a screen; the offscreen platform
-  # keeps an older build that opens one first from failing without a display.
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
-            ${HELP2MAN} --no-info --no-discard-stderr "--version-string=${VERSION}"
+    COMMAND ${run_env} ${HELP2MAN} --no-info --no-discard-stderr "--version-string=${VERSION}"
             "--name=${SUMMARY}" --section=1 ${include_args} "--output=${page}" "${PROGRAM}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 30)
 endif()
 
 if(NOT status EQUAL 0 OR NOT EXISTS "${page}")
   if(HELP2MAN)
-    message(WARNING "help2man could not read the help of ${NAME} (${status}): ${errors}")
+    message(WARNING "help2man failed on ${NAME} (${status}): ${errors}")
   endif()
   string(TOUPPER "${NAME}" title)
   file(WRITE "${page}"
