@@ -19,12 +19,15 @@ foreach(required PROGRAM NAME COMPLETION)
   endif()
 endforeach()
 
-# Runs the program with the given arguments; the help text (standard output and
-# error together, as some programs print usage on the latter) into `out`.
+# Runs the program with the given arguments; its help text into `out`: what it
+# printed on standard output, or on standard error when that is all it printed.
 function(read_help out)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "${PROGRAM}" ${ARGN}
     OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 30)
+  if(text STREQUAL "")
+    set(text "${errors}")
+  endif()
   if(NOT status EQUAL 0)
     set(text "")
   endif()

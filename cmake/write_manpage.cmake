@@ -23,10 +23,16 @@ endif()
 # keeps an older build that opens one first from failing without a display.
 set(run_env ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8)
 
-# help2man takes whatever the program prints, an error message too: it only gets
-# a program whose help works.
+# help2man takes whatever the program prints, so it only gets a program whose
+# help works. The help is read from standard output, where diagnostics (such as
+# Qt's about the environment) do not go, or from standard error when a program
+# prints it there.
 execute_process(COMMAND ${run_env} "${PROGRAM}" --help
   RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE errors TIMEOUT 30)
+set(stderr_arg "")
+if(help STREQUAL "")
+  set(stderr_arg --no-discard-stderr)
+endif()
 if(NOT status EQUAL 0 OR (help STREQUAL "" AND errors STREQUAL ""))
   message(WARNING "`${NAME} --help` failed (${status}): ${errors}")
   set(status 1)
@@ -35,7 +41,7 @@ else()
 endif()
 if(HELP2MAN)
   execute_process(
-    COMMAND ${run_env} ${HELP2MAN} --no-info --no-discard-stderr "--version-string=${VERSION}"
+    COMMAND ${run_env} ${HELP2MAN} --no-info ${stderr_arg} "--version-string=${VERSION}"
             "--name=${SUMMARY}" --section=1 ${include_args} "--output=${page}" "${PROGRAM}"
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 30)
 endif()

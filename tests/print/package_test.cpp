@@ -356,31 +356,42 @@ TEST_F(HelpFiles, AToolWithoutReadableHelpStillGetsFileCompletion) {
   EXPECT_EQ(Offered(completion, "info pro"), QSet<QString>{"project.ent"});
 }
 
-// The page of a program whose help reads well, and the short stand-in page of
-// one whose help fails: both exist, gzipped, and man shows their name line.
-TEST_F(HelpFiles, ManualPageIsWrittenEvenWhenTheHelpFails) {
+// The page holds the help a program prints (on standard output, or on standard
+// error when it prints nothing else) and none of its diagnostics; a program whose
+// help fails still gets a page with its name line.
+TEST_F(HelpFiles, ManualPageHoldsTheHelpOrStandsInForIt) {
   if (!Have("help2man") || !Have("man")) GTEST_SKIP() << "help2man or man is missing";
-  QString good = Tool(kHelp2ManHelp);
-  QString failing = dir_.filePath("failing");
-  ASSERT_TRUE(WriteFile(failing, "#!/bin/sh\necho 'cannot open display' >&2\nexit 1\n", true));
   struct Case {
-    QString program;
+    const char* label;
+    QByteArray script;
     std::vector<const char*> shown;
+    std::vector<const char*> hidden;
   };
+  const QByteArray help = "Usage: orna COMMAND\n\nOptions:\n  -V, --version  show the version\n";
   const Case cases[] = {
-      {good, {"orna - inspect frame files", "Commands:", "--version", "1.5.0"}},
-      {failing, {"orna - inspect frame files", "orna --help", "1.5.0"}},
+      {"help with a diagnostic beside it",
+       "echo 'QStandardPaths: XDG_RUNTIME_DIR not set' >&2\ncat <<'EOF'\n" + help + "EOF\n",
+       {"orna - inspect frame files", "--version", "1.5.0"},
+       {"XDG_RUNTIME_DIR"}},
+      {"help on standard error", "cat >&2 <<'EOF'\n" + help + "EOF\n", {"orna - inspect frame files", "--version"}, {}},
+      {"failing help",
+       "echo 'cannot open display' >&2\nexit 1\n",
+       {"orna - inspect frame files", "orna --help", "1.5.0"},
+       {"cannot open display"}},
   };
+  QString program = dir_.filePath("orna");
+  QString page = dir_.filePath("orna.1.gz");
   for (const Case& c : cases) {
-    QString page = dir_.filePath("orna.1.gz");
+    ASSERT_TRUE(WriteFile(program, "#!/bin/sh\n" + c.script, true));
     QFile::remove(page);
     ProcessResult r =
-        RunProcess("cmake", {"-DPROGRAM=" + c.program, "-DNAME=orna", "-DSUMMARY=inspect frame files",
-                             "-DVERSION=1.5.0", "-DOUTPUT=" + page, "-P", scripts_ + "/write_manpage.cmake"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    ASSERT_TRUE(ReadAll(page).startsWith("\x1f\x8b")) << c.program.toStdString();
+        RunProcess("cmake", {"-DPROGRAM=" + program, "-DNAME=orna", "-DSUMMARY=inspect frame files", "-DVERSION=1.5.0",
+                             "-DOUTPUT=" + page, "-P", scripts_ + "/write_manpage.cmake"});
+    ASSERT_EQ(r.status, 0) << c.label << ": " << r.out << r.err;
+    ASSERT_TRUE(ReadAll(page).startsWith("\x1f\x8b")) << c.label;
     std::string shown = RenderedPage(page);
-    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << text << " in " << shown;
+    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.label << ": " << shown;
+    for (const char* text : c.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << c.label << ": " << shown;
   }
 }
 
