@@ -10,8 +10,8 @@
 #         -P write_command_help.cmake
 #
 # The help texts it understands: a line ending in "commands:" (any case) opens
-# the command list, one "  NAME  description" line per command, up to a blank
-# line; an option is a word starting with "-" or "--" wherever the text names
+# the command list, one "  NAME  description" line per command (one to four
+# blanks in), up to a blank line; an option is a word starting with "-" or "--" wherever the text names
 # it (option lines such as "  -x, --long=VALUE  text", usage lines).
 foreach(required PROGRAM NAME COMPLETION)
   if(NOT DEFINED ${required})
@@ -50,7 +50,9 @@ function(parse_commands text out)
       set(in_list TRUE)
     elseif(in_list AND line MATCHES "^[ \t]*$")
       set(in_list FALSE)
-    elseif(in_list AND line MATCHES "^[ \t]+([a-z][a-z0-9_-]*)([ \t][ \t]|[ \t]*$)")
+    elseif(in_list AND line MATCHES "^ [ ]?[ ]?[ ]?([a-z][a-z0-9_-]*)([ \t]|$)")
+      # A command stands a few blanks in; a description wrapped onto the next
+      # line stands further in.
       list(APPEND commands "${CMAKE_MATCH_1}")
     endif()
   endforeach()

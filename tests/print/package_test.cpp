@@ -258,14 +258,16 @@ const FakeTool kTodaysHelp = {
       "  -h, --help         show this text\n"}}};
 
 // The same in the layout help2man reads best: "Usage:" lines, a "Commands:"
-// list and one "  -x, --long=VALUE  text" line per option.
+// list (a command with its argument, a description wrapped onto a second line)
+// and one "  -x, --long=VALUE  text" line per option.
 const FakeTool kHelp2ManHelp = {
     "Usage: orna COMMAND [OPTION]...\n"
     "Orna Editor 1.5.0, the command line.\n\n"
     "Commands:\n"
     "  info    show what a frame file holds\n"
-    "  export  write a frame file as JSON\n"
-    "  report  write the project report of a frame file as a PDF\n\n"
+    "  export FILE.ent  write a frame file as JSON\n"
+    "  report  write the project report of a frame file\n"
+    "          as a PDF\n\n"
     "Options:\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the version\n",
