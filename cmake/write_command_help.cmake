@@ -1,7 +1,7 @@
 # Reads the command list of a program with subcommands from `PROGRAM --help` and
 # each command's options from `PROGRAM COMMAND --help`, and writes from them
 #  - COMPLETION: the bash completion of the program (commands, then each
-#    command's options, files everywhere else);
+#    command's actions and options, files everywhere else);
 #  - MAN_INCLUDE (optional): a help2man include file with one subsection per
 #    command holding that command's help text.
 # A help text that cannot be read leaves that part out; the build goes on.
@@ -76,6 +76,19 @@ function(parse_options text out)
   set(${out} "${options}" PARENT_SCOPE)
 endfunction()
 
+# The actions of a command that has some, as its usage lines name them after it
+# ("orna remote read  --port P" makes "read" an action of "remote").
+function(parse_actions text command out)
+  string(REGEX MATCHALL "${NAME} ${command} +[a-z][a-z0-9_-]*" found "${text}")
+  set(actions "")
+  foreach(usage IN LISTS found)
+    string(REGEX REPLACE "^.* " "" action "${usage}")
+    list(APPEND actions "${action}")
+  endforeach()
+  list(REMOVE_DUPLICATES actions)
+  set(${out} "${actions}" PARENT_SCOPE)
+endfunction()
+
 # Text for a roff no-fill block: backslashes and lines starting with a control
 # character must not be read as requests.
 function(roff_literal text out)
@@ -100,8 +113,10 @@ set(man "")
 foreach(command IN LISTS commands)
   read_help(command_help ${command} --help)
   parse_options("${command_help}" command_options)
+  parse_actions("${command_help}" ${command} command_actions)
   list(JOIN command_options " " words)
-  string(APPEND cases "    ${command}) options=\"${words}\" ;;\n")
+  list(JOIN command_actions " " actions)
+  string(APPEND cases "    ${command}) options=\"${words}\" actions=\"${actions}\" ;;\n")
   if(command_help)
     roff_literal("${command_help}" literal)
     string(APPEND man ".SS \"${NAME} ${command}\"\n.nf\n${literal}.fi\n")
@@ -113,11 +128,11 @@ file(WRITE "${COMPLETION}"
 ${function}()
 {
   local cur=\${COMP_WORDS[COMP_CWORD]}
-  local command=\"\" options=\"\" i
+  local command=\"\" at=0 options=\"\" actions=\"\" i
   for ((i = 1; i < COMP_CWORD; i++)); do
     case \${COMP_WORDS[i]} in
       -*) ;;
-      *) command=\${COMP_WORDS[i]}; break ;;
+      *) command=\${COMP_WORDS[i]}; at=\$i; break ;;
     esac
   done
   case \$command in
@@ -127,6 +142,8 @@ ${cases}  esac
     mapfile -t COMPREPLY < <(compgen -W \"${command_words}\" -- \"\$cur\")
   elif [[ \$cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W \"\$options\" -- \"\$cur\")
+  elif [[ -n \$actions ]] && ((COMP_CWORD == at + 1)); then
+    mapfile -t COMPREPLY < <(compgen -W \"\$actions\" -- \"\$cur\")
   else
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- \"\$cur\")

@@ -52,6 +52,24 @@ std::string RenderedPage(const QString& page) {
   return r.out;
 }
 
+// What bash offers with `completion` loaded for `orna` and the words typed so far
+// (the last one is completed), in the folder `dir`.
+QSet<QString> CompletionsOffered(const QString& completion, const QString& typed, const QString& dir) {
+  QStringList words = typed.split(' ');  // a trailing blank leaves an empty last word
+  QProcess bash;
+  bash.setWorkingDirectory(dir);
+  bash.start("bash", QStringList{"-c",
+                                 "source \"$1\"; shift; COMP_WORDS=(orna \"$@\"); COMP_CWORD=$#; _orna;"
+                                 " printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                 "bash", completion} +
+                         words);
+  bash.waitForFinished(20000);
+  QSet<QString> offered;
+  for (const QString& word : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    offered.insert(word);
+  return offered;
+}
+
 // The package built from the build tree (without touching it), unpacked into a
 // scratch root once for all the tests below.
 class DebPackage : public ::testing::Test {
@@ -118,6 +136,11 @@ TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
   std::string depends = RunProcess("dpkg-deb", {"-f", deb_, "Depends"}).out;
   for (const char* package : {"libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "qt6-qpa-plugins"})
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+
+  // The completion knows the built tool's commands.
+  QString completion = Installed("share/bash-completion/completions/orna");
+  EXPECT_EQ(CompletionsOffered(completion, "rep", root_), QSet<QString>{"report"});
+  EXPECT_TRUE(CompletionsOffered(completion, "report --", root_).contains("--output"));
 
   // The installed command-line tool runs from its new place.
   ProcessResult help = RunProcess(Installed("bin/orna"), {"report", "--help"});
@@ -249,13 +272,15 @@ const FakeTool kTodaysHelp = {
     "commands:\n"
     "  info      show what a frame file holds\n"
     "  export    write a frame file as JSON\n"
-    "  report    write the project report of a frame file as a PDF\n\n"
+    "  report    write the project report of a frame file as a PDF\n"
+    "  remote    read or write the remote parameters\n\n"
     "exit status: 0 done, 1 the operation failed, 2 bad usage\n",
     {{"info", "usage: orna info FILE.ent\nShows the module kind.\n"},
      {"export", "usage: orna export FILE.ent [-o OUT.json] [--include-password]\nWrites JSON.\n"},
      {"report",
       "usage: orna report FILE.ent -o REPORT.pdf\n  -o, --output PATH  the PDF file to write\n"
-      "  -h, --help         show this text\n"}}};
+      "  -h, --help         show this text\n"},
+     {"remote", "Online commands:\n  orna remote read  --port P\n  orna remote write --port P [--self N]\n"}}};
 
 // The same in the layout help2man reads best: "Usage:" lines, a "Commands:"
 // list (a command with its argument, a description wrapped onto a second line)
@@ -267,7 +292,8 @@ const FakeTool kHelp2ManHelp = {
     "  info    show what a frame file holds\n"
     "  export FILE.ent  write a frame file as JSON\n"
     "  report  write the project report of a frame file\n"
-    "          as a PDF\n\n"
+    "          as a PDF\n"
+    "  remote  read or write the remote parameters\n\n"
     "Options:\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the version\n",
@@ -277,7 +303,10 @@ const FakeTool kHelp2ManHelp = {
       "      --include-password  keep the e-mail password\n"},
      {"report",
       "Usage: orna report FILE.ent [OPTION]...\n  -o, --output=FILE  the PDF file to write\n"
-      "  -h, --help         show this text\n"}}};
+      "  -h, --help         show this text\n"},
+     {"remote",
+      "Usage: orna remote read [OPTION]...\n  or:  orna remote write [OPTION]...\n"
+      "  -p, --port=PORT  the serial port\n      --self=N     the module's own station\n"}}};
 
 class HelpFiles : public ::testing::Test {
  protected:
@@ -304,40 +333,31 @@ class HelpFiles : public ::testing::Test {
     return r.status == 0 ? completion : QString();
   }
 
-  // What bash offers for the words typed so far (the last one is completed).
   QSet<QString> Offered(const QString& completion, const QString& typed) {
-    QStringList words = typed.split(' ');  // a trailing blank leaves an empty last word
-    QProcess bash;
-    bash.setWorkingDirectory(dir_.path());
-    bash.start("bash", QStringList{"-c",
-                                   "source \"$1\"; shift; COMP_WORDS=(orna \"$@\"); COMP_CWORD=$#; _orna;"
-                                   " printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                   "bash", completion} +
-                           words);
-    bash.waitForFinished(20000);
-    QSet<QString> offered;
-    for (const QString& word : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-      offered.insert(word);
-    return offered;
+    return CompletionsOffered(completion, typed, dir_.path());
   }
 
   QTemporaryDir dir_;
   QString scripts_;
 };
 
-TEST_F(HelpFiles, CompletionOffersCommandsTheirOptionsAndFiles) {
+TEST_F(HelpFiles, CompletionOffersCommandsTheirActionsOptionsAndFiles) {
   struct Case {
     const char* typed;  // a trailing blank starts a new, empty word
     QSet<QString> offered;
   };
   const Case cases[] = {
-      {"", {"info", "export", "report"}},
+      {"", {"info", "export", "report", "remote"}},
       {"e", {"export"}},
       {"report --o", {"--output"}},
       {"report -", {"-o", "--output", "-h", "--help"}},
       {"export --i", {"--include-password"}},
       {"info -", {"--help"}},
       {"report pro", {"project.ent"}},
+      {"remote ", {"read", "write"}},
+      {"remote w", {"write"}},
+      {"remote write --s", {"--self"}},
+      {"remote read pro", {"project.ent"}},
       {"report project.ent -o ", {"project.ent", "orna", "orna.bash", "orna.h2m"}},
   };
   for (const auto& [label, help] : {std::pair{"today's help", kTodaysHelp}, std::pair{"help2man's", kHelp2ManHelp}}) {
