@@ -10,8 +10,10 @@ foreach(required PROGRAM NAME SUMMARY VERSION OUTPUT)
   endif()
 endforeach()
 
-get_filename_component(out_dir "${OUTPUT}" DIRECTORY)
-set(page "${out_dir}/${NAME}.1")
+if(NOT OUTPUT MATCHES "\\.gz$")
+  message(FATAL_ERROR "write_manpage.cmake: OUTPUT must end in .gz")
+endif()
+string(REGEX REPLACE "\\.gz$" "" page "${OUTPUT}")
 file(REMOVE "${page}")
 
 set(include_args "")
@@ -55,7 +57,8 @@ if(NOT status EQUAL 0 OR NOT EXISTS "${page}")
     ".TH ${title} 1 \"\" \"${NAME} ${VERSION}\" \"User Commands\"\n"
     ".SH NAME\n${NAME} \\- ${SUMMARY}\n"
     ".SH SYNOPSIS\n.B ${NAME}\n[\\fIOPTIONS\\fR]\n"
-    ".SH DESCRIPTION\n${SUMMARY}.\nRun\n.B ${NAME} \\-\\-help\nfor its options.\n")
+    ".SH DESCRIPTION\nThis page was made when the program's help could not be read.\nRun\n"
+    ".B ${NAME} \\-\\-help\nfor its options.\n")
 endif()
 
 # Manual pages are installed compressed at the highest level, without a name or
@@ -63,7 +66,4 @@ endif()
 execute_process(COMMAND gzip -9nf "${page}" RESULT_VARIABLE gzip_status)
 if(NOT gzip_status EQUAL 0)
   message(FATAL_ERROR "gzip failed on ${page}")
-endif()
-if(NOT "${page}.gz" STREQUAL "${OUTPUT}")
-  file(RENAME "${page}.gz" "${OUTPUT}")
 endif()

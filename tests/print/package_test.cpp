@@ -411,6 +411,9 @@ TEST_F(HelpFiles, ManualPageHoldsTheHelpOrStandsInForIt) {
                              "-DOUTPUT=" + page, "-P", scripts_ + "/write_manpage.cmake"});
     ASSERT_EQ(r.status, 0) << c.label << ": " << r.out << r.err;
     ASSERT_TRUE(ReadAll(page).startsWith("\x1f\x8b")) << c.label;
+    // groff's warnings, as lintian asks for them.
+    ProcessResult warnings = RunProcess("man", {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page});
+    EXPECT_EQ(warnings.err, "") << c.label;
     std::string shown = RenderedPage(page);
     for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.label << ": " << shown;
     for (const char* text : c.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << c.label << ": " << shown;
