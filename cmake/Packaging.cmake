@@ -1,17 +1,26 @@
-# The Debian package of Orna Editor: the editor, the command-line tool, the
-# device simulator, the desktop file and the icon, as their folders install them.
+# The Debian package of Orna Editor: the editor, the command-line tool and the
+# device simulator as their folders install them, with their manual pages, the
+# bash completion, the desktop files and the package's own documents.
 # Included from the top-level CMakeLists.txt after every folder has been added.
+include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
+if(ORNA_GUI)
+  include(${CMAKE_CURRENT_LIST_DIR}/DesktopFiles.cmake)
+endif()
+
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "orna-editor")
 set(CPACK_PACKAGE_VENDOR "Orna Editor developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian shows each line as it stands: no line longer than 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Edits the basic parameters, the communication frames and the e-mail data of the\n"
-  "ORNA and VORNA Ethernet modules, keeps them in frame files, and writes them into\n"
-  "the module over the PLC's serial loader port. Includes the command-line tool\n"
-  "'orna' and the device simulator 'orna-sim'.")
-set(CPACK_PACKAGE_CONTACT "Orna Editor developers <orna-editor@localhost>")
+  "Edits the basic parameters, the communication frames and the e-mail data\n"
+  "of the ORNA and VORNA Ethernet modules, keeps them in frame files, and\n"
+  "writes them into the module over the PLC's serial loader port. Includes\n"
+  "the command-line tool 'orna' and the device simulator 'orna-sim'.")
+set(CPACK_PACKAGE_CONTACT "${ORNA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORNA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 

@@ -5,7 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "print/run_process.h"
 #include "support/qt_app.h"
@@ -13,52 +16,408 @@
 namespace orna {
 namespace {
 
+using testing::ProcessResult;
 using testing::RunProcess;
 
-QStringList FilesUnder(const QString& dir) {
-  QStringList files;
-  for (QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next();
-  return files;
+QString Build() { return QString::fromStdString(testing::BuildDir()); }
+
+// The source folder, as the build's cache names it.
+QString SourceDir() {
+  QFile cache(Build() + "/CMakeCache.txt");
+  if (!cache.open(QIODevice::ReadOnly)) return {};
+  QRegularExpression entry("^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", QRegularExpression::MultilineOption);
+  return entry.match(QString::fromUtf8(cache.readAll())).captured(1).trimmed();
 }
 
-// Builds the .deb from the build tree (without touching it) and unpacks it into a
-// scratch root, where the programs, the desktop file and the icon must stand.
-TEST(DebPackage, InstallsTheProgramsDesktopFileAndIcon) {
-  testing::TestApp<QCoreApplication>();
-  QString build = QString::fromStdString(testing::BuildDir());
-  if (!QFileInfo::exists(build + "/CPackConfig.cmake")) GTEST_SKIP() << "packaging is not configured";
-  for (const char* program : {"app/orna-editor", "cli/orna", "sim/orna-sim"})
-    if (!QFileInfo(build + "/" + program).isExecutable()) GTEST_SKIP() << program << " is not built";
+bool Have(const QString& tool) {
+  ProcessResult r = RunProcess("sh", {"-c", "command -v " + tool});
+  return r.status == 0;
+}
 
-  QTemporaryDir scratch;
-  ASSERT_TRUE(scratch.isValid());
-  testing::ProcessResult pack =
-      RunProcess("cpack", {"--config", build + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch.path()});
-  ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
-  QStringList debs = QDir(scratch.path()).entryList({"*.deb"}, QDir::Files);
-  ASSERT_EQ(debs.size(), 1) << pack.out;
-  QString deb = scratch.filePath(debs.front());
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
-  QString root = scratch.filePath("root");
-  ASSERT_EQ(RunProcess("dpkg-deb", {"-x", deb, root}).status, 0);
-  for (const char* program : {"orna-editor", "orna", "orna-sim"})
-    EXPECT_TRUE(QFileInfo(root + "/usr/bin/" + program).isExecutable()) << program;
+bool WriteFile(const QString& path, const QByteArray& text, bool executable = false) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
+  file.close();
+  return !executable || file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
 
-  QStringList desktop = QDir(root + "/usr/share/applications").entryList({"*.desktop"}, QDir::Files);
-  ASSERT_EQ(desktop.size(), 1);
-  QFile entry(root + "/usr/share/applications/" + desktop.front());
-  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(entry.readAll().contains("Exec=orna-editor"));
-  QStringList icons = FilesUnder(root + "/usr/share/icons/hicolor") + FilesUnder(root + "/usr/share/pixmaps");
-  EXPECT_FALSE(icons.isEmpty());
+// A manual page as man shows it, without the bold and underline of a terminal.
+std::string RenderedPage(const QString& page) {
+  ProcessResult r = RunProcess("sh", {"-c", "MANWIDTH=100 man -l \"$1\" 2>&1 | col -b", "sh", page});
+  return r.out;
+}
 
-  std::string depends = RunProcess("dpkg-deb", {"-f", deb, "Depends"}).out;
+// What bash offers with `completion` loaded for `orna` and the words typed so far
+// (the last one is completed), in the folder `dir`.
+QSet<QString> CompletionsOffered(const QString& completion, const QString& typed, const QString& dir) {
+  QStringList words = typed.split(' ');  // a trailing blank leaves an empty last word
+  QProcess bash;
+  bash.setWorkingDirectory(dir);
+  bash.start("bash", QStringList{"-c",
+                                 "source \"$1\"; shift; COMP_WORDS=(orna \"$@\"); COMP_CWORD=$#; _orna;"
+                                 " printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                 "bash", completion} +
+                         words);
+  bash.waitForFinished(20000);
+  QSet<QString> offered;
+  for (const QString& word : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    offered.insert(word);
+  return offered;
+}
+
+// The package built from the build tree (without touching it), unpacked into a
+// scratch root once for all the tests below.
+class DebPackage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testing::TestApp<QCoreApplication>();
+    if (!QFileInfo::exists(Build() + "/CPackConfig.cmake")) {
+      skip_ = "packaging is not configured";
+      return;
+    }
+    for (const char* program : {"app/orna-editor", "cli/orna", "sim/orna-sim"})
+      if (!QFileInfo(Build() + "/" + program).isExecutable()) {
+        skip_ = std::string(program) + " is not built";
+        return;
+      }
+    scratch_ = std::make_unique<QTemporaryDir>();
+    ProcessResult pack =
+        RunProcess("cpack", {"--config", Build() + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch_->path()});
+    pack_log_ = pack.out + pack.err;
+    QStringList debs = QDir(scratch_->path()).entryList({"*.deb"}, QDir::Files);
+    if (pack.status != 0 || debs.size() != 1) return;
+    deb_ = scratch_->filePath(debs.front());
+    root_ = scratch_->filePath("root");
+    if (RunProcess("dpkg-deb", {"-x", deb_, root_}).status != 0) root_.clear();
+  }
+  static void TearDownTestSuite() { scratch_.reset(); }
+
+  void SetUp() override {
+    if (!skip_.empty()) GTEST_SKIP() << skip_;
+    ASSERT_FALSE(deb_.isEmpty()) << pack_log_;
+    ASSERT_FALSE(root_.isEmpty()) << "dpkg-deb -x failed on " << deb_.toStdString();
+  }
+
+  static QString Installed(const QString& path) { return root_ + "/usr/" + path; }
+
+  static inline std::unique_ptr<QTemporaryDir> scratch_;
+  static inline std::string skip_, pack_log_;
+  static inline QString deb_, root_;
+};
+
+TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
+  for (const char* program : {"orna-editor", "orna", "orna-sim"}) {
+    EXPECT_TRUE(QFileInfo(Installed(QString("bin/") + program)).isExecutable()) << program;
+    EXPECT_TRUE(QFileInfo::exists(Installed(QString("share/man/man1/%1.1.gz").arg(program)))) << program;
+  }
+  for (int size : {16, 32, 48, 64, 128, 256}) {
+    QString icon = Installed(QString("share/icons/hicolor/%1x%1/apps/orna-editor.png").arg(size));
+    QByteArray png = ReadAll(icon);
+    ASSERT_GE(png.size(), 24) << icon.toStdString();
+    // The PNG header's width and height (big-endian at 16 and 20) match the folder.
+    auto be32 = [&](int at) {
+      return (uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]);
+    };
+    EXPECT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n")) << size;
+    EXPECT_EQ(be32(16), size);
+    EXPECT_EQ(be32(20), size);
+  }
+  EXPECT_TRUE(QFileInfo::exists(Installed("share/icons/hicolor/scalable/apps/orna-editor.svg")));
+  for (const char* file : {"share/bash-completion/completions/orna", "share/mime/packages/orna-editor.xml",
+                           "share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml", "share/doc/orna-editor/copyright",
+                           "share/doc/orna-editor/changelog.gz"})
+    EXPECT_TRUE(QFileInfo::exists(Installed(file))) << file;
+
+  std::string depends = RunProcess("dpkg-deb", {"-f", deb_, "Depends"}).out;
   for (const char* package : {"libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "qt6-qpa-plugins"})
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 
+  // The completion knows the built tool's commands.
+  QString completion = Installed("share/bash-completion/completions/orna");
+  EXPECT_EQ(CompletionsOffered(completion, "rep", root_), QSet<QString>{"report"});
+  EXPECT_TRUE(CompletionsOffered(completion, "report --", root_).contains("--output"));
+
   // The installed command-line tool runs from its new place.
-  testing::ProcessResult help = RunProcess(root + "/usr/bin/orna", {"report", "--help"});
+  ProcessResult help = RunProcess(Installed("bin/orna"), {"report", "--help"});
   EXPECT_EQ(help.status, 0) << help.err;
+}
+
+TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
+  for (const char* tool : {"lintian", "desktop-file-validate", "appstreamcli"})
+    ASSERT_TRUE(Have(tool)) << tool << " is missing: scripts/deps installs it";
+
+  ProcessResult lintian = RunProcess("lintian", {"--fail-on", "error,warning", deb_});
+  EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+  std::string tags = "\n" + lintian.out;
+  for (const char* level : {"\nE: ", "\nW: "}) EXPECT_EQ(tags.find(level), std::string::npos) << lintian.out;
+
+  QString entry = Installed("share/applications/orna-editor.desktop");
+  ProcessResult desktop = RunProcess("desktop-file-validate", {entry});
+  EXPECT_EQ(desktop.status, 0) << desktop.out << desktop.err;
+  EXPECT_TRUE(desktop.out.empty()) << desktop.out;  // hints too
+  QByteArray text = ReadAll(entry);
+  EXPECT_TRUE(text.contains("\nExec=orna-editor %f\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nMimeType=application/x-orna-project;\n")) << text.toStdString();
+
+  ProcessResult metainfo = RunProcess(
+      "appstreamcli", {"validate", "--no-net", Installed("share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml")});
+  EXPECT_EQ(metainfo.status, 0) << metainfo.out << metainfo.err;
+}
+
+TEST_F(DebPackage, ReleaseProgramsAreHardened) {
+  if (!Have("hardening-check")) GTEST_SKIP() << "hardening-check (devscripts) is not installed";
+  QFile cache(Build() + "/CMakeCache.txt");
+  ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+  QByteArray settings = cache.readAll();
+  if (!settings.contains("CMAKE_BUILD_TYPE:STRING=RelWithDebInfo") &&
+      !settings.contains("CMAKE_BUILD_TYPE:STRING=Release"))
+    GTEST_SKIP() << "not a release build";
+  // The features Debian's own builds have; hardening-check also reports newer
+  // ones that the distribution's flags do not ask for.
+  for (const char* program : {"orna-editor", "orna", "orna-sim"}) {
+    std::string report = RunProcess("hardening-check", {Installed(QString("bin/") + program)}).out;
+    for (const char* feature :
+         {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
+          "Read-only relocations: yes", "Immediate binding: yes"})
+      EXPECT_NE(report.find(feature), std::string::npos) << program << ": " << feature << "\n" << report;
+  }
+}
+
+// The shared MIME database built from the package and the system's own types:
+// a frame file is ours by its first bytes, an XML entity file of the same
+// extension stays XML.
+TEST_F(DebPackage, FrameFilesOpenWithTheEditor) {
+  for (const char* tool : {"update-mime-database", "gio"}) ASSERT_TRUE(Have(tool)) << tool;
+  QString system_types = "/usr/share/mime/packages/freedesktop.org.xml";
+  if (!QFileInfo::exists(system_types)) GTEST_SKIP() << "no shared MIME database on this system";
+
+  QTemporaryDir data;
+  ASSERT_TRUE(data.isValid());
+  QString packages = data.filePath("mime/packages");
+  ASSERT_TRUE(QDir().mkpath(packages));
+  ASSERT_TRUE(QFile::copy(system_types, packages + "/freedesktop.org.xml"));
+  ASSERT_TRUE(QFile::copy(Installed("share/mime/packages/orna-editor.xml"), packages + "/orna-editor.xml"));
+  ProcessResult update = RunProcess("update-mime-database", {data.filePath("mime")});
+  ASSERT_EQ(update.status, 0) << update.err;
+
+  QByteArray frame_file = ReadAll(SourceDir() + "/docs/sample_project.ent");
+  ASSERT_FALSE(frame_file.isEmpty());
+  struct Case {
+    const char* name;
+    QByteArray content;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"project.ent", frame_file, "application/x-orna-project"},
+      {"renamed.bin", frame_file, "application/x-orna-project"},
+      {"entities.ent", "<!ENTITY company \"Orna\">\n", "application/xml-external-parsed-entity"},
+  };
+  for (const Case& c : cases) {
+    QString file = data.filePath(c.name);
+    ASSERT_TRUE(WriteFile(file, c.content));
+    ProcessResult info = RunProcess("env", {"XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=" + data.path(), "gio",
+                                            "info", "-a", "standard::content-type", file});
+    EXPECT_NE(info.out.find(std::string("content-type: ") + c.type + "\n"), std::string::npos)
+        << c.name << ": " << info.out << info.err;
+  }
+}
+
+// Each page comes from the program's own help (help2man's, not the short page
+// that stands in when the help cannot be read), and man shows it.
+TEST_F(DebPackage, ManualPagesHoldTheProgramsHelp) {
+  struct Case {
+    const char* program;
+    std::vector<const char*> shown;
+  };
+  const Case cases[] = {
+      {"orna", {"NAME", "orna - ", "report", "orna report", "--output"}},
+      {"orna-editor", {"NAME", "orna-editor - ", "--help"}},
+      {"orna-sim", {"NAME", "orna-sim - ", "--link", "--fault"}},
+  };
+  for (const Case& c : cases) {
+    QString page = Installed(QString("share/man/man1/%1.1.gz").arg(c.program));
+    ProcessResult source = RunProcess("gzip", {"-dc", page});
+    EXPECT_NE(source.out.find("generated by help2man"), std::string::npos) << c.program;
+    std::string shown = RenderedPage(page);
+    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.program << ": " << text;
+  }
+}
+
+// --- The helpers that turn help texts into the completion and the pages -------
+
+// A stand-in for the command-line tool: prints the help texts of a table and
+// fails on anything else, as an unknown command does.
+struct FakeTool {
+  QByteArray top;
+  std::vector<std::pair<const char*, QByteArray>> commands;
+};
+
+QByteArray FakeToolScript(const FakeTool& tool) {
+  QByteArray script = "#!/bin/sh\ncase \"$1 $2\" in\n  '--help ') cat <<'EOF'\n" + tool.top + "EOF\n  ;;\n";
+  for (const auto& [name, help] : tool.commands)
+    script += QByteArray("  '") + name + " --help') cat <<'EOF'\n" + help + "EOF\n  ;;\n";
+  script += "  *) echo \"unknown command $1\" >&2; exit 2 ;;\nesac\n";
+  return script;
+}
+
+// The help texts as the tool prints them now.
+const FakeTool kTodaysHelp = {
+    "usage: orna COMMAND [ARGUMENTS]   (orna COMMAND --help for each)\n"
+    "Orna Editor 1.5.0, the command line.\n\n"
+    "commands:\n"
+    "  info      show what a frame file holds\n"
+    "  export    write a frame file as JSON\n"
+    "  report    write the project report of a frame file as a PDF\n"
+    "  remote    read or write the remote parameters\n\n"
+    "exit status: 0 done, 1 the operation failed, 2 bad usage\n",
+    {{"info", "usage: orna info FILE.ent\nShows the module kind.\n"},
+     {"export", "usage: orna export FILE.ent [-o OUT.json] [--include-password]\nWrites JSON.\n"},
+     {"report",
+      "usage: orna report FILE.ent -o REPORT.pdf\n  -o, --output PATH  the PDF file to write\n"
+      "  -h, --help         show this text\n"},
+     {"remote", "Online commands:\n  orna remote read  --port P\n  orna remote write --port P [--self N]\n"}}};
+
+// The same in the layout help2man reads best: "Usage:" lines, a "Commands:"
+// list (a command with its argument, a description wrapped onto a second line)
+// and one "  -x, --long=VALUE  text" line per option.
+const FakeTool kHelp2ManHelp = {
+    "Usage: orna COMMAND [OPTION]...\n"
+    "Orna Editor 1.5.0, the command line.\n\n"
+    "Commands:\n"
+    "  info    show what a frame file holds\n"
+    "  export FILE.ent  write a frame file as JSON\n"
+    "  report  write the project report of a frame file\n"
+    "          as a PDF\n"
+    "  remote  read or write the remote parameters\n\n"
+    "Options:\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n",
+    {{"info", "Usage: orna info FILE.ent\nShows the module kind.\n"},
+     {"export",
+      "Usage: orna export FILE.ent [OPTION]...\n  -o, --output=FILE       the JSON file\n"
+      "      --include-password  keep the e-mail password\n"},
+     {"report",
+      "Usage: orna report FILE.ent [OPTION]...\n  -o, --output=FILE  the PDF file to write\n"
+      "  -h, --help         show this text\n"},
+     {"remote",
+      "Usage: orna remote read [OPTION]...\n  or:  orna remote write [OPTION]...\n"
+      "  -p, --port=PORT  the serial port\n      --self=N     the module's own station\n"}}};
+
+class HelpFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApp<QCoreApplication>();
+    scripts_ = SourceDir() + "/cmake";
+    if (!QFileInfo::exists(scripts_ + "/write_command_help.cmake")) GTEST_SKIP() << "no source folder";
+    ASSERT_TRUE(dir_.isValid());
+  }
+
+  QString Tool(const FakeTool& tool) {
+    QString path = dir_.filePath("orna");
+    EXPECT_TRUE(WriteFile(path, FakeToolScript(tool), true));
+    return path;
+  }
+
+  // Writes the completion of `program` and returns it; empty when the script failed.
+  QString Completion(const QString& program) {
+    QString completion = dir_.filePath("orna.bash");
+    ProcessResult r = RunProcess(
+        "cmake", {"-DPROGRAM=" + program, "-DNAME=orna", "-DCOMPLETION=" + completion,
+                  "-DMAN_INCLUDE=" + dir_.filePath("orna.h2m"), "-P", scripts_ + "/write_command_help.cmake"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return r.status == 0 ? completion : QString();
+  }
+
+  QSet<QString> Offered(const QString& completion, const QString& typed) {
+    return CompletionsOffered(completion, typed, dir_.path());
+  }
+
+  QTemporaryDir dir_;
+  QString scripts_;
+};
+
+TEST_F(HelpFiles, CompletionOffersCommandsTheirActionsOptionsAndFiles) {
+  struct Case {
+    const char* typed;  // a trailing blank starts a new, empty word
+    QSet<QString> offered;
+  };
+  const Case cases[] = {
+      {"", {"info", "export", "report", "remote"}},
+      {"e", {"export"}},
+      {"report --o", {"--output"}},
+      {"report -", {"-o", "--output", "-h", "--help"}},
+      {"export --i", {"--include-password"}},
+      {"info -", {"--help"}},
+      {"report pro", {"project.ent"}},
+      {"remote ", {"read", "write"}},
+      {"remote w", {"write"}},
+      {"remote write --s", {"--self"}},
+      {"remote read pro", {"project.ent"}},
+      {"report project.ent -o ", {"project.ent", "orna", "orna.bash", "orna.h2m"}},
+  };
+  for (const auto& [label, help] : {std::pair{"today's help", kTodaysHelp}, std::pair{"help2man's", kHelp2ManHelp}}) {
+    QString completion = Completion(Tool(help));
+    ASSERT_FALSE(completion.isEmpty()) << label;
+    ASSERT_TRUE(WriteFile(dir_.filePath("project.ent"), "KVTR ORNA PARA"));
+    for (const Case& c : cases) EXPECT_EQ(Offered(completion, c.typed), c.offered) << label << ": " << c.typed;
+  }
+  // The global options where the help lists them.
+  EXPECT_EQ(Offered(Completion(Tool(kHelp2ManHelp)), "-"), (QSet<QString>{"-h", "--help", "-V", "--version"}));
+}
+
+TEST_F(HelpFiles, AToolWithoutReadableHelpStillGetsFileCompletion) {
+  QString completion = Completion(dir_.filePath("no-such-program"));
+  ASSERT_FALSE(completion.isEmpty());
+  ASSERT_TRUE(WriteFile(dir_.filePath("project.ent"), "KVTR ORNA PARA"));
+  EXPECT_EQ(Offered(completion, "pro"), QSet<QString>{});  // no commands known
+  EXPECT_EQ(Offered(completion, "info pro"), QSet<QString>{"project.ent"});
+}
+
+// The page holds the help a program prints (on standard output, or on standard
+// error when it prints nothing else) and none of its diagnostics; a program whose
+// help fails still gets a page with its name line.
+TEST_F(HelpFiles, ManualPageHoldsTheHelpOrStandsInForIt) {
+  if (!Have("help2man") || !Have("man")) GTEST_SKIP() << "help2man or man is missing";
+  struct Case {
+    const char* label;
+    QByteArray script;
+    std::vector<const char*> shown;
+    std::vector<const char*> hidden;
+  };
+  const QByteArray help = "Usage: orna COMMAND\n\nOptions:\n  -V, --version  show the version\n";
+  const Case cases[] = {
+      {"help with a diagnostic beside it",
+       "echo 'QStandardPaths: XDG_RUNTIME_DIR not set' >&2\ncat <<'EOF'\n" + help + "EOF\n",
+       {"orna - inspect frame files", "--version", "1.5.0"},
+       {"XDG_RUNTIME_DIR"}},
+      {"help on standard error", "cat >&2 <<'EOF'\n" + help + "EOF\n", {"orna - inspect frame files", "--version"}, {}},
+      {"failing help",
+       "echo 'cannot open display' >&2\nexit 1\n",
+       {"orna - inspect frame files", "orna --help", "1.5.0"},
+       {"cannot open display"}},
+  };
+  QString program = dir_.filePath("orna");
+  QString page = dir_.filePath("orna.1.gz");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFile(program, "#!/bin/sh\n" + c.script, true));
+    QFile::remove(page);
+    ProcessResult r =
+        RunProcess("cmake", {"-DPROGRAM=" + program, "-DNAME=orna", "-DSUMMARY=inspect frame files", "-DVERSION=1.5.0",
+                             "-DOUTPUT=" + page, "-P", scripts_ + "/write_manpage.cmake"});
+    ASSERT_EQ(r.status, 0) << c.label << ": " << r.out << r.err;
+    ASSERT_TRUE(ReadAll(page).startsWith("\x1f\x8b")) << c.label;
+    // groff's warnings, as lintian asks for them.
+    ProcessResult warnings = RunProcess("man", {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page});
+    EXPECT_EQ(warnings.err, "") << c.label;
+    std::string shown = RenderedPage(page);
+    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.label << ": " << shown;
+    for (const char* text : c.hidden) EXPECT_EQ(shown.find(text), std::string::npos) << c.label << ": " << shown;
+  }
 }
 
 }  // namespace
