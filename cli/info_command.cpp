@@ -1,5 +1,4 @@
 // `orna info`: what a frame file holds, in the texts of the main window.
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -16,7 +15,7 @@ namespace orna::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orna info FILE.ent\n"
+    "usage: orna info FILE.ent (- for the standard input)\n"
     "Shows the module kind, the block sizes and every group with its frames and\n"
     "segments as the main window shows them. The e-mail password is never shown.\n";
 
@@ -50,18 +49,19 @@ int RunInfo(const std::vector<std::string>& args, CommandIo io) {
   if (a.Positionals().size() != 1) return UsageError(io, "info", "give one frame file", kUsage);
   const std::string& path = a.Positionals()[0];
 
+  if (path.empty()) return UsageError(io, "info", "the frame file has no name (- for the standard input)", kUsage);
+
   ProjectModel model;
   TerminalMessages messages(io.err);
-  if (OpenProjectFile(model, messages, nullptr, path) != 0) return kExitFailed;
-  std::error_code ec;
-  auto fileSize = std::filesystem::file_size(path, ec);
+  size_t frameBlockSize = 0;
+  // Parameters that are not the file's (a damaged parameter block) are not shown as its.
+  if (OpenProjectInput(model, messages, nullptr, path, &frameBlockSize) != 0 || model.modified) return kExitFailed;
 
   std::ostream& out = io.out;
   out << "File: " << path << "\n";
   out << "Kind: " << (model.moduleKind == VORNA ? "VORNA (fast module)" : "ORNA (standard module)") << "\n";
   out << "Parameter block: " << kParaBlockSize << " bytes\n";
-  // An opened file holds exactly the two blocks.
-  out << "Frame block: " << (ec ? 0 : fileSize - kParaBlockSize) << " bytes\n";
+  out << "Frame block: " << frameBlockSize << " bytes\n";
   out << "Groups: " << model.GroupCount() << "\n";
   for (int g = 0; g < model.GroupCount(); ++g) Group(out, g, model.groups[g]);
   if (model.moduleKind == VORNA) {

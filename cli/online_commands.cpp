@@ -14,6 +14,7 @@
 #include "common/c_number.h"
 #include "link/connection.h"
 #include "link/serial_port_channel.h"
+#include "model/file_io.h"
 #include "model/project_file.h"
 #include "online/memory.h"
 #include "online/read.h"
@@ -156,6 +157,11 @@ int ReadCommand(const std::vector<std::string>& args, Streams io) {
   if (!cpu) return UsageError(io, "--cpu is single, a or b");
   if (kind && *kind != "orna" && *kind != "vorna") return UsageError(io, "--kind is orna or vorna");
   if (!output || output->empty() || !a.Positionals().empty()) return UsageError(io, "read needs -o FILE.ent");
+  // A file that cannot be written is told before the line is used, not after the read.
+  if (std::string reason; !CheckOutputTarget(*output, reason)) {
+    io.err << "orna read: cannot write " << *output << ": " << reason << "\n";
+    return kFailed;
+  }
   PrepareLine(a.Flag("--trace"));
   Terminal t(io);
   ProjectModel model;

@@ -1,23 +1,29 @@
 #include "cli/report_command.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "cli/command.h"
 #include "cli/terminal_messages.h"
+#include "model/file_io.h"
 #include "model/project.h"
 #include "model/project_file.h"
-#include "print/report_pdf.h"
+#include "print/printer_port.h"
+#include "print/report.h"
+#include "print/report_pages.h"
 
 namespace orna {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orna report FILE.ent -o REPORT.pdf\n"
+    "usage: orna report FILE.ent -o REPORT.pdf (- for the standard output)\n"
     "Writes the report of a frame file (parameters, groups, frames and, for VORNA,\n"
     "the e-mail data) as a PDF document.\n"
     "  -o, --output PATH  the PDF file to write\n"
@@ -80,6 +86,19 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+// The document is drawn into memory and written by the one output routine, so
+// that a FIFO, a device or "-" gets it as any other file does.
+bool RenderPdf(const ProjectModel& model, QByteArray& pdf) {
+  QBuffer buffer(&pdf);
+  if (!buffer.open(QIODevice::WriteOnly)) return false;
+  ReportDocument doc = BuildReport(model);
+  // The writer flushes into the buffer when it goes.
+  std::unique_ptr<PrinterPort> printer = OpenPdfPrinter(&buffer, ReportText(doc.fileName));
+  bool printed = PrintReport(doc, *printer, ReportText(doc.fileName)) == PrintResult::PRINTED;
+  printer.reset();
+  return printed && !pdf.isEmpty();
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args) {
@@ -89,12 +108,23 @@ int RunReportCommand(const std::vector<std::string>& args) {
 
   ProjectModel model;
   cli::TerminalMessages messages(std::cerr);
-  if (OpenProjectFile(model, messages, nullptr, parsed->input) != 0) return 1;
+  // Parameters that are not the file's (a damaged parameter block) are not reported as its.
+  if (OpenProjectFile(model, messages, nullptr, parsed->input) != 0 || model.modified) return 1;
   if (model.fileName.empty()) model.fileName = std::filesystem::path(parsed->input).filename().string();
 
-  std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
   std::string error;
-  if (WriteReportPdf(model, parsed->output, error) != 0) {
+  if (!CheckOutputTarget(parsed->output, error)) {
+    std::cerr << "orna report: cannot write " << parsed->output << ": " << error << "\n";
+    return 1;
+  }
+  std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
+  QByteArray pdf;
+  if (!RenderPdf(model, pdf)) {
+    std::cerr << "orna report: the PDF document could not be drawn\n";
+    return 1;
+  }
+  if (!WriteOutputFile(parsed->output,
+                       {std::span(reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size()))}, error)) {
     std::cerr << "orna report: cannot write " << parsed->output << ": " << error << "\n";
     return 1;
   }
