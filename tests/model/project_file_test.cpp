@@ -12,6 +12,7 @@
 #include "model/image.h"
 #include "model/project_file.h"
 #include "model_fixtures.h"
+#include "ordinary_user.h"
 #include "support/project_builders.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -438,11 +439,19 @@ TEST_F(FailedSave, IntoADirectoryThatDoesNotExist) {
 }
 
 TEST_F(FailedSave, IntoAReadOnlyDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(SaveProject(m_, Ui(), false), -1);
+  // Root may write into any folder: the save runs as an ordinary user, who owns
+  // the file and the folder but may not write into the folder.
+  testing::GiveToOrdinaryUser(dir_);
+  testing::GiveToOrdinaryUser(Path("old.ent"));
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec);
+  std::string shown = testing::AsOrdinaryUser([&] {
+    if (SaveProject(m_, Ui(), false) != -1 || messages_.shown.size() != 1) return std::string("saved");
+    return messages_.shown[0].text;
+  });
   fs::permissions(dir_, fs::perms::owner_all);
-  ExpectReported(Path("old.ent"), std::strerror(EACCES));
+  EXPECT_EQ(shown, "The file [" + Path("old.ent") + "] could not be saved: " + std::strerror(EACCES) + ".");
+  EXPECT_EQ(ReadAll(Path("old.ent")), old_);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.ent"});
 }
 
 TEST_F(ProjectFile, ReplacingAFileKeepsItsPermissions) {
