@@ -33,7 +33,21 @@ struct Target {
   std::string path;
   bool throughStream = false;  // written straight through, never replaced
   fs::Node node;
+  fs::Handle ownHandle = fs::kNoHandle;  // an open file of this process, written as it is
 };
+
+// "/proc/self/fd/N", where /dev/stdout and /dev/fd/N lead: the process's own
+// file N. Written through that handle, it keeps its offset (a shell's ">>" too).
+fs::Handle OwnHandle(std::string_view path) {
+  constexpr std::string_view kOwn = "/proc/self/fd/";
+  if (!StartsWith(path, kOwn) || path.size() == kOwn.size() || path.size() > kOwn.size() + 9) return fs::kNoHandle;
+  int n = 0;
+  for (char c : path.substr(kOwn.size())) {
+    if (c < '0' || c > '9') return fs::kNoHandle;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
 
 bool Resolve(const std::string& path, Target& target, std::string& reason) {
   if (path.empty()) {
@@ -41,7 +55,7 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
     return false;
   }
   if (path == kStandardStreamName) {
-    target = {path, true, {}};
+    target = {path, true, {}, fs::kStandardOutput};
     return true;
   }
   fs::Node node = fs::Inspect(path);
@@ -60,7 +74,7 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
     // /dev/stdout and /dev/fd/N lead through /proc: whatever they name is
     // another process's open file and is written through.
     if (StartsWith(at, "/proc/") && node.kind != fs::NodeKind::MISSING) {
-      target = {path, true, node};
+      target = {path, true, node, OwnHandle(at)};
       return true;
     }
     std::optional<std::string> link = fs::LinkText(at);
@@ -79,8 +93,12 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
 // which root's own checks would pass), one this user may not write, a missing or
 // closed folder.
 bool CheckReplaceable(const Target& target, std::string& reason) {
-  if (target.node.kind == fs::NodeKind::REGULAR && ((target.node.mode & 0222) == 0 || !fs::MayWrite(target.path))) {
+  if (target.node.kind == fs::NodeKind::REGULAR && (target.node.mode & 0222) == 0) {
     reason = "the file is read-only";
+    return false;
+  }
+  if (target.node.kind == fs::NodeKind::REGULAR && !fs::MayWrite(target.path)) {
+    reason = "Permission denied";
     return false;
   }
   std::string folder = Folder(target.path);
@@ -121,7 +139,7 @@ bool WriteParts(fs::Handle h, std::initializer_list<std::span<const uint8_t>> pa
 }
 
 bool WriteThrough(const Target& target, std::initializer_list<std::span<const uint8_t>> parts, std::string& reason) {
-  if (target.path == kStandardStreamName) return WriteParts(fs::kStandardOutput, parts, reason);
+  if (target.ownHandle != fs::kNoHandle) return WriteParts(target.ownHandle, parts, reason);
   fs::Handle h = fs::OpenForWritingThrough(target.path, reason);
   if (h == fs::kNoHandle) return false;
   bool ok = WriteParts(h, parts, reason);
@@ -185,7 +203,7 @@ bool CheckOutputTarget(const std::string& path, std::string& reason) {
   Target target;
   if (!Resolve(path, target, reason)) return false;
   if (target.throughStream) {
-    if (target.path == kStandardStreamName || fs::MayWrite(target.path)) return true;
+    if (target.ownHandle != fs::kNoHandle || fs::MayWrite(target.path)) return true;
     reason = "Permission denied";
     return false;
   }

@@ -160,6 +160,17 @@ TEST_F(OutputFile, WhatIsNotARegularFileIsWrittenThroughAndStays) {
   EXPECT_EQ(pipeReader.get(), "through the pipe");
   EXPECT_TRUE(fs::is_symlink(At("stdout")));
 
+  // A link to an open file of the process (a shell's ">>" behind /dev/stdout):
+  // written through that file, at its own offset, and never replaced.
+  Put(At("log"), "first|");
+  int appending = ::open(At("log").c_str(), O_WRONLY | O_APPEND);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(appending), At("appending"));
+  written = Write(At("appending"), "second");
+  ::close(appending);
+  ASSERT_TRUE(written) << reason_;
+  EXPECT_EQ(Slurp(At("log")), "first|second");
+  EXPECT_TRUE(fs::is_symlink(At("appending")));
+
   // "-" is the standard output.
   ASSERT_EQ(::pipe(pipeFds), 0);
   int savedOut = ::dup(1);
