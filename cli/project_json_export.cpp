@@ -297,7 +297,12 @@ class Exporter {
     std::string text = FieldText(item.text);
     bool lengthFollows =
         (item.type == ITEM_STRING && item.length == text.size()) || (item.type == ITEM_MX && item.length == 1);
-    if (!lengthFollows) Number("length", item.length);
+    if (item.type == ITEM_MB && item.length == kLengthToEnd) {
+      w_.Key("length");
+      w_.String("FFFF");  // an open length, written as the item editor takes it
+    } else if (!lengthFollows) {
+      Number("length", item.length);
+    }
     if (item.type != ITEM_MX || !text.empty() || !Tail(item.text, 0, sizeof item.text).empty()) Text("text", item.text);
     Flag("lineFeed", item.lineFeed);
     Reserved({item.reserved87});

@@ -158,6 +158,21 @@ class Fields {
     return Fail(key, "must be 1..2048 or \"FFFF\"");
   }
 
+  bool MbLength(const char* key, uint16_t& out) {
+    if (!Has(key)) return Fail(key, "missing");
+    QJsonValue v = Take(key);
+    double d = v.toDouble();
+    if (v.isDouble() && d == std::floor(d) && d >= 1 && d <= 1499) {
+      out = uint16_t(d);
+      return true;
+    }
+    if (v.isString() && v.toString().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0) {
+      out = kLengthToEnd;
+      return true;
+    }
+    return Fail(key, "must be 1..1499 or \"FFFF\"");
+  }
+
   bool Choice(const char* key, std::initializer_list<std::pair<const char*, int>> names, int& out, bool required = true,
               int absent = 0) {
     out = absent;
@@ -567,9 +582,8 @@ class Importer {
       item.length = 1;
       if (!f.Number("length", 1, 1, item.length, false) || !f.Text("text", item.text, 0, 0, false)) return false;
     } else {
-      // 1..1499 bytes, or FFFF as the item editor stores a length it was not given.
-      if (!f.Number("length", 1, 0xFFFF, item.length)) return false;
-      if (item.length > 1499 && item.length != 0xFFFF) return f.Fail("length", "must be 1..1499 or 65535");
+      // 1..1499 bytes, or "FFFF" for an open length, as the item editor takes it.
+      if (!f.MbLength("length", item.length)) return false;
       if (!f.Has("text"))
         SetText(item.text, std::to_string(item.length));
       else if (!f.Text("text", item.text, 0, 79))

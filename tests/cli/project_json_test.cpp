@@ -105,7 +105,7 @@ const FileContent kFileContents[] = {
        MailItem item;
        item.type = ITEM_MB;
        item.length = 0xFFFF;
-       SetText(item.text, "65535");
+       SetText(item.text, "FFFF");  // as the item editor stores it
        m.mailMessages[0]->items.push_back(item);
      }},
 };
@@ -244,7 +244,7 @@ const ImportError kImportErrors[] = {
      "email.eventScanTime: must be 30..65535 (0: never set)"},
     {"EmptyStringItem", R"("text": "stopped")", R"("text": "")", "messages[0].items[0].text: must be 1..80 characters"},
     {"MbLength1500", R"({"type": "STRING", "text": "stopped"})", R"({"type": "MB", "length": 1500})",
-     "messages[0].items[0].length: must be 1..1499 or 65535"},
+     R"(messages[0].items[0].length: must be 1..1499 or "FFFF")"},
     {"KeyTwice", R"("ttl": 50)", R"("ttl": 50, "ttl": 51)", "basicParams.ttl: is given twice"},
     {"KeyTwiceInAList", R"("name": "S")", R"("name": "S", "name": "T")", "groups[0].frames[1].name: is given twice"},
     {"KeyTwiceOnceEscaped", R"("ttl": 50)", R"("ttl": 50, "ttl": 50)", "basicParams.ttl: is given twice"},
