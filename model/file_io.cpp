@@ -49,6 +49,21 @@ fs::Handle OwnHandle(std::string_view path) {
   return n;
 }
 
+std::string FollowLink(const std::string& at, const std::string& text) {
+  return !text.empty() && text.front() == '/' ? text : Folder(at) + "/" + text;
+}
+
+// The process's own open file that a chain of links ends in, if it does.
+fs::Handle OwnHandleBehind(std::string at) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    if (fs::Handle own = OwnHandle(at); own != fs::kNoHandle) return own;
+    std::optional<std::string> link = fs::LinkText(at);
+    if (!link) break;
+    at = FollowLink(at, *link);
+  }
+  return fs::kNoHandle;
+}
+
 bool Resolve(const std::string& path, Target& target, std::string& reason) {
   if (path.empty()) {
     reason = "no file name given";
@@ -64,15 +79,16 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
     return false;
   }
   if (node.kind == fs::NodeKind::OTHER) {
-    target = {path, true, node};
+    // A socket behind /dev/stdout cannot be opened again: its handle is used.
+    target = {path, true, node, OwnHandleBehind(path)};
     return true;
   }
   // A regular file or a new one: the links are followed by hand, so that a
   // dangling one is followed too and the link itself stays.
   std::string at = path;
   for (int hop = 0;; ++hop) {
-    // /dev/stdout and /dev/fd/N lead through /proc: whatever they name is
-    // another process's open file and is written through.
+    // /dev/stdout and /dev/fd/N lead through /proc: what they name is a
+    // process's open file (the shell's redirection), written through.
     if (StartsWith(at, "/proc/") && node.kind != fs::NodeKind::MISSING) {
       target = {path, true, node, OwnHandle(at)};
       return true;
@@ -83,7 +99,7 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
       reason = "Too many levels of symbolic links";
       return false;
     }
-    at = link->front() == '/' ? *link : Folder(at) + "/" + *link;
+    at = FollowLink(at, *link);
   }
   target = {at, false, fs::Inspect(at)};
   return true;
