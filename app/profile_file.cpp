@@ -1,9 +1,12 @@
 #include "app/profile_file.h"
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <system_error>
+#include <vector>
+
+#include "model/file_io.h"
 
 namespace orna {
 
@@ -58,16 +61,19 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
 
 enum class ReadResult { OK, MISSING, FAILED };
 
+// Far more than any settings file holds; a larger one is not ours to rewrite.
+constexpr size_t kMaxProfileSize = 4u << 20;
+
 ReadResult ReadWhole(const std::string& path, std::string& text) {
   std::error_code ec;
+  // A dangling link is a missing file: writing creates the file it names.
   if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::FAILED : ReadResult::MISSING;
-  if (std::filesystem::is_directory(path, ec)) return ReadResult::FAILED;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::FAILED;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return ReadResult::FAILED;
-  text = buffer.str();
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  // A FIFO or a device is refused at once rather than waited on.
+  if (!ReadFileBytes(path, kMaxProfileSize + 1, bytes, reason) || bytes.size() > kMaxProfileSize)
+    return ReadResult::FAILED;
+  text.assign(bytes.begin(), bytes.end());
   return ReadResult::OK;
 }
 
@@ -174,26 +180,11 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   std::error_code ec;
   std::filesystem::path target(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  // A new file beside the old one, renamed over it: a crash never leaves half a file.
-  std::string temp = path_ + ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string content = profile.Text();
-    out.write(content.data(), std::streamsize(content.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  // The one output routine: a link stays a link, the mode stays, a read-only
+  // file is refused, and a crash never leaves half a file.
+  const std::string content = profile.Text();
+  std::string reason;
+  return WriteOutputFile(path_, {std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size())}, reason);
 }
 
 }  // namespace orna

@@ -1,6 +1,5 @@
 // `orna info`: what a frame file holds, in the texts of the main window, as
 // lines or as JSON.
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -132,15 +131,15 @@ std::string JsonText(const InfoView& v) {
 int RunInfo(const Arguments& a, CommandIo io) {
   if (a.Positionals().size() != 1) return UsageError(a, io, "give one frame file");
   const std::string& path = a.Positionals()[0];
+  if (path.empty()) return UsageError(a, io, "the frame file has no name (- for the standard input)");
 
   ProjectModel model;
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(path);
-  if (OpenProjectFile(model, messages, nullptr, path) != 0) return kExitFailed;
-  std::error_code ec;
-  auto fileSize = std::filesystem::file_size(path, ec);
-  // An opened file holds exactly the two blocks.
-  InfoView view{path, model, ec ? 0 : uint64_t(fileSize - kParaBlockSize)};
+  size_t frameBlockSize = 0;
+  // Parameters that are not the file's (a damaged parameter block) are not shown as its.
+  if (OpenProjectInput(model, messages, nullptr, path, &frameBlockSize) != 0 || model.modified) return kExitFailed;
+  InfoView view{path, model, uint64_t(frameBlockSize)};
   if (a.Flag("json"))
     io.out << JsonText(view);
   else
@@ -155,7 +154,8 @@ const Command kInfoCommand{
     "show what a frame file holds",
     "[OPTIONS] FILE.ent",
     "Shows the module kind, the block sizes and every group with its frames and\n"
-    "segments as the main window shows them. The e-mail password is never shown.\n",
+    "segments as the main window shows them (FILE - reads the standard input).\n"
+    "The e-mail password is never shown.\n",
     {{"json", "", "print the same as one JSON object"}},
     RunInfo,
 };

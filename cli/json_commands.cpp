@@ -19,15 +19,19 @@ int RunExport(const Arguments& a, CommandIo io) {
   ProjectModel model;
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(a.Positionals()[0]);
-  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0) return kExitFailed;
-  std::string json = ExportProjectJson(model, a.Flag("include-password"));
+  // A project that is not the file's (its parameter block was damaged) is not exported.
+  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
+  bool withPassword = a.Flag("include-password");
+  std::string json = ExportProjectJson(model, withPassword);
   std::string out = a.Value("output");
-  if (out.empty()) {
+  if (out.empty() || out == kStandardStreamName) {
     io.out << json;
     return io.out.flush() ? kExitDone : kExitFailed;
   }
   std::string reason;
-  if (!ReplaceFileAtomically(out, {std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size())}, reason)) {
+  // The password makes the file a secret: only its owner may read it.
+  if (!WriteOutputFile(out, {std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size())}, reason,
+                       withPassword ? OutputMode::PRIVATE : OutputMode::KEEP)) {
     io.err << "orna export: cannot write " << out << ": " << reason << "\n";
     return kExitFailed;
   }
@@ -39,10 +43,11 @@ int RunImport(const Arguments& a, CommandIo io) {
   std::string out = a.Value("output");
   if (out.empty()) return UsageError(a, io, "give the frame file to write with -o");
   const std::string& in = a.Positionals()[0];
+  if (in.empty()) return UsageError(a, io, "the JSON file has no name (- for the standard input)");
 
   std::vector<uint8_t> bytes;
   std::string reason;
-  if (!ReadFileBytes(in, kMaxJsonSize + 1, bytes, reason)) {
+  if (!ReadInputBytes(in, kMaxJsonSize + 1, bytes, reason)) {
     io.err << "orna import: cannot read " << in << ": " << reason << "\n";
     return kExitFailed;
   }
@@ -68,9 +73,10 @@ const Command kExportCommand{
     "export",
     "write a frame file as JSON",
     "[OPTIONS] FILE.ent",
-    "Writes the whole project as JSON, to OUT.json or to the standard output.\n"
-    "The e-mail password is left out unless --include-password is given.\n",
-    {{"o,output", "OUT.json", "write the JSON to OUT.json instead of the standard output"},
+    "Writes the whole project as JSON, to OUT.json or to the standard output (-).\n"
+    "The e-mail password is left out unless --include-password is given; a file\n"
+    "written with it can be read by its owner only.\n",
+    {{"o,output", "OUT.json", "write the JSON to OUT.json instead of the standard output ('-')"},
      {"include-password", "", "keep the e-mail password in the JSON"}},
     RunExport,
 };
@@ -79,9 +85,10 @@ const Command kImportCommand{
     "import",
     "make a frame file from JSON",
     "[OPTIONS] IN.json -o FILE.ent",
-    "Makes a frame file from a project in JSON (as 'orna export' writes it). Every\n"
+    "Makes a frame file from a project in JSON (as 'orna export' writes it); - is\n"
+    "the standard input or output. Every\n"
     "limit of the project is checked first; what is wrong is named by its JSON path.\n",
-    {{"o,output", "FILE.ent", "the frame file to write"}},
+    {{"o,output", "FILE.ent", "the frame file to write ('-' for the standard output)"}},
     RunImport,
 };
 

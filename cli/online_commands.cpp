@@ -17,6 +17,7 @@
 #include "common/c_number.h"
 #include "link/connection.h"
 #include "link/serial_port_channel.h"
+#include "model/file_io.h"
 #include "model/project_file.h"
 #include "online/memory.h"
 #include "online/read.h"
@@ -149,7 +150,8 @@ int WriteCommand(const Arguments& a, Streams io) {
   Terminal t(io, a.Quiet());
   ProjectModel model;
   t.messages.SetSubject(a.Positionals()[0]);
-  if (OpenProjectFile(model, t.messages, nullptr, a.Positionals()[0]) != 0) return kFailed;
+  // A damaged parameter block opens with the defaults: they never go to a module as the file's.
+  if (OpenProjectFile(model, t.messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kFailed;
   t.messages.SetSubject("");
   return Connected(t, *port, *cpu, [&] {
     int r = PressWrite(model, TransferChoice{*slot, 232, *what}, t.ctx);
@@ -177,6 +179,11 @@ int ReadCommand(const Arguments& a, Streams io) {
   if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
   if (kind && *kind != "orna" && *kind != "vorna") return UsageError(a, io, "--kind is orna or vorna");
   if (!output || output->empty() || !a.Positionals().empty()) return UsageError(a, io, "read needs -o FILE.ent");
+  // A file that cannot be written is told before the line is used, not after the read.
+  if (std::string reason; !CheckOutputTarget(*output, reason)) {
+    io.err << "orna read: cannot write " << *output << ": " << reason << "\n";
+    return kFailed;
+  }
   PrepareLine(a.Flag("trace"));
   Terminal t(io, a.Quiet());
   ProjectModel model;

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cli/json_writer.h"
 #include "cli/project_json.h"
@@ -73,6 +76,15 @@ class Exporter {
     w_.String(tail);
   }
 
+  // The bytes a record holds between its fields: no editor sets them, but a file
+  // may hold them, and they go back into it.
+  void Reserved(std::initializer_list<uint8_t> bytes) {
+    std::vector<uint8_t> all(bytes);
+    if (std::all_of(all.begin(), all.end(), [](uint8_t b) { return b == 0; })) return;
+    w_.Key("reserved");
+    w_.String(Hex(all.data(), all.size()));
+  }
+
   void Number(const char* key, int64_t v) {
     w_.Key(key);
     w_.Number(v);
@@ -119,6 +131,7 @@ class Exporter {
     Number("rxWaitTimeout", p.rxWaitTimeout);
     Number("media", p.media);
     Number("hsLinkMode", p.hsLinkMode);
+    Reserved({p.reserved[0], p.reserved[1]});
     w_.EndObject();
   }
 
@@ -126,6 +139,7 @@ class Exporter {
     w_.BeginObject();
     Text("name", g.name);
     Named("asciiConversion", g.asciiConversion, {{1, "none"}, {2, "set"}});
+    Reserved({g.reserved17, g.reserved22[0], g.reserved22[1]});
     w_.Key("frames");
     w_.BeginArray();
     int last = kFrameSlots - 1;
@@ -158,6 +172,7 @@ class Exporter {
     if (f.direction != SEND || !Tail(f.responseFrameName, 0, sizeof f.responseFrameName).empty())
       Text("responseFrameName", f.responseFrameName);
     if (f.responseFrameOffset != 0 && !ResponseLinked(g, f)) Number("responseFrameOffset", f.responseFrameOffset);
+    Reserved({f.reserved23, f.reserved41, f.reserved63});
     w_.Key("segments");
     w_.BeginArray();
     int last = kSegments - 1;
@@ -208,6 +223,10 @@ class Exporter {
     if (includePassword_) Text("password", e.password);
     Number("readInterval", e.readInterval);
     Number("eventScanTime", e.eventScanTime);
+    Reserved({e.reserved243, e.reserved247, e.reserved260[0], e.reserved260[1], e.reserved260[2], e.reserved260[3],
+              e.reserved260[4], e.reserved260[5], e.reserved260[6], e.reserved260[7], e.reserved260[8],
+              e.reserved260[9], e.reserved260[10], e.reserved260[11], e.reserved260[12], e.reserved260[13],
+              e.reserved260[14], e.reserved260[15]});
     w_.Key("events");
     w_.BeginObject();
     const char* names[3] = {"runToStop", "stopToRun", "error"};
@@ -235,6 +254,7 @@ class Exporter {
       Number("entry", k);
       Named("kind", a.kind, {{ADDRESS_USER, "USER"}, {ADDRESS_GROUP, "GROUP"}});
       if (a.entryNumber != k) Number("entryNumber", a.entryNumber);
+      Reserved({uint8_t(a.reserved6 & 0xFF), uint8_t(a.reserved6 >> 8)});
       Text("name", a.name);
       if (a.kind == ADDRESS_GROUP) {
         size_t count = a.memberCount < sizeof a.addressOrMembers ? a.memberCount : sizeof a.addressOrMembers;
@@ -277,9 +297,15 @@ class Exporter {
     std::string text = FieldText(item.text);
     bool lengthFollows =
         (item.type == ITEM_STRING && item.length == text.size()) || (item.type == ITEM_MX && item.length == 1);
-    if (!lengthFollows) Number("length", item.length);
+    if (item.type == ITEM_MB && item.length == kLengthToEnd) {
+      w_.Key("length");
+      w_.String("FFFF");  // an open length, written as the item editor takes it
+    } else if (!lengthFollows) {
+      Number("length", item.length);
+    }
     if (item.type != ITEM_MX || !text.empty() || !Tail(item.text, 0, sizeof item.text).empty()) Text("text", item.text);
     Flag("lineFeed", item.lineFeed);
+    Reserved({item.reserved87});
     w_.EndObject();
   }
 

@@ -4,6 +4,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -123,6 +124,17 @@ class Fields {
     return true;
   }
 
+  // The bytes between a record's fields, as the export gives them; zero when absent.
+  bool Reserved(std::initializer_list<uint8_t*> bytes) {
+    std::vector<uint8_t> given;
+    if (!Hex("reserved", given)) return false;
+    if (!given.empty() && given.size() != bytes.size())
+      return Fail("reserved", "must be " + std::to_string(bytes.size()) + " bytes in hex");
+    size_t i = 0;
+    for (uint8_t* b : bytes) *b = given.empty() ? 0 : given[i++];
+    return true;
+  }
+
   bool Quad(const char* key, uint8_t (&out)[4]) {
     std::string text;
     if (!String(key, text, 15)) return false;
@@ -144,6 +156,21 @@ class Fields {
       return true;
     }
     return Fail(key, "must be 1..2048 or \"FFFF\"");
+  }
+
+  bool MbLength(const char* key, uint16_t& out) {
+    if (!Has(key)) return Fail(key, "missing");
+    QJsonValue v = Take(key);
+    double d = v.toDouble();
+    if (v.isDouble() && d == std::floor(d) && d >= 1 && d <= 1499) {
+      out = uint16_t(d);
+      return true;
+    }
+    if (v.isString() && v.toString().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0) {
+      out = kLengthToEnd;
+      return true;
+    }
+    return Fail(key, "must be 1..1499 or \"FFFF\"");
   }
 
   bool Choice(const char* key, std::initializer_list<std::pair<const char*, int>> names, int& out, bool required = true,
@@ -209,9 +236,10 @@ bool ObjectAt(Errors& e, const QJsonArray& a, qsizetype i, const std::string& pa
   return true;
 }
 
-bool IsAsciiName(const char* name) {
-  for (const char* p = name; *p; ++p)
-    if (uint8_t(*p) >= 0x80) return false;
+template <size_t N>
+bool IsAsciiName(const char (&name)[N]) {
+  for (char c : GetText(name))
+    if (uint8_t(c) >= 0x80) return false;
   return true;
 }
 
@@ -228,7 +256,7 @@ template <size_t N>
 bool IsWrapped(const char (&field)[N], char open, char close, bool emptyAllowed) {
   std::string t = GetText(field);
   if (t.empty()) return emptyAllowed;
-  return t.size() >= 3 && t.size() <= 63 && t.front() == open && t.back() == close;
+  return t.size() >= 2 && t.size() <= 63 && t.front() == open && t.back() == close;
 }
 
 class Importer {
@@ -268,7 +296,7 @@ class Importer {
               f.Number("connectWaitTimeout", 1, 320, p.connectWaitTimeout) &&
               f.Number("disconnectWaitTimeout", 1, 320, p.disconnectWaitTimeout) &&
               f.Number("rxWaitTimeout", 0, 320, p.rxWaitTimeout) && f.Number("media", 0, 128, p.media) &&
-              f.Number("hsLinkMode", 0, 1, p.hsLinkMode);
+              f.Number("hsLinkMode", 0, 1, p.hsLinkMode) && f.Reserved({&p.reserved[0], &p.reserved[1]});
     if (!ok) return false;
     if (p.rxWaitTimeout >= 1 && p.rxWaitTimeout <= 6) return f.Fail("rxWaitTimeout", "must be 0 or 7..320");
     if (m.moduleKind == ORNA && p.media != 0 && p.media != 128)
@@ -283,15 +311,16 @@ class Importer {
       FrameGroup g;
       if (!ObjectAt(e_, a, i, path, o) || !Group(o, At(path, i), g)) return false;
       for (qsizetype j = 0; j < i; ++j)
-        if (std::strcmp(m.groups[j].name, g.name) == 0)
+        if (GetText(m.groups[j].name) == GetText(g.name))
           return e_.Fail(At(path, i) + ".name", "is already the name of " + At(path, j));
       m.groups.push_back(std::move(g));
     }
     return true;
   }
 
+  // The editor gives 16 characters and the NUL; a file may fill all 17 bytes.
   bool Name(Fields& f, char (&field)[17]) {
-    if (!f.Text("name", field, 1, kNameMax)) return false;
+    if (!f.Text("name", field, 1, sizeof field)) return false;
     if (!IsAsciiName(field)) return f.Fail("name", "must hold characters below 0x80 only");
     return true;
   }
@@ -300,7 +329,9 @@ class Importer {
     Fields f(e_, o, path);
     int ascii;
     QJsonArray frames;
-    if (!Name(f, g.name) || !f.Choice("asciiConversion", {{"none", 1}, {"set", 2}}, ascii)) return false;
+    if (!Name(f, g.name) || !f.Choice("asciiConversion", {{"none", 1}, {"set", 2}}, ascii) ||
+        !f.Reserved({reinterpret_cast<uint8_t*>(&g.reserved17), &g.reserved22[0], &g.reserved22[1]}))
+      return false;
     g.asciiConversion = uint16_t(ascii);
     std::string framesPath = f.Path("frames");
     if (!f.Array("frames", frames, kMaxFrames)) return false;
@@ -318,7 +349,7 @@ class Importer {
       }
       sendSeen = sendSeen || frame.direction == SEND;
       for (qsizetype j = 0; j < k; ++j)
-        if (std::strcmp(g.frames[j]->name, frame.name) == 0)
+        if (GetText(g.frames[j]->name) == GetText(frame.name))
           return e_.Fail(at + ".name", "is already the name of " + At(framesPath, j));
       g.frames[k] = frame;
     }
@@ -351,9 +382,11 @@ class Importer {
     if (!f.Flag("immediateResponse", frame.immediateResponse, false)) return false;
     if (direction == RECEIVE && frame.immediateResponse)
       return f.Fail("immediateResponse", "only a send frame is sent as an immediate response");
-    if (!f.Text("area", frame.area, 0, kNameMax, false)) return false;
+    if (!f.Text("area", frame.area, 0, sizeof frame.area, false)) return false;
     if (!IsArea(GetText(frame.area))) return f.Fail("area", "must be empty or \"%MB\" followed by a number");
-    if (!f.Text("responseFrameName", frame.responseFrameName, 0, kNameMax, false)) return false;
+    if (!f.Text("responseFrameName", frame.responseFrameName, 0, sizeof frame.responseFrameName, false) ||
+        !f.Reserved({&frame.reserved23, &frame.reserved41, &frame.reserved63}))
+      return false;
     if (direction == SEND && !TextEmpty(frame.responseFrameName))
       return f.Fail("responseFrameName", "only a receive frame names a response frame");
     if (!f.Number("responseFrameOffset", 0, 0xFFFFFFFF, frame.responseFrameOffset, false)) return false;
@@ -421,7 +454,12 @@ class Importer {
               f.Text("mailAddress", e.mailAddress, 0, 63) && f.Quad("pop3Server", e.pop3Server) &&
               f.Quad("smtpServer", e.smtpServer) && f.Text("userId", e.userId, 0, 64) &&
               f.Text("password", e.password, 0, 32, false) && f.Number("readInterval", 0, 65535, e.readInterval) &&
-              f.Number("eventScanTime", 0, 65535, e.eventScanTime) && f.Object("events", events);
+              f.Number("eventScanTime", 0, 65535, e.eventScanTime) &&
+              f.Reserved({&e.reserved243, &e.reserved247, &e.reserved260[0], &e.reserved260[1], &e.reserved260[2],
+                          &e.reserved260[3], &e.reserved260[4], &e.reserved260[5], &e.reserved260[6], &e.reserved260[7],
+                          &e.reserved260[8], &e.reserved260[9], &e.reserved260[10], &e.reserved260[11],
+                          &e.reserved260[12], &e.reserved260[13], &e.reserved260[14], &e.reserved260[15]}) &&
+              f.Object("events", events);
     if (!ok) return false;
     if (!IsWrapped(e.userName, '"', '"', true))
       return f.Fail("userName", "must be empty or the name between quotation marks, at most 61 characters");
@@ -460,7 +498,10 @@ class Importer {
       x = AddressEntry{};
       x.kind = uint16_t(kind);
       x.entryNumber = uint16_t(entry);
-      if (!f.Number("entryNumber", 0, 65535, x.entryNumber, false)) return false;
+      uint8_t reserved[2] = {};
+      if (!f.Number("entryNumber", 0, 65535, x.entryNumber, false) || !f.Reserved({&reserved[0], &reserved[1]}))
+        return false;
+      x.reserved6 = uint16_t(reserved[0] | reserved[1] << 8);
       if (kind == ADDRESS_USER ? !User(f, x) : !UserGroup(f, x)) return false;
       if (!f.Done()) return false;
     }
@@ -468,10 +509,11 @@ class Importer {
   }
 
   bool User(Fields& f, AddressEntry& x) {
-    if (!f.Text("name", x.name, 3, 63)) return false;
+    // An empty name or address ("" or <>) is what the editor stores for a blank field.
+    if (!f.Text("name", x.name, 2, 63)) return false;
     if (!IsWrapped(x.name, '"', '"', false)) return f.Fail("name", "must be the name between quotation marks");
     if (!f.Number("memberCount", 0, 65535, x.memberCount, false)) return false;
-    if (!f.Text("address", x.addressOrMembers, 3, 63)) return false;
+    if (!f.Text("address", x.addressOrMembers, 2, 63)) return false;
     const char* text = reinterpret_cast<const char*>(x.addressOrMembers);
     std::string address(text, strnlen(text, sizeof x.addressOrMembers));
     if (address.front() != '<' || address.back() != '>')
@@ -529,7 +571,7 @@ class Importer {
     int type;
     if (!f.Choice("type", {{"STRING", ITEM_STRING}, {"MX", ITEM_MX}, {"MB", ITEM_MB}}, type)) return false;
     item.type = uint16_t(type);
-    if (!f.Flag("lineFeed", item.lineFeed, false)) return false;
+    if (!f.Flag("lineFeed", item.lineFeed, false) || !f.Reserved({&item.reserved87})) return false;
     if (type == ITEM_STRING) {
       if (!f.Text("text", item.text, 1, 80)) return false;
       item.length = uint16_t(std::strlen(item.text));
@@ -540,7 +582,8 @@ class Importer {
       item.length = 1;
       if (!f.Number("length", 1, 1, item.length, false) || !f.Text("text", item.text, 0, 0, false)) return false;
     } else {
-      if (!f.Number("length", 1, 1499, item.length)) return false;
+      // 1..1499 bytes, or "FFFF" for an open length, as the item editor takes it.
+      if (!f.MbLength("length", item.length)) return false;
       if (!f.Has("text"))
         SetText(item.text, std::to_string(item.length));
       else if (!f.Text("text", item.text, 0, 79))
@@ -550,6 +593,81 @@ class Importer {
   }
 
   Errors& e_;
+};
+
+// QJsonDocument keeps the last of two equal keys without a word; a project that
+// says one thing twice is refused instead. Run on text that has parsed, so only
+// the structure is followed; every read is still bounded by the text.
+class DuplicateKeys {
+ public:
+  explicit DuplicateKeys(std::string_view text) : t_(text) {}
+
+  // Empty when every object names each of its keys once, else "path: ...".
+  std::string Find() {
+    Value("", 0);
+    return found_;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 2048;
+
+  char Peek() const { return pos_ < t_.size() ? t_[pos_] : '\0'; }
+  void Skip() {
+    while (pos_ < t_.size() && (t_[pos_] == ' ' || t_[pos_] == '\t' || t_[pos_] == '\n' || t_[pos_] == '\r')) ++pos_;
+  }
+
+  // The string at the cursor, its escapes decoded the way the parser decodes them.
+  std::string String() {
+    size_t start = pos_++;
+    bool escaped = false;
+    while (pos_ < t_.size() && t_[pos_] != '"') {
+      if (t_[pos_] == '\\') {
+        escaped = true;
+        ++pos_;
+      }
+      ++pos_;
+    }
+    pos_ = std::min(pos_ + 1, t_.size());
+    std::string_view raw = t_.substr(start, pos_ - start);
+    if (!escaped) return std::string(raw.substr(1, raw.size() >= 2 ? raw.size() - 2 : 0));
+    QByteArray list = "[" + QByteArray(raw.data(), qsizetype(raw.size())) + "]";
+    return QJsonDocument::fromJson(list).array().at(0).toString().toStdString();
+  }
+
+  void Value(const std::string& path, int depth) {
+    Skip();
+    if (!found_.empty() || depth > kMaxDepth) return;
+    char c = Peek();
+    if (c == '{' || c == '[') {
+      bool object = c == '{';
+      ++pos_;
+      std::set<std::string> keys;
+      for (qsizetype i = 0; found_.empty() && pos_ < t_.size(); ++i) {
+        Skip();
+        if (Peek() == (object ? '}' : ']')) break;
+        std::string at = At(path, i);
+        if (object) {
+          std::string key = String();
+          at = Join(path, key);
+          if (!keys.insert(key).second) found_ = at + ": is given twice";
+          Skip();
+          if (Peek() == ':') ++pos_;
+        }
+        Value(at, depth + 1);
+        Skip();
+        if (Peek() == ',') ++pos_;
+      }
+      ++pos_;
+    } else if (c == '"') {
+      String();
+    } else {
+      while (pos_ < t_.size() && !std::strchr(",]} \t\n\r", t_[pos_])) ++pos_;
+    }
+  }
+
+  std::string_view t_;
+  size_t pos_ = 0;
+  std::string found_;
 };
 
 std::string Where(std::string_view json, int offset) {
@@ -576,6 +694,10 @@ bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& 
   }
   if (!doc.isObject()) {
     error = "the project must be a JSON object";
+    return false;
+  }
+  if (std::string twice = DuplicateKeys(json).Find(); !twice.empty()) {
+    error = twice;
     return false;
   }
   // Built apart and taken only when the whole text passed.

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "model/file_io.h"
+
 namespace orna::cli {
 namespace {
 
@@ -26,6 +28,12 @@ fs::path ReportProgram() {
 int RunReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
   if (!CheckReportArguments(a, io, status)) return status;
+  // A target that cannot be written is said before the graphical libraries load.
+  std::string error;
+  if (!CheckOutputTarget(a.Value("output"), error)) {
+    io.err << "orna report: cannot write " << a.Value("output") << ": " << error << "\n";
+    return kExitFailed;
+  }
   std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};
   if (a.Quiet()) words.push_back("--quiet");
   words.insert(words.end(), {"--", a.Positionals()[0]});
@@ -63,7 +71,7 @@ const Command kReportCommand{
     "FILE.ent -o REPORT.pdf [OPTIONS]",
     "Writes the report of a frame file (parameters, groups, frames and, for VORNA,\n"
     "the e-mail data) as a PDF document.\n",
-    {{"o,output", "REPORT.pdf", "the PDF file to write"}},
+    {{"o,output", "REPORT.pdf", "the PDF file to write ('-' for the standard output)"}},
     RunReport,
 };
 

@@ -31,16 +31,21 @@ bool HasFrameMagic(std::span<const uint8_t> block, ModuleKind kind) {
   return block.size() >= n && std::memcmp(block.data(), magic, n) == 0;
 }
 
-int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path,
-             const std::string& name) {
+int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path, const std::string& name,
+             bool standardInput = false, size_t* frameBlockSize = nullptr) {
   std::vector<uint8_t> file;
   std::string reason;
-  // One byte more than the largest sound file, so that a longer one shows.
-  if (!ReadFileBytes(path, kMaxFileSize + 1, file, reason)) {
+  // The two blocks are all that is read; whatever follows them is not looked at.
+  bool read = standardInput ? ReadInputBytes(path, kMaxFileSize, file, reason)
+                            : ReadFileBytes(path, kMaxFileSize, file, reason);
+  if (!read) {
     ShowMessageText(messages, owner, FormatC(LoadString(kCantOpenFile), {path}), kOpenFileCaption, BoxStyle::ERROR_OK);
     return -1;
   }
-  return LoadProjectImage(model, messages, owner, file, path, name);
+  int result = LoadProjectImage(model, messages, owner, file, path, name);
+  if (result == 0 && frameBlockSize)
+    *frameBlockSize = BlockLength(std::span(file).subspan(kParaBlockSize), FRAME_BLOCK, model.moduleKind);
+  return result;
 }
 
 }  // namespace
@@ -53,24 +58,30 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
   if (found < 0 || CheckBlockVersion(messages, owner, start) != 0) return -1;
   ModuleKind kind = ModuleKind(found);
 
-  // The two blocks fill the file exactly; sizes that say otherwise are not believed.
+  // The two blocks lie in the file; bytes after them are not part of the project.
+  // Sizes that lead past the end are not believed.
   size_t para = BlockLength(file, PARA_BLOCK, kind);
   bool fits = para == kParaBlockSize && file.size() >= para + kBlockHeaderSize;
   std::span<const uint8_t> frames = fits ? file.subspan(para) : std::span<const uint8_t>();
-  fits = fits && file.size() == para + BlockLength(frames, FRAME_BLOCK, kind) && HasFrameMagic(frames, kind);
+  size_t frameSize = BlockLength(frames, FRAME_BLOCK, kind);
+  fits = fits && frameSize <= frames.size() && HasFrameMagic(frames, kind);
   if (!fits) {
     ShowMessageById(messages, owner, kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return -1;
   }
+  // A damaged parameter block costs only the parameters: its message is shown and
+  // the frames still open. A damaged frame block refuses the file, as an empty
+  // project saved over it would destroy it.
   auto params = DecodeParaBlock(kind, messages, owner, file.first(para));
-  if (!params) return -1;
-  auto content = DecodeFrameBlock(kind, messages, owner, frames, model);
+  auto content = DecodeFrameBlock(kind, messages, owner, frames.first(frameSize), model);
   if (!content) return -1;
 
   model.moduleKind = kind;
   model.filePath = path;
   model.fileName = name;
-  model.basicParams = *params;
+  if (params) model.basicParams = *params;
+  // The parameters shown are not the file's: saving is the user's decision.
+  if (!params) model.modified = true;
   TakeFrameContent(model, std::move(*content));
   return 0;
 }
@@ -104,6 +115,11 @@ int OpenProject(ProjectModel& model, FileUi ui, bool reopen) {
 
 int OpenProjectFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path) {
   return OpenFile(model, messages, owner, path, BaseName(path));
+}
+
+int OpenProjectInput(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path,
+                     size_t* frameBlockSize) {
+  return OpenFile(model, messages, owner, path, BaseName(path), true, frameBlockSize);
 }
 
 int AskSaveModified(ProjectModel& model, FileUi ui) {

@@ -31,9 +31,17 @@ int OpenProject(ProjectModel& model, FileUi ui, bool reopen);
 // Opens the file at `path` without prompt or dialog (the command line's open).
 int OpenProjectFile(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path);
 
+// OpenProjectFile, or the frame file on the standard input for "-"; tells the
+// size of the frame block it took.
+int OpenProjectInput(ProjectModel& model, MessagePort& messages, Owner owner, const std::string& path,
+                     size_t* frameBlockSize = nullptr);
+
 // Takes the bytes of a whole frame file as the project, named `path` and `name`:
-// both blocks must fill the file exactly and pass every check. 0 taken, -1 refused
-// (the message has been shown and the project is as it was).
+// both blocks must lie in the file (bytes after them are ignored) and the frame
+// block must pass every check. A parameter block that fails its checksum shows its
+// message, leaves basicParams as it was and marks the project modified; the frames
+// are taken. 0 taken, -1 refused (the message has been shown and the project is as
+// it was).
 int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> file,
                      const std::string& path, const std::string& name);
 

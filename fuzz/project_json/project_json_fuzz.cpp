@@ -1,14 +1,17 @@
 // `orna import` reads JSON written by hand: any text must be refused with a
 // message or give a project that builds into a file, and exporting that project
-// and importing it again must give the identical file.
+// and importing it again must give the identical file. The same bytes taken as a
+// frame file: what opens and is exported never imports as another file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/project_json.h"
 #include "model/image.h"
+#include "model/project_file.h"
 #include "ports/messages.h"
 
 namespace {
@@ -26,9 +29,24 @@ std::vector<uint8_t> FileOf(orna::ProjectModel& model) {
   return file;
 }
 
+void ExportTheOpenedFile(std::span<const uint8_t> bytes) {
+  NoBoxes boxes;
+  orna::ProjectModel opened;
+  if (orna::LoadProjectImage(opened, boxes, nullptr, bytes, "in.ent", "in.ent") != 0 || opened.modified) return;
+  // Records may be shared in a crafted file, so the project may now be too large to build.
+  if (orna::BuildImages(opened, boxes, nullptr) != 0) return;
+  std::vector<uint8_t> file = opened.paraImage;
+  file.insert(file.end(), opened.frameImage.begin(), opened.frameImage.end());
+  orna::ProjectModel back;
+  std::string error;
+  if (orna::cli::ImportProjectJson(orna::cli::ExportProjectJson(opened, true), back, error) && FileOf(back) != file)
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ExportTheOpenedFile(std::span(data, size));
   std::string_view json(reinterpret_cast<const char*>(data), size);
   orna::ProjectModel model;
   std::string error;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cstring>
 #include <string>
 
 #include "model/model_fixtures.h"
@@ -54,6 +55,75 @@ TEST_P(JsonRoundTrip, ExportThenImportGivesTheIdenticalFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JsonRoundTrip, ::testing::Values(ORNA, VORNA));
+
+// What a file may hold that no editor dialog sets, or that the dialogs make
+// beyond what a user types: each must come back into the same file.
+struct FileContent {
+  const char* name;
+  void (*put)(ProjectModel&);
+};
+void PrintTo(const FileContent& c, std::ostream* os) { *os << c.name; }
+
+const FileContent kFileContents[] = {
+    {"ParameterReservedWord", [](ProjectModel& m) { m.basicParams.reserved[1] = 0xA5; }},
+    {"GroupReservedBytes",
+     [](ProjectModel& m) {
+       m.groups[0].reserved17 = 1;
+       m.groups[2].reserved22[1] = 2;
+     }},
+    {"FrameReservedBytes",
+     [](ProjectModel& m) {
+       m.groups[0].frames[0]->reserved23 = 3;
+       m.groups[0].frames[2]->reserved63 = 4;
+     }},
+    {"MailReservedBytes",
+     [](ProjectModel& m) {
+       m.emailSettings.reserved247 = 5;
+       m.emailSettings.reserved260[15] = 6;
+       m.addressBook[5].reserved6 = 0x0102;
+       m.mailMessages[0]->items[0].reserved87 = 7;
+     }},
+    {"NamesOfSeventeenWithoutTheirNul",
+     [](ProjectModel& m) {
+       std::memcpy(m.groups[1].name, "SEVENTEEN_LETTERS", 17);
+       std::memcpy(m.groups[0].frames[3]->name, "seventeen_letters", 17);
+       std::memcpy(m.groups[0].frames[0]->area, "%MB12345678901234", 17);
+     }},
+    {"EmptyQuotedNamesAndAddresses",
+     [](ProjectModel& m) {
+       SetText(m.emailSettings.userName, "\"\"");
+       SetText(m.emailSettings.mailAddress, "<>");
+       AddressEntry& user = m.addressBook[9];
+       user = AddressEntry{};
+       user.kind = ADDRESS_USER;
+       user.entryNumber = 9;
+       SetText(user.name, "\"\"");
+       std::memcpy(user.addressOrMembers, "<>", 2);
+     }},
+    {"MbItemOfLengthFFFF",
+     [](ProjectModel& m) {
+       MailItem item;
+       item.type = ITEM_MB;
+       item.length = 0xFFFF;
+       SetText(item.text, "FFFF");  // as the item editor stores it
+       m.mailMessages[0]->items.push_back(item);
+     }},
+};
+
+class JsonKeeps : public ::testing::TestWithParam<FileContent> {};
+
+TEST_P(JsonKeeps, WhatTheFileHeld) {
+  ProjectModel m = FullProject(VORNA);
+  GetParam().put(m);
+  std::string json = ExportProjectJson(m, true);
+  ProjectModel back;
+  std::string error;
+  ASSERT_TRUE(ImportProjectJson(json, back, error)) << error;
+  EXPECT_EQ(FileBytes(back), FileBytes(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JsonKeeps, ::testing::ValuesIn(kFileContents),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectJson, ThePasswordIsLeftOutUnlessAskedFor) {
   ProjectModel m = EditedProject(VORNA);
@@ -130,8 +200,8 @@ const ImportError kImportErrors[] = {
     {"UnknownField", R"("length": 10)", R"("lenght": 10)", "groups[0].frames[0].segments[2].length: missing"},
     {"MisspeltField", R"("area": "%MB10")", R"("area": "%MB10", "aera": "")",
      "groups[0].frames[0].aera: unknown field"},
-    {"NameTooLong", R"("name": "S")", R"("name": "S234567890abcdefg")",
-     "groups[0].frames[1].name: must be at most 16 characters"},
+    {"NameTooLong", R"("name": "S")", R"("name": "S234567890abcdefgh")",
+     "groups[0].frames[1].name: must be at most 17 characters"},
     {"NameNotAscii", R"("name": "G")", R"("name": "G\u00e9")", "groups[0].name: must hold characters below 0x80 only"},
     {"NotSingleByte", R"("name": "G")", R"("name": "G\u0394")",
      "groups[0].name: must hold single-byte characters only (U+0001..U+00FF)"},
@@ -174,7 +244,12 @@ const ImportError kImportErrors[] = {
      "email.eventScanTime: must be 30..65535 (0: never set)"},
     {"EmptyStringItem", R"("text": "stopped")", R"("text": "")", "messages[0].items[0].text: must be 1..80 characters"},
     {"MbLength1500", R"({"type": "STRING", "text": "stopped"})", R"({"type": "MB", "length": 1500})",
-     "messages[0].items[0].length: must be 1..1499"},
+     R"(messages[0].items[0].length: must be 1..1499 or "FFFF")"},
+    {"KeyTwice", R"("ttl": 50)", R"("ttl": 50, "ttl": 51)", "basicParams.ttl: is given twice"},
+    {"KeyTwiceInAList", R"("name": "S")", R"("name": "S", "name": "T")", "groups[0].frames[1].name: is given twice"},
+    {"KeyTwiceOnceEscaped", R"("ttl": 50)", R"("ttl": 50, "ttl": 50)", "basicParams.ttl: is given twice"},
+    {"ReservedOfTheWrongSize", R"("hsLinkMode": 1)", R"("hsLinkMode": 1, "reserved": "01")",
+     "basicParams.reserved: must be 2 bytes in hex"},
     {"NotJson", R"("kind": "VORNA",)", R"("kind": "VORNA")", "line 3, column 4: unterminated object"},
 };
 

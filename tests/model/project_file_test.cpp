@@ -12,6 +12,7 @@
 #include "model/image.h"
 #include "model/project_file.h"
 #include "model_fixtures.h"
+#include "ordinary_user.h"
 #include "support/project_builders.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -146,15 +147,12 @@ const FileDamage kFileDamages[] = {
     {"OtherMagic", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { std::memcpy(b.data(), "KVTR ORNA FRAME", 16); },
      2080},
     {"Version21", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[21] = 1; }, 2082},
-    {"ParaChecksum", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[40] ^= 1; }, 2077},
-    {"ParaChecksumVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[71] ^= 1; }, 2077},
     {"FrameChecksum", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[b.size() - 3] ^= 4; }, 2078},
     {"FrameChecksumVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[F + 1200] ^= 4; }, 2078},
     {"TruncatedByOneByte", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.pop_back(); }, 2080},
     {"TruncatedInTheParaBlock", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(50); }, 2080},
     {"ShorterThanTheMagic", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(10); }, 2080},
     {"Empty", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.clear(); }, 2080},
-    {"TrailingBytes", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.push_back(0); }, 2080},
     {"ParaSize71", ORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, 34, 71, k);
@@ -218,9 +216,75 @@ TEST_P(DamagedFile, IsNotOpenedAndTheProjectStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kFileDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A damaged parameter block costs the parameters only: the message, then the
+// frames of the file under its name, the parameters as they were and the project
+// modified, so that the user decides whether to save.
+struct ParaDamage {
+  const char* name;
+  ModuleKind kind;
+  void (*spoil)(std::vector<uint8_t>&, ModuleKind);
+};
+void PrintTo(const ParaDamage& d, std::ostream* os) { *os << d.name; }
+
+const ParaDamage kParaDamages[] = {
+    {"PayloadByte", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[40] ^= 1; }},
+    {"PayloadByteVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[71] ^= 1; }},
+    // The sum fits a byte: a stored value with a high byte never matches.
+    {"ChecksumHighByte", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[33] = 1; }},
+    {"ChecksumHighByteVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[32] = 1; }},
+};
+
+class DamagedParameters : public ProjectFile, public ::testing::WithParamInterface<ParaDamage> {};
+
+TEST_P(DamagedParameters, ShowTheMessageAndTheFramesOpen) {
+  const ParaDamage& d = GetParam();
+  ProjectModel source = FullProject(d.kind);
+  std::vector<uint8_t> file = FileBytes(source);
+  d.spoil(file, d.kind);
+  WriteAll(Path("p.ent"), file);
+
+  ProjectModel m;  // the defaults, as at start or after New
+  m.moduleKind = d.kind == VORNA ? ORNA : VORNA;
+  BasicParams before = m.basicParams;
+  m.filePath = Path("p.ent");
+  m.fileName = "p.ent";
+  ASSERT_EQ(OpenProject(m, Ui(), true), 0);
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].text, "File[Para] CheckSum Error!");
+  EXPECT_EQ(messages_.shown[0].caption, "Orna Editor");
+  EXPECT_EQ(messages_.shown[0].style, BoxStyle::ERROR_OK);
+  EXPECT_EQ(std::memcmp(&m.basicParams, &before, sizeof before), 0);
+  EXPECT_TRUE(m.modified);
+  EXPECT_EQ(m.moduleKind, d.kind);
+  EXPECT_EQ(m.fileName, "p.ent");
+  // The frame block is the file's, byte for byte.
+  std::vector<uint8_t> frames = FileBytes(m);
+  EXPECT_EQ(std::vector<uint8_t>(frames.begin() + F, frames.end()), std::vector<uint8_t>(file.begin() + F, file.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedParameters, ::testing::ValuesIn(kParaDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectFile, BytesAfterTheTwoBlocksAreIgnored) {
+  for (ModuleKind kind : {ORNA, VORNA}) {
+    std::vector<uint8_t> file = FileBytes(FullProject(kind));
+    std::vector<uint8_t> longer = file;
+    longer.insert(longer.end(), {0x4B, 0x56, 0x00, 0xFF});
+    WriteAll(Path("long.ent"), longer);
+    ProjectModel m;
+    messages_.Clear();
+    ASSERT_EQ(OpenProjectFile(m, messages_, nullptr, Path("long.ent")), 0);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_FALSE(m.modified);
+    EXPECT_EQ(FileBytes(m), file);
+  }
+}
+
 TEST_F(ProjectFile, AFileThatCannotBeReadIsNamed) {
   ProjectModel m = FullProject(ORNA);
-  for (const std::string& path : {Path("missing.ent"), dir_.string()}) {
+  // A FIFO is refused at once, with nobody writing to it.
+  ASSERT_EQ(::mkfifo(Path("fifo.ent").c_str(), 0644), 0);
+  for (const std::string& path : {Path("missing.ent"), dir_.string(), Path("fifo.ent")}) {
     messages_.Clear();
     EXPECT_EQ(OpenProjectFile(m, messages_, nullptr, path), -1);
     ASSERT_EQ(messages_.shown.size(), 1u);
@@ -375,11 +439,19 @@ TEST_F(FailedSave, IntoADirectoryThatDoesNotExist) {
 }
 
 TEST_F(FailedSave, IntoAReadOnlyDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(SaveProject(m_, Ui(), false), -1);
+  // Root may write into any folder: the save runs as an ordinary user, who owns
+  // the file and the folder but may not write into the folder.
+  testing::GiveToOrdinaryUser(dir_);
+  testing::GiveToOrdinaryUser(Path("old.ent"));
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_exec);
+  std::string shown = testing::AsOrdinaryUser([&] {
+    if (SaveProject(m_, Ui(), false) != -1 || messages_.shown.size() != 1) return std::string("saved");
+    return messages_.shown[0].text;
+  });
   fs::permissions(dir_, fs::perms::owner_all);
-  ExpectReported(Path("old.ent"), std::strerror(EACCES));
+  EXPECT_EQ(shown, "The file [" + Path("old.ent") + "] could not be saved: " + std::strerror(EACCES) + ".");
+  EXPECT_EQ(ReadAll(Path("old.ent")), old_);
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"old.ent"});
 }
 
 TEST_F(ProjectFile, ReplacingAFileKeepsItsPermissions) {
