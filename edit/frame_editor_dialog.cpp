@@ -101,6 +101,7 @@ void FrameEditorDialog::Build() {
     NameField(r.kind, tr("Segment %1 kind").arg(k + 1));
     r.size = NewEdit(r.box, frame_ctl::kSize + k, kSizeLimit);
     ShowCharacters(r.size, kSizeLimit);
+    r.size->setFixedWidth(r.size->minimumWidth());  // the room a wider dialog gives goes to the data
     r.sizeLabel = LabelFor(r.size, tr("Size"), r.box);
     NameField(r.size, tr("Segment %1 size").arg(k + 1));
     TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);

@@ -22,7 +22,7 @@ constexpr int kNumberShown = 10;
 QComboBox* NewList(QWidget* parent, int id, const std::vector<std::string>& entries) {
   auto* list = new QComboBox(parent);
   TagControl(list, id);
-  for (const std::string& e : entries) list->addItem(FromRecordText(e));
+  for (const std::string& e : entries) list->addItem(QString::fromStdString(e));
   return list;
 }
 

@@ -10,10 +10,12 @@
 namespace orna {
 namespace {
 
-// Typed values are mostly hex digits, numbers and capitals.
-int WidestCharacter(const QFontMetrics& metrics) {
+// Typed values of this kind are hex digits and numbers; a run of one digit is
+// measured whole, since single advances are rounded.
+int WidestRun(const QFontMetrics& metrics, int characters) {
   int widest = 0;
-  for (QChar c : QStringLiteral("0123456789ABCDEFMW")) widest = std::max(widest, metrics.horizontalAdvance(c));
+  for (QChar c : QStringLiteral("0123456789ABCDEF"))
+    widest = std::max(widest, metrics.horizontalAdvance(QString(characters, c)));
   return widest;
 }
 
@@ -23,8 +25,8 @@ void ShowCharacters(QLineEdit* edit, int characters, FieldText text) {
   QFontMetrics metrics(edit->font());
   // The size hint holds the frame and margins around room for 17 'x'.
   int frame = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-  int perCharacter = text == FieldText::DIGITS ? WidestCharacter(metrics) : metrics.averageCharWidth();
-  edit->setMinimumWidth(std::max(frame, 0) + characters * perCharacter);
+  int room = text == FieldText::DIGITS ? WidestRun(metrics, characters) : characters * metrics.averageCharWidth();
+  edit->setMinimumWidth(std::max(frame, 0) + room);
 }
 
 void FitLinesWidth(QListWidget* list, int minCharacters, int maxCharacters) {

@@ -6,7 +6,7 @@ class QListWidget;
 
 namespace orna {
 
-// What a field mostly holds: numbers, hex digits and capitals are sized by the
+// What a field mostly holds: numbers and hex digits are sized by the
 // widest of them, names and prose by the font's average character.
 enum class FieldText { DIGITS, WORDS };
 
