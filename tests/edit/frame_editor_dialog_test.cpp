@@ -21,6 +21,7 @@ using testing::FocusedAndSelected;
 using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::ShowActive;
+using testing::TextRoom;
 using testing::Type;
 using Texts = std::vector<std::string>;
 
@@ -224,13 +225,6 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
 
   model.editMode = ADD_GROUP;  // not a frame mode: nothing opens
   EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
-}
-
-// The width an edit has for its text: inside its frame, text margins and the
-// two-pixel margin a line edit keeps on either side.
-int TextRoom(const QLineEdit* edit) {
-  QMargins m = edit->textMargins();
-  return edit->contentsRect().width() - m.left() - m.right() - 4;
 }
 
 // Room for 32 of the widest hex digit, as the field's font draws them.
