@@ -107,6 +107,7 @@ void FrameEditorDialog::Build() {
     TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
     r.ascii = new QCheckBox(tr("ASCII"), r.box);
     TagControl(r.ascii, frame_ctl::kAscii + k);
+    NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
     r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
     ShowCharacters(r.data, kDataCharactersShown);
     r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,6 +1,7 @@
 #include "print/printing.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,24 +18,30 @@
 namespace orna {
 namespace {
 
-std::string Tr(const char* text) { return QCoreApplication::translate("orna::PrintJob", text).toStdString(); }
-
+// The project's name with ".pdf", beside the project file when it has one.
 QString SuggestedPdfName(const ProjectModel& model) {
   QString base = QFileInfo(QString::fromStdString(model.fileName)).completeBaseName();
-  return (base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf");
+  QString name = (base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf");
+  if (model.filePath.empty()) return name;
+  return QFileInfo(QString::fromStdString(model.filePath)).dir().filePath(name);
 }
 
 // With no printer the report can still go to paper later: as a PDF file, drawn
 // as `orna report` draws it.
 void OfferPdf(QWidget* mainWindow, const ProjectModel& model, MessagePort& messages, const PdfPathChooser& choosePdf) {
-  std::string question = Tr("No printer is set up on this system. Save the report as a PDF file instead?");
+  std::string question =
+      QCoreApplication::translate("orna::PrintJob",
+                                  "No printer is set up on this system. Save the report as a PDF file instead?")
+          .toStdString();
   if (ShowMessageText(messages, mainWindow, question, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
     return;
   QString path = choosePdf ? choosePdf(mainWindow, SuggestedPdfName(model)) : QString();
   if (path.isEmpty()) return;
   std::string error;
   if (WriteReportPdf(model, path.toStdString(), error) != 0) {
-    std::string text = Tr("The report could not be saved as a PDF file: ") + error;
+    std::string text =
+        QCoreApplication::translate("orna::PrintJob", "The report could not be saved as a PDF file: ").toStdString() +
+        error;
     ShowMessageText(messages, mainWindow, text, str::kOrnaEditor, BoxStyle::ERROR_OK);
   }
 }

@@ -189,6 +189,7 @@ TEST_P(NoPrinter, SaysSoAndOffersAPdf) {
   QTemporaryDir scratch;
   ASSERT_TRUE(scratch.isValid());
   ProjectModel model = testing::SmallProject(ORNA);
+  model.filePath = "/srv/plants/plant.ent";
   messages_.answers = {c.answer};
   QStringList suggested;
   auto choose = [&](QWidget* owner, const QString& name) {
@@ -212,7 +213,8 @@ TEST_P(NoPrinter, SaysSoAndOffersAPdf) {
     EXPECT_EQ(messages_.shown[1].text.rfind("The report could not be saved as a PDF file: ", 0), 0u)
         << messages_.shown[1].text;
   }
-  EXPECT_EQ(suggested, c.answer == BUTTON_YES ? QStringList{"plant.pdf"} : QStringList{});
+  EXPECT_EQ(suggested, c.answer == BUTTON_YES ? QStringList{"/srv/plants/plant.pdf"} : QStringList{})
+      << "the project's name, beside the project";
 
   QFile pdf(c.chose ? scratch.filePath(c.chose) : QString());
   EXPECT_EQ(pdf.exists(), c.written);
