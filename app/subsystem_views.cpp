@@ -63,7 +63,7 @@ class SubsystemViews final : public Subsystems {
   bool MailSettings(QWidget* parent) override { return OpenMailSettings(parent, model_, messages_); }
   bool AddressBook(QWidget* parent) override { return OpenAddressBook(parent, model_, messages_); }
   bool MessageList(QWidget* parent) override { return OpenMessageList(parent, model_, messages_); }
-  void PrintJob(QWidget* mainWindow) override { RunPrintJob(mainWindow, model_); }
+  void PrintJob(QWidget* mainWindow) override { RunPrintJob(mainWindow, model_, messages_); }
   void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
   void About(QWidget* parent) override { OpenAbout(parent); }
   int16_t& PortIndex() override { return link_.PortIndex; }

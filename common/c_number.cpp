@@ -51,9 +51,9 @@ CConversion StrToUl(std::string_view text, int base) {
 bool ConvertsCompletely(std::string_view text, int base, uint32_t& value) {
   CConversion c = StrToUl(text, base);
   if (!c.anyDigits) {
-    // strtoul took nothing; the text passes only when nothing is there but blanks.
-    for (char ch : text)
-      if (!IsSpace(ch)) return false;
+    // strtoul took nothing and leaves its end at the start: only an empty text is
+    // then wholly converted. Blanks or a lone sign are not a number.
+    if (!text.empty()) return false;
     value = 0;
     return true;
   }
@@ -77,8 +77,8 @@ std::optional<int64_t> StrToLWhole(std::string_view text) {
     ++i;
   }
   if (i == start) {
-    for (char ch : text)
-      if (!IsSpace(ch)) return std::nullopt;
+    // As with strtol, blanks or a sign without a digit are not taken at all.
+    if (!text.empty()) return std::nullopt;
     return 0;
   }
   if (i != text.size()) return std::nullopt;

@@ -22,11 +22,12 @@ struct CConversion {
 CConversion StrToUl(std::string_view text, int base);
 
 // True when the whole text converts, strtoul-style; an empty text converts to 0.
-// That is the rule of the area remainder and the dotted-quad parts.
+// That is the rule of the area remainder and the dotted-quad parts. Text without a
+// digit (blanks, a lone sign) is refused, since strtoul takes none of it.
 bool ConvertsCompletely(std::string_view text, int base, uint32_t& value);
 
 // strtol-style signed conversion (32-bit long) of the whole text; an empty text
-// (or one of blanks only) counts as 0. Empty optional when something follows the digits.
+// counts as 0. Empty optional when something follows the digits or no digit is there.
 std::optional<int64_t> StrToLWhole(std::string_view text);
 
 // The dialog-integer reader of the platform: decimal digits only after optional

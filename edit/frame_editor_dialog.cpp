@@ -15,11 +15,25 @@
 #include "edit/frame_editor.h"
 #include "res/strings.h"
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
+#include "views/translation.h"
 
 namespace orna {
 namespace {
 
-QString Text(int id) { return FromRecordText(std::string(LoadString(id))); }
+QString Text(int id) { return TableText(id); }
+
+// A CONST row shows at least half of its 64 hex digits without scrolling.
+constexpr int kDataCharactersShown = 32;
+
+// Rows keep their room while a field is hidden, so that the dialog does not
+// jump as kinds change and a field shown later is as wide as the others.
+void KeepRoomWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
 
 // A shorter limit must not cut what is already typed: the limit only stops more typing.
 void SetLimit(QLineEdit* edit, int limit) { edit->setMaxLength(std::max<int>(limit, int(edit->text().size()))); }
@@ -54,18 +68,20 @@ void FrameEditorDialog::Build() {
   TagControl(direction_, frame_ctl::kDirection);
   direction_->addItems({Text(2067), Text(2068)});
   direction_->setEnabled(false);  // the mode decides the direction
-  responseLabel_ = new QLabel(tr("Immediate Res."), this);
-  TagControl(responseLabel_, frame_ctl::kResponseLabel);
   response_ = NewEdit(this, frame_ctl::kResponse, kFrameTextLimit);
-  areaLabel_ = new QLabel(Text(2084), this);
-  TagControl(areaLabel_, frame_ctl::kAreaLabel);
+  responseLabel_ = LabelFor(response_, tr("Immediate Res."), this);
+  TagControl(responseLabel_, frame_ctl::kResponseLabel);
   area_ = NewEdit(this, frame_ctl::kArea, kFrameTextLimit, true);
+  areaLabel_ = LabelFor(area_, Text(2084), this);
+  TagControl(areaLabel_, frame_ctl::kAreaLabel);
   immediate_ = new QCheckBox(tr("Immediate Res. Sending"), this);
   TagControl(immediate_, frame_ctl::kImmediate);
-  header->addWidget(new QLabel(tr("Frame Name"), this), 0, 0);
+  for (QLineEdit* edit : {name_, response_, area_}) ShowCharacters(edit, kFrameTextLimit);
+  header->addWidget(LabelFor(name_, tr("Frame Name"), this), 0, 0);
   header->addWidget(name_, 0, 1);
-  header->addWidget(new QLabel(tr("Tx/Rx"), this), 0, 2);
+  header->addWidget(LabelFor(direction_, tr("Tx/Rx"), this), 0, 2);
   header->addWidget(direction_, 0, 3);
+  header->setColumnStretch(4, 1);
   header->addWidget(responseLabel_, 1, 0);
   header->addWidget(response_, 1, 1);
   header->addWidget(immediate_, 1, 2, 1, 2);
@@ -81,13 +97,22 @@ void FrameEditorDialog::Build() {
     TagControl(r.box, frame_ctl::kSegmentBox + k);
     r.kind = new QComboBox(r.box);
     TagControl(r.kind, frame_ctl::kKind + k);
-    r.kind->addItems({"NONE", "CONST", "ARRAY", "SKIP"});
-    r.sizeLabel = new QLabel(tr("Size"), r.box);
-    TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
+    r.kind->addItems({tr("NONE"), tr("CONST"), tr("ARRAY"), tr("SKIP")});
+    NameField(r.kind, tr("Segment %1 kind").arg(k + 1));
     r.size = NewEdit(r.box, frame_ctl::kSize + k, kSizeLimit);
+    ShowCharacters(r.size, kSizeLimit);
+    r.size->setFixedWidth(r.size->minimumWidth());  // the room a wider dialog gives goes to the data
+    r.sizeLabel = LabelFor(r.size, tr("Size"), r.box);
+    NameField(r.size, tr("Segment %1 size").arg(k + 1));
+    TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
     r.ascii = new QCheckBox(tr("ASCII"), r.box);
     TagControl(r.ascii, frame_ctl::kAscii + k);
+    NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
     r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
+    ShowCharacters(r.data, kDataCharactersShown);
+    r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    NameField(r.data, tr("Segment %1 data").arg(k + 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{r.sizeLabel, r.size, r.ascii, r.data}) KeepRoomWhenHidden(w);
     auto* line = new QHBoxLayout(r.box);
     line->addWidget(r.kind);
     line->addWidget(r.sizeLabel);
@@ -95,6 +120,7 @@ void FrameEditorDialog::Build() {
     line->addWidget(r.ascii);
     line->addWidget(r.data, 1);
     segments->addWidget(r.box, k % 4, k / 4);
+    segments->setColumnStretch(k / 4, 1);
     connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
     connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
     // A limit raised to keep a long text comes back down as the text gets shorter.
@@ -148,6 +174,7 @@ void FrameEditorDialog::SetForm(const FrameForm& form) {
 void FrameEditorDialog::ApplyVisibility() {
   FrameFormView v = FrameFormVisibility(Form());
   areaLabel_->setText(Text(v.areaLabelId));
+  NameField(area_, areaLabel_->text());
   areaLabel_->setVisible(v.area);
   area_->setVisible(v.area);
   responseLabel_->setVisible(v.response);

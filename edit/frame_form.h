@@ -85,7 +85,7 @@ FrameFormView FrameFormVisibility(const FrameForm& form);
 bool AreaShown(const FrameForm& form);
 
 // "%MB" in any case, then a remainder that converts completely strtoul-style
-// (blanks and a sign taken, empty passes). No range check.
+// (blanks and a sign taken, empty passes, no digit fails). No range check.
 bool IsValidArea(std::string_view text);
 
 // A typed ARRAY/SKIP size: 1..2048 in decimal (leading blanks skipped), or "FFFF"

@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
@@ -19,9 +21,10 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   TagControl(name_, group_ctl::kName);
   name_->setMaxLength(16);
   name_->setValidator(new SingleByteValidator(false, name_));
+  ShowCharacters(name_, name_->maxLength());
   ascii_ = new QCheckBox(tr("ASCII Conversion"), this);
   TagControl(ascii_, group_ctl::kAsciiConversion);
-  grid->addWidget(new QLabel(tr("Group"), this), 0, 0);
+  grid->addWidget(LabelFor(name_, tr("Group"), this), 0, 0);
   grid->addWidget(name_, 0, 1);
   grid->addWidget(ascii_, 1, 1);
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);

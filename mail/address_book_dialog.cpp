@@ -9,23 +9,28 @@
 #include "mail/mail_text.h"
 #include "mail/user_dialog.h"
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
-  setWindowTitle(QStringLiteral("Address Book"));
+  setWindowTitle(tr("Address Book"));
   TagControl(this, mail_id::kAddressBookDialog);
   list_ = TagControl(new QListWidget(this), mail_id::kAddressList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   for (int k = 0; k < kAddressEntries; ++k) list_->addItem(FromRecordText(FormatAddressLine(k, model_.addressBook[k])));
   SetCaret(list_, 0);
+  // Lines run up to 138 characters; the list opens wide enough for the usual ones.
+  FitLinesWidth(list_, 48, 100);
+  NameField(list_, windowTitle());
 
-  auto* edit = MakeButton(this, mail_id::kAddressEdit, QStringLiteral("Edit"));
-  auto* group = MakeButton(this, mail_id::kAddressGroup, QStringLiteral("Group"));
-  auto* remove = MakeButton(this, mail_id::kAddressDelete, QStringLiteral("Delete"));
-  auto* close = MakeButton(this, 2, QStringLiteral("Close"));
+  auto* edit = MakeButton(this, mail_id::kAddressEdit, tr("Edit"));
+  auto* group = MakeButton(this, mail_id::kAddressGroup, tr("Group"));
+  auto* remove = MakeButton(this, mail_id::kAddressDelete, tr("Delete"));
+  auto* close = MakeButton(this, 2, tr("Close"));
   connect(edit, &QPushButton::clicked, this, &AddressBookDialog::OnEdit);
   connect(group, &QPushButton::clicked, this, &AddressBookDialog::OnGroup);
   connect(remove, &QPushButton::clicked, this, &AddressBookDialog::OnDelete);

@@ -10,12 +10,14 @@
 
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int entry)
     : QDialog(parent), model_(model), messages_(messages), entry_(entry), form_(LoadUserGroupForm(model, entry)) {
-  setWindowTitle(QStringLiteral("Edit Group"));
+  setWindowTitle(tr("Edit Group"));
   TagControl(this, mail_id::kGroupDialog);
   name_ = MakeTextEdit(this, mail_id::kGroupName);
   name_->setText(FromRecordText(form_.name));
@@ -28,15 +30,18 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
     item->setData(Qt::UserRole, line.entry);
   }
   FillMembers();
+  ShowCharacters(name_, 32, FieldText::WORDS);
+  FitLinesWidth(users_, 24, 70);
+  FitLinesWidth(members_, 24, 70);
 
-  auto* select = MakeButton(this, mail_id::kGroupSelect, QStringLiteral("Select ->"));
-  auto* remove = MakeButton(this, mail_id::kGroupRemove, QStringLiteral("Delete"));
+  auto* select = MakeButton(this, mail_id::kGroupSelect, tr("Select ->"));
+  auto* remove = MakeButton(this, mail_id::kGroupRemove, tr("Delete"));
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(select, &QPushButton::clicked, this, &GroupDialog::OnSelect);
   connect(remove, &QPushButton::clicked, this, &GroupDialog::OnRemove);
 
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(QStringLiteral("Group Name")));
+  nameRow->addWidget(LabelFor(name_, tr("Group Name"), this));
   nameRow->addWidget(name_);
   auto* middle = new QVBoxLayout;
   middle->addStretch();
@@ -44,8 +49,8 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   middle->addWidget(remove);
   middle->addStretch();
   auto* lists = new QGridLayout;
-  lists->addWidget(new QLabel(QStringLiteral("User ID")), 0, 0);
-  lists->addWidget(new QLabel(QStringLiteral("Member")), 0, 2);
+  lists->addWidget(LabelFor(users_, tr("User ID"), this), 0, 0);
+  lists->addWidget(LabelFor(members_, tr("Member"), this), 0, 2);
   lists->addWidget(users_, 1, 0);
   lists->addLayout(middle, 1, 1);
   lists->addWidget(members_, 1, 2);

@@ -8,18 +8,22 @@
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret)
     : QDialog(parent), model_(model), messages_(messages), editor_(editor), caret_(caret) {
-  setWindowTitle(QStringLiteral("E-Mail"));
+  setWindowTitle(tr("E-Mail"));
   TagControl(this, mail_id::kItemDialog);
   type_ = TagControl(new QComboBox(this), mail_id::kItemType);
-  type_->addItems({QStringLiteral("String"), QStringLiteral("MX"), QStringLiteral("MB")});
+  type_->addItems({tr("String"), tr("MX"), tr("MB")});
   length_ = MakeTextEdit(this, mail_id::kItemLength);
   data_ = MakeTextEdit(this, mail_id::kItemData);
-  lineFeed_ = TagControl(new QCheckBox(QStringLiteral("Line Feed"), this), mail_id::kItemLineFeed);
+  lineFeed_ = TagControl(new QCheckBox(tr("Line Feed"), this), mail_id::kItemLineFeed);
+  ShowCharacters(length_, 6);
+  ShowCharacters(data_, 48, FieldText::WORDS);
 
   bool edit = model_.editMode == EDIT_MAIL_ITEM && caret_ >= 0 && caret_ < int(editor_.lines.size());
   ItemForm form = edit ? LoadItemForm(editor_.lines[caret_]) : NewItemForm();
@@ -31,9 +35,9 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   connect(type_, &QComboBox::currentIndexChanged, this, &ItemDialog::EnableFields);
 
   auto* fields = new QFormLayout;
-  fields->addRow(QStringLiteral("Type"), type_);
-  fields->addRow(QStringLiteral("Length"), length_);
-  fields->addRow(QStringLiteral("Data"), data_);
+  AddLabeledRow(fields, tr("Type"), type_);
+  AddLabeledRow(fields, tr("Length"), length_);
+  AddLabeledRow(fields, tr("Data"), data_);
   fields->addRow(QString(), lineFeed_);
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   auto* layout = new QVBoxLayout(this);

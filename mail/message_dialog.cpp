@@ -10,12 +10,14 @@
 #include "mail/item_dialog.h"
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int slot)
     : QDialog(parent), model_(model), messages_(messages), editor_(OpenMessageEditor(model, slot)) {
-  setWindowTitle(QStringLiteral("E-Mail Message"));
+  setWindowTitle(tr("E-Mail Message"));
   TagControl(this, mail_id::kMessageDialog);
   title_ = MakeTextEdit(this, mail_id::kMessageTitle);
   title_->setText(FromRecordText(editor_.title));
@@ -23,10 +25,12 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FillItems();
   SetCaret(items_, 0);
+  ShowCharacters(title_, 48, FieldText::WORDS);
+  FitLinesWidth(items_, 40, 90);
 
-  auto* add = MakeButton(this, mail_id::kItemAdd, QStringLiteral("Add"));
-  auto* edit = MakeButton(this, mail_id::kItemEdit, QStringLiteral("Edit"));
-  auto* remove = MakeButton(this, mail_id::kItemDelete, QStringLiteral("Delete"));
+  auto* add = MakeButton(this, mail_id::kItemAdd, tr("Add"));
+  auto* edit = MakeButton(this, mail_id::kItemEdit, tr("Edit"));
+  auto* remove = MakeButton(this, mail_id::kItemDelete, tr("Delete"));
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(add, &QPushButton::clicked, this, &MessageDialog::OnAdd);
   connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
@@ -34,12 +38,13 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   connect(items_, &QListWidget::itemDoubleClicked, this, &MessageDialog::OnEdit);
 
   auto* titleRow = new QHBoxLayout;
-  titleRow->addWidget(new QLabel(QStringLiteral("Title")));
+  titleRow->addWidget(LabelFor(title_, tr("Title"), this));
   titleRow->addWidget(title_);
   auto* itemButtons = new QVBoxLayout;
   for (QPushButton* b : {add, edit, remove}) itemButtons->addWidget(b);
   itemButtons->addStretch();
   auto* itemRow = new QHBoxLayout;
+  NameField(items_, tr("Items"));
   itemRow->addWidget(items_);
   itemRow->addLayout(itemButtons);
   auto* layout = new QVBoxLayout(this);

@@ -8,21 +8,25 @@
 #include "mail/mail_text.h"
 #include "mail/message_dialog.h"
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
-  setWindowTitle(QStringLiteral("E-Mail Message List"));
+  setWindowTitle(tr("E-Mail Message List"));
   TagControl(this, mail_id::kMessageListDialog);
   list_ = TagControl(new QListWidget(this), mail_id::kMessageList);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (int k = 0; k < kMessageSlots; ++k) list_->addItem(FromRecordText(FormatMessageLine(k, model_.mailMessages[k])));
   SetCaret(list_, 0);
+  FitLinesWidth(list_, 40, 90);
+  NameField(list_, windowTitle());
 
-  auto* edit = MakeButton(this, mail_id::kMessageEdit, QStringLiteral("Edit"));
-  auto* remove = MakeButton(this, mail_id::kMessageDelete, QStringLiteral("Delete"));
-  auto* close = MakeButton(this, 2, QStringLiteral("Close"));
+  auto* edit = MakeButton(this, mail_id::kMessageEdit, tr("Edit"));
+  auto* remove = MakeButton(this, mail_id::kMessageDelete, tr("Delete"));
+  auto* close = MakeButton(this, 2, tr("Close"));
   connect(edit, &QPushButton::clicked, this, &MessageListDialog::OnEdit);
   connect(remove, &QPushButton::clicked, this, &MessageListDialog::OnDelete);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

@@ -126,7 +126,7 @@ bool CheckEventMessages(const ProjectModel& model, MessagePort& messages) {
     if (usable)
       for (const MailItem& item : model.mailMessages[slot]->items) usable = usable && item.type == ITEM_STRING;
     if (usable) continue;
-    ShowMessageText(messages, nullptr, FormatC(kInvalidEventMessage, {kEventControls[e].name}), str::kOrnaEditor,
+    ShowMessageText(messages, nullptr, FormatC(InvalidEventMessageFormat(), {kEventControls[e].name}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
     return false;
   }

@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <string_view>
 
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 namespace {
@@ -20,18 +23,34 @@ QWidget* WithUnit(QLineEdit* edit, const QString& unit) {
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(edit);
   row->addWidget(new QLabel(unit));
+  row->addStretch();
   return box;
 }
+
+// Names and servers hold up to 64 characters; the dialog opens showing 40 of them.
+constexpr int kTextShown = 40;
+constexpr int kNumberShown = 6;
+
+// The event names as the translation tools see them.
+constexpr const char* kEventNames[kMailEvents] = {QT_TRANSLATE_NOOP("orna::MailSettingsDialog", "RUN=>STOP"),
+                                                  QT_TRANSLATE_NOOP("orna::MailSettingsDialog", "STOP=>RUN"),
+                                                  QT_TRANSLATE_NOOP("orna::MailSettingsDialog", "ERROR")};
+constexpr bool SameEventNames() {
+  for (int e = 0; e < kMailEvents; ++e)
+    if (std::string_view(kEventNames[e]) != kEventControls[size_t(e)].name) return false;
+  return true;
+}
+static_assert(SameEventNames());
 
 }  // namespace
 
 MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
-  setWindowTitle(QStringLiteral("E-Mail"));
+  setWindowTitle(tr("E-Mail"));
   TagControl(this, mail_id::kSettingsDialog);
   auto edit = [this](int id) { return MakeTextEdit(this, id); };
 
-  useEmail_ = TagControl(new QCheckBox(QStringLiteral("Use E-Mail"), this), mail_id::kUseEmail);
+  useEmail_ = TagControl(new QCheckBox(tr("Use E-Mail"), this), mail_id::kUseEmail);
   userName_ = edit(mail_id::kUserName);
   mailAddress_ = edit(mail_id::kMailAddress);
   pop3_ = edit(mail_id::kPop3Server);
@@ -41,31 +60,38 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   password_->setEchoMode(QLineEdit::Password);
   readInterval_ = edit(mail_id::kReadInterval);
   scanTime_ = edit(mail_id::kEventScanTime);
+  for (QLineEdit* e : {userName_, mailAddress_, pop3_, smtp_, userId_, password_})
+    ShowCharacters(e, kTextShown, FieldText::WORDS);
+  for (QLineEdit* e : {readInterval_, scanTime_}) ShowCharacters(e, kNumberShown);
 
-  auto* user = new QGroupBox(QStringLiteral("User Information"), this);
+  auto* user = new QGroupBox(tr("User Information"), this);
   auto* userForm = new QFormLayout(user);
-  userForm->addRow(QStringLiteral("User Name"), userName_);
-  userForm->addRow(QStringLiteral("Mail Address"), mailAddress_);
+  AddLabeledRow(userForm, tr("User Name"), userName_);
+  AddLabeledRow(userForm, tr("Mail Address"), mailAddress_);
 
-  auto* server = new QGroupBox(QStringLiteral("Server Information"), this);
+  auto* server = new QGroupBox(tr("Server Information"), this);
   auto* serverForm = new QFormLayout(server);
-  serverForm->addRow(QStringLiteral("POP3 Server"), pop3_);
-  serverForm->addRow(QStringLiteral("SMTP Server"), smtp_);
-  serverForm->addRow(QStringLiteral("User ID"), userId_);
-  serverForm->addRow(QStringLiteral("Password"), password_);
-  serverForm->addRow(QStringLiteral("Read Interval"), WithUnit(readInterval_, QStringLiteral("min")));
+  AddLabeledRow(serverForm, tr("POP3 Server"), pop3_);
+  AddLabeledRow(serverForm, tr("SMTP Server"), smtp_);
+  AddLabeledRow(serverForm, tr("User ID"), userId_);
+  AddLabeledRow(serverForm, tr("Password"), password_);
+  AddLabeledRow(serverForm, tr("Read Interval"), readInterval_, WithUnit(readInterval_, tr("min")));
 
-  auto* event = new QGroupBox(QStringLiteral("Event Information"), this);
+  auto* event = new QGroupBox(tr("Event Information"), this);
   auto* eventGrid = new QGridLayout(event);
-  eventGrid->addWidget(new QLabel(QStringLiteral("Event Scan Tiime")), 0, 0);
-  eventGrid->addWidget(WithUnit(scanTime_, QStringLiteral("sec (20~ )")), 0, 1, 1, 2);
-  eventGrid->addWidget(new QLabel(QStringLiteral("Address")), 1, 1);
-  eventGrid->addWidget(new QLabel(QStringLiteral("Message")), 1, 2);
+  eventGrid->addWidget(LabelFor(scanTime_, tr("Event Scan Tiime"), event), 0, 0);
+  eventGrid->addWidget(WithUnit(scanTime_, tr("sec (20~ )")), 0, 1, 1, 2);
+  eventGrid->addWidget(new QLabel(tr("Address"), event), 1, 1);
+  eventGrid->addWidget(new QLabel(tr("Message"), event), 1, 2);
   for (int e = 0; e < kMailEvents; ++e) {
     const MailEventControls& ids = kEventControls[e];
     // All three events show their numbers plainly; none of them is a secret.
-    events_[e] = {TagControl(new QCheckBox(QString::fromLatin1(ids.name), this), ids.check), edit(ids.address),
-                  edit(ids.message)};
+    QString name = tr(kEventNames[e]);
+    events_[e] = {TagControl(new QCheckBox(name, this), ids.check), edit(ids.address), edit(ids.message)};
+    // One column heading serves three rows: each field is named by its event too.
+    NameField(events_[e].address, tr("%1 Address").arg(name));
+    NameField(events_[e].message, tr("%1 Message").arg(name));
+    for (QLineEdit* number : {events_[e].address, events_[e].message}) ShowCharacters(number, kNumberShown);
     eventGrid->addWidget(events_[e].check, e + 2, 0);
     eventGrid->addWidget(events_[e].address, e + 2, 1);
     eventGrid->addWidget(events_[e].message, e + 2, 2);

@@ -6,12 +6,14 @@
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 
 UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
     : QDialog(parent), model_(model), entry_(entry) {
-  setWindowTitle(QStringLiteral("Edit Address"));
+  setWindowTitle(tr("Edit Address"));
   TagControl(this, mail_id::kUserDialog);
   name_ = MakeTextEdit(this, mail_id::kUserNameEdit);
   address_ = MakeTextEdit(this, mail_id::kUserAddress);
@@ -20,8 +22,10 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   address_->setText(FromRecordText(form.address));
 
   auto* fields = new QFormLayout;
-  fields->addRow(QStringLiteral("Name"), name_);
-  fields->addRow(QStringLiteral("Address"), address_);
+  // Both hold up to 61 characters inside their quotes or brackets.
+  for (QLineEdit* e : {name_, address_}) ShowCharacters(e, 48, FieldText::WORDS);
+  AddLabeledRow(fields, tr("Name"), name_);
+  AddLabeledRow(fields, tr("Address"), address_);
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);

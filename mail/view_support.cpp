@@ -1,5 +1,6 @@
 #include "mail/view_support.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -23,9 +24,9 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption) {
 }
 
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog) {
-  auto* ok = MakeButton(dialog, 1, QStringLiteral("OK"));
+  auto* ok = MakeButton(dialog, 1, QCoreApplication::translate("orna::MailDialogs", "OK"));
   ok->setDefault(true);
-  auto* cancel = MakeButton(dialog, 2, QStringLiteral("Cancel"));
+  auto* cancel = MakeButton(dialog, 2, QCoreApplication::translate("orna::MailDialogs", "Cancel"));
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   auto* row = new QHBoxLayout;

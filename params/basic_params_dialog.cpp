@@ -8,17 +8,21 @@
 #include <QVBoxLayout>
 
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 namespace {
 
 // The parser reads 15 characters of a dotted quad; the edit shows no more than it reads.
 constexpr int kDottedQuadLimit = 15;
+// Numbers are read as unsigned 32-bit values: up to ten digits.
+constexpr int kNumberShown = 10;
 
 QComboBox* NewList(QWidget* parent, int id, const std::vector<std::string>& entries) {
   auto* list = new QComboBox(parent);
   TagControl(list, id);
-  for (const std::string& e : entries) list->addItem(FromRecordText(e));
+  for (const std::string& e : entries) list->addItem(QString::fromStdString(e));
   return list;
 }
 
@@ -51,23 +55,27 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   hsLinkMode_ = NewList(this, basic_ctl::kHsLinkMode, HsLinkModeEntries(kind_));
   // The standard module has no DNS server setting: what would be typed there is never stored.
   dnsServer_->setEnabled(kind_ == VORNA);
+  for (QLineEdit* quad : {ipAddress_, subnetMask_, gateway_, dnsServer_}) ShowCharacters(quad, kDottedQuadLimit);
+  for (QLineEdit* number :
+       {stationNo_, retryLimit_, connectionNo_, ttl_, connectWaitTimeout_, disconnectWaitTimeout_, rxWaitTimeout_})
+    ShowCharacters(number, kNumberShown);
 
   auto* top = new QVBoxLayout(this);
   auto* form = new QFormLayout;
-  form->addRow(tr("PLC Type"), plcType_);
-  form->addRow(tr("IP Address"), ipAddress_);
-  form->addRow(tr("Subnet Mask"), subnetMask_);
-  form->addRow(tr("Gateway"), gateway_);
-  form->addRow(tr("DNS Server"), dnsServer_);
-  form->addRow(tr("HS Station No"), stationNo_);
-  form->addRow(tr("Retry Limit"), retryLimit_);
-  form->addRow(tr("Connection No"), connectionNo_);
-  form->addRow(tr("TTL"), ttl_);
-  form->addRow(tr("Connection Waiting Time-Out"), connectWaitTimeout_);
-  form->addRow(tr("Disconnection Waiting Time-Out"), disconnectWaitTimeout_);
-  form->addRow(tr("Rx Waiting Time-Out"), rxWaitTimeout_);
-  form->addRow(tr("Media"), media_);
-  form->addRow(tr("HS Link Mode"), hsLinkMode_);
+  AddLabeledRow(form, tr("PLC Type"), plcType_);
+  AddLabeledRow(form, tr("IP Address"), ipAddress_);
+  AddLabeledRow(form, tr("Subnet Mask"), subnetMask_);
+  AddLabeledRow(form, tr("Gateway"), gateway_);
+  AddLabeledRow(form, tr("DNS Server"), dnsServer_);
+  AddLabeledRow(form, tr("HS Station No"), stationNo_);
+  AddLabeledRow(form, tr("Retry Limit"), retryLimit_);
+  AddLabeledRow(form, tr("Connection No"), connectionNo_);
+  AddLabeledRow(form, tr("TTL"), ttl_);
+  AddLabeledRow(form, tr("Connection Waiting Time-Out"), connectWaitTimeout_);
+  AddLabeledRow(form, tr("Disconnection Waiting Time-Out"), disconnectWaitTimeout_);
+  AddLabeledRow(form, tr("Rx Waiting Time-Out"), rxWaitTimeout_);
+  AddLabeledRow(form, tr("Media"), media_);
+  AddLabeledRow(form, tr("HS Link Mode"), hsLinkMode_);
   top->addLayout(form);
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   top->addWidget(buttons);

@@ -14,7 +14,7 @@ namespace orna {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   TagControl(this, 610);
-  setWindowTitle(QStringLiteral("Orna Editor"));
+  setWindowTitle(tr("Orna Editor"));
 
   auto* icon = new QLabel(this);
   // The box shows the program's icon when the program has one.
@@ -29,15 +29,15 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
       this);
   TagControl(date, 612);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(tr("OK"), this);
   TagControl(ok, 1);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-  grid->addWidget(new QLabel(QStringLiteral("Orna Editor"), this), 0, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("Version"), this), 1, 1);
+  grid->addWidget(new QLabel(tr("Orna Editor"), this), 0, 1, 1, 2);
+  grid->addWidget(new QLabel(tr("Version"), this), 1, 1);
   grid->addWidget(version, 1, 2);
   grid->addWidget(date, 2, 2);
   grid->addWidget(ok, 3, 0, 1, 3, Qt::AlignCenter);

@@ -1,10 +1,12 @@
 #include "print/preview_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -12,11 +14,23 @@
 #include "views/dialog_support.h"
 
 namespace orna {
+namespace {
+
+// A page at a readable scale, if the screen has the room.
+const QSize kPreferredSize(720, 860);
+// What a title bar and the window's borders may take.
+const QSize kWindowFrame(16, 48);
+
+}  // namespace
+
+QSize PreviewWindowSize(const QSize& available) {
+  return kPreferredSize.boundedTo(available - kWindowFrame).expandedTo(QSize(200, 200));
+}
 
 PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
     : QDialog(parent), doc_(std::move(doc)), printer_(QPrinter::HighResolution) {
   TagControl(this, 630);
-  setWindowTitle(QStringLiteral("Preview"));
+  setWindowTitle(tr("Preview"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
@@ -28,13 +42,13 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::Paint);
 
   auto* zoomIn = new QToolButton(this);
-  zoomIn->setText(QStringLiteral("Zoom In"));
+  zoomIn->setText(tr("Zoom In"));
   connect(zoomIn, &QToolButton::clicked, preview_, [this] { preview_->zoomIn(); });
   auto* zoomOut = new QToolButton(this);
-  zoomOut->setText(QStringLiteral("Zoom Out"));
+  zoomOut->setText(tr("Zoom Out"));
   connect(zoomOut, &QToolButton::clicked, preview_, [this] { preview_->zoomOut(); });
   auto* fit = new QToolButton(this);
-  fit->setText(QStringLiteral("Fit Width"));
+  fit->setText(tr("Fit Width"));
   connect(fit, &QToolButton::clicked, preview_, &QPrintPreviewWidget::fitToWidth);
   for (QToolButton* b : {zoomIn, zoomOut, fit}) b->setFocusPolicy(Qt::NoFocus);
 
@@ -50,7 +64,8 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   layout->addLayout(tools);
   layout->addWidget(preview_, 1);
   layout->addWidget(buttons);
-  resize(720, 860);
+  QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  resize(screen ? PreviewWindowSize(screen->availableGeometry().size()) : kPreferredSize);
 }
 
 int PreviewDialog::PageCount() const { return preview_->pageCount(); }

@@ -10,6 +10,10 @@ class QPrintPreviewWidget;
 
 namespace orna {
 
+// The window's size on a screen with `available` room: the preferred size, made
+// smaller where the room (less the window frame the system adds) is short.
+QSize PreviewWindowSize(const QSize& available);
+
 class PreviewDialog : public QDialog {
   Q_OBJECT
 

@@ -1,6 +1,9 @@
 #include "print/printing.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -9,16 +12,61 @@
 #include "print/printer_port.h"
 #include "print/printing_window.h"
 #include "print/report.h"
+#include "print/report_pdf.h"
+#include "res/strings.h"
 
 namespace orna {
+namespace {
 
-int RunPrintJob(QWidget* mainWindow, const ProjectModel& model) {
-  std::unique_ptr<PrinterPort> printer = OpenDefaultPrinter();
-  return RunPrintJob(mainWindow, model, printer.get());
+// The project's name with ".pdf", beside the project file when it has one.
+QString SuggestedPdfName(const ProjectModel& model) {
+  QString base = QFileInfo(QString::fromStdString(model.fileName)).completeBaseName();
+  QString name = (base.isEmpty() ? QStringLiteral("report") : base) + QStringLiteral(".pdf");
+  if (model.filePath.empty()) return name;
+  return QFileInfo(QString::fromStdString(model.filePath)).dir().filePath(name);
 }
 
-int RunPrintJob(QWidget* mainWindow, const ProjectModel& model, PrinterPort* printer) {
-  if (!printer) return 1;
+// With no printer the report can still go to paper later: as a PDF file, drawn
+// as `orna report` draws it.
+void OfferPdf(QWidget* mainWindow, const ProjectModel& model, MessagePort& messages, const PdfPathChooser& choosePdf) {
+  std::string question =
+      QCoreApplication::translate("orna::PrintJob",
+                                  "No printer is set up on this system. Save the report as a PDF file instead?")
+          .toStdString();
+  if (ShowMessageText(messages, mainWindow, question, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
+    return;
+  QString path = choosePdf ? choosePdf(mainWindow, SuggestedPdfName(model)) : QString();
+  if (path.isEmpty()) return;
+  std::string error;
+  if (WriteReportPdf(model, path.toStdString(), error) != 0) {
+    std::string text =
+        QCoreApplication::translate("orna::PrintJob", "The report could not be saved as a PDF file: ").toStdString() +
+        error;
+    ShowMessageText(messages, mainWindow, text, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  }
+}
+
+}  // namespace
+
+QString ChoosePdfPath(QWidget* owner, const QString& suggested) {
+  QString path =
+      QFileDialog::getSaveFileName(owner, QCoreApplication::translate("orna::PrintJob", "Save Report"), suggested,
+                                   QCoreApplication::translate("orna::PrintJob", "PDF files (*.pdf)"));
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  return path;
+}
+
+int RunPrintJob(QWidget* mainWindow, const ProjectModel& model, MessagePort& messages) {
+  std::unique_ptr<PrinterPort> printer = OpenDefaultPrinter();
+  return RunPrintJob(mainWindow, model, printer.get(), messages, ChoosePdfPath);
+}
+
+int RunPrintJob(QWidget* mainWindow, const ProjectModel& model, PrinterPort* printer, MessagePort& messages,
+                const PdfPathChooser& choosePdf) {
+  if (!printer) {
+    OfferPdf(mainWindow, model, messages, choosePdf);
+    return 1;
+  }
   ReportDocument doc = BuildReport(model);
 
   QPointer<QWidget> owner(mainWindow);

@@ -7,16 +7,16 @@
 
 #include "res/strings.h"
 #include "views/dialog_support.h"
+#include "views/translation.h"
 
 namespace orna {
 
 PrintingWindow::PrintingWindow(QWidget* owner) : QDialog(owner) {
   TagControl(this, 620);
-  std::string_view caption = LoadString(str::kOrnaEditor);
-  setWindowTitle(QString::fromLatin1(caption.data(), qsizetype(caption.size())));
-  auto* label = new QLabel(QStringLiteral("Printing..."), this);
+  setWindowTitle(TableText(str::kOrnaEditor));
+  auto* label = new QLabel(tr("Printing..."), this);
   label->setAlignment(Qt::AlignCenter);
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cancel = new QPushButton(tr("Cancel"), this);
   TagControl(cancel, 2);
   cancel->setDefault(true);
   connect(cancel, &QPushButton::clicked, this, &PrintingWindow::Cancel);

@@ -1,5 +1,7 @@
 #include "print/report_pages.h"
 
+#include <QCoreApplication>
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -215,7 +217,7 @@ struct ReportPages::Builder {
     qreal width = out.body_.width();
     int total = int(out.pages_.size());
     for (int i = 0; i < total; ++i) {
-      QString page = QStringLiteral("Page %1 of %2").arg(i + 1).arg(total);
+      QString page = QCoreApplication::translate("orna::ReportPages", "Page %1 of %2").arg(i + 1).arg(total);
       qreal pageWidth = fm.horizontalAdvance(page);
       QString shown = fm.elidedText(name, Qt::ElideMiddle, std::max<qreal>(width - pageWidth - 12 * pt, 1));
       std::vector<PageItem>& items = out.pages_[i];

@@ -2,6 +2,7 @@
 // caption or a list, exactly as the product has always shown it (typos included).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,12 @@ inline constexpr int kTitle = 2071;
 inline constexpr int kAddLine = 2148;
 }  // namespace str
 
-// The text of an id; the empty text for an id the table does not hold.
+// The text of an id, in the user's language once a translation was handed over
+// (UTF-8); the empty text for an id the table does not hold.
 std::string_view LoadString(int id);
+
+// The table's own text of an id, never translated.
+std::string_view SourceString(int id);
 
 // Whether the table holds the id.
 bool HasString(int id);
@@ -27,5 +32,17 @@ bool HasString(int id);
 // Shown before a write when an enabled e-mail event names an unusable message.
 // It has never had a number of its own.
 inline constexpr std::string_view kInvalidEventMessage = "Invalid Event Message[%s]";
+
+// kInvalidEventMessage in the user's language.
+std::string_view InvalidEventMessageFormat();
+
+// The context under which the table's texts are looked up in a translation.
+inline constexpr const char* kStringTableContext = "StringTable";
+
+// Hands over the table in the user's language: `translate` gets each source text
+// and gives its translation in UTF-8 (the source text itself when it has none).
+// Safe while other threads load texts.
+using TextTranslation = std::function<std::string(std::string_view source)>;
+void TranslateStringTable(const TextTranslation& translate);
 
 }  // namespace orna

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@ using testing::FocusedAndSelected;
 using testing::OnModal;
 using testing::ScriptedMessages;
 using testing::ShowActive;
+using testing::TextRoom;
 using testing::Type;
 using Texts = std::vector<std::string>;
 
@@ -223,6 +225,40 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
 
   model.editMode = ADD_GROUP;  // not a frame mode: nothing opens
   EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
+}
+
+// Room for 32 of the widest hex digit, as the field's font draws them.
+int ThirtyTwoDigits(const QLineEdit* edit) {
+  int widest = 0;
+  for (QChar c : QStringLiteral("0123456789ABCDEF"))
+    widest = std::max(widest, edit->fontMetrics().horizontalAdvance(QString(32, c)));
+  return widest;
+}
+
+TEST_F(FrameEditorDialogTest, ConstDataShowsThirtyTwoDigitsNewOrReopenedAndStretches) {
+  ProjectModel model = OneGroup(EDIT_SEND, 0);
+  model.groups[0].frames[0] = Frame("S", SEND);
+  ScriptedMessages messages;
+  FrameEditorDialog reopened(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(reopened));
+  int reopenedWidth = Control<QLineEdit>(reopened, 320)->width();
+
+  model.editMode = ADD_SEND;
+  model.currentFrameSlot = 1;
+  FrameEditorDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  auto* data = Control<QLineEdit>(dialog, 323);
+  Control<QComboBox>(dialog, 313)->setCurrentIndex(1);  // CONST, in a row that held nothing
+  QApplication::processEvents();
+  ASSERT_TRUE(data->isVisible());
+  Type(dialog, 323, QString(64, 'F'));
+  EXPECT_GE(TextRoom(data), ThirtyTwoDigits(data));
+  EXPECT_EQ(data->width(), reopenedWidth) << "a new frame's field is as wide as a stored one's";
+
+  int before = data->width();
+  dialog.resize(dialog.width() + 400, dialog.height());
+  QApplication::processEvents();
+  EXPECT_GT(data->width(), before + 150) << "the field takes the room a wider dialog gives";
 }
 
 }  // namespace

@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateCase{"lower case", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%mb10"), 0, {}},
         ValidateCase{"no number", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MB"), 0, {}},
         ValidateCase{"blank and sign", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MB -5"), 0, {}},
+        ValidateCase{
+            "blank without digit", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MB "), 303, {kReceiveArea}},
+        ValidateCase{
+            "sign without digit", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MB+"), 303, {kReceiveArea}},
         ValidateCase{"word area", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MW10"), 303, {kReceiveArea}},
         ValidateCase{"no percent", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "MB10"), 303, {kReceiveArea}},
         ValidateCase{"trailing letter", INSERT_RECEIVE, 2, ReceiveForm("N", {kByte}, "", "%MB1A"), 303, {kReceiveArea}},

@@ -26,7 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QuadCase{"192.168.0.1", true, {0xC0, 0xA8, 0x00, 0x01}}, QuadCase{"...", true, {0, 0, 0, 0}},
                       QuadCase{" 10. 0.0.1", true, {10, 0, 0, 1}}, QuadCase{"-0.1.2.3", true, {0, 1, 2, 3}},
                       QuadCase{"1.2.3", false, {}}, QuadCase{"1.2.3.4.5", false, {}}, QuadCase{"256.1.1.1", false, {}},
-                      QuadCase{"1.2.3.x", false, {}}, QuadCase{"-1.0.0.0", false, {}}, QuadCase{"1 .2.3.4", false, {}},
+                      QuadCase{"1.2.3.", true, {1, 2, 3, 0}}, QuadCase{"1.2.3. ", false, {}},
+                      QuadCase{"1. .3.4", false, {}}, QuadCase{"1.+.3.4", false, {}}, QuadCase{"1.2.3.x", false, {}},
+                      QuadCase{"-1.0.0.0", false, {}}, QuadCase{"1 .2.3.4", false, {}},
                       // the dialog reads 15 characters: the rest is never seen
                       QuadCase{"255.255.255.2551", true, {255, 255, 255, 255}}));
 

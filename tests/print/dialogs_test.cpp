@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "orna_version.h"
@@ -57,6 +58,20 @@ TEST_F(PrintDialogTest, PreviewShowsEveryPageInAResizableWindow) {
   EXPECT_TRUE(preview.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(preview.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_NE(preview.minimumSize(), preview.maximumSize());
+}
+
+TEST_F(PrintDialogTest, PreviewFitsTheScreen) {
+  // A 1366x768 screen less a 32-pixel panel, and a large one.
+  QSize laptop = PreviewWindowSize(QSize(1366, 736));
+  EXPECT_LE(laptop.height() + 48, 736);
+  EXPECT_LE(laptop.width(), 1366);
+  EXPECT_EQ(PreviewWindowSize(QSize(1920, 1160)), QSize(720, 860)) << "a page at a readable scale where there is room";
+
+  PreviewDialog preview(nullptr, BuildReport(testing::LargeProject(VORNA, 3)));
+  preview.show();
+  QRect room = preview.screen()->availableGeometry();
+  EXPECT_LE(preview.frameGeometry().height(), room.height());
+  EXPECT_LE(preview.minimumSizeHint().height(), 768 - 80);
 }
 
 TEST_P(PrintDialogTest, PreviewClosesOnKey) {

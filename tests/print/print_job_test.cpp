@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "print/printing.h"
 #include "support/project_builders.h"
 #include "support/qt_app.h"
+#include "support/scripted_messages.h"
 
 namespace orna {
 namespace {
@@ -81,8 +84,16 @@ class PrintJobTest : public ::testing::Test {
  protected:
   void SetUp() override { main_.show(); }
   QApplication& app_ = testing::TestApp<QApplication>();  // before any widget
+  // A job on a printer never asks for a PDF file.
+  PdfPathChooser NoPdfWanted() {
+    return [](QWidget*, const QString&) {
+      ADD_FAILURE() << "asked for a PDF file";
+      return QString();
+    };
+  }
   QWidget main_;
   FakePrinter printer_;
+  testing::ScriptedMessages messages_;
 };
 
 TEST_F(PrintJobTest, PrintsEveryPageOfTheReportNamedAfterTheFile) {
@@ -99,7 +110,7 @@ TEST_F(PrintJobTest, PrintsEveryPageOfTheReportNamedAfterTheFile) {
     EXPECT_EQ(label->text(), "Printing...");
     EXPECT_EQ(w->findChild<QPushButton*>("id_2")->text(), "Cancel");
   };
-  EXPECT_EQ(RunPrintJob(&main_, model, &printer_), 0);
+  EXPECT_EQ(RunPrintJob(&main_, model, &printer_, messages_, NoPdfWanted()), 0);
 
   EXPECT_EQ(printer_.name, "plant.ent");
   EXPECT_TRUE(printer_.ended);
@@ -144,7 +155,7 @@ TEST_P(PrintJobCancel, AbortsAtTheNextPageAndEnablesTheMainWindowAtOnce) {
         },
         Qt::QueuedConnection);
   };
-  EXPECT_EQ(RunPrintJob(&main_, model, &printer_), 0);
+  EXPECT_EQ(RunPrintJob(&main_, model, &printer_, messages_, NoPdfWanted()), 0);
   EXPECT_TRUE(enabledRightAfterCancel);
   EXPECT_TRUE(printer_.aborted);
   EXPECT_FALSE(printer_.ended);
@@ -162,18 +173,74 @@ INSTANTIATE_TEST_SUITE_P(AnyCommand, PrintJobCancel,
                          ::testing::Values(CancelBy::BUTTON, CancelBy::ESCAPE, CancelBy::ENTER, CancelBy::CLOSE),
                          CancelName);
 
-TEST_F(PrintJobTest, WithoutPrinterNothingHappens) {
+// Without a printer the job says so and offers the report as a PDF file.
+struct NoPrinterCase {
+  const char* name;
+  int answer;         // to the question
+  const char* chose;  // the path chosen, below the scratch folder; nullptr: Cancel
+  bool written;
+  std::vector<BoxStyle> boxes;
+};
+
+class NoPrinter : public PrintJobTest, public ::testing::WithParamInterface<NoPrinterCase> {};
+
+TEST_P(NoPrinter, SaysSoAndOffersAPdf) {
+  const NoPrinterCase& c = GetParam();
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
   ProjectModel model = testing::SmallProject(ORNA);
-  EXPECT_EQ(RunPrintJob(&main_, model, nullptr), 1);
+  model.filePath = "/srv/plants/plant.ent";
+  messages_.answers = {c.answer};
+  QStringList suggested;
+  auto choose = [&](QWidget* owner, const QString& name) {
+    EXPECT_EQ(owner, &main_);
+    suggested << name;
+    return c.chose ? scratch.filePath(c.chose) : QString();
+  };
+
+  EXPECT_EQ(RunPrintJob(&main_, model, nullptr, messages_, choose), 1);
+
+  std::vector<BoxStyle> styles;
+  for (const MessageBoxRequest& box : messages_.shown) {
+    styles.push_back(box.style);
+    EXPECT_EQ(box.caption, "Orna Editor");
+    EXPECT_EQ(box.owner, &main_);
+  }
+  EXPECT_EQ(styles, c.boxes);
+  ASSERT_FALSE(messages_.shown.empty());
+  EXPECT_EQ(messages_.shown[0].text, "No printer is set up on this system. Save the report as a PDF file instead?");
+  if (c.boxes.size() > 1) {
+    EXPECT_EQ(messages_.shown[1].text.rfind("The report could not be saved as a PDF file: ", 0), 0u)
+        << messages_.shown[1].text;
+  }
+  EXPECT_EQ(suggested, c.answer == BUTTON_YES ? QStringList{"/srv/plants/plant.pdf"} : QStringList{})
+      << "the project's name, beside the project";
+
+  QFile pdf(c.chose ? scratch.filePath(c.chose) : QString());
+  EXPECT_EQ(pdf.exists(), c.written);
+  if (c.written) {
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+  }
   EXPECT_TRUE(main_.isEnabled());
-  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "id_620");
+  EXPECT_EQ(PrintingWindowOf(main_), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NoPrinter,
+    ::testing::Values(
+        NoPrinterCase{"No", BUTTON_NO, nullptr, false, {BoxStyle::QUESTION_YES_NO}},
+        NoPrinterCase{"CancelledSave", BUTTON_YES, nullptr, false, {BoxStyle::QUESTION_YES_NO}},
+        NoPrinterCase{"Saved", BUTTON_YES, "plant.pdf", true, {BoxStyle::QUESTION_YES_NO}},
+        NoPrinterCase{
+            "FolderMissing", BUTTON_YES, "missing/plant.pdf", false, {BoxStyle::QUESTION_YES_NO, BoxStyle::ERROR_OK}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintJobTest, RefusedDocumentEndsTheJobAndGivesTheMainWindowBack) {
   ProjectModel model = testing::SmallProject(ORNA);
   model.fileName.clear();
   printer_.refuseStart = true;
-  EXPECT_EQ(RunPrintJob(&main_, model, &printer_), 0);
+  EXPECT_EQ(RunPrintJob(&main_, model, &printer_, messages_, NoPdfWanted()), 0);
   EXPECT_TRUE(printer_.started);
   EXPECT_EQ(printer_.name, "");  // a project without a file gives an empty name
   EXPECT_EQ(printer_.PagesStarted(), 0);

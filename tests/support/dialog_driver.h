@@ -66,6 +66,13 @@ inline QString Text(QWidget* root, int id) {
   return edit ? edit->text() : QString();
 }
 
+// The width an edit has for its text: inside its frame, text margins and the
+// two-pixel margin a line edit keeps on either side.
+inline int TextRoom(const QLineEdit* edit) {
+  QMargins m = edit->textMargins();
+  return edit->contentsRect().width() - m.left() - m.right() - 4;
+}
+
 inline QStringList Lines(const QListWidget* list) {
   QStringList lines;
   for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
