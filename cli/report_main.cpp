@@ -1,39 +1,19 @@
 // `orna-report`, the program behind `orna report`: the one part of the command
 // line that needs the graphical libraries (QPdfWriter draws text).
-#include <QBuffer>
-#include <QByteArray>
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
-#include <memory>
-#include <span>
 
 #include "cli/report_command.h"
 #include "cli/terminal_messages.h"
-#include "model/file_io.h"
 #include "model/project.h"
 #include "model/project_file.h"
-#include "print/printer_port.h"
-#include "print/report.h"
-#include "print/report_pages.h"
+#include "print/report_pdf.h"
 
 namespace {
 
 using namespace orna;
 using namespace orna::cli;
-
-// The document is drawn into memory and written by the one output routine, so
-// that a FIFO, a device or "-" gets it as any other file does.
-bool RenderPdf(const ProjectModel& model, QByteArray& pdf) {
-  QBuffer buffer(&pdf);
-  if (!buffer.open(QIODevice::WriteOnly)) return false;
-  ReportDocument doc = BuildReport(model);
-  // The writer flushes into the buffer when it goes.
-  std::unique_ptr<PrinterPort> printer = OpenPdfPrinter(&buffer, ReportText(doc.fileName));
-  bool printed = PrintReport(doc, *printer, ReportText(doc.fileName)) == PrintResult::PRINTED;
-  printer.reset();
-  return printed && !pdf.isEmpty();
-}
 
 int WriteReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
@@ -59,14 +39,8 @@ int WriteReport(const Arguments& a, CommandIo io) {
   char name[] = "orna";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  QByteArray pdf;
-  if (!RenderPdf(model, pdf)) {
-    io.err << "orna report: the PDF document could not be drawn\n";
-    return kExitFailed;
-  }
   std::string error;
-  if (!WriteOutputFile(request->output,
-                       {std::span(reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size()))}, error)) {
+  if (WriteReportPdf(model, request->output, error) != 0) {
     io.err << "orna report: cannot write " << request->output << ": " << error << "\n";
     return kExitFailed;
   }

@@ -1,8 +1,11 @@
 #include "print/report_pdf.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
-#include <QSaveFile>
+#include <span>
 
+#include "model/file_io.h"
 #include "print/printer_port.h"
 #include "print/report.h"
 #include "print/report_pages.h"
@@ -14,26 +17,29 @@ int WriteReportPdf(const ProjectModel& model, const std::string& path, std::stri
     error = "drawing the report needs a graphical application object";
     return -1;
   }
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString().toStdString();
-    return -1;
-  }
+  if (!CheckOutputTarget(path, error)) return -1;
+  // The document is drawn into memory and written by the one output routine, so
+  // that a FIFO, a device or "-" gets it as any other file does.
+  QByteArray pdf;
+  QBuffer buffer(&pdf);
+  buffer.open(QIODevice::WriteOnly);
   ReportDocument doc = BuildReport(model);
   {
-    // The writer flushes into the file when it goes, before the commit.
-    std::unique_ptr<PrinterPort> pdf = OpenPdfPrinter(&file, ReportText(doc.fileName));
-    if (PrintReport(doc, *pdf, ReportText(doc.fileName)) != PrintResult::PRINTED) {
-      file.cancelWriting();
+    // The writer flushes into the buffer when it goes.
+    std::unique_ptr<PrinterPort> printer = OpenPdfPrinter(&buffer, ReportText(doc.fileName));
+    if (PrintReport(doc, *printer, ReportText(doc.fileName)) != PrintResult::PRINTED) {
       error = "the PDF document could not be drawn";
       return -1;
     }
   }
-  if (!file.commit()) {
-    error = file.errorString().toStdString();
+  if (pdf.isEmpty()) {
+    error = "the PDF document could not be drawn";
     return -1;
   }
-  return 0;
+  return WriteOutputFile(path, {std::span(reinterpret_cast<const uint8_t*>(pdf.constData()), size_t(pdf.size()))},
+                         error)
+             ? 0
+             : -1;
 }
 
 }  // namespace orna
