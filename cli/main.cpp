@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/diff_command.h"
 #include "cli/file_commands.h"
 #include "cli/online_commands.h"
 #include "cli/report_command.h"
@@ -20,6 +21,7 @@ const Command kCommands[] = {
     {"export", "write a frame file as JSON", RunExport},
     {"import", "make a frame file from JSON", RunImport},
     {"resave", "open a frame file and save it again", RunResave},
+    {"diff", "show what differs between two frame files", RunDiff},
     {"write", "write a frame file into the module", RunWriteCommand},
     {"read", "read the module into a frame file", RunReadCommand},
     {"memory", "dump module memory", RunMemoryCommand},
