@@ -183,7 +183,7 @@ class NetworkChannel final : public CommChannel {
         return false;
       }
       if (lost_) {
-        openError_ = where_ + ": the server closed the connection while the line was being set";
+        openError_ = where_ + ": the server closed the connection while the line was being set" + ServerText();
         return false;
       }
       if (deadline.hasExpired()) {
@@ -194,6 +194,20 @@ class NetworkChannel final : public CommChannel {
       Take();
     }
     return true;
+  }
+
+  // What a server that closes at once sends first is usually why ("Port's device
+  // already in use"): the printable start of it, for the message.
+  std::string ServerText() const {
+    std::string text;
+    for (uint8_t b : inbox_) {
+      if (text.size() >= 80) break;
+      if (b >= 0x20 && b < 0x7F)
+        text += char(b);
+      else if (!text.empty() && (b == '\r' || b == '\n'))
+        break;
+    }
+    return text.empty() ? std::string() : " (\"" + text + "\")";
   }
 
   // Takes in what the socket holds: data into the inbox, Telnet commands answered.

@@ -52,14 +52,20 @@ class Ser2Net {
  public:
   // One raw and one RFC 2217 port in front of `device`, whose line the server
   // itself opens at `lineSettings` (the Telnet client then sets its own).
-  Ser2Net(const TempDir& dir, const std::string& device, const std::string& lineSettings = "38400n81")
+  // `options`: lines of the connections' options block ("chardelay: false").
+  Ser2Net(const TempDir& dir, const std::string& device, const std::string& lineSettings = "38400n81",
+          const std::string& options = "")
       : dir_(dir), rawPort_(FreeLoopbackPort()), telnetPort_(FreeLoopbackPort()) {
-    std::ofstream(dir / "ser2net.yaml") << "connection: &raw\n"
-                                        << "  accepter: tcp,127.0.0.1," << rawPort_ << "\n"
-                                        << "  connector: serialdev," << device << "," << lineSettings << ",local\n"
-                                        << "connection: &telnet\n"
-                                        << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << telnetPort_ << "\n"
-                                        << "  connector: serialdev," << device << "," << lineSettings << ",local\n";
+    const std::string optionBlock = options.empty() ? "" : "  options:\n    " + options + "\n";
+    std::ofstream yaml(dir / "ser2net.yaml");
+    yaml << "connection: &raw\n"
+         << "  accepter: tcp,127.0.0.1," << rawPort_ << "\n"
+         << "  connector: serialdev," << device << "," << lineSettings << ",local\n"
+         << optionBlock << "connection: &telnet\n"
+         << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << telnetPort_ << "\n"
+         << "  connector: serialdev," << device << "," << lineSettings << ",local\n"
+         << optionBlock;
+    yaml.close();
     Start();
   }
   ~Ser2Net() { Stop(); }
