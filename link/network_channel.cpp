@@ -12,6 +12,12 @@
 #include "link/network_address.h"
 #include "link/telnet_codec.h"
 
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace orna {
 namespace {
 
@@ -20,6 +26,18 @@ constexpr int kConnectTimeoutMs = 3000;
 constexpr int kNegotiationTimeoutMs = 3000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kCloseTimeoutMs = 1000;
+
+// A server that passes the line's bytes on in small pieces (ser2net sends 64 at
+// a time) and keeps Nagle's rule waits for our acknowledgement before each further
+// piece; a delayed one costs some 40 ms per reply. So every read acknowledges at
+// once. Best effort: the kernel drops back to delaying, hence after each read.
+void AcknowledgeAtOnce([[maybe_unused]] qintptr descriptor) {
+#ifdef __linux__
+  if (descriptor < 0) return;
+  int on = 1;
+  (void)::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
+}
 
 // The servers this program holds a connection to, so that a second open of the
 // same one fails as a second open of a serial port does.
@@ -69,6 +87,7 @@ class NetworkChannel final : public CommChannel {
     socket_.connectToHost(QString::fromStdString(address_->host), address_->port);
     if (!socket_.waitForConnected(kConnectTimeoutMs)) return FailOpen(DescribeConnectFailure());
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    AcknowledgeAtOnce(socket_.socketDescriptor());
     open_ = true;
     if (Telnet() && !Negotiate()) return FailOpen(openError_);
     return 1;
@@ -214,6 +233,7 @@ class NetworkChannel final : public CommChannel {
   void Take() {
     QByteArray bytes = socket_.readAll();
     if (!bytes.isEmpty()) {
+      AcknowledgeAtOnce(socket_.socketDescriptor());
       auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());
       if (Telnet()) {
         std::vector<telnet::Event> events;
