@@ -129,10 +129,19 @@ std::string FrameWhere(const FrameGroup& g, int slot, const FrameDef& f) {
 
 std::string AsciiConversion(uint16_t value) { return value == 2 ? "set" : "none"; }
 
-const FrameGroup* FindGroup(const ProjectModel& model, const std::string& name, int& position) {
+// The `occurrence`-th group (from 0) of that name: a damaged file may repeat a
+// name, and each of its groups is still matched with one group only.
+const FrameGroup* FindGroup(const ProjectModel& model, const std::string& name, int occurrence, int& position) {
   for (position = 0; position < model.GroupCount(); ++position)
-    if (GetText(model.groups[position].name) == name) return &model.groups[position];
+    if (GetText(model.groups[position].name) == name && occurrence-- == 0) return &model.groups[position];
   return nullptr;
+}
+
+// How many groups before `index` have the same name as it.
+int Occurrence(const ProjectModel& model, int index) {
+  int n = 0;
+  for (int k = 0; k < index; ++k) n += GetText(model.groups[k].name) == GetText(model.groups[index].name);
+  return n;
 }
 
 void CompareGroup(Collector& c, const FrameGroup& x, int xPos, const FrameGroup& y, int yPos) {
@@ -154,7 +163,7 @@ void CompareGroup(Collector& c, const FrameGroup& x, int xPos, const FrameGroup&
 void CompareGroups(Collector& c, const ProjectModel& a, const ProjectModel& b) {
   for (int i = 0; i < a.GroupCount(); ++i) {
     int j = 0;
-    const FrameGroup* other = FindGroup(b, GetText(a.groups[i].name), j);
+    const FrameGroup* other = FindGroup(b, GetText(a.groups[i].name), Occurrence(a, i), j);
     if (other)
       CompareGroup(c, a.groups[i], i, *other, j);
     else
@@ -162,7 +171,7 @@ void CompareGroups(Collector& c, const ProjectModel& a, const ProjectModel& b) {
   }
   for (int j = 0; j < b.GroupCount(); ++j) {
     int i = 0;
-    if (!FindGroup(a, GetText(b.groups[j].name), i)) c.Presence(GroupWhere(b.groups[j]), false);
+    if (!FindGroup(a, GetText(b.groups[j].name), Occurrence(b, j), i)) c.Presence(GroupWhere(b.groups[j]), false);
   }
 }
 

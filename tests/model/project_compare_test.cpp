@@ -117,6 +117,19 @@ TEST(CompareProjects, TellsWhatOneSideLacksAndAGroupThatMoved) {
                              "Message 000 [PLC stopped] item 3: present -> absent",
                              "Message 127 [Nothing]: present -> absent",
                          }));
+
+  // A damaged file that repeats a name: each of its groups meets one group only.
+  ProjectModel twice = a;
+  twice.groups.push_back(MakeGroup("ALPHA", 1));
+  EXPECT_EQ(Lines(a, twice), std::vector<std::string>{"Group [ALPHA]: absent -> present"});
+  ProjectModel swapped = twice;
+  std::swap(swapped.groups[0], swapped.groups[3]);
+  // Swapped, the first ALPHA of each meets the other's first: the frames of one against none.
+  std::vector<std::string> lines = Lines(twice, swapped);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Group [ALPHA]: ASCII Conversion: set -> none");
+  EXPECT_EQ(lines[1], "Group [ALPHA] frame 00 [R0]: present -> absent");
+  EXPECT_EQ(lines[5], "Group [ALPHA]: ASCII Conversion: none -> set");
 }
 
 TEST(CompareProjects, KeepsToTheChosenBlocksAndNeverShowsThePassword) {
