@@ -280,4 +280,11 @@ std::unique_ptr<CommChannel> MakeNetworkChannel(const std::string& name) {
   return std::make_unique<NetworkChannel>(std::move(address), std::move(error));
 }
 
+ChannelFactory WithNetworkChannels(ChannelFactory serial) {
+  return [serial = std::move(serial)](const std::string& device) -> std::unique_ptr<CommChannel> {
+    if (IsNetworkPortName(device)) return MakeNetworkChannel(device);
+    return serial ? serial(device) : nullptr;
+  };
+}
+
 }  // namespace orna

@@ -15,4 +15,8 @@ namespace orna {
 // server at a time in this program, as a serial port is held exclusively.
 std::unique_ptr<CommChannel> MakeNetworkChannel(const std::string& name);
 
+// A factory that makes network channels for network port names and leaves every
+// other device to `serial`.
+ChannelFactory WithNetworkChannels(ChannelFactory serial);
+
 }  // namespace orna

@@ -141,6 +141,26 @@ TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
   EXPECT_EQ(channel->OpenError(), hostPort + ": the server refused the connection");
 }
 
+TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
+  testing::TestApp<QCoreApplication>();
+  std::vector<std::string> serial;
+  ChannelFactory factory = WithNetworkChannels([&](const std::string& device) {
+    serial.push_back(device);
+    return std::unique_ptr<CommChannel>();
+  });
+  int port = testing::FreeLoopbackPort();
+  auto channel = factory("tcp://127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(channel);
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), "127.0.0.1:" + std::to_string(port) + ": the server refused the connection");
+  channel = factory("rfc2217://:23");
+  ASSERT_TRUE(channel);
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), "\"rfc2217://:23\": the host is missing");
+  EXPECT_FALSE(factory("/dev/ttyUSB0"));
+  EXPECT_EQ(serial, std::vector<std::string>{"/dev/ttyUSB0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
 
 // The online logic through the server to orna-sim.
