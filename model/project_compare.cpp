@@ -146,6 +146,7 @@ int Occurrence(const ProjectModel& model, int index) {
 
 void CompareGroup(Collector& c, const FrameGroup& x, int xPos, const FrameGroup& y, int yPos) {
   const std::string where = GroupWhere(x);
+  c.Field(where, "Name", Quoted(GetText(x.name)), Quoted(GetText(y.name)));
   c.Field(where, "Position", Number(unsigned(xPos + 1)), Number(unsigned(yPos + 1)));
   c.Field(where, "ASCII Conversion", AsciiConversion(x.asciiConversion), AsciiConversion(y.asciiConversion));
   for (int slot = 0; slot < kFrameSlots; ++slot) {
@@ -158,21 +159,27 @@ void CompareGroup(Collector& c, const FrameGroup& x, int xPos, const FrameGroup&
   }
 }
 
-// Groups are matched by name: the name is how the user knows a group. A group
-// that moved is one difference (its position), not a cascade.
+// Groups are matched by name: the name is how the user knows a group, and a group
+// that moved is one difference (its position), not a cascade. A group left over on
+// each side at the same position is taken as renamed, so that what else changed in
+// it still shows.
 void CompareGroups(Collector& c, const ProjectModel& a, const ProjectModel& b) {
+  std::vector<int> partner(size_t(a.GroupCount()), -1);
+  std::vector<bool> taken(size_t(b.GroupCount()), false);
   for (int i = 0; i < a.GroupCount(); ++i) {
     int j = 0;
-    const FrameGroup* other = FindGroup(b, GetText(a.groups[i].name), Occurrence(a, i), j);
-    if (other)
-      CompareGroup(c, a.groups[i], i, *other, j);
+    if (FindGroup(b, GetText(a.groups[i].name), Occurrence(a, i), j)) partner[i] = j, taken[j] = true;
+  }
+  for (int i = 0; i < a.GroupCount(); ++i)
+    if (partner[i] < 0 && i < b.GroupCount() && !taken[i]) partner[i] = i, taken[i] = true;
+  for (int i = 0; i < a.GroupCount(); ++i) {
+    if (partner[i] >= 0)
+      CompareGroup(c, a.groups[i], i, b.groups[partner[i]], partner[i]);
     else
       c.Presence(GroupWhere(a.groups[i]), true);
   }
-  for (int j = 0; j < b.GroupCount(); ++j) {
-    int i = 0;
-    if (!FindGroup(a, GetText(b.groups[j].name), Occurrence(b, j), i)) c.Presence(GroupWhere(b.groups[j]), false);
-  }
+  for (int j = 0; j < b.GroupCount(); ++j)
+    if (!taken[j]) c.Presence(GroupWhere(b.groups[j]), false);
 }
 
 // ---- E-mail data -------------------------------------------------------------

@@ -80,6 +80,7 @@ TEST(CompareProjects, NamesEachChangedFieldAsTheEditorDoesWithBothValues) {
        [](ProjectModel& m) { m.groups[0].frames[0]->segments[2].length = kLengthToEnd; }},
       {"Group [ALPHA] frame 00 [R0] segment 2: Kind: NONE -> SKIP",
        [](ProjectModel& m) { m.groups[0].frames[0]->segments[1] = testing::LengthSegment(SKIP, 3); }},
+      {"Group [BETA]: Name: \"BETA\" -> \"BETA2\"", [](ProjectModel& m) { SetText(m.groups[1].name, "BETA2"); }},
       {"Group [BETA] frame 00 [EIGHT]: Name: \"EIGHT\" -> \"NINE\"",
        [](ProjectModel& m) { SetText(m.groups[1].frames[0]->name, "NINE"); }},
       {"E-Mail settings: Event Scan Tiime: 304 -> 30", [](ProjectModel& m) { m.emailSettings.eventScanTime = 30; }},
@@ -117,6 +118,15 @@ TEST(CompareProjects, TellsWhatOneSideLacksAndAGroupThatMoved) {
                              "Message 000 [PLC stopped] item 3: present -> absent",
                              "Message 127 [Nothing]: present -> absent",
                          }));
+
+  // A group renamed in its place is still compared, so the change inside it shows.
+  ProjectModel renamed = a;
+  SetText(renamed.groups[1].name, "BETA2");
+  renamed.groups[1].frames[0]->segments[1].length = 7;
+  EXPECT_EQ(Lines(a, renamed), (std::vector<std::string>{
+                                   "Group [BETA]: Name: \"BETA\" -> \"BETA2\"",
+                                   "Group [BETA] frame 00 [EIGHT] segment 2: Size: 101 -> 7",
+                               }));
 
   // A damaged file that repeats a name: each of its groups meets one group only.
   ProjectModel twice = a;
