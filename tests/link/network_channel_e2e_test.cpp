@@ -14,6 +14,7 @@
 #include "link/connection.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
+#include "link/telnet_codec.h"
 #include "model/image.h"
 #include "online/online_fakes.h"
 #include "online/read.h"
@@ -159,6 +160,28 @@ TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
   EXPECT_EQ(channel->OpenError(), "\"rfc2217://:23\": the host is missing");
   EXPECT_FALSE(factory("/dev/ttyUSB0"));
   EXPECT_EQ(serial, std::vector<std::string>{"/dev/ttyUSB0"});
+}
+
+TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
+  testing::TestApp<QCoreApplication>();
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  TempDir dir;
+  Ser2Net server(dir, ::ptsname(master));
+  ASSERT_TRUE(server.Running()) << server.Output();
+  std::string raw = server.RawUrl();
+  auto channel = MakeNetworkChannel("rfc2217://" + raw.substr(raw.find("//") + 2));
+  // The raw server hands our offers to the line as they are, and nobody answers them.
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(),
+            raw.substr(raw.find("//") + 2) + ": the server did not confirm the line settings 38400 8N1");
+  uint8_t offer[15] = {};
+  ::fcntl(master, F_SETFL, O_NONBLOCK);  // they came seconds ago: never wait for them here
+  EXPECT_EQ(::read(master, offer, sizeof offer), ssize_t(sizeof offer));
+  EXPECT_EQ(std::vector<uint8_t>(offer, offer + sizeof offer), telnet::ComPortNegotiation().Start());
+  ::close(master);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
