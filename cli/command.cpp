@@ -157,7 +157,7 @@ std::string HelpText(const Command& c) {
   std::vector<OptionDef> options = c.options;
   options.push_back(kQuiet);
   options.push_back(kHelp);
-  out << "\nOptions:\n" << OptionLines(options) << "\n" << kExitStatusHelp;
+  out << "\nOptions:\n" << OptionLines(options) << "\n" << c.exitStatus;
   return out.str();
 }
 

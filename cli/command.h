@@ -31,6 +31,9 @@ struct OptionDef {
 
 struct Command;
 
+// The exit-status paragraph of a help text, unless a command has its own.
+extern const char kExitStatusHelp[];
+
 // The arguments of one command, parsed against its options and the options every
 // command has (-q/--quiet, -h/--help). Options are looked up by their long name
 // (or their letter when they have no long name), without dashes.
@@ -70,6 +73,7 @@ struct Command {
   std::string_view description;  // the paragraph under the Usage lines
   std::vector<OptionDef> options;
   CommandRun run;
+  std::string_view exitStatus = kExitStatusHelp;  // the help's last paragraph
 };
 
 // The help text of a command: Usage lines, description, options, exit statuses.
@@ -84,9 +88,6 @@ int Dispatch(const Command& command, const std::vector<std::string>& words, Comm
 
 // The version line that every program prints for --version: "PROGRAM (Orna Editor) X.Y.Z".
 std::string VersionLine(std::string_view program);
-
-// The exit-status paragraph of every help text.
-extern const char kExitStatusHelp[];
 
 // Formats option lines as "  -o, --output=FILE  text" with the texts in one column.
 std::string OptionLines(const std::vector<OptionDef>& options);

@@ -1,4 +1,4 @@
-// The commands on frame files: info, export, import, resave.
+// The commands on frame files: info, export, import, resave, diff.
 #pragma once
 
 #include "cli/command.h"
@@ -9,5 +9,6 @@ extern const Command kInfoCommand;
 extern const Command kExportCommand;
 extern const Command kImportCommand;
 extern const Command kResaveCommand;
+extern const Command kDiffCommand;
 
 }  // namespace orna::cli

@@ -14,6 +14,7 @@
   ROW(kExportCommand)          \
   ROW(kImportCommand)          \
   ROW(kResaveCommand)          \
+  ROW(kDiffCommand)            \
   ROW(kWriteCommand)           \
   ROW(kReadCommand)            \
   ROW(kMemoryCommand)          \

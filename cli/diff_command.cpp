@@ -1,0 +1,82 @@
+// `orna diff`: what differs between two frame files, one difference a line, with
+// the exit status of diff(1).
+#include <ostream>
+
+#include "cli/file_commands.h"
+#include "cli/json_writer.h"
+#include "cli/terminal_messages.h"
+#include "model/project_compare.h"
+#include "model/project_file.h"
+
+namespace orna::cli {
+namespace {
+
+constexpr int kExitSame = 0;
+constexpr int kExitDifferent = 1;
+constexpr int kExitTrouble = 2;  // the usage errors' status too
+
+bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet) {
+  TerminalMessages messages(io.err, true, quiet);
+  messages.SetSubject(path);
+  if (OpenProjectFile(model, messages, nullptr, path) == 0) return true;
+  io.err << "orna diff: " << path << ": not compared\n";
+  return false;
+}
+
+void WriteJson(std::ostream& out, const std::vector<Difference>& differences) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("same");
+  json.Bool(differences.empty());
+  json.Key("differences");
+  json.BeginArray();
+  for (const Difference& d : differences) {
+    json.BeginObject();
+    json.Key("where");
+    json.String(d.where);
+    json.Key("field");
+    json.String(d.field);
+    json.Key("a");
+    json.String(d.first);
+    json.Key("b");
+    json.String(d.second);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.EndObject();
+  out << json.Text();
+}
+
+int RunDiff(const Arguments& a, CommandIo io) {
+  if (a.Positionals().size() != 2) return UsageError(a, io, "give two frame files");
+
+  ProjectModel first, second;
+  if (!Open(a.Positionals()[0], first, io, a.Quiet()) || !Open(a.Positionals()[1], second, io, a.Quiet()))
+    return kExitTrouble;
+  std::vector<Difference> differences = CompareProjects(first, second, CompareScope::ALL);
+  if (a.Flag("json")) {
+    WriteJson(io.out, differences);
+  } else {
+    for (const Difference& d : differences) io.out << FormatDifference(d) << "\n";
+  }
+  if (!io.out.flush()) return kExitTrouble;
+  return differences.empty() ? kExitSame : kExitDifferent;
+}
+
+}  // namespace
+
+const Command kDiffCommand{
+    "diff",
+    "show what differs between two frame files",
+    "[OPTIONS] A.ent B.ent",
+    "Compares two frame files record by record and prints each difference on its\n"
+    "own line: where it is (the group's and the frame's names among them), the\n"
+    "field as the editor labels it, and the value in A, then in B. The e-mail\n"
+    "password is never shown.\n",
+    {{"json", "", "write the differences as one JSON object"}},
+    RunDiff,
+    "Exit status: 0 the same, 1 different, 2 trouble (usage, a file that cannot be\n"
+    "opened).\n",
+};
+
+}  // namespace orna::cli

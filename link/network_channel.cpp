@@ -1,0 +1,290 @@
+#include "link/network_channel.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "common/printable_bytes.h"
+#include "link/network_address.h"
+#include "link/telnet_codec.h"
+
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
+namespace orna {
+namespace {
+
+// The connect and the line settings get the time a reply gets.
+constexpr int kConnectTimeoutMs = 3000;
+constexpr int kNegotiationTimeoutMs = 3000;
+constexpr int kWriteTimeoutMs = 1000;
+constexpr int kCloseTimeoutMs = 1000;
+
+// A server that passes the line's bytes on in small pieces (ser2net sends 64 at
+// a time) and keeps Nagle's rule waits for our acknowledgement before each further
+// piece; a delayed one costs some 40 ms per reply. So every read acknowledges at
+// once. Best effort: the kernel drops back to delaying, hence after each read.
+void AcknowledgeAtOnce([[maybe_unused]] qintptr descriptor) {
+#ifdef __linux__
+  if (descriptor < 0) return;
+  int on = 1;
+  (void)::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
+}
+
+// The servers this program holds a connection to, so that a second open of the
+// same one fails as a second open of a serial port does.
+class HeldServers {
+ public:
+  static bool Take(const std::string& key) {
+    std::lock_guard lock(Mutex());
+    return Keys().insert(key).second;
+  }
+  static void Release(const std::string& key) {
+    std::lock_guard lock(Mutex());
+    Keys().erase(key);
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::set<std::string>& Keys() {
+    static std::set<std::string> keys;
+    return keys;
+  }
+};
+
+class NetworkChannel final : public CommChannel {
+ public:
+  NetworkChannel(std::optional<NetworkAddress> address, std::string nameError)
+      : address_(std::move(address)), openError_(std::move(nameError)) {
+    if (address_) where_ = FormatHostPort(*address_);
+  }
+  ~NetworkChannel() override { Close(); }
+
+  int Open() override {
+    if (open_) return 1;
+    if (!address_) return 0;  // openError_ says what is wrong with the name
+    openError_.clear();
+    if (!HeldServers::Take(where_)) {
+      openError_ = where_ + ": the server is already in use by this program";
+      return 0;
+    }
+    held_ = true;
+    lost_ = false;
+    inbox_.clear();
+    decoder_ = telnet::Decoder();
+    negotiation_ = telnet::ComPortNegotiation();
+    socket_.connectToHost(QString::fromStdString(address_->host), address_->port);
+    if (!socket_.waitForConnected(kConnectTimeoutMs)) return FailOpen(DescribeConnectFailure());
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    AcknowledgeAtOnce(socket_.socketDescriptor());
+    open_ = true;
+    if (Telnet() && !Negotiate()) return FailOpen(openError_);
+    return 1;
+  }
+
+  int Close() override {
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+      socket_.disconnectFromHost();
+      if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.waitForDisconnected(kCloseTimeoutMs);
+      socket_.abort();
+    }
+    open_ = false;
+    inbox_.clear();
+    if (held_) HeldServers::Release(where_);
+    held_ = false;
+    return 1;
+  }
+
+  int Write(const uint8_t* buffer, size_t count) override {
+    if (!open_ || !buffer) return 0;
+    if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    if (Telnet()) {
+      std::vector<uint8_t> escaped = telnet::EscapeData({buffer, count});
+      Send(escaped.data(), escaped.size());
+    } else {
+      Send(buffer, count);
+    }
+    // As on a serial port, a write that does not leave in time still counts as
+    // complete: the missing reply tells the caller.
+    return int(count);
+  }
+
+  int Read(uint8_t* buffer, size_t count) override {
+    if (!open_ || !buffer || count == 0 || inbox_.empty()) return 0;
+    size_t n = std::min(count, inbox_.size());
+    std::copy_n(inbox_.begin(), n, buffer);
+    inbox_.erase(inbox_.begin(), inbox_.begin() + std::ptrdiff_t(n));
+    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, n) + "\n");
+    return int(n);
+  }
+
+  int GetStatus(CommStatus& status) override {
+    if (!open_) return 0;
+    if (inbox_.empty() && !lost_) {
+      socket_.waitForReadyRead(0);
+      Take();
+    }
+    status.flags = 0;
+    status.inQueue = uint32_t(inbox_.size());
+    status.outQueue = uint32_t(socket_.bytesToWrite());
+    return 1;
+  }
+
+  WaitResult WaitForBytes(int ms) override {
+    if (!open_) return WaitResult::LINE_LOST;
+    if (!inbox_.empty()) return WaitResult::BYTES;
+    if (lost_) return WaitResult::LINE_LOST;
+    QDeadlineTimer deadline(ms < 0 ? 0 : ms);
+    // Telnet commands take time without bringing data: wait again for the rest.
+    for (;;) {
+      socket_.waitForReadyRead(int(deadline.remainingTime()));
+      Take();
+      if (!inbox_.empty()) return WaitResult::BYTES;
+      if (lost_) return WaitResult::LINE_LOST;
+      if (deadline.hasExpired()) return WaitResult::TIMED_OUT;
+    }
+  }
+
+  // Why the last open failed, or, once the server has gone, that the connection was lost.
+  std::string OpenError() const override { return openError_; }
+
+  void DiscardInput() override {
+    if (!open_) return;
+    if (!lost_) {
+      socket_.waitForReadyRead(0);
+      Take();
+    }
+    inbox_.clear();
+  }
+
+ private:
+  bool Telnet() const { return address_->protocol == NetworkProtocol::RFC2217; }
+
+  int FailOpen(std::string reason) {
+    Close();
+    openError_ = std::move(reason);
+    return 0;
+  }
+
+  std::string DescribeConnectFailure() const {
+    switch (socket_.error()) {
+      case QAbstractSocket::ConnectionRefusedError:
+        return where_ + ": the server refused the connection";
+      case QAbstractSocket::HostNotFoundError:
+        return where_ + ": no such host";
+      case QAbstractSocket::SocketTimeoutError:
+        return where_ + ": the server did not answer within " + std::to_string(kConnectTimeoutMs / 1000) + " seconds";
+      default:
+        return where_ + ": " + socket_.errorString().toStdString();
+    }
+  }
+
+  // Sets the server's line and waits until it has confirmed every setting.
+  bool Negotiate() {
+    std::vector<uint8_t> offer = negotiation_.Start();
+    Send(offer.data(), offer.size());
+    QDeadlineTimer deadline(kNegotiationTimeoutMs);
+    using State = telnet::ComPortNegotiation::State;
+    while (negotiation_.Current() != State::READY) {
+      if (negotiation_.Current() == State::REFUSED) {
+        openError_ = where_ + ": the server does not let the serial line be set (no RFC 2217 support)";
+        return false;
+      }
+      if (lost_) {
+        openError_ = where_ + ": the server closed the connection while the line was being set" + ServerText();
+        return false;
+      }
+      if (deadline.hasExpired()) {
+        openError_ = where_ + ": the server did not confirm the line settings 38400 8N1";
+        return false;
+      }
+      socket_.waitForReadyRead(int(deadline.remainingTime()));
+      Take();
+    }
+    return true;
+  }
+
+  // What a server that closes at once sends first is usually why ("Port's device
+  // already in use"): the printable start of it, for the message.
+  std::string ServerText() const {
+    std::string text;
+    for (uint8_t b : inbox_) {
+      if (text.size() >= 80) break;
+      if (b >= 0x20 && b < 0x7F)
+        text += char(b);
+      else if (!text.empty() && (b == '\r' || b == '\n'))
+        break;
+    }
+    return text.empty() ? std::string() : " (\"" + text + "\")";
+  }
+
+  // Takes in what the socket holds: data into the inbox, Telnet commands answered.
+  void Take() {
+    QByteArray bytes = socket_.readAll();
+    if (!bytes.isEmpty()) {
+      AcknowledgeAtOnce(socket_.socketDescriptor());
+      auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());
+      if (Telnet()) {
+        std::vector<telnet::Event> events;
+        decoder_.Feed({raw, size_t(bytes.size())}, inbox_, events);
+        for (const telnet::Event& event : events) {
+          std::vector<uint8_t> answer = negotiation_.Answer(event);
+          if (!answer.empty()) Send(answer.data(), answer.size());
+        }
+      } else {
+        inbox_.insert(inbox_.end(), raw, raw + bytes.size());
+      }
+    }
+    if (!lost_ && socket_.state() != QAbstractSocket::ConnectedState) {
+      lost_ = true;
+      openError_ = where_ + ": the server closed the connection";
+    }
+  }
+
+  void Send(const uint8_t* bytes, size_t count) {
+    if (socket_.state() != QAbstractSocket::ConnectedState) return;
+    socket_.write(reinterpret_cast<const char*>(bytes), qint64(count));
+    while (socket_.bytesToWrite() > 0) {
+      if (!socket_.waitForBytesWritten(kWriteTimeoutMs)) break;
+    }
+  }
+
+  std::optional<NetworkAddress> address_;
+  std::string where_;
+  std::string openError_;
+  QTcpSocket socket_;
+  bool open_ = false;
+  bool held_ = false;
+  bool lost_ = false;
+  std::vector<uint8_t> inbox_;
+  telnet::Decoder decoder_;
+  telnet::ComPortNegotiation negotiation_;
+};
+
+}  // namespace
+
+std::unique_ptr<CommChannel> MakeNetworkChannel(const std::string& name) {
+  std::string error;
+  std::optional<NetworkAddress> address = ParseNetworkAddress(name, error);
+  return std::make_unique<NetworkChannel>(std::move(address), std::move(error));
+}
+
+ChannelFactory WithNetworkChannels(ChannelFactory serial) {
+  return [serial = std::move(serial)](const std::string& device) -> std::unique_ptr<CommChannel> {
+    if (IsNetworkPortName(device)) return MakeNetworkChannel(device);
+    return serial ? serial(device) : nullptr;
+  };
+}
+
+}  // namespace orna

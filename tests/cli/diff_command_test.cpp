@@ -1,0 +1,103 @@
+// `orna diff` as a user runs it: two small frame files, the lines, the JSON and
+// the exit statuses of diff(1).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <filesystem>
+#include <fstream>
+
+#include "cli/run_orna.h"
+#include "model/model_fixtures.h"
+#include "support/project_builders.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OrnaRun;
+
+class OrnaDiff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orna_diff_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Save(const std::string& name, const ProjectModel& model) const {
+    std::vector<uint8_t> bytes = testing::FileBytes(model);
+    std::ofstream((dir_ / name).string(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return (dir_ / name).string();
+  }
+  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.string()); }
+
+  fs::path dir_;
+};
+
+TEST_F(OrnaDiff, PrintsOneLinePerDifferenceAndExitsLikeDiff) {
+  ProjectModel plant = testing::SmallProject(VORNA);
+  ProjectModel changed = plant;
+  changed.basicParams.ttl = 64;
+  SetText(changed.groups[0].frames[1]->area, "%MB300");
+  SetText(changed.emailSettings.password, "changed-secret");
+  std::string a = Save("a.ent", plant), b = Save("b.ent", changed), same = Save("same.ent", plant);
+
+  OrnaRun run = Orna({"diff", a, same});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+
+  run = Orna({"diff", a, b});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out,
+            "Basic Parameters: TTL: 50 -> 64\n"
+            "Group [Line1] frame 01 [Ans]: Area: \"%MB200\" -> \"%MB300\"\n"
+            "E-Mail settings: Password: (not shown) -> (not shown)\n");
+  EXPECT_EQ(run.err, "");
+
+  run = Orna({"diff", "--json", a, b});
+  EXPECT_EQ(run.status, 1) << run.err;
+  QJsonObject top = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  EXPECT_FALSE(top.value("same").toBool(true));
+  QJsonArray list = top.value("differences").toArray();
+  ASSERT_EQ(list.size(), 3);
+  QJsonObject area = list.at(1).toObject();
+  EXPECT_EQ(area.value("where").toString(), "Group [Line1] frame 01 [Ans]");
+  EXPECT_EQ(area.value("field").toString(), "Area");
+  EXPECT_EQ(area.value("a").toString(), "\"%MB200\"");
+  EXPECT_EQ(area.value("b").toString(), "\"%MB300\"");
+  EXPECT_EQ(run.out.find(testing::kSamplePassword), std::string::npos);
+  EXPECT_EQ(run.out.find("changed-secret"), std::string::npos);
+
+  run = Orna({"diff", "--json", a, same});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object().value("same").toBool());
+}
+
+TEST_F(OrnaDiff, TroubleIsStatusTwoAndNamesTheFile) {
+  std::string good = Save("good.ent", testing::SmallProject(ORNA));
+  std::ofstream((dir_ / "junk.ent").string()) << "not a frame file";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"diff", good, (dir_ / "missing.ent").string()}, "missing.ent"},
+      {{"diff", (dir_ / "junk.ent").string(), good}, "junk.ent: not compared"},
+      {{"diff", good}, "give two frame files"},
+      {{"diff", "--brief", good, good}, "unknown option --brief"},
+  };
+  for (const Case& c : cases) {
+    OrnaRun run = Orna(c.args);
+    EXPECT_EQ(run.status, 2) << c.says;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,265 @@
+// The network channels against a real serial device server (ser2net): in front of
+// a pseudo-terminal the test holds, and in front of orna-sim with the online logic
+// running through them as it runs through a cable.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "link/connection.h"
+#include "link/network_channel.h"
+#include "link/ser2net_server.h"
+#include "link/telnet_codec.h"
+#include "model/image.h"
+#include "online/online_fakes.h"
+#include "online/read.h"
+#include "online/write.h"
+#include "sim/process.h"
+#include "sim/projects.h"
+#include "support/qt_app.h"
+
+namespace orna {
+namespace {
+
+using testing::Ser2Net;
+using testing::TempDir;
+
+struct Menu : LinkMenu {
+  void SetConnected(bool, std::string_view) override {}
+};
+
+// Every open of the comm layer reaches the server at `url`, whatever port it names.
+class NetworkChannelsInstalled {
+ public:
+  explicit NetworkChannelsInstalled(std::string url)
+      : previous_(SetChannelFactory([url](const std::string&) { return MakeNetworkChannel(url); })) {}
+  ~NetworkChannelsInstalled() { SetChannelFactory(previous_); }
+
+ private:
+  ChannelFactory previous_;
+};
+
+enum class Server { RAW, TELNET };
+std::string Url(const Ser2Net& s, Server which) { return which == Server::RAW ? s.RawUrl() : s.TelnetUrl(); }
+std::string Name(const ::testing::TestParamInfo<Server>& info) { return info.param == Server::RAW ? "Raw" : "Telnet"; }
+
+// The server's line is a pseudo-terminal whose other side the test holds.
+class PtyBehindServer : public ::testing::TestWithParam<Server> {
+ protected:
+  void SetUp() override {
+    testing::TestApp<QCoreApplication>();
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    device = ::ptsname(master);
+    // The server opens the line at 9600: only the Telnet client's settings make it 38400.
+    server = std::make_unique<Ser2Net>(dir, device, "9600n81");
+    ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
+  }
+  void TearDown() override {
+    server.reset();
+    if (master >= 0) ::close(master);
+  }
+  std::vector<uint8_t> ReadMaster(size_t n) {
+    std::vector<uint8_t> got;
+    while (got.size() < n) {
+      uint8_t buf[512];
+      ssize_t r = ::read(master, buf, sizeof buf);
+      if (r <= 0) break;
+      got.insert(got.end(), buf, buf + r);
+    }
+    return got;
+  }
+  speed_t LineSpeed() const {
+    termios t{};
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return 0;
+    ::tcgetattr(fd, &t);
+    ::close(fd);
+    return ::cfgetospeed(&t);
+  }
+
+  TempDir dir;
+  int master = -1;
+  std::string device;
+  std::unique_ptr<Ser2Net> server;
+};
+
+TEST_P(PtyBehindServer, EveryByteValueCrossesBothWaysUnchanged) {
+  auto channel = MakeNetworkChannel(Url(*server, GetParam()));
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  if (GetParam() == Server::TELNET) {
+    EXPECT_EQ(LineSpeed(), speed_t(B38400));
+  }
+
+  // Every value, 255 (the Telnet escape) among them, alone and in a run.
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(uint8_t(i));
+  bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0x0D, 0x00, 0x0D, 0x0A, 0xFF});
+  EXPECT_EQ(channel->Write(bytes.data(), bytes.size()), int(bytes.size()));
+  EXPECT_EQ(ReadMaster(bytes.size()), bytes);
+
+  ASSERT_EQ(::write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  std::vector<uint8_t> got;
+  while (got.size() < bytes.size() && channel->WaitForBytes(3000) == WaitResult::BYTES) {
+    uint8_t buf[64];
+    int n = channel->Read(buf, sizeof buf);
+    got.insert(got.end(), buf, buf + n);
+  }
+  EXPECT_EQ(got, bytes);
+  EXPECT_EQ(channel->WaitForBytes(50), WaitResult::TIMED_OUT);
+
+  // Held once, as a serial port is.
+  auto second = MakeNetworkChannel(Url(*server, GetParam()));
+  EXPECT_EQ(second->Open(), 0);
+  EXPECT_NE(second->OpenError().find("127.0.0.1:"), std::string::npos) << second->OpenError();
+  EXPECT_NE(second->OpenError().find("already in use"), std::string::npos) << second->OpenError();
+}
+
+TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
+  std::string url = Url(*server, GetParam());
+  std::string hostPort = url.substr(url.find("//") + 2);
+  auto channel = MakeNetworkChannel(url);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_EQ(::write(master, "\x06", 1), 1);
+  ASSERT_EQ(channel->WaitForBytes(3000), WaitResult::BYTES);
+
+  server->Stop();
+  // What came before the drop is still read; then nothing will ever come.
+  uint8_t byte = 0;
+  EXPECT_EQ(channel->Read(&byte, 1), 1);
+  EXPECT_EQ(channel->WaitForBytes(3000), WaitResult::LINE_LOST);
+  EXPECT_EQ(channel->OpenError(), hostPort + ": the server closed the connection");
+  channel->Close();
+
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), hostPort + ": the server refused the connection");
+}
+
+TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
+  testing::TestApp<QCoreApplication>();
+  std::vector<std::string> serial;
+  ChannelFactory factory = WithNetworkChannels([&](const std::string& device) {
+    serial.push_back(device);
+    return std::unique_ptr<CommChannel>();
+  });
+  int port = testing::FreeLoopbackPort();
+  auto channel = factory("tcp://127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(channel);
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), "127.0.0.1:" + std::to_string(port) + ": the server refused the connection");
+  channel = factory("rfc2217://:23");
+  ASSERT_TRUE(channel);
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), "\"rfc2217://:23\": the host is missing");
+  EXPECT_FALSE(factory("/dev/ttyUSB0"));
+  EXPECT_EQ(serial, std::vector<std::string>{"/dev/ttyUSB0"});
+}
+
+TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
+  testing::TestApp<QCoreApplication>();
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  TempDir dir;
+  Ser2Net server(dir, ::ptsname(master));
+  ASSERT_TRUE(server.Running()) << server.Output();
+  std::string raw = server.RawUrl();
+  auto channel = MakeNetworkChannel("rfc2217://" + raw.substr(raw.find("//") + 2));
+  // The raw server hands our offers to the line as they are, and nobody answers them.
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(),
+            raw.substr(raw.find("//") + 2) + ": the server did not confirm the line settings 38400 8N1");
+  uint8_t offer[15] = {};
+  ::fcntl(master, F_SETFL, O_NONBLOCK);  // they came seconds ago: never wait for them here
+  EXPECT_EQ(::read(master, offer, sizeof offer), ssize_t(sizeof offer));
+  EXPECT_EQ(std::vector<uint8_t>(offer, offer + sizeof offer), telnet::ComPortNegotiation().Start());
+  ::close(master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
+
+// The online logic through the server to orna-sim.
+class SimBehindServer : public ::testing::TestWithParam<Server> {
+ protected:
+  void SetUp() override {
+    testing::TestApp<QCoreApplication>();
+    sim = std::make_unique<testing::Sim>(dir, std::vector<std::string>{});
+    ASSERT_FALSE(sim->device().empty()) << "orna-sim did not start";
+    server = std::make_unique<Ser2Net>(dir, sim->device());
+    ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
+    channels = std::make_unique<NetworkChannelsInstalled>(Url(*server, GetParam()));
+    state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
+    LinkContext link{messages, nullptr, SteadyTicks()};
+    FixedCpuChooser chooser(0);
+    ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0) << sim->Log();
+    messages.Clear();
+  }
+  void TearDown() override {
+    if (state.CommId >= 0) {
+      testing::ScriptedMessages quiet;
+      LinkContext link{quiet, nullptr, SteadyTicks()};
+      Disconnect(state, link, menu);
+    }
+    channels.reset();
+    server.reset();
+    sim.reset();
+  }
+
+  TempDir dir;
+  std::unique_ptr<testing::Sim> sim;
+  std::unique_ptr<Ser2Net> server;
+  std::unique_ptr<NetworkChannelsInstalled> channels;
+  testing::ScriptedMessages messages;
+  testing::RecordingProgress progress;
+  LinkState state;
+  Menu menu;
+};
+
+TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  ProjectModel model = testing::FilledProject(VORNA, 2, 3);
+  ASSERT_EQ(PressWrite(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  CloseWriteDialog(model);
+
+  // Cancel in the middle of the frame block: nothing is taken, and the line stays in step.
+  ProjectModel back;
+  back.moduleKind = VORNA;
+  progress.pumps = 0;
+  progress.cancelAtPump = 6;
+  messages.Clear();
+  EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0);
+  EXPECT_EQ(back.GroupCount(), 0);
+  EXPECT_EQ(messages.shown.size(), 1u) << messages.Texts().back();  // the confirmation alone
+
+  progress.cancelAtPump = 0;
+  ASSERT_EQ(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
+  EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
+
+  LinkContext link{messages, nullptr, SteadyTicks()};
+  EXPECT_EQ(Disconnect(state, link, menu), 0);
+}
+
+TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
+  server->Stop();
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  ProjectModel back;
+  back.moduleKind = VORNA;
+  EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
+  ASSERT_EQ(messages.shown.size(), 2u);  // the confirmation, then the failure
+  EXPECT_EQ(back.GroupCount(), 0);
+  EXPECT_EQ(CommWaitForBytes(state.CommId, 3000), WaitResult::LINE_LOST);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SimBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
+
+}  // namespace
+}  // namespace orna
