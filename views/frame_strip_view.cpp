@@ -41,7 +41,7 @@ void DrawText(QPainter& painter, QPointF origin, const StripLabel& label, qreal 
 // An open segment has no right edge: it ends in a zigzag, as a band torn off,
 // since its data run on to the end of the frame.
 void DrawOpenBox(QPainter& painter, const QRectF& r, qreal unit) {
-  const qreal tooth = std::max<qreal>(4 * unit, 3);
+  const qreal tooth = std::max<qreal>(6 * unit, 4);
   QPolygonF zigzag;
   bool in = false;
   for (qreal y = r.top(); y < r.bottom(); y += tooth, in = !in) zigzag << QPointF(r.right() - (in ? tooth : 0), y);
@@ -53,9 +53,6 @@ void DrawOpenBox(QPainter& painter, const QRectF& r, qreal unit) {
   painter.drawPolygon(outline);
   painter.restore();
   painter.drawPolyline(QPolygonF{zigzag.first(), r.topLeft(), r.bottomLeft(), zigzag.last()});
-  QPen torn = painter.pen();
-  torn.setStyle(Qt::DotLine);
-  painter.setPen(torn);
   painter.drawPolyline(zigzag);
 }
 
