@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "edit/frame_strip.h"
 #include "model/project.h"
 
 namespace orna {
@@ -21,9 +23,10 @@ enum class ReportBlockKind { HEADING, TEXT, TABLE };
 
 struct ReportBlock {
   ReportBlockKind kind = ReportBlockKind::TEXT;
-  int level = 1;      // HEADING: 1 document title, 2 section, 3 frame list, 4 frame
-  std::string text;   // HEADING and TEXT
-  ReportTable table;  // TABLE
+  int level = 1;                         // HEADING: 1 document title, 2 section, 3 frame list, 4 frame
+  std::string text;                      // HEADING and TEXT
+  ReportTable table;                     // TABLE
+  std::optional<FrameShape> frameShape;  // TEXT of a frame's summary: the strip drawn under it
 };
 
 // Texts are bytes as the model holds them (single-byte texts; the file name as
