@@ -23,10 +23,11 @@ enum class ReportBlockKind { HEADING, TEXT, TABLE };
 
 struct ReportBlock {
   ReportBlockKind kind = ReportBlockKind::TEXT;
-  int level = 1;                         // HEADING: 1 document title, 2 section, 3 frame list, 4 frame
-  std::string text;                      // HEADING and TEXT
-  ReportTable table;                     // TABLE
-  std::optional<FrameShape> frameShape;  // TEXT of a frame's summary: the strip drawn under it
+  int level = 1;      // HEADING: 1 document title, 2 section, 3 frame list, 4 frame
+  std::string text;   // HEADING and TEXT
+  ReportTable table;  // TABLE
+  // TEXT of a frame's summary: the strip drawn under it.
+  std::optional<FrameShape> frameShape;
 };
 
 // Texts are bytes as the model holds them (single-byte texts; the file name as
