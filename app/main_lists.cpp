@@ -102,6 +102,7 @@ FrameInfo RefreshFrameInfo(const ProjectModel& model) {
   info.caption = FormatPanelCaption(&frame, slot);
   info.summary = FormatFrameSummary(frame);
   info.segments = FormatSegmentText(frame);
+  info.shape = DecodeFrameShape(frame);
   return info;
 }
 

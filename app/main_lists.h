@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/frame_strip.h"
 #include "model/project.h"
 #include "ports/messages.h"
 
@@ -24,6 +25,7 @@ struct FrameInfo {
   std::string caption;   // group box 119
   std::string summary;   // label 118
   std::string segments;  // edit 121, lines ending in "\r\n"
+  FrameShape shape;      // the strip under the segment text; no segments without a frame
 };
 
 // The group names in model order and the line of currentGroup.

@@ -26,6 +26,7 @@
 #include "app/type_dialog.h"
 #include "res/strings.h"
 #include "views/dialog_support.h"
+#include "views/frame_strip_view.h"
 
 namespace orna {
 
@@ -205,6 +206,7 @@ void MainWindow::BuildControls() {
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->addWidget(summary_);
   panelLayout->addWidget(segments_, 1);
+  panelLayout->addWidget(new FrameStripView(panel_));
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(top, 1);
@@ -296,6 +298,7 @@ void MainWindow::ShowFrameInfo(const FrameInfo& info) {
   panel_->setTitle(ModelText(info.caption));
   summary_->setText(ModelText(info.summary));
   segments_->setPlainText(PanelText(info.segments));
+  panel_->findChild<FrameStripView*>()->SetShape(info.shape);
 }
 
 void MainWindow::ShowAsciiLabel(const std::string& text) { asciiLabel_->setText(ModelText(text)); }

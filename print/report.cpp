@@ -89,6 +89,7 @@ std::vector<std::string> SegmentRow(const Segment& segment) {
 void AddFrame(ReportDocument& doc, int slot, const FrameDef& frame) {
   Heading(doc, 4, FormatFrameListLine(slot, frame));
   Text(doc, FormatFrameSummary(frame));
+  doc.blocks.back().frameShape = DecodeFrameShape(frame);
   ReportTable t;
   t.widths = {1, 6};
   for (const Segment& s : frame.segments)

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "edit/frame_strip.h"
 #include "model/project.h"
 
 namespace orna {
@@ -24,6 +26,8 @@ struct ReportBlock {
   int level = 1;      // HEADING: 1 document title, 2 section, 3 frame list, 4 frame
   std::string text;   // HEADING and TEXT
   ReportTable table;  // TABLE
+  // TEXT of a frame's summary: the strip drawn under it.
+  std::optional<FrameShape> frameShape;
 };
 
 // Texts are bytes as the model holds them (single-byte texts; the file name as

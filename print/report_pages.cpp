@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/frame_strip_view.h"
+
 namespace orna {
 namespace {
 
@@ -90,12 +92,13 @@ struct ReportPages::Builder {
     }
   }
 
-  void Heading(const ReportBlock& b) {
+  // `follow`: the room that what comes right after the heading needs on its page.
+  void Heading(const ReportBlock& b, qreal follow = 0) {
     ReportFont f = HeadingFont(b.level);
     qreal before = b.level == 1 ? 0 : b.level == 2 ? 10 * pt : b.level == 3 ? 6 * pt : 4 * pt;
     QStringList lines = Wrap(ReportText(b.text), f, out.body_.width());
     // A heading never stands alone at the foot of a page.
-    qreal keep = before + lines.size() * LineHeight(f) + 2 * LineHeight(ReportFont::BODY) + 4 * pt;
+    qreal keep = before + lines.size() * LineHeight(f) + std::max(follow, 2 * LineHeight(ReportFont::BODY)) + 4 * pt;
     if (!pageTop && Room() < keep)
       NewPage();
     else if (!pageTop)
@@ -107,6 +110,43 @@ struct ReportPages::Builder {
     } else {
       y += pt;
     }
+  }
+
+  // A frame's picture. Its sizes are those of the screen at 96 dpi, in points here.
+  StripLayout StripOf(const FrameShape& shape) const {
+    const QFont& f = out.fonts_[Index(ReportFont::BODY)];
+    return LayoutFrameStrip(shape, out.body_.width(), StripMetricsFor(f, device, pt * 72 / 96));
+  }
+
+  // A strip wider than the page (never at eight segments) is drawn smaller, not cut.
+  qreal StripHeight(const StripLayout& layout) const {
+    if (layout.boxes.empty() && layout.link.text.empty()) return 0;
+    return layout.height * std::min<qreal>(1, out.body_.width() / std::max<qreal>(layout.width, 1)) + 4 * pt;
+  }
+
+  // A frame's summary and its strip stand together on one page.
+  void Summary(const QString& text, const FrameShape& shape) {
+    StripLayout layout = StripOf(shape);
+    qreal height = StripHeight(layout);
+    qreal lines = Wrap(text, ReportFont::BODY, out.body_.width()).size() * LineHeight(ReportFont::BODY) + 2 * pt;
+    if (!pageTop && Room() < lines + height) NewPage();
+    Lines(text, ReportFont::BODY);
+    y += 2 * pt;
+    if (height == 0) return;
+    PageItem item{PageItem::STRIP,
+                  QRectF(out.body_.left(), y + 2 * pt, out.body_.width(), height - 4 * pt),
+                  {},
+                  ReportFont::BODY};
+    item.strip = std::move(layout);
+    Page().push_back(std::move(item));
+    pageTop = false;
+    y += height;
+  }
+
+  qreal SummaryHeight(const ReportBlock& b) const {
+    if (b.kind != ReportBlockKind::TEXT || !b.frameShape) return 0;
+    return Wrap(ReportText(b.text), ReportFont::BODY, out.body_.width()).size() * LineHeight(ReportFont::BODY) +
+           2 * pt + StripHeight(StripOf(*b.frameShape));
   }
 
   struct Column {
@@ -250,12 +290,17 @@ ReportPages::ReportPages(const ReportDocument& doc, const QPaintDevice* device, 
 
   Builder b{*this, device, pt};
   b.NewPage();
-  for (const ReportBlock& block : doc.blocks) {
+  for (size_t i = 0; i < doc.blocks.size(); ++i) {
+    const ReportBlock& block = doc.blocks[i];
     switch (block.kind) {
       case ReportBlockKind::HEADING:
-        b.Heading(block);
+        b.Heading(block, i + 1 < doc.blocks.size() ? b.SummaryHeight(doc.blocks[i + 1]) : 0);
         break;
       case ReportBlockKind::TEXT:
+        if (block.frameShape) {
+          b.Summary(ReportText(block.text), *block.frameShape);
+          break;
+        }
         b.Lines(ReportText(block.text), ReportFont::BODY);
         b.y += 2 * pt;
         break;
@@ -290,6 +335,15 @@ void ReportPages::DrawPage(QPainter& painter, int page) const {
         painter.setPen(pen);
         painter.drawLine(item.rect.topLeft(), item.rect.topRight());
         break;
+      case PageItem::STRIP: {
+        qreal shrink = std::min<qreal>(1, item.rect.width() / std::max<qreal>(item.strip.width, 1));
+        painter.save();
+        painter.translate(item.rect.topLeft());
+        painter.scale(shrink, shrink);
+        DrawFrameStrip(painter, QPointF(0, 0), item.strip, fonts_[Index(item.font)]);
+        painter.restore();
+        break;
+      }
     }
   }
   painter.restore();

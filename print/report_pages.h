@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/frame_strip.h"
 #include "print/report.h"
 
 class QPainter;
@@ -21,11 +22,12 @@ enum class ReportFont { BODY, BOLD, PAGE_HEADER, TITLE, SECTION, LIST, FRAME };
 inline constexpr int kReportFonts = 7;
 
 struct PageItem {
-  enum Kind { TEXT, SHADE, BOX, RULE };
+  enum Kind { TEXT, SHADE, BOX, RULE, STRIP };
   Kind kind = TEXT;
-  QRectF rect;  // TEXT: the line's box; RULE: drawn along the top edge
+  QRectF rect;  // TEXT: the line's box; RULE: drawn along the top edge; STRIP: the picture's box
   QString text;
   ReportFont font = ReportFont::BODY;
+  StripLayout strip = {};  // STRIP: a frame's segments, laid out from the box's top left
 };
 
 class ReportPages {
