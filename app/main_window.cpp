@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,11 +15,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/commands.h"
@@ -47,15 +51,42 @@ MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   BuildMenu();
   BuildControls();
+  setAcceptDrops(true);
   const QFontMetrics fm(font());
   resize(sizeHint().expandedTo(QSize(fm.averageCharWidth() * 100, fm.height() * 42)));
 }
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
-  QAction* action = menu->addAction(text);
+static QKeySequence::StandardKey ShortcutOf(StandardKey key) {
+  switch (key) {
+    case StandardKey::NEW:
+      return QKeySequence::New;
+    case StandardKey::OPEN:
+      return QKeySequence::Open;
+    case StandardKey::SAVE:
+      return QKeySequence::Save;
+    case StandardKey::SAVE_AS:
+      return QKeySequence::SaveAs;
+    case StandardKey::PRINT:
+      return QKeySequence::Print;
+    case StandardKey::QUIT:
+      return QKeySequence::Quit;
+    case StandardKey::UNDO:
+      return QKeySequence::Undo;
+    case StandardKey::REDO:
+      return QKeySequence::Redo;
+    case StandardKey::NONE:
+      break;
+  }
+  return QKeySequence::UnknownKey;
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
+  QAction* action = menu->addAction(QString::fromLatin1(item.text));
+  const int id = item.id;
   TagControl(action, id);
+  if (item.key != StandardKey::NONE) action->setShortcuts(ShortcutOf(item.key));
   connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
   actions_[id] = action;
   return action;
@@ -64,44 +95,23 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   TagControl(bar, 400);
-
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddCommand(file, CMD_NEW, QStringLiteral("&New"));
-  AddCommand(file, CMD_OPEN, QStringLiteral("&Open..."));
-  file->addSeparator();
-  AddCommand(file, CMD_SAVE, QStringLiteral("&Save"));
-  AddCommand(file, CMD_SAVE_AS, QStringLiteral("Save &As..."));
-  file->addSeparator();
-  AddCommand(file, CMD_PRINT, QStringLiteral("&Print..."));
-  AddCommand(file, CMD_PREVIEW, QStringLiteral("Print Pre&view..."));
-  file->addSeparator();
-  AddCommand(file, CMD_SELECT_TYPE, QStringLiteral("Select &TYPE"));
-  file->addSeparator();
-  AddCommand(file, CMD_EXIT, QStringLiteral("E&xit"));
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddCommand(edit, CMD_BASIC_PARAMS, QStringLiteral("&Basic Parameters..."));
-
-  mailMenu_ = bar->addMenu(QStringLiteral("E-&Mail"));
-  AddCommand(mailMenu_, CMD_MAIL_SETTINGS, QStringLiteral("&Settings..."));
-  AddCommand(mailMenu_, CMD_ADDRESS_BOOK, QStringLiteral("&Address Book..."));
-  AddCommand(mailMenu_, CMD_MESSAGES, QStringLiteral("&Messages..."));
-
-  QMenu* online = bar->addMenu(QStringLiteral("O&nline"));
-  AddCommand(online, CMD_CONNECT, QStringLiteral("&Connect"));
-  AddCommand(online, CMD_DISCONNECT, QStringLiteral("&Disconnect"));
-  AddCommand(online, CMD_READ, QStringLiteral("&Read..."));
-  AddCommand(online, CMD_WRITE, QStringLiteral("&Write..."));
-  AddCommand(online, CMD_MEMORY, QStringLiteral("&Memory..."));
-  online->addSeparator();
-  AddCommand(online, CMD_REMOTE, QStringLiteral("Setting Remote"));
-
-  QMenu* option = bar->addMenu(QStringLiteral("&Option"));
-  AddCommand(option, CMD_PORT, QStringLiteral("&Port..."));
-
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  AddCommand(help, CMD_ABOUT, QStringLiteral("&About Orna Editor..."));
-
+  std::map<std::string, QMenu*> popups;
+  for (const MenuItem& item : MenuItems()) {
+    QMenu*& popup = popups[item.popup];
+    if (!popup) {
+      popup = bar->addMenu(QString::fromLatin1(item.popup));
+      popups_.push_back(popup);
+    }
+    if (item.id == CMD_RECENT_FILES) {
+      recentMenu_ = popup->addMenu(QString::fromLatin1(item.text));
+      TagControl(recentMenu_->menuAction(), CMD_RECENT_FILES);
+    } else {
+      AddCommand(popup, item);
+    }
+    if (item.separatorAfter) popup->addSeparator();
+  }
+  mailMenu_ = popups["E-&Mail"];
+  ShowRecentFiles({});
   ShowMenuState(MenuState{});
 }
 
@@ -312,7 +322,53 @@ void MainWindow::ShowCpuLabel(const std::string& text) { cpuLabel_->setText(QStr
 
 void MainWindow::ShowMenuState(const MenuState& state) {
   for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(state, id));
-  mailMenu_->menuAction()->setEnabled(CommandEnabled(state, CMD_MAIL_SETTINGS));
+  // A popup whose every item is grayed is grayed itself (E-Mail for ORNA).
+  for (QMenu* popup : popups_) {
+    bool any = false;
+    for (QAction* item : popup->actions()) any = any || (!item->isSeparator() && item->isEnabled());
+    popup->menuAction()->setEnabled(any);
+  }
+}
+
+void MainWindow::ShowRecentFiles(const std::vector<std::string>& paths) {
+  recentMenu_->clear();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    QString path = QString::fromStdString(paths[i]);
+    path.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a path's & is no mnemonic
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+    const int id = CMD_RECENT_FILE + int(i);
+    TagControl(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  }
+  recentMenu_->menuAction()->setEnabled(!paths.empty());
+}
+
+namespace {
+
+// The one local file a drag carries; empty for anything else.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || !shell_) return;
+  event->acceptProposedAction();
+  // After the drop has ended, so that the save prompt does not run inside it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, file = path.toStdString()] {
+        if (shell_) shell_->OpenFile(file);
+      },
+      Qt::QueuedConnection);
 }
 
 int MainWindow::FocusedControl() {
@@ -347,23 +403,8 @@ void MainWindow::SelectLine(int control, int line) {
 }
 
 int MainWindow::RunTypeDialog(int kind) { return orna::RunTypeDialog(this, kind); }
-bool MainWindow::RunFrameEditor() { return subsystems_.FrameEditor(this); }
-bool MainWindow::RunGroupCommand() { return subsystems_.GroupCommand(this); }
-bool MainWindow::RunBasicParams() { return subsystems_.BasicParams(this); }
-void MainWindow::RunPortDialog() { subsystems_.PortDialog(this); }
-void MainWindow::Connect() { subsystems_.Connect(this); }
-void MainWindow::Disconnect() { subsystems_.Disconnect(this); }
-void MainWindow::RunReadDialog() { subsystems_.ReadDialog(this); }
+bool MainWindow::OpenWindow(int id) { return subsystems_.Open(id, this); }
 bool MainWindow::CheckEventMessages() { return subsystems_.CheckEventMessages(); }
-void MainWindow::RunWriteDialog() { subsystems_.WriteDialog(this); }
-void MainWindow::RunRemoteDialog() { subsystems_.RemoteDialog(this); }
-void MainWindow::RunMemoryDialog() { subsystems_.MemoryDialog(this); }
-bool MainWindow::RunMailSettings() { return subsystems_.MailSettings(this); }
-bool MainWindow::RunAddressBook() { return subsystems_.AddressBook(this); }
-bool MainWindow::RunMessageList() { return subsystems_.MessageList(this); }
-void MainWindow::RunPrintJob() { subsystems_.PrintJob(this); }
-void MainWindow::RunPreview() { subsystems_.Preview(this); }
-void MainWindow::RunAbout() { subsystems_.About(this); }
 void MainWindow::RequestClose() { close(); }
 
 }  // namespace orna

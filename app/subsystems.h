@@ -38,6 +38,11 @@ class Subsystems {
   virtual void About(QWidget* parent) = 0;
   // PortIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
+
+  // The window of a command or editor id (app/ids.h) through the entry points
+  // above: true when it reports a change of the project; false also for an id
+  // without a window. A new window is one line of its table.
+  bool Open(int id, QWidget* parent);
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.
