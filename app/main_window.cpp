@@ -58,35 +58,51 @@ MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
 
 MainWindow::~MainWindow() = default;
 
-static QKeySequence::StandardKey ShortcutOf(StandardKey key) {
+// The platform's keys of a command; where its theme has none (Save As and Quit
+// on a plain X11 or the offscreen platform), the keys every desktop knows.
+static QList<QKeySequence> ShortcutsOf(StandardKey key) {
+  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+  const char* fallback = nullptr;
   switch (key) {
     case StandardKey::NEW:
-      return QKeySequence::New;
-    case StandardKey::OPEN:
-      return QKeySequence::Open;
-    case StandardKey::SAVE:
-      return QKeySequence::Save;
-    case StandardKey::SAVE_AS:
-      return QKeySequence::SaveAs;
-    case StandardKey::PRINT:
-      return QKeySequence::Print;
-    case StandardKey::QUIT:
-      return QKeySequence::Quit;
-    case StandardKey::UNDO:
-      return QKeySequence::Undo;
-    case StandardKey::REDO:
-      return QKeySequence::Redo;
-    case StandardKey::NONE:
+      standard = QKeySequence::New;
       break;
+    case StandardKey::OPEN:
+      standard = QKeySequence::Open;
+      break;
+    case StandardKey::SAVE:
+      standard = QKeySequence::Save;
+      break;
+    case StandardKey::SAVE_AS:
+      standard = QKeySequence::SaveAs;
+      fallback = "Ctrl+Shift+S";
+      break;
+    case StandardKey::PRINT:
+      standard = QKeySequence::Print;
+      break;
+    case StandardKey::QUIT:
+      standard = QKeySequence::Quit;
+      fallback = "Ctrl+Q";
+      break;
+    case StandardKey::UNDO:
+      standard = QKeySequence::Undo;
+      break;
+    case StandardKey::REDO:
+      standard = QKeySequence::Redo;
+      break;
+    case StandardKey::NONE:
+      return {};
   }
-  return QKeySequence::UnknownKey;
+  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  if (keys.isEmpty() && fallback) keys.append(QKeySequence(QString::fromLatin1(fallback)));
+  return keys;
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
   QAction* action = menu->addAction(QString::fromLatin1(item.text));
   const int id = item.id;
   TagControl(action, id);
-  if (item.key != StandardKey::NONE) action->setShortcuts(ShortcutOf(item.key));
+  action->setShortcuts(ShortcutsOf(item.key));
   connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
   actions_[id] = action;
   return action;
