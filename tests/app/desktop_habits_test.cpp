@@ -40,7 +40,9 @@ class DesktopShell : public ::testing::Test {
  protected:
   DesktopShell() {
     host.model = &model;
-    dir = fs::path(::testing::TempDir()) / "desktop_shell";
+    // Each test its own folder: ctest runs them side by side.
+    dir = fs::path(::testing::TempDir()) /
+          ("desktop_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
