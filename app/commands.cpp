@@ -13,6 +13,17 @@ namespace {
 
 constexpr int kOpenFileCaption = 2076;
 
+class Running {
+ public:
+  explicit Running(int& depth) : depth_(depth) { ++depth_; }
+  ~Running() { --depth_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  int& depth_;
+};
+
 }  // namespace
 
 // One command: its id, when its item is enabled, what it runs and where its menu
@@ -146,6 +157,15 @@ MenuState Shell::CurrentMenuState() const {
 }
 
 int Shell::Start(const std::string& file) {
+  {
+    Running running(running_);
+    if (StartUp(file) != 0) return -1;
+  }
+  Commit();
+  return 0;
+}
+
+int Shell::StartUp(const std::string& file) {
   model_.frameArea = 2;
   ResetMainWindow(true);
   recent_.Load(ports_.profile);
@@ -153,7 +173,7 @@ int Shell::Start(const std::string& file) {
   bool opened = false;
   if (!file.empty()) {
     LoadSettings(model_, ports_.profile, ports_.portIndex, Ui(), false);
-    opened = OpenFile(file) == 0;
+    opened = OpenFileNow(file) == 0;
   } else if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) {
     RefreshWindow();
     Remember(model_.filePath);
@@ -167,11 +187,11 @@ int Shell::Start(const std::string& file) {
     if (!AskModuleKind()) return -1;
     if (!opened) StartHistory();  // an empty project of the chosen kind is nothing to save
   }
-  Commit();
   return 0;
 }
 
 bool Shell::Close() {
+  Running running(running_);
   if (AskSaveModified(model_, Ui()) != 0) return false;
   DeleteAllGroups(model_);
   ClearMailData(model_);
@@ -181,17 +201,25 @@ bool Shell::Close() {
 }
 
 int Shell::OpenFile(const std::string& path) {
+  int result;
+  {
+    Running running(running_);
+    result = OpenFileNow(path);
+  }
+  Commit();
+  return result;
+}
+
+int Shell::OpenFileNow(const std::string& path) {
   const bool wasModified = model_.modified;
   if (AskSaveModified(model_, Ui()) != 0) return -1;
   if (OpenProjectFile(model_, ports_.messages, ports_.host.WindowOwner(), path) != 0) {
     model_.modified = wasModified;  // the project stays, and so do its unsaved changes
-    Commit();
     return -1;
   }
   Remember(model_.filePath);
   RefreshWindow();
   StartHistory();
-  Commit();
   return 0;
 }
 
@@ -254,6 +282,7 @@ void Shell::StartHistory() {
 }
 
 void Shell::Commit() {
+  if (running_ > 0) return;
   history_.Record(model_);
   // Every change marks the project modified; a project that is not after a command
   // was just saved (or the save prompt was answered No): it stands as its file.
@@ -266,12 +295,19 @@ void Shell::Commit() {
 
 void Shell::Dispatch(int id, int code) {
   if (id >= CMD_RECENT_FILE && id < CMD_RECENT_FILE + int(kRecentFilesMax)) {
-    OpenRecentFile(size_t(id - CMD_RECENT_FILE));
+    {
+      Running running(running_);
+      OpenRecentFile(size_t(id - CMD_RECENT_FILE));
+    }
+    Commit();
     return;
   }
   const Command* command = Find(id);
   if (!command || !command->run) return;  // 415 and every id without an entry
-  (this->*command->run)(id, code);
+  {
+    Running running(running_);
+    (this->*command->run)(id, code);
+  }
   Commit();
 }
 
@@ -397,7 +433,7 @@ void Shell::OpenRecentFile(size_t index) {
     ShowRecent();
     return;
   }
-  OpenFile(path);
+  OpenFileNow(path);
 }
 
 void Shell::GroupListChanged(int, int code) {

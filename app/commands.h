@@ -128,6 +128,8 @@ class Shell : public ProjectObserver {
   void RedoCommand(int id, int code);
   void OpenCommandWindow(int id, int code);
   void OpenRecentFile(size_t index);
+  int StartUp(const std::string& file);
+  int OpenFileNow(const std::string& path);
 
   FileUi Ui();
   void ResetMainWindow(bool grayOnline);
@@ -139,7 +141,8 @@ class Shell : public ProjectObserver {
   void ShowRecent();
   void Remember(const std::string& path);
   // After every command: a changed project becomes a step of the history, and
-  // `modified`, the title and the Undo/Redo items follow the position.
+  // `modified`, the title and the Undo/Redo items follow the position. Does
+  // nothing inside another command.
   void Commit();
   // A project opened or begun afresh: the history starts again at a saved state.
   void StartHistory();
@@ -154,6 +157,9 @@ class Shell : public ProjectObserver {
   bool connected_ = false;
   bool settingsWritten_ = false;
   MenuState shownMenu_;
+  // Commands under way: a key posted from inside a dialog arrives while its command
+  // still runs, and the project is taken into the history only once that has ended.
+  int running_ = 0;
 };
 
 }  // namespace orna

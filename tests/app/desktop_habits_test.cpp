@@ -154,6 +154,25 @@ TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   EXPECT_FALSE(model.modified);
 }
 
+TEST_F(DesktopShell, AKeyPressedInsideAnEditorLeavesTheUnsavedChangesMarked) {
+  host.typeAnswer = VORNA;
+  ASSERT_EQ(shell.Start(), 0);
+  AddsGroup("unsaved");
+  shell.Dispatch(ID_ADD_GROUP);
+  // The e-mail editors watch `modified` for their own changes; the Delete key in
+  // one of their fields reaches the main window while they run.
+  host.onEditor = [&](int) {
+    const bool was = model.modified;
+    model.modified = false;
+    shell.Dispatch(CMD_DELETE_KEY);
+    model.modified = was;
+    return false;
+  };
+  shell.Dispatch(CMD_ADDRESS_BOOK);
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(host.title, "Orna Editor[NONAME]*");
+}
+
 TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
