@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
@@ -47,7 +49,12 @@ int main(int argc, char** argv) {
   options.settingsPath = args.settingsPath.empty() ? orna::DefaultSettingsPath() : args.settingsPath;
   const std::string settingsPath = options.settingsPath;
   orna::EditorSession session(std::move(options));
-  if (session.Start(args.file) != 0) return 0;  // the type dialog was cancelled
+  // The path is remembered (recent files, the next start): it must not depend on
+  // the folder the editor was started from.
+  std::error_code error;
+  const std::string file =
+      args.file.empty() ? std::string() : std::filesystem::absolute(args.file, error).lexically_normal().string();
+  if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
   int result = app.exec();
   if (!session.Logic().SettingsWritten())
     std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());
