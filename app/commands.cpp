@@ -283,10 +283,11 @@ void Shell::StartHistory() {
 
 void Shell::Commit() {
   if (running_ > 0) return;
-  history_.Record(model_);
-  // Every change marks the project modified; a project that is not after a command
-  // was just saved (or the save prompt was answered No): it stands as its file.
-  if (!model_.modified) history_.MarkSaved();
+  // A change is a new step, never a saved one, whatever the window that made it
+  // said. A project that is not modified after a command that changed nothing had
+  // its save prompt answered: it stands as its file.
+  bool stepped = history_.Record(model_);
+  if (!stepped && !model_.modified) history_.MarkSaved();
   model_.modified = !history_.AtSavedState();
   UpdateTitle();
   MenuState now = CurrentMenuState();
@@ -360,6 +361,8 @@ void Shell::OpenCommand(int, int) {
 
 void Shell::SaveCommand(int id, int) {
   if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) return;
+  history_.Record(model_);
+  history_.MarkSaved();
   Remember(model_.filePath);
   UpdateTitle();
 }

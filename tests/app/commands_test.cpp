@@ -278,7 +278,8 @@ TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
 
 TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
   AddGroup(model, ShellGroup("g", 1, 0));
-  for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) shell.Dispatch(id);
+  Shell opened{model, {host, messages, dialogs, profile, portIndex}};  // the group is where the project starts
+  for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) opened.Dispatch(id);
   ASSERT_EQ(host.editorCalls.size(), 3u);
   EXPECT_EQ(host.editorCalls[0].first, ADD_GROUP);
   EXPECT_EQ(host.editorCalls[1].first, DELETE_GROUP);

@@ -173,6 +173,20 @@ TEST_F(DesktopShell, AKeyPressedInsideAnEditorLeavesTheUnsavedChangesMarked) {
   EXPECT_EQ(host.title, "Orna Editor[NONAME]*");
 }
 
+TEST_F(DesktopShell, AChangeNoWindowReportedStillAsksToBeSaved) {
+  host.typeAnswer = ORNA;
+  ASSERT_EQ(shell.Start(), 0);
+  host.onEditor = [&](int) {
+    model.groups.push_back(ShellGroup("quiet", 0, 0));
+    return false;
+  };
+  shell.Dispatch(CMD_REMOTE);
+  EXPECT_TRUE(model.modified);
+  messages.answers = {BUTTON_CANCEL};
+  EXPECT_FALSE(shell.Close());
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+}
+
 TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
@@ -317,10 +331,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, StartUpKind,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DesktopShell, SelectTypeKeepsTheProjectWhenTheMailIsNotToBeDropped) {
-  FillMail(model);
-  AddGroup(model, ShellGroup("g", 1, 1));
-  model.fileName = "plant.ent";
-  model.filePath = "/data/plant.ent";
+  ASSERT_EQ(shell.OpenFile(WriteProject("plant.ent",
+                                        [](ProjectModel& m) {
+                                          FillMail(m);
+                                          AddGroup(m, ShellGroup("g", 1, 1));
+                                        })),
+            0);
+  host.log.clear();
   host.typeAnswer = ORNA;
   messages.answers = {BUTTON_CANCEL};
   shell.Dispatch(CMD_SELECT_TYPE);
