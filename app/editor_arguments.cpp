@@ -31,7 +31,11 @@ EditorArguments ParseEditorArguments(int argc, const char* const* argv) {
   bool screenshot = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view word = argv[i];
-    if (optionsEnd || word.empty() || word[0] != '-' || word == "-") {
+    if (word.empty()) {
+      args.error = "an empty file name";  // a shell variable that was not set, most likely
+      break;
+    }
+    if (optionsEnd || word[0] != '-' || word == "-") {
       files.emplace_back(word);
       continue;
     }

@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--version"}, Action::VERSION, "", "", ""},
         ArgumentCase{{"-V", "--bogus"}, Action::VERSION, "", "", ""}, ArgumentCase{{"--bogus"}, Action::FAILED},
         ArgumentCase{{"-platform", "xcb"}, Action::FAILED},  // Qt's own options are not taken
-        ArgumentCase{{"a.ent", "b.ent"}, Action::FAILED}, ArgumentCase{{"--settings"}, Action::FAILED},
+        ArgumentCase{{"a.ent", "b.ent"}, Action::FAILED}, ArgumentCase{{""}, Action::FAILED},
+        ArgumentCase{{"--screenshot=o.png", ""}, Action::FAILED}, ArgumentCase{{"--settings"}, Action::FAILED},
         ArgumentCase{{"--screenshot=o.png"}, Action::FAILED}, ArgumentCase{{"--screenshot=", "p.ent"}, Action::FAILED},
         ArgumentCase{{"--screenshot", "o.png", "a.ent", "b.ent"}, Action::FAILED}));
 
