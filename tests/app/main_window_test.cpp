@@ -466,6 +466,27 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   EXPECT_FALSE(other.isAccepted());
 }
 
+TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
+  const fs::path file = dir / "given.ent";
+  {
+    ProjectModel m;
+    m.moduleKind = VORNA;
+    m.groups.push_back(testing::ShellGroup("Given", 0, 1));
+    m.filePath = file.string();
+    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
+  }
+  EditorSession session(Options());
+  ASSERT_EQ(session.Start(file.string()), 0);  // a type dialog here would never return
+  MainWindow& w = session.Window();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[given.ent]");
+  EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");
+  EXPECT_TRUE(w.MailMenu()->menuAction()->isEnabled());
+  EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Given");
+  EXPECT_TRUE(w.close());
+  EXPECT_NE(ReadFile(dir / "Orna32.ini").find("[Recent Files]\nFile1=" + file.string() + "\n"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, TitleShowsAFileNamedLikeTheModifiedMark) {
   EditorSession session(Options());
   MainWindow& w = session.Window();
