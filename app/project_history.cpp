@@ -90,7 +90,7 @@ bool ProjectHistory::Record(const ProjectModel& model) {
   states_.push_back(std::move(now));
   ++position_;
   if (states_.size() > limit_) {
-    states_.erase(states_.begin());
+    states_.pop_front();
     --position_;
     saved_ = saved_ == 0 || saved_ == kNone ? kNone : saved_ - 1;
   }

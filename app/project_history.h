@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,7 @@ class ProjectHistory {
  private:
   static constexpr size_t kNone = SIZE_MAX;
   size_t limit_;
-  std::vector<ProjectContent> states_;
+  std::deque<ProjectContent> states_;
   size_t position_ = 0;
   size_t saved_ = kNone;
 };
