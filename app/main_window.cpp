@@ -99,7 +99,7 @@ static QList<QKeySequence> ShortcutsOf(StandardKey key) {
 }
 
 QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
-  QAction* action = menu->addAction(QString::fromLatin1(item.text));
+  QAction* action = menu->addAction(QCoreApplication::translate("MainWindow", item.text));
   const int id = item.id;
   TagControl(action, id);
   action->setShortcuts(ShortcutsOf(item.key));
@@ -115,18 +115,18 @@ void MainWindow::BuildMenu() {
   for (const MenuItem& item : MenuItems()) {
     QMenu*& popup = popups[item.popup];
     if (!popup) {
-      popup = bar->addMenu(QString::fromLatin1(item.popup));
+      popup = bar->addMenu(QCoreApplication::translate("MainWindow", item.popup));
       popups_.push_back(popup);
     }
     if (item.id == CMD_RECENT_FILES) {
-      recentMenu_ = popup->addMenu(QString::fromLatin1(item.text));
+      recentMenu_ = popup->addMenu(QCoreApplication::translate("MainWindow", item.text));
       TagControl(recentMenu_->menuAction(), CMD_RECENT_FILES);
     } else {
       AddCommand(popup, item);
     }
     if (item.separatorAfter) popup->addSeparator();
+    if (item.id == CMD_MAIL_SETTINGS) mailMenu_ = popup;
   }
-  mailMenu_ = popups["E-&Mail"];
   ShowRecentFiles({});
   ShowMenuState(MenuState{});
 }
@@ -137,16 +137,17 @@ void MainWindow::BuildControls() {
   const QFontMetrics fm(font());
 
   // Group box: the group list, its ASCII label and the group buttons.
-  auto* groupBox = new QGroupBox(QStringLiteral("Group"), central);
+  auto* groupBox = new QGroupBox(tr("Group"), central);
   groupList_ = new QComboBox(groupBox);
   TagControl(groupList_, ID_GROUP_LIST);
   groupList_->setMinimumContentsLength(16);
   groupList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   asciiLabel_ = new QLabel(groupBox);
+  asciiLabel_->setTextFormat(Qt::PlainText);
   TagControl(asciiLabel_, ID_ASCII_LABEL);
-  auto* add = new QPushButton(QStringLiteral("Add"), groupBox);
-  auto* remove = new QPushButton(QStringLiteral("Delete"), groupBox);
-  auto* editGroup = new QPushButton(QStringLiteral("Edit"), groupBox);
+  auto* add = new QPushButton(tr("Add"), groupBox);
+  auto* remove = new QPushButton(tr("Delete"), groupBox);
+  auto* editGroup = new QPushButton(tr("Edit"), groupBox);
   auto* buttons = new QHBoxLayout;
   for (auto [button, id] :
        {std::pair{add, ID_ADD_GROUP}, std::pair{remove, ID_DELETE_GROUP}, std::pair{editGroup, ID_EDIT_GROUP}}) {
@@ -155,6 +156,7 @@ void MainWindow::BuildControls() {
     buttons->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, id = int(id)] { Dispatch(id); });
   }
+  groupList_->setAccessibleName(tr("Group"));
   auto* groupLayout = new QVBoxLayout(groupBox);
   groupLayout->addWidget(groupList_);
   groupLayout->addWidget(asciiLabel_);
@@ -170,6 +172,7 @@ void MainWindow::BuildControls() {
   TagControl(cpuLabel_, ID_CPU_LABEL);
   for (QLabel* label : {linkLabel_, cpuLabel_}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("CPU : Redundancy-B")));
     label->setMinimumHeight(fm.height());
   }
@@ -182,14 +185,20 @@ void MainWindow::BuildControls() {
   left->addWidget(labelBox);
 
   // Frame List box: the receive and the send list side by side.
-  auto* frameBox = new QGroupBox(QStringLiteral("Frame List"), central);
+  auto* frameBox = new QGroupBox(tr("Frame List"), central);
   receiveList_ = new QListWidget(frameBox);
   TagControl(receiveList_, ID_RECEIVE_LIST);
   sendList_ = new QListWidget(frameBox);
   TagControl(sendList_, ID_SEND_LIST);
+  receiveList_->setAccessibleName(tr("Receive frames"));
+  sendList_->setAccessibleName(tr("Send frames"));
   auto* frameLayout = new QGridLayout(frameBox);
-  frameLayout->addWidget(new QLabel(QStringLiteral("Receive :"), frameBox), 0, 0);
-  frameLayout->addWidget(new QLabel(QStringLiteral("Send :"), frameBox), 0, 1);
+  auto* receiveLabel = new QLabel(tr("Receive :"), frameBox);
+  auto* sendLabel = new QLabel(tr("Send :"), frameBox);
+  receiveLabel->setBuddy(receiveList_);
+  sendLabel->setBuddy(sendList_);
+  frameLayout->addWidget(receiveLabel, 0, 0);
+  frameLayout->addWidget(sendLabel, 0, 1);
   int column = 0;
   for (QListWidget* list : {receiveList_, sendList_}) {
     const int id = list == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST;
@@ -220,6 +229,7 @@ void MainWindow::BuildControls() {
   segments_ = new QPlainTextEdit(panel_);
   TagControl(segments_, ID_SEGMENT_TEXT);
   segments_->setReadOnly(true);
+  segments_->setAccessibleName(tr("Segments of the selected frame"));
   segments_->setLineWrapMode(QPlainTextEdit::NoWrap);
   segments_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   segments_->setTabStopDistance(QFontMetrics(segments_->font()).horizontalAdvance(QStringLiteral("ARRAY ")));
@@ -319,7 +329,8 @@ void MainWindow::ShowFrameLists(const FrameLists& lists) {
 }
 
 void MainWindow::ShowFrameInfo(const FrameInfo& info) {
-  panel_->setTitle(ModelText(info.caption));
+  // A group box title takes & as a mnemonic; a frame name is shown as it is.
+  panel_->setTitle(ModelText(info.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
   summary_->setText(ModelText(info.summary));
   segments_->setPlainText(PanelText(info.segments));
 }

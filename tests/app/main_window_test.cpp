@@ -487,13 +487,21 @@ TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
   EXPECT_NE(ReadFile(dir / "Orna32.ini").find("[Recent Files]\nFile1=" + file.string() + "\n"), std::string::npos);
 }
 
-TEST_F(MainWindowTest, TitleShowsAFileNamedLikeTheModifiedMark) {
+TEST_F(MainWindowTest, NamesShowAsTheyAreInTitleAndCaptions) {
   EditorSession session(Options());
   MainWindow& w = session.Window();
   w.ShowTitle("Orna Editor[*]");
   w.show();
   ASSERT_NE(w.windowHandle(), nullptr);
   EXPECT_EQ(w.windowHandle()->title(), "Orna Editor[*]");  // what the title bar shows
+
+  // A & in a frame name is no mnemonic, and a name like markup is no markup.
+  w.ShowFrameInfo({"Frame information[00:A&B]", "Receive, 1byte", ""});
+  auto* panel = Control<QGroupBox>(&w, ID_FRAME_PANEL);
+  EXPECT_EQ(panel->title(), "Frame information[00:A&&B]");
+  EXPECT_EQ(QKeySequence::mnemonic(panel->title()), QKeySequence());
+  w.ShowAsciiLabel("<b>x</b>");
+  EXPECT_EQ(Control<QLabel>(&w, ID_ASCII_LABEL)->textFormat(), Qt::PlainText);
 }
 
 struct BoxCase {
