@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/main_lists.h"
 #include "model/records.h"
@@ -16,6 +17,8 @@ namespace orna {
 struct MenuState {
   bool connected = false;
   ModuleKind kind = ORNA;
+  bool canUndo = false;
+  bool canRedo = false;
 };
 
 class CommandHost {
@@ -45,25 +48,13 @@ class CommandHost {
 
   // The type dialog (800) with `kind` preselected: the chosen index, -1 on Cancel.
   virtual int RunTypeDialog(int kind) = 0;
-  // Editors: true when the project changed.
-  virtual bool RunFrameEditor() = 0;
-  virtual bool RunGroupCommand() = 0;  // acts on the model's editMode
-  virtual bool RunBasicParams() = 0;
-  virtual void RunPortDialog() = 0;
-  virtual void Connect() = 0;
-  virtual void Disconnect() = 0;
-  virtual void RunReadDialog() = 0;
+  // The window of a command (CMD_...) or an editor (WINDOW_...), run to its end:
+  // true when it reports a change of the project.
+  virtual bool OpenWindow(int id) = 0;
   // The e-mail event-message check before a write; false after its message.
   virtual bool CheckEventMessages() = 0;
-  virtual void RunWriteDialog() = 0;
-  virtual void RunRemoteDialog() = 0;
-  virtual void RunMemoryDialog() = 0;
-  virtual bool RunMailSettings() = 0;
-  virtual bool RunAddressBook() = 0;
-  virtual bool RunMessageList() = 0;
-  virtual void RunPrintJob() = 0;
-  virtual void RunPreview() = 0;
-  virtual void RunAbout() = 0;
+  // The File menu's recent files, latest first.
+  virtual void ShowRecentFiles(const std::vector<std::string>& paths) = 0;
   // Sends the close request to the window (which then calls Shell::Close).
   virtual void RequestClose() = 0;
 };

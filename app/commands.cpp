@@ -1,9 +1,101 @@
 #include "app/commands.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/kind_change.h"
 #include "app/settings.h"
 #include "res/strings.h"
 
 namespace orna {
+
+namespace {
+
+constexpr int kOpenFileCaption = 2076;
+
+class Running {
+ public:
+  explicit Running(int& depth) : depth_(depth) { ++depth_; }
+  ~Running() { --depth_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+// One command: its id, when its item is enabled, what it runs and where its menu
+// item stands. A new command is one line here (and its id, and the window it opens).
+struct Shell::Command {
+  int id;
+  Enabled enabled;
+  void (Shell::*run)(int id, int code);
+  MenuItem menu;
+};
+
+// In menu order: the view builds menu 400 from this table.
+const Shell::Command Shell::kCommands[] = {
+    {ID_OK, Enabled::ALWAYS, &Shell::EnterKey, {}},
+    {ID_CANCEL, Enabled::ALWAYS, &Shell::Nothing, {}},  // Esc: the window stays open
+    {ID_GROUP_LIST, Enabled::ALWAYS, &Shell::GroupListChanged, {}},
+    {ID_ADD_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
+    {ID_DELETE_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
+    {ID_EDIT_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
+    {ID_RECEIVE_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
+    {ID_SEND_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
+    {CMD_INSERT_KEY, Enabled::ALWAYS, &Shell::InsertKey, {}},
+    {CMD_DELETE_KEY, Enabled::ALWAYS, &Shell::DeleteKey, {}},
+
+    {CMD_NEW, Enabled::ALWAYS, &Shell::NewCommand, {CMD_NEW, "&File", "&New", StandardKey::NEW}},
+    {CMD_OPEN, Enabled::ALWAYS, &Shell::OpenCommand, {CMD_OPEN, "&File", "&Open...", StandardKey::OPEN, true}},
+    {CMD_SAVE, Enabled::ALWAYS, &Shell::SaveCommand, {CMD_SAVE, "&File", "&Save", StandardKey::SAVE}},
+    {CMD_SAVE_AS,
+     Enabled::ALWAYS,
+     &Shell::SaveCommand,
+     {CMD_SAVE_AS, "&File", "Save &As...", StandardKey::SAVE_AS, true}},
+    {CMD_PRINT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_PRINT, "&File", "&Print...", StandardKey::PRINT}},
+    {CMD_PREVIEW,
+     Enabled::ALWAYS,
+     &Shell::OpenCommandWindow,
+     {CMD_PREVIEW, "&File", "Print Pre&view...", StandardKey::NONE, true}},
+    {CMD_SELECT_TYPE,
+     Enabled::ALWAYS,
+     &Shell::SelectTypeCommand,
+     {CMD_SELECT_TYPE, "&File", "Select &TYPE", StandardKey::NONE, true}},
+    {CMD_RECENT_FILES, Enabled::ALWAYS, nullptr, {CMD_RECENT_FILES, "&File", "Recent &Files", StandardKey::NONE, true}},
+    {CMD_EXIT, Enabled::ALWAYS, &Shell::ExitCommand, {CMD_EXIT, "&File", "E&xit", StandardKey::QUIT}},
+
+    {CMD_UNDO, Enabled::CAN_UNDO, &Shell::UndoCommand, {CMD_UNDO, "&Edit", "&Undo", StandardKey::UNDO}},
+    {CMD_REDO, Enabled::CAN_REDO, &Shell::RedoCommand, {CMD_REDO, "&Edit", "&Redo", StandardKey::REDO, true}},
+    {CMD_BASIC_PARAMS, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_BASIC_PARAMS, "&Edit", "&Basic Parameters..."}},
+
+    {CMD_MAIL_SETTINGS,
+     Enabled::FAST_MODULE,
+     &Shell::OpenCommandWindow,
+     {CMD_MAIL_SETTINGS, "E-&Mail", "&Settings..."}},
+    {CMD_ADDRESS_BOOK,
+     Enabled::FAST_MODULE,
+     &Shell::OpenCommandWindow,
+     {CMD_ADDRESS_BOOK, "E-&Mail", "&Address Book..."}},
+    {CMD_MESSAGES, Enabled::FAST_MODULE, &Shell::OpenCommandWindow, {CMD_MESSAGES, "E-&Mail", "&Messages..."}},
+
+    {CMD_CONNECT, Enabled::OFFLINE, &Shell::OpenCommandWindow, {CMD_CONNECT, "O&nline", "&Connect"}},
+    {CMD_DISCONNECT, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_DISCONNECT, "O&nline", "&Disconnect"}},
+    {CMD_READ, Enabled::ONLINE, &Shell::ReadCommand, {CMD_READ, "O&nline", "&Read..."}},
+    {CMD_WRITE, Enabled::ONLINE, &Shell::WriteCommand, {CMD_WRITE, "O&nline", "&Write..."}},
+    {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
+    {CMD_MEMORY,
+     Enabled::ONLINE,
+     &Shell::OpenCommandWindow,
+     {CMD_MEMORY, "O&nline", "&Memory...", StandardKey::NONE, true}},
+    {CMD_REMOTE, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
+
+    {CMD_PORT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
+
+    {CMD_ABOUT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_ABOUT, "&Help", "&About Orna Editor..."}},
+};
 
 std::string FormatTitle(const ProjectModel& model) {
   std::string title(LoadString(str::kTitle));
@@ -13,28 +105,46 @@ std::string FormatTitle(const ProjectModel& model) {
   return title;
 }
 
+std::string WindowTitle(const ProjectModel& model) { return FormatTitle(model) + (model.modified ? "*" : ""); }
+
 std::string FormatLinkLabel(ModuleKind kind) { return kind == VORNA ? "LINK : VORNA" : "LINK : ORNA"; }
 
-bool CommandEnabled(const MenuState& state, int id) {
-  switch (id) {
-    case CMD_CONNECT:
-      return !state.connected;
-    case CMD_DISCONNECT:
-    case CMD_READ:
-    case CMD_WRITE:
-    case CMD_WRITE_FRAME_AREA_1:
-    case CMD_MEMORY:
-      return state.connected;
-    case CMD_MAIL_SETTINGS:
-    case CMD_ADDRESS_BOOK:
-    case CMD_MESSAGES:
-      return state.kind == VORNA;  // only the fast module carries e-mail data
-    default:
-      return true;
-  }
+std::vector<MenuItem> MenuItems() {
+  std::vector<MenuItem> items;
+  for (const Shell::Command& c : Shell::kCommands)
+    if (c.menu.popup) items.push_back(c.menu);
+  return items;
 }
 
-Shell::Shell(ProjectModel& model, ShellPorts ports) : model_(model), ports_(ports) { model_.observer = this; }
+const Shell::Command* Shell::Find(int id) {
+  for (const Command& c : kCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool CommandEnabled(const MenuState& state, int id) {
+  const Shell::Command* command = Shell::Find(id);
+  switch (command ? command->enabled : Enabled::ALWAYS) {
+    case Enabled::ONLINE:
+      return state.connected;
+    case Enabled::OFFLINE:
+      return !state.connected;
+    case Enabled::FAST_MODULE:
+      return state.kind == VORNA;  // only the fast module carries e-mail data
+    case Enabled::CAN_UNDO:
+      return state.canUndo;
+    case Enabled::CAN_REDO:
+      return state.canRedo;
+    case Enabled::ALWAYS:
+      break;
+  }
+  return true;
+}
+
+Shell::Shell(ProjectModel& model, ShellPorts ports) : model_(model), ports_(ports) {
+  model_.observer = this;
+  history_.Reset(model_);
+}
 
 Shell::~Shell() {
   if (model_.observer == this) model_.observer = nullptr;
@@ -42,25 +152,74 @@ Shell::~Shell() {
 
 FileUi Shell::Ui() { return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner()}; }
 
-int Shell::Start() {
+MenuState Shell::CurrentMenuState() const {
+  return {connected_, model_.moduleKind, history_.CanUndo(), history_.CanRedo()};
+}
+
+int Shell::Start(const std::string& file) {
+  {
+    Running running(running_);
+    if (StartUp(file) != 0) return -1;
+  }
+  Commit();
+  return 0;
+}
+
+int Shell::StartUp(const std::string& file) {
   model_.frameArea = 2;
   ResetMainWindow(true);
-  if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) RefreshWindow();
+  recent_.Load(ports_.profile);
+  ShowRecent();
+  bool opened = false;
+  if (!file.empty()) {
+    LoadSettings(model_, ports_.profile, ports_.portIndex, Ui(), false);
+    opened = OpenFileNow(file) == 0;
+  } else if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) {
+    RefreshWindow();
+    Remember(model_.filePath);
+    opened = true;
+  }
   UpdateTitle();
-  return AskModuleKind() ? 0 : -1;
+  StartHistory();
+  // A file named on the command line brings its kind; otherwise the user says it,
+  // with the reopened project's kind offered.
+  if (file.empty() || !opened) {
+    if (!AskModuleKind()) return -1;
+    if (!opened) StartHistory();  // an empty project of the chosen kind is nothing to save
+  }
+  return 0;
 }
 
 bool Shell::Close() {
+  Running running(running_);
   if (AskSaveModified(model_, Ui()) != 0) return false;
   DeleteAllGroups(model_);
   ClearMailData(model_);
-  settingsWritten_ = SaveSettings(model_, ports_.profile, ports_.portIndex);
+  bool written = SaveSettings(model_, ports_.profile, ports_.portIndex);
+  settingsWritten_ = recent_.Save(ports_.profile) && written;
   return true;
 }
 
 int Shell::OpenFile(const std::string& path) {
-  if (OpenProjectFile(model_, ports_.messages, ports_.host.WindowOwner(), path) != 0) return -1;
+  int result;
+  {
+    Running running(running_);
+    result = OpenFileNow(path);
+  }
+  Commit();
+  return result;
+}
+
+int Shell::OpenFileNow(const std::string& path) {
+  const bool wasModified = model_.modified;
+  if (AskSaveModified(model_, Ui()) != 0) return -1;
+  if (OpenProjectFile(model_, ports_.messages, ports_.host.WindowOwner(), path) != 0) {
+    model_.modified = wasModified;  // the project stays, and so do its unsaved changes
+    return -1;
+  }
+  Remember(model_.filePath);
   RefreshWindow();
+  StartHistory();
   return 0;
 }
 
@@ -73,7 +232,9 @@ void Shell::SetConnected(bool connected, std::string_view cpuLabel) {
 int Shell::AskModuleKind() {
   int chosen = ports_.host.RunTypeDialog(model_.moduleKind);
   if (chosen != ORNA && chosen != VORNA) return 0;
-  model_.moduleKind = ModuleKind(chosen);
+  const ModuleKind before = model_.moduleKind;
+  TakeModuleKind(model_, ModuleKind(chosen), ports_.messages, ports_.host.WindowOwner());
+  if (model_.moduleKind != before) model_.modified = true;  // the next save writes the other kind
   ports_.host.ShowLinkLabel(FormatLinkLabel(model_.moduleKind));
   UpdateMenus();
   return 1;
@@ -101,125 +262,184 @@ void Shell::RefreshWindow() {
 
 void Shell::RefillFrameLists() { ports_.host.ShowFrameLists(orna::RefillFrameLists(model_)); }
 void Shell::RefreshFrameInfo() { ports_.host.ShowFrameInfo(orna::RefreshFrameInfo(model_)); }
-void Shell::UpdateTitle() { ports_.host.ShowTitle(FormatTitle(model_)); }
-void Shell::UpdateMenus() { ports_.host.ShowMenuState(CurrentMenuState()); }
+void Shell::UpdateTitle() { ports_.host.ShowTitle(WindowTitle(model_)); }
 
-void Shell::Dispatch(int id, int code) {
-  CommandHost& host = ports_.host;
-  switch (id) {
-    case ID_OK: {  // Enter
-      int focus = host.FocusedControl();
-      if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST) OpenFrameEditorForSelection();
-      break;
-    }
-    case ID_CANCEL:  // Esc: the window stays open
-      break;
-    case ID_GROUP_LIST:
-      GroupListChanged(code);
-      break;
-    case ID_ADD_GROUP:
-      GroupAction(ADD_GROUP);
-      break;
-    case ID_DELETE_GROUP:
-      GroupAction(DELETE_GROUP);
-      break;
-    case ID_EDIT_GROUP:
-      GroupAction(EDIT_GROUP);
-      break;
-    case ID_RECEIVE_LIST:
-    case ID_SEND_LIST:
-      FrameListCommand(id, code);
-      break;
-    case CMD_INSERT_KEY: {
-      int focus = host.FocusedControl();
-      if (focus == ID_GROUP_LIST)
-        GroupAction(ADD_GROUP);
-      else if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST)
-        OpenFrameEditorForSelection();
-      break;
-    }
-    case CMD_DELETE_KEY: {
-      int focus = host.FocusedControl();
-      if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST) DeleteFrameAtFocus(focus);
-      break;
-    }
-    case CMD_NEW:
-      if (!AskModuleKind()) break;
-      if (NewProject(model_, Ui()) != 0) break;  // the kind chosen just before stays chosen
-      ClearMailData(model_);
-      RefreshWindow();
-      break;
-    case CMD_OPEN:
-      if (OpenProject(model_, Ui(), false) == 0) RefreshWindow();
-      break;
-    case CMD_SAVE:
-    case CMD_SAVE_AS:
-      if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) == 0) UpdateTitle();
-      break;
-    case CMD_PRINT:
-      host.RunPrintJob();
-      break;
-    case CMD_EXIT:
-      host.RequestClose();
-      break;
-    case CMD_CONNECT:
-      host.Connect();
-      break;
-    case CMD_DISCONNECT:
-      host.Disconnect();
-      break;
-    case CMD_READ:
-      if (NewProject(model_, Ui()) != 0) break;
-      RefreshWindow();
-      host.RunReadDialog();
-      RefreshWindow();
-      break;
-    case CMD_WRITE:
-      if (host.CheckEventMessages()) host.RunWriteDialog();
-      break;
-    case CMD_WRITE_FRAME_AREA_1:
-      model_.frameArea = 1;
-      host.RunWriteDialog();
-      model_.frameArea = 2;
-      break;
-    case CMD_BASIC_PARAMS:
-      if (host.RunBasicParams()) model_.modified = true;
-      break;
-    case CMD_PORT:
-      host.RunPortDialog();
-      break;
-    case CMD_ABOUT:
-      host.RunAbout();
-      break;
-    case CMD_SELECT_TYPE:
-      if (NewProject(model_, Ui()) != 0) break;
-      RefreshWindow();
-      AskModuleKind();
-      break;
-    case CMD_REMOTE:
-      host.RunRemoteDialog();
-      break;
-    case CMD_MAIL_SETTINGS:
-      if (host.RunMailSettings()) model_.modified = true;
-      break;
-    case CMD_ADDRESS_BOOK:
-      if (host.RunAddressBook()) model_.modified = true;
-      break;
-    case CMD_MESSAGES:
-      if (host.RunMessageList()) model_.modified = true;
-      break;
-    case CMD_MEMORY:
-      host.RunMemoryDialog();
-      break;
-    case CMD_PREVIEW:
-      host.RunPreview();
-      break;
-    default:  // 415 and every id without an entry
-      break;
-  }
+void Shell::UpdateMenus() {
+  shownMenu_ = CurrentMenuState();
+  ports_.host.ShowMenuState(shownMenu_);
 }
 
-void Shell::GroupListChanged(int code) {
+void Shell::ShowRecent() { ports_.host.ShowRecentFiles(recent_.Paths()); }
+
+void Shell::Remember(const std::string& path) {
+  recent_.Add(path);
+  ShowRecent();
+}
+
+void Shell::StartHistory() {
+  history_.Reset(model_);
+  model_.modified = false;
+}
+
+void Shell::Commit() {
+  if (running_ > 0) return;
+  // A change is a new step, never a saved one, whatever the window that made it
+  // said. A project that is not modified after a command that changed nothing had
+  // its save prompt answered: it stands as its file.
+  bool stepped = history_.Record(model_);
+  if (!stepped && !model_.modified) history_.MarkSaved();
+  model_.modified = !history_.AtSavedState();
+  UpdateTitle();
+  MenuState now = CurrentMenuState();
+  if (now.canUndo != shownMenu_.canUndo || now.canRedo != shownMenu_.canRedo) UpdateMenus();
+}
+
+void Shell::Dispatch(int id, int code) {
+  if (id >= CMD_RECENT_FILE && id < CMD_RECENT_FILE + int(kRecentFilesMax)) {
+    {
+      Running running(running_);
+      OpenRecentFile(size_t(id - CMD_RECENT_FILE));
+    }
+    Commit();
+    return;
+  }
+  const Command* command = Find(id);
+  if (!command || !command->run) return;  // 415 and every id without an entry
+  {
+    Running running(running_);
+    (this->*command->run)(id, code);
+  }
+  Commit();
+}
+
+void Shell::EnterKey(int, int) {
+  int focus = ports_.host.FocusedControl();
+  if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST) OpenFrameEditorForSelection();
+}
+
+void Shell::Nothing(int, int) {}
+
+void Shell::GroupButton(int id, int) {
+  GroupAction(id == ID_ADD_GROUP ? ADD_GROUP : id == ID_DELETE_GROUP ? DELETE_GROUP : EDIT_GROUP);
+}
+
+void Shell::InsertKey(int, int) {
+  int focus = ports_.host.FocusedControl();
+  if (focus == ID_GROUP_LIST)
+    GroupAction(ADD_GROUP);
+  else if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST)
+    OpenFrameEditorForSelection();
+}
+
+void Shell::DeleteKey(int, int) {
+  int focus = ports_.host.FocusedControl();
+  if (focus == ID_RECEIVE_LIST || focus == ID_SEND_LIST) DeleteFrameAtFocus(focus);
+}
+
+void Shell::NewCommand(int, int) {
+  // The kind is taken only once the old project has gone, so that a Cancel at the
+  // save prompt leaves that project whole, kind included.
+  int chosen = ports_.host.RunTypeDialog(model_.moduleKind);
+  if (chosen != ORNA && chosen != VORNA) return;
+  if (NewProject(model_, Ui()) != 0) return;
+  model_.moduleKind = ModuleKind(chosen);
+  ClearMailData(model_);
+  RefreshWindow();
+  StartHistory();
+}
+
+void Shell::OpenCommand(int, int) {
+  const bool wasModified = model_.modified;
+  if (OpenProject(model_, Ui(), false) != 0) {
+    model_.modified = wasModified;
+    return;
+  }
+  Remember(model_.filePath);
+  RefreshWindow();
+  StartHistory();
+}
+
+void Shell::SaveCommand(int id, int) {
+  if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) return;
+  history_.Record(model_);
+  history_.MarkSaved();
+  Remember(model_.filePath);
+  UpdateTitle();
+}
+
+void Shell::ExitCommand(int, int) { ports_.host.RequestClose(); }
+
+void Shell::ReadCommand(int, int) {
+  if (NewProject(model_, Ui()) != 0) return;
+  history_.ForgetSaved();  // what is read has no file yet; undo goes back to the project before
+  RefreshWindow();
+  ports_.host.OpenWindow(CMD_READ);
+  RefreshWindow();
+}
+
+void Shell::WriteCommand(int, int) {
+  if (ports_.host.CheckEventMessages()) ports_.host.OpenWindow(CMD_WRITE);
+}
+
+void Shell::WriteFrameAreaOne(int, int) {
+  model_.frameArea = 1;
+  ports_.host.OpenWindow(CMD_WRITE_FRAME_AREA_1);
+  model_.frameArea = 2;
+}
+
+void Shell::SelectTypeCommand(int, int) {
+  const ProjectContent before = TakeContent(model_);
+  const std::string name = model_.fileName, path = model_.filePath;
+  const bool wasModified = model_.modified;
+  if (NewProject(model_, Ui()) != 0) return;
+  RefreshWindow();
+  int chosen = ports_.host.RunTypeDialog(model_.moduleKind);
+  if ((chosen == ORNA || chosen == VORNA) &&
+      !TakeModuleKind(model_, ModuleKind(chosen), ports_.messages, ports_.host.WindowOwner())) {
+    // The e-mail data was not to be dropped: the project comes back as it was.
+    PutContent(model_, before);
+    model_.fileName = name;
+    model_.filePath = path;
+    model_.modified = wasModified;
+    RefreshWindow();
+    return;
+  }
+  RefreshWindow();
+  StartHistory();
+}
+
+void Shell::UndoCommand(int, int) {
+  if (!history_.Undo(model_)) return;
+  model_.modified = !history_.AtSavedState();
+  RefreshWindow();
+}
+
+void Shell::RedoCommand(int, int) {
+  if (!history_.Redo(model_)) return;
+  model_.modified = !history_.AtSavedState();
+  RefreshWindow();
+}
+
+void Shell::OpenCommandWindow(int id, int) {
+  if (ports_.host.OpenWindow(id)) model_.modified = true;
+}
+
+void Shell::OpenRecentFile(size_t index) {
+  if (index >= recent_.Paths().size()) return;
+  const std::string path = recent_.Paths()[index];
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                    "[" + path + "] no longer exists and is taken off the recent files.", kOpenFileCaption,
+                    BoxStyle::WARNING_OK);
+    recent_.Remove(path);
+    ShowRecent();
+    return;
+  }
+  OpenFileNow(path);
+}
+
+void Shell::GroupListChanged(int, int code) {
   if (code != NOTIFY_SELCHANGE) return;
   int line = ports_.host.SelectedLine(ID_GROUP_LIST);
   model_.currentGroup = int16_t(line >= 0 && line < model_.GroupCount() ? line : -1);
@@ -270,7 +490,7 @@ void Shell::OpenFrameEditorForSelection() {
     model_.editMode = add ? ADD_SEND : EDIT_SEND;
     model_.currentFrameSlot = int16_t(receive + line);
   }
-  bool changed = ports_.host.RunFrameEditor();
+  bool changed = ports_.host.OpenWindow(WINDOW_FRAME_EDITOR);
   model_.editMode = EDIT_NONE;
   if (changed) {
     model_.modified = true;
@@ -281,7 +501,7 @@ void Shell::OpenFrameEditorForSelection() {
 
 void Shell::GroupAction(EditMode mode) {
   model_.editMode = mode;
-  bool done = ports_.host.RunGroupCommand();
+  bool done = ports_.host.OpenWindow(WINDOW_GROUP_EDITOR);
   model_.editMode = EDIT_NONE;
   if (!done) return;
   model_.modified = true;

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_host.h"
 #include "app/ids.h"
+#include "app/project_history.h"
+#include "app/recent_files.h"
 #include "model/project.h"
 #include "model/project_file.h"
 #include "ports/file_dialogs.h"
@@ -20,8 +23,29 @@ namespace orna {
 // "Orna Editor[file.ent]", or "Orna Editor[NONAME]" without a file name.
 std::string FormatTitle(const ProjectModel& model);
 
+// The title bar: FormatTitle, and "*" after it while the project has unsaved changes.
+std::string WindowTitle(const ProjectModel& model);
+
 // "LINK : ORNA" / "LINK : VORNA".
 std::string FormatLinkLabel(ModuleKind kind);
+
+// When a command can be chosen.
+enum class Enabled { ALWAYS, ONLINE, OFFLINE, FAST_MODULE, CAN_UNDO, CAN_REDO };
+
+// The platform's usual key of a command, which the view maps to its own.
+enum class StandardKey { NONE, NEW, OPEN, SAVE, SAVE_AS, PRINT, QUIT, UNDO, REDO };
+
+// One item of menu 400. CMD_RECENT_FILES stands for the submenu of recent files.
+struct MenuItem {
+  int id = 0;
+  const char* popup = nullptr;  // nullptr: the command has no menu item
+  const char* text = nullptr;
+  StandardKey key = StandardKey::NONE;
+  bool separatorAfter = false;
+};
+
+// Every menu item in menu order; the popups come in the order of their first item.
+std::vector<MenuItem> MenuItems();
 
 // Whether menu 400 shows the command enabled in that state; true for commands
 // whose item is never grayed (and for ids without an item).
@@ -43,9 +67,11 @@ class Shell : public ProjectObserver {
   Shell& operator=(const Shell&) = delete;
 
   // The main window's initialisation: reset, settings (which may reopen the last
-  // file), the type dialog. 0 to run the window, -1 when the type dialog was
-  // cancelled: the program ends and the settings file is not written.
-  int Start();
+  // file), the type dialog. With `file`, that file is opened instead of the
+  // remembered one, and its kind comes from it: no type dialog unless it cannot be
+  // opened. 0 to run the window, -1 when the type dialog was cancelled: the
+  // program ends and the settings file is not written.
+  int Start(const std::string& file = {});
 
   // One command of the table; `code` is the notification of a list. Ids the
   // table does not hold (415 among them) do nothing.
@@ -55,24 +81,56 @@ class Shell : public ProjectObserver {
   // data cleared and the settings written. false when the window stays open.
   bool Close();
 
-  // Opens a frame file by path, without prompt or dialog, and shows it. 0 opened.
+  // Opens a frame file by path (dropped on the window, given on the command line):
+  // the save prompt, then the file without a dialog. 0 opened.
   int OpenFile(const std::string& path);
 
   // The link's report of a connect or disconnect: menu states and CPU label.
   void SetConnected(bool connected, std::string_view cpuLabel);
 
-  // Type dialog; 1 on OK (kind stored, link label and menus follow), 0 on Cancel.
+  // Type dialog; 1 on OK (kind stored, link label and menus follow; a change to
+  // ORNA that would drop e-mail data is asked first and may keep the kind), 0 on Cancel.
   int AskModuleKind();
 
   bool Connected() const { return connected_; }
   // Whether the last close wrote the settings file.
   bool SettingsWritten() const { return settingsWritten_; }
-  MenuState CurrentMenuState() const { return {connected_, model_.moduleKind}; }
+  MenuState CurrentMenuState() const;
+  const RecentFiles& Recent() const { return recent_; }
 
   // ProjectObserver: the group list follows a deletion at once.
   void GroupRemoved(int index, int currentGroup) override;
 
  private:
+  friend bool CommandEnabled(const MenuState& state, int id);
+  friend std::vector<MenuItem> MenuItems();
+  struct Command;
+  static const Command kCommands[];
+  static const Command* Find(int id);
+
+  // The commands of the table.
+  void EnterKey(int id, int code);
+  void Nothing(int id, int code);
+  void GroupListChanged(int id, int code);
+  void GroupButton(int id, int code);
+  void FrameListCommand(int id, int code);
+  void InsertKey(int id, int code);
+  void DeleteKey(int id, int code);
+  void NewCommand(int id, int code);
+  void OpenCommand(int id, int code);
+  void SaveCommand(int id, int code);
+  void ExitCommand(int id, int code);
+  void ReadCommand(int id, int code);
+  void WriteCommand(int id, int code);
+  void WriteFrameAreaOne(int id, int code);
+  void SelectTypeCommand(int id, int code);
+  void UndoCommand(int id, int code);
+  void RedoCommand(int id, int code);
+  void OpenCommandWindow(int id, int code);
+  void OpenRecentFile(size_t index);
+  int StartUp(const std::string& file);
+  int OpenFileNow(const std::string& path);
+
   FileUi Ui();
   void ResetMainWindow(bool grayOnline);
   void RefreshWindow();
@@ -80,16 +138,28 @@ class Shell : public ProjectObserver {
   void RefreshFrameInfo();
   void UpdateTitle();
   void UpdateMenus();
-  void GroupListChanged(int code);
-  void FrameListCommand(int control, int code);
+  void ShowRecent();
+  void Remember(const std::string& path);
+  // After every command: a changed project becomes a step of the history, and
+  // `modified`, the title and the Undo/Redo items follow the position. Does
+  // nothing inside another command.
+  void Commit();
+  // A project opened or begun afresh: the history starts again at a saved state.
+  void StartHistory();
   void OpenFrameEditorForSelection();
   void GroupAction(EditMode mode);
   void DeleteFrameAtFocus(int control);
 
   ProjectModel& model_;
   ShellPorts ports_;
+  ProjectHistory history_;
+  RecentFiles recent_;
   bool connected_ = false;
   bool settingsWritten_ = false;
+  MenuState shownMenu_;
+  // Commands under way: a key posted from inside a dialog arrives while its command
+  // still runs, and the project is taken into the history only once that has ended.
+  int running_ = 0;
 };
 
 }  // namespace orna

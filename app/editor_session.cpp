@@ -30,8 +30,8 @@ EditorSession::~EditorSession() {
   window_.reset();
 }
 
-int EditorSession::Start() {
-  if (shell_->Start() != 0) return -1;
+int EditorSession::Start(const std::string& file) {
+  if (shell_->Start(file) != 0) return -1;
   window_->show();
   return 0;
 }

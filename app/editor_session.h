@@ -31,9 +31,10 @@ class EditorSession {
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
 
-  // The main window's initialisation; then the window is shown. -1 when the type
-  // dialog was cancelled: nothing is shown and the settings are not written.
-  int Start();
+  // The main window's initialisation (opening `file` when one is given); then the
+  // window is shown. -1 when the type dialog was cancelled: nothing is shown and
+  // the settings are not written.
+  int Start(const std::string& file = {});
 
   MainWindow& Window() { return *window_; }
   ProjectModel& Model() { return model_; }

@@ -48,6 +48,16 @@ enum CommandId : int {
   CMD_MESSAGES = 424,
   CMD_MEMORY = 425,
   CMD_PREVIEW = 450,
+  CMD_UNDO = 460,
+  CMD_REDO = 461,
+  CMD_RECENT_FILES = 469,  // the File menu's submenu of recent files
+  CMD_RECENT_FILE = 470,   // its items: 470 the latest file .. 477
+};
+
+// The windows the main window opens that no command of their own names.
+enum WindowId : int {
+  WINDOW_FRAME_EDITOR = 900,
+  WINDOW_GROUP_EDITOR = 901,  // acts on the model's editMode
 };
 
 // What a list or the group list reports with its command.

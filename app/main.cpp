@@ -1,60 +1,60 @@
-// orna-editor: the desktop editor. Options exist for tests and documentation
-// only: another settings file, and rendering a project to a PNG.
+// orna-editor: the desktop editor, optionally opening a frame file at start.
+// Options exist for tests and documentation only: another settings file, and
+// rendering a project to a PNG.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
 #include "app/settings.h"
 #include "orna_version.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    // A screenshot needs no display.
-    if (std::strcmp(argv[i], "--screenshot") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Read before Qt starts: --help and --version need no display, and Qt must not
+  // take a file name for one of its own options.
+  const orna::EditorArguments args = orna::ParseEditorArguments(argc, argv);
+  switch (args.action) {
+    case orna::EditorArguments::Action::HELP:
+      std::fputs(orna::EditorHelpText().c_str(), stdout);
+      return 0;
+    case orna::EditorArguments::Action::VERSION:
+      std::fputs(orna::EditorVersionText(orna::build::kVersionText).c_str(), stdout);
+      return 0;
+    case orna::EditorArguments::Action::FAILED:
+      std::fprintf(stderr, "orna-editor: %s\nTry 'orna-editor --help' for more information.\n", args.error.c_str());
+      return 2;
+    case orna::EditorArguments::Action::SCREENSHOT:
+      // A screenshot needs no display.
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+      break;
+    case orna::EditorArguments::Action::RUN:
+      break;
   }
-  QApplication app(argc, argv);
+
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("orna-editor"));
   QApplication::setApplicationVersion(QString::fromLatin1(orna::build::kVersionText));
   QApplication::setDesktopFileName(QStringLiteral("orna-editor"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/orna-editor.png")));
 
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Engineering tool for the ORNA and VORNA Ethernet modules."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Use this settings file."),
-                              QStringLiteral("path"));
-  QCommandLineOption screenshot(QStringLiteral("screenshot"),
-                                QStringLiteral("Render the main window holding the frame file into a PNG."),
-                                QStringLiteral("png"));
-  parser.addOption(settings);
-  parser.addOption(screenshot);
-  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The frame file of --screenshot."));
-  parser.process(app);
-
-  const QStringList files = parser.positionalArguments();
-  if (parser.isSet(screenshot)) {
-    if (files.size() != 1) {
-      std::fprintf(stderr, "--screenshot needs exactly one frame file\n");
-      return 2;
-    }
-    return orna::SaveScreenshot(files.first().toStdString(), parser.value(screenshot).toStdString());
-  }
-  if (!files.isEmpty()) {
-    std::fprintf(stderr, "Unexpected argument: %s\n", qPrintable(files.first()));
-    return 2;
-  }
+  if (args.action == orna::EditorArguments::Action::SCREENSHOT)
+    return orna::SaveScreenshot(args.file, args.screenshotPath);
 
   orna::SessionOptions options;
-  options.settingsPath = parser.isSet(settings) ? parser.value(settings).toStdString() : orna::DefaultSettingsPath();
+  options.settingsPath = args.settingsPath.empty() ? orna::DefaultSettingsPath() : args.settingsPath;
   const std::string settingsPath = options.settingsPath;
   orna::EditorSession session(std::move(options));
-  if (session.Start() != 0) return 0;  // the type dialog was cancelled
+  // The path is remembered (recent files, the next start): it must not depend on
+  // the folder the editor was started from.
+  std::error_code error;
+  const std::string file =
+      args.file.empty() ? std::string() : std::filesystem::absolute(args.file, error).lexically_normal().string();
+  if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
   int result = app.exec();
   if (!session.Logic().SettingsWritten())
     std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,11 +15,13 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/commands.h"
@@ -48,15 +52,58 @@ MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   BuildMenu();
   BuildControls();
+  setAcceptDrops(true);
   const QFontMetrics fm(font());
   resize(sizeHint().expandedTo(QSize(fm.averageCharWidth() * 100, fm.height() * 42)));
 }
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
-  QAction* action = menu->addAction(text);
+// The platform's keys of a command; where its theme has none (Save As and Quit
+// on a plain X11 or the offscreen platform), the keys every desktop knows.
+static QList<QKeySequence> ShortcutsOf(StandardKey key) {
+  QKeySequence::StandardKey standard = QKeySequence::UnknownKey;
+  const char* fallback = nullptr;
+  switch (key) {
+    case StandardKey::NEW:
+      standard = QKeySequence::New;
+      break;
+    case StandardKey::OPEN:
+      standard = QKeySequence::Open;
+      break;
+    case StandardKey::SAVE:
+      standard = QKeySequence::Save;
+      break;
+    case StandardKey::SAVE_AS:
+      standard = QKeySequence::SaveAs;
+      fallback = "Ctrl+Shift+S";
+      break;
+    case StandardKey::PRINT:
+      standard = QKeySequence::Print;
+      break;
+    case StandardKey::QUIT:
+      standard = QKeySequence::Quit;
+      fallback = "Ctrl+Q";
+      break;
+    case StandardKey::UNDO:
+      standard = QKeySequence::Undo;
+      break;
+    case StandardKey::REDO:
+      standard = QKeySequence::Redo;
+      break;
+    case StandardKey::NONE:
+      return {};
+  }
+  QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
+  if (keys.isEmpty() && fallback) keys.append(QKeySequence(QString::fromLatin1(fallback)));
+  return keys;
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
+  QAction* action = menu->addAction(QCoreApplication::translate("MainWindow", item.text));
+  const int id = item.id;
   TagControl(action, id);
+  action->setShortcuts(ShortcutsOf(item.key));
   connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
   actions_[id] = action;
   return action;
@@ -65,44 +112,23 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text) {
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   TagControl(bar, 400);
-
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddCommand(file, CMD_NEW, QStringLiteral("&New"));
-  AddCommand(file, CMD_OPEN, QStringLiteral("&Open..."));
-  file->addSeparator();
-  AddCommand(file, CMD_SAVE, QStringLiteral("&Save"));
-  AddCommand(file, CMD_SAVE_AS, QStringLiteral("Save &As..."));
-  file->addSeparator();
-  AddCommand(file, CMD_PRINT, QStringLiteral("&Print..."));
-  AddCommand(file, CMD_PREVIEW, QStringLiteral("Print Pre&view..."));
-  file->addSeparator();
-  AddCommand(file, CMD_SELECT_TYPE, QStringLiteral("Select &TYPE"));
-  file->addSeparator();
-  AddCommand(file, CMD_EXIT, QStringLiteral("E&xit"));
-
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  AddCommand(edit, CMD_BASIC_PARAMS, QStringLiteral("&Basic Parameters..."));
-
-  mailMenu_ = bar->addMenu(QStringLiteral("E-&Mail"));
-  AddCommand(mailMenu_, CMD_MAIL_SETTINGS, QStringLiteral("&Settings..."));
-  AddCommand(mailMenu_, CMD_ADDRESS_BOOK, QStringLiteral("&Address Book..."));
-  AddCommand(mailMenu_, CMD_MESSAGES, QStringLiteral("&Messages..."));
-
-  QMenu* online = bar->addMenu(QStringLiteral("O&nline"));
-  AddCommand(online, CMD_CONNECT, QStringLiteral("&Connect"));
-  AddCommand(online, CMD_DISCONNECT, QStringLiteral("&Disconnect"));
-  AddCommand(online, CMD_READ, QStringLiteral("&Read..."));
-  AddCommand(online, CMD_WRITE, QStringLiteral("&Write..."));
-  AddCommand(online, CMD_MEMORY, QStringLiteral("&Memory..."));
-  online->addSeparator();
-  AddCommand(online, CMD_REMOTE, QStringLiteral("Setting Remote"));
-
-  QMenu* option = bar->addMenu(QStringLiteral("&Option"));
-  AddCommand(option, CMD_PORT, QStringLiteral("&Port..."));
-
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  AddCommand(help, CMD_ABOUT, QStringLiteral("&About Orna Editor..."));
-
+  std::map<std::string, QMenu*> popups;
+  for (const MenuItem& item : MenuItems()) {
+    QMenu*& popup = popups[item.popup];
+    if (!popup) {
+      popup = bar->addMenu(QCoreApplication::translate("MainWindow", item.popup));
+      popups_.push_back(popup);
+    }
+    if (item.id == CMD_RECENT_FILES) {
+      recentMenu_ = popup->addMenu(QCoreApplication::translate("MainWindow", item.text));
+      TagControl(recentMenu_->menuAction(), CMD_RECENT_FILES);
+    } else {
+      AddCommand(popup, item);
+    }
+    if (item.separatorAfter) popup->addSeparator();
+    if (item.id == CMD_MAIL_SETTINGS) mailMenu_ = popup;
+  }
+  ShowRecentFiles({});
   ShowMenuState(MenuState{});
 }
 
@@ -112,16 +138,17 @@ void MainWindow::BuildControls() {
   const QFontMetrics fm(font());
 
   // Group box: the group list, its ASCII label and the group buttons.
-  auto* groupBox = new QGroupBox(QStringLiteral("Group"), central);
+  auto* groupBox = new QGroupBox(tr("Group"), central);
   groupList_ = new QComboBox(groupBox);
   TagControl(groupList_, ID_GROUP_LIST);
   groupList_->setMinimumContentsLength(16);
   groupList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   asciiLabel_ = new QLabel(groupBox);
+  asciiLabel_->setTextFormat(Qt::PlainText);
   TagControl(asciiLabel_, ID_ASCII_LABEL);
-  auto* add = new QPushButton(QStringLiteral("Add"), groupBox);
-  auto* remove = new QPushButton(QStringLiteral("Delete"), groupBox);
-  auto* editGroup = new QPushButton(QStringLiteral("Edit"), groupBox);
+  auto* add = new QPushButton(tr("Add"), groupBox);
+  auto* remove = new QPushButton(tr("Delete"), groupBox);
+  auto* editGroup = new QPushButton(tr("Edit"), groupBox);
   auto* buttons = new QHBoxLayout;
   for (auto [button, id] :
        {std::pair{add, ID_ADD_GROUP}, std::pair{remove, ID_DELETE_GROUP}, std::pair{editGroup, ID_EDIT_GROUP}}) {
@@ -130,6 +157,7 @@ void MainWindow::BuildControls() {
     buttons->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, id = int(id)] { Dispatch(id); });
   }
+  groupList_->setAccessibleName(tr("Group"));
   auto* groupLayout = new QVBoxLayout(groupBox);
   groupLayout->addWidget(groupList_);
   groupLayout->addWidget(asciiLabel_);
@@ -145,6 +173,7 @@ void MainWindow::BuildControls() {
   TagControl(cpuLabel_, ID_CPU_LABEL);
   for (QLabel* label : {linkLabel_, cpuLabel_}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("CPU : Redundancy-B")));
     label->setMinimumHeight(fm.height());
   }
@@ -157,14 +186,20 @@ void MainWindow::BuildControls() {
   left->addWidget(labelBox);
 
   // Frame List box: the receive and the send list side by side.
-  auto* frameBox = new QGroupBox(QStringLiteral("Frame List"), central);
+  auto* frameBox = new QGroupBox(tr("Frame List"), central);
   receiveList_ = new QListWidget(frameBox);
   TagControl(receiveList_, ID_RECEIVE_LIST);
   sendList_ = new QListWidget(frameBox);
   TagControl(sendList_, ID_SEND_LIST);
+  receiveList_->setAccessibleName(tr("Receive frames"));
+  sendList_->setAccessibleName(tr("Send frames"));
   auto* frameLayout = new QGridLayout(frameBox);
-  frameLayout->addWidget(new QLabel(QStringLiteral("Receive :"), frameBox), 0, 0);
-  frameLayout->addWidget(new QLabel(QStringLiteral("Send :"), frameBox), 0, 1);
+  auto* receiveLabel = new QLabel(tr("Receive :"), frameBox);
+  auto* sendLabel = new QLabel(tr("Send :"), frameBox);
+  receiveLabel->setBuddy(receiveList_);
+  sendLabel->setBuddy(sendList_);
+  frameLayout->addWidget(receiveLabel, 0, 0);
+  frameLayout->addWidget(sendLabel, 0, 1);
   int column = 0;
   for (QListWidget* list : {receiveList_, sendList_}) {
     const int id = list == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST;
@@ -195,6 +230,7 @@ void MainWindow::BuildControls() {
   segments_ = new QPlainTextEdit(panel_);
   TagControl(segments_, ID_SEGMENT_TEXT);
   segments_->setReadOnly(true);
+  segments_->setAccessibleName(tr("Segments of the selected frame"));
   segments_->setLineWrapMode(QPlainTextEdit::NoWrap);
   segments_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   segments_->setTabStopDistance(QFontMetrics(segments_->font()).horizontalAdvance(QStringLiteral("ARRAY ")));
@@ -295,7 +331,8 @@ void MainWindow::ShowFrameLists(const FrameLists& lists) {
 }
 
 void MainWindow::ShowFrameInfo(const FrameInfo& info) {
-  panel_->setTitle(ModelText(info.caption));
+  // A group box title takes & as a mnemonic; a frame name is shown as it is.
+  panel_->setTitle(ModelText(info.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
   summary_->setText(ModelText(info.summary));
   segments_->setPlainText(PanelText(info.segments));
   panel_->findChild<FrameStripView*>()->SetShape(info.shape);
@@ -315,7 +352,53 @@ void MainWindow::ShowCpuLabel(const std::string& text) { cpuLabel_->setText(QStr
 
 void MainWindow::ShowMenuState(const MenuState& state) {
   for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(state, id));
-  mailMenu_->menuAction()->setEnabled(CommandEnabled(state, CMD_MAIL_SETTINGS));
+  // A popup whose every item is grayed is grayed itself (E-Mail for ORNA).
+  for (QMenu* popup : popups_) {
+    bool any = false;
+    for (QAction* item : popup->actions()) any = any || (!item->isSeparator() && item->isEnabled());
+    popup->menuAction()->setEnabled(any);
+  }
+}
+
+void MainWindow::ShowRecentFiles(const std::vector<std::string>& paths) {
+  recentMenu_->clear();
+  for (size_t i = 0; i < paths.size(); ++i) {
+    QString path = QString::fromStdString(paths[i]);
+    path.replace(QLatin1Char('&'), QStringLiteral("&&"));  // a path's & is no mnemonic
+    QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+    const int id = CMD_RECENT_FILE + int(i);
+    TagControl(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  }
+  recentMenu_->menuAction()->setEnabled(!paths.empty());
+}
+
+namespace {
+
+// The one local file a drag carries; empty for anything else.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty() || !shell_) return;
+  event->acceptProposedAction();
+  // After the drop has ended, so that the save prompt does not run inside it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, file = path.toStdString()] {
+        if (shell_) shell_->OpenFile(file);
+      },
+      Qt::QueuedConnection);
 }
 
 int MainWindow::FocusedControl() {
@@ -350,23 +433,8 @@ void MainWindow::SelectLine(int control, int line) {
 }
 
 int MainWindow::RunTypeDialog(int kind) { return orna::RunTypeDialog(this, kind); }
-bool MainWindow::RunFrameEditor() { return subsystems_.FrameEditor(this); }
-bool MainWindow::RunGroupCommand() { return subsystems_.GroupCommand(this); }
-bool MainWindow::RunBasicParams() { return subsystems_.BasicParams(this); }
-void MainWindow::RunPortDialog() { subsystems_.PortDialog(this); }
-void MainWindow::Connect() { subsystems_.Connect(this); }
-void MainWindow::Disconnect() { subsystems_.Disconnect(this); }
-void MainWindow::RunReadDialog() { subsystems_.ReadDialog(this); }
+bool MainWindow::OpenWindow(int id) { return subsystems_.Open(id, this); }
 bool MainWindow::CheckEventMessages() { return subsystems_.CheckEventMessages(); }
-void MainWindow::RunWriteDialog() { subsystems_.WriteDialog(this); }
-void MainWindow::RunRemoteDialog() { subsystems_.RemoteDialog(this); }
-void MainWindow::RunMemoryDialog() { subsystems_.MemoryDialog(this); }
-bool MainWindow::RunMailSettings() { return subsystems_.MailSettings(this); }
-bool MainWindow::RunAddressBook() { return subsystems_.AddressBook(this); }
-bool MainWindow::RunMessageList() { return subsystems_.MessageList(this); }
-void MainWindow::RunPrintJob() { subsystems_.PrintJob(this); }
-void MainWindow::RunPreview() { subsystems_.Preview(this); }
-void MainWindow::RunAbout() { subsystems_.About(this); }
 void MainWindow::RequestClose() { close(); }
 
 }  // namespace orna

@@ -7,12 +7,17 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "app/command_host.h"
+#include "app/commands.h"
 #include "app/subsystems.h"
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -38,6 +43,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   // The menu item of a command; nullptr when the menu has none.
   QAction* CommandAction(int id) const;
   QMenu* MailMenu() const { return mailMenu_; }
+  QMenu* RecentMenu() const { return recentMenu_; }
 
   // CommandHost
   Owner WindowOwner() override;
@@ -54,23 +60,9 @@ class MainWindow : public QMainWindow, public CommandHost {
   int CaretLine(int control) override;
   void SelectLine(int control, int line) override;
   int RunTypeDialog(int kind) override;
-  bool RunFrameEditor() override;
-  bool RunGroupCommand() override;
-  bool RunBasicParams() override;
-  void RunPortDialog() override;
-  void Connect() override;
-  void Disconnect() override;
-  void RunReadDialog() override;
+  bool OpenWindow(int id) override;
   bool CheckEventMessages() override;
-  void RunWriteDialog() override;
-  void RunRemoteDialog() override;
-  void RunMemoryDialog() override;
-  bool RunMailSettings() override;
-  bool RunAddressBook() override;
-  bool RunMessageList() override;
-  void RunPrintJob() override;
-  void RunPreview() override;
-  void RunAbout() override;
+  void ShowRecentFiles(const std::vector<std::string>& paths) override;
   void RequestClose() override;
 
  public slots:
@@ -78,12 +70,15 @@ class MainWindow : public QMainWindow, public CommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A frame file dropped on the window opens, as File > Open would.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildControls();
-  QAction* AddCommand(QMenu* menu, int id, const QString& text);
+  QAction* AddCommand(QMenu* menu, const MenuItem& item);
   QListWidget* ListOf(int control) const;
 
   Subsystems& subsystems_;
@@ -100,6 +95,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   QLabel* linkLabel_ = nullptr;
   QLabel* cpuLabel_ = nullptr;
   QMenu* mailMenu_ = nullptr;
+  QMenu* recentMenu_ = nullptr;
+  std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;
 };
 

@@ -23,10 +23,11 @@ int16_t PortIndexFromText(std::string_view text, int16_t current) {
   return number;
 }
 
-Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui) {
+Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui, bool reopen) {
+  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kComPortMax), portIndex);
+  if (!reopen) return Reopen::NOTHING;
   model.fileName = profile.GetString("File", "FileName", "", kFileNameMax);
   model.filePath = profile.GetString("File", "FilePath", "", kFilePathMax);
-  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kComPortMax), portIndex);
   if (model.fileName.empty()) return Reopen::NOTHING;
   if (OpenProject(model, ui, true) != 0) {
     model.fileName.clear();

@@ -19,7 +19,8 @@ enum class Reopen { NOTHING, OPENED, FAILED };
 
 // Reads fileName, filePath and the port index, then reopens the remembered file
 // (no prompt, no dialog). A file that cannot be opened is forgotten after its message.
-Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui);
+// Without `reopen` (another file is to be opened) only the port index is taken.
+Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui, bool reopen = true);
 
 // Writes the three values; false when the file could not be written. A name or
 // path that a profile line cannot hold is written empty, so nothing wrong is reopened.

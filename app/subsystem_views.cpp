@@ -1,5 +1,8 @@
 // Every call from the main window into the dialogs of the other subsystems.
 #include <QWidget>
+#include <map>
+
+#include "app/ids.h"
 
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
@@ -67,6 +70,32 @@ class SubsystemViews final : public Subsystems {
   void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
   void About(QWidget* parent) override { OpenAbout(parent); }
   int16_t& PortIndex() override { return link_.PortIndex; }
+
+  bool Open(int id, QWidget* parent) override {
+    using Window = bool (*)(SubsystemViews&, QWidget*);
+    // Windows that change nothing of the project say false.
+    static const std::map<int, Window> windows = {
+        {WINDOW_FRAME_EDITOR, [](SubsystemViews& s, QWidget* p) { return s.FrameEditor(p); }},
+        {WINDOW_GROUP_EDITOR, [](SubsystemViews& s, QWidget* p) { return s.GroupCommand(p); }},
+        {CMD_BASIC_PARAMS, [](SubsystemViews& s, QWidget* p) { return s.BasicParams(p); }},
+        {CMD_MAIL_SETTINGS, [](SubsystemViews& s, QWidget* p) { return s.MailSettings(p); }},
+        {CMD_ADDRESS_BOOK, [](SubsystemViews& s, QWidget* p) { return s.AddressBook(p); }},
+        {CMD_MESSAGES, [](SubsystemViews& s, QWidget* p) { return s.MessageList(p); }},
+        {CMD_PORT, [](SubsystemViews& s, QWidget* p) { return s.PortDialog(p), false; }},
+        {CMD_CONNECT, [](SubsystemViews& s, QWidget* p) { return s.Connect(p), false; }},
+        {CMD_DISCONNECT, [](SubsystemViews& s, QWidget* p) { return s.Disconnect(p), false; }},
+        {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p), false; }},  // a read marks the project
+        {CMD_WRITE, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
+        {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
+        {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},
+        {CMD_MEMORY, [](SubsystemViews& s, QWidget* p) { return s.MemoryDialog(p), false; }},
+        {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
+        {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
+        {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
+    };
+    auto it = windows.find(id);
+    return it != windows.end() && it->second(*this, parent);
+  }
 
  private:
   ProjectModel& model_;

@@ -38,6 +38,12 @@ class Subsystems {
   virtual void About(QWidget* parent) = 0;
   // PortIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
+
+  // The window of a command or editor id (app/ids.h), run to its end: true when
+  // it reports a change of the project; false also for an id without a window.
+  // The program's table of windows is in subsystem_views.cpp: a new window is one
+  // line there.
+  virtual bool Open(int id, QWidget* parent) = 0;
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.

@@ -16,12 +16,13 @@ namespace orna {
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   TagControl(this, 800);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
-  auto* label = new QLabel(QStringLiteral("TYPE"), this);
+  auto* label = new QLabel(tr("TYPE"), this);
   list_ = new QComboBox(this);
   TagControl(list_, ID_TYPE_LIST);
   list_->addItems({QStringLiteral("ORNA"), QStringLiteral("VORNA")});
   list_->setCurrentIndex(kind == 1 ? 1 : 0);
   label->setBuddy(list_);
+  list_->setAccessibleName(tr("Module type"));
 
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);  // ID_OK and ID_CANCEL
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);

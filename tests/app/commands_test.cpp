@@ -144,9 +144,19 @@ TEST_F(ShellTest, EditorsThatChangedTheProjectMarkItModified) {
     host.editorResult = false;
     shell.Dispatch(id);
     EXPECT_FALSE(model.modified) << id;
-    host.editorResult = true;
+    host.editorResult = true;  // OK without a change leaves the project as saved
+    shell.Dispatch(id);
+    EXPECT_FALSE(model.modified) << id;
+    host.onEditor = [&](int) {
+      ++model.basicParams.ttl;
+      return true;
+    };
     shell.Dispatch(id);
     EXPECT_TRUE(model.modified) << id;
+    EXPECT_EQ(host.title, "Orna Editor[NONAME]*") << id;
+    host.onEditor = nullptr;
+    shell.Dispatch(CMD_UNDO);  // back at the saved state
+    EXPECT_FALSE(model.modified) << id;
   }
 }
 
@@ -268,7 +278,8 @@ TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
 
 TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
   AddGroup(model, ShellGroup("g", 1, 0));
-  for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) shell.Dispatch(id);
+  Shell opened{model, {host, messages, dialogs, profile, portIndex}};  // the group is where the project starts
+  for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) opened.Dispatch(id);
   ASSERT_EQ(host.editorCalls.size(), 3u);
   EXPECT_EQ(host.editorCalls[0].first, ADD_GROUP);
   EXPECT_EQ(host.editorCalls[1].first, DELETE_GROUP);
@@ -390,19 +401,25 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
   };
   EXPECT_TRUE(shell.Close());
   EXPECT_TRUE(shell.SettingsWritten());
-  EXPECT_EQ(profile.writes, (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6"}));
+  EXPECT_EQ(profile.writes,
+            (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6",
+                 "Recent Files/File1=", "Recent Files/File2=", "Recent Files/File3=", "Recent Files/File4=",
+                 "Recent Files/File5=", "Recent Files/File6=", "Recent Files/File7=", "Recent Files/File8="}));
 }
 
-TEST_F(ShellTest, NewAsksTheKindFirstAndKeepsItWhenThePromptStops) {
+TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {
   AddGroup(model, ShellGroup("g", 1, 1));
+  model.moduleKind = VORNA;
+  model.emailSettings.useEmail = 1;
   model.modified = true;
   model.fileName = "plant.ent";
-  host.typeAnswer = VORNA;
+  host.typeAnswer = ORNA;
   messages.answers = {BUTTON_CANCEL};
   shell.Dispatch(CMD_NEW);
-  EXPECT_EQ(host.log, Log{"Type 0"});
+  EXPECT_EQ(host.log, Log{"Type 1"});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});  // only the save prompt
   EXPECT_EQ(model.moduleKind, VORNA);
-  EXPECT_EQ(host.linkLabel, "LINK : VORNA");
+  EXPECT_EQ(model.emailSettings.useEmail, 1);
   EXPECT_EQ(model.GroupCount(), 1);
   EXPECT_EQ(model.fileName, "plant.ent");
   EXPECT_TRUE(model.modified);

@@ -1,7 +1,9 @@
-// The orna-editor program itself: its screenshot mode and its argument checks.
+// The orna-editor program itself: its screenshot mode, its help and version
+// without a display, and its argument checks.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -43,8 +45,35 @@ TEST(EditorProgram, ScreenshotRendersAProjectAndRefusesBadInput) {
   EXPECT_FALSE(fs::exists(dir / "bad.png"));
 
   EXPECT_EQ(RunEditor("--screenshot '" + (dir / "none.png").string() + "'"), 2);  // no file
-  EXPECT_EQ(RunEditor("stray-argument"), 2);
+  EXPECT_EQ(RunEditor("--no-such-option"), 2);
+  EXPECT_EQ(RunEditor("one.ent two.ent"), 2);  // one project at a time
   fs::remove_all(dir);
+}
+
+// What a command prints to stdout, run without any display.
+std::string Output(const std::string& arguments, int& status) {
+  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + Editor() + "' " + arguments;
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int raw = pclose(pipe);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+TEST(EditorProgram, HelpAndVersionNeedNoDisplay) {
+  int status = -1;
+  std::string help = Output("--help", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(help.rfind("Usage: orna-editor [OPTION]... [FILE]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("\n  -h, --help "), std::string::npos);
+  EXPECT_NE(help.find("\n      --settings=PATH "), std::string::npos);
+
+  std::string version = Output("--version", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(version.rfind("orna-editor (Orna Editor) ", 0), 0u) << version;
+  EXPECT_EQ(Output("-V", status), version);
 }
 
 }  // namespace

@@ -15,18 +15,23 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "app/editor_session.h"
 #include "app/ids.h"
+#include "app/project_fixtures.h"
 #include "app/qt_ports.h"
 #include "app/scripted_host.h"
+#include "model/project_file.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -344,8 +349,13 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "-",
                                 "420 Select &TYPE",
                                 "-",
+                                "469 Recent &Files",
+                                "-",
                                 "407 E&xit",
                                 "&Edit",
+                                "460 &Undo",
+                                "461 &Redo",
+                                "-",
                                 "417 &Basic Parameters...",
                                 "E-&Mail",
                                 "422 &Settings...",
@@ -375,13 +385,123 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   EXPECT_FALSE(w.CommandAction(CMD_WRITE)->isEnabled());
 }
 
-TEST_F(MainWindowTest, TitleShowsAFileNamedLikeTheModifiedMark) {
+TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
+  auto session = StartSession(ORNA);
+  MainWindow& w = session->Window();
+  // The platform's keys; Save As and Quit have the usual ones where its theme gives none.
+  const std::pair<int, QKeySequence::StandardKey> keys[] = {
+      {CMD_NEW, QKeySequence::New},     {CMD_OPEN, QKeySequence::Open}, {CMD_SAVE, QKeySequence::Save},
+      {CMD_PRINT, QKeySequence::Print}, {CMD_UNDO, QKeySequence::Undo}, {CMD_REDO, QKeySequence::Redo}};
+  for (auto [id, key] : keys) EXPECT_EQ(w.CommandAction(id)->shortcuts(), QKeySequence::keyBindings(key)) << id;
+  for (auto [id, key, usual] : {std::tuple{CMD_SAVE_AS, QKeySequence::SaveAs, "Ctrl+Shift+S"},
+                                std::tuple{CMD_EXIT, QKeySequence::Quit, "Ctrl+Q"}}) {
+    const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
+    EXPECT_EQ(w.CommandAction(id)->shortcuts(), platform.isEmpty() ? QList{QKeySequence(usual)} : platform) << id;
+  }
+  // The lists keep their keys.
+  for (QAction* action : w.findChildren<QAction*>())
+    for (const QKeySequence& key : action->shortcuts())
+      for (Qt::Key taken : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Enter})
+        EXPECT_NE(key, QKeySequence(taken)) << action->text().toStdString();
+
+  {
+    NextModal editor([](QDialog* d) { NameGroup(d, "Line1"); });
+    Control<QPushButton>(&w, ID_ADD_GROUP)->click();
+  }
+  auto* groups = Control<QComboBox>(&w, ID_GROUP_LIST);
+  EXPECT_EQ(groups->count(), 1);
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[NONAME]*");
+  EXPECT_TRUE(w.CommandAction(CMD_UNDO)->isEnabled());
+  EXPECT_FALSE(w.CommandAction(CMD_REDO)->isEnabled());
+
+  QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Undo));
+  EXPECT_EQ(groups->count(), 0);
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[NONAME]");
+  EXPECT_FALSE(w.CommandAction(CMD_UNDO)->isEnabled());
+  QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Redo));
+  EXPECT_EQ(groups->currentText(), "Line1");
+
+  dialogs.savePath = (dir / "keys.ent").string();
+  QTest::keySequence(w.windowHandle(), w.CommandAction(CMD_SAVE_AS)->shortcut());
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[keys.ent]");
+  EXPECT_TRUE(fs::exists(dir / "keys.ent"));
+  QTest::keySequence(w.windowHandle(), w.CommandAction(CMD_EXIT)->shortcut());
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
+  const fs::path file = dir / "dropped & kept.ent";
+  {
+    ProjectModel m;
+    m.moduleKind = VORNA;
+    m.groups.push_back(testing::ShellGroup("Dropped", 1, 0));
+    m.filePath = file.string();
+    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
+  }
+  auto session = StartSession(ORNA);
+  MainWindow& w = session->Window();
+  EXPECT_FALSE(w.RecentMenu()->menuAction()->isEnabled());  // nothing opened yet
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &drop);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[dropped & kept.ent]");
+  EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");  // the file's kind, no question
+  EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Dropped");
+  ASSERT_EQ(w.RecentMenu()->actions().size(), 1);
+  EXPECT_EQ(w.RecentMenu()->actions()[0]->text(), "&1 " + QString::fromStdString(file.string()).replace("&", "&&"));
+  EXPECT_TRUE(w.RecentMenu()->menuAction()->isEnabled());
+
+  // Text or a remote address is not taken.
+  QMimeData text;
+  text.setText(QStringLiteral("hello"));
+  QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w, &other);
+  EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
+  const fs::path file = dir / "given.ent";
+  {
+    ProjectModel m;
+    m.moduleKind = VORNA;
+    m.groups.push_back(testing::ShellGroup("Given", 0, 1));
+    m.filePath = file.string();
+    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
+  }
+  EditorSession session(Options());
+  ASSERT_EQ(session.Start(file.string()), 0);  // a type dialog here would never return
+  MainWindow& w = session.Window();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Orna Editor[given.ent]");
+  EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");
+  EXPECT_TRUE(w.MailMenu()->menuAction()->isEnabled());
+  EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Given");
+  EXPECT_TRUE(w.close());
+  EXPECT_NE(ReadFile(dir / "Orna32.ini").find("[Recent Files]\nFile1=" + file.string() + "\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, NamesShowAsTheyAreInTitleAndCaptions) {
   EditorSession session(Options());
   MainWindow& w = session.Window();
   w.ShowTitle("Orna Editor[*]");
   w.show();
   ASSERT_NE(w.windowHandle(), nullptr);
   EXPECT_EQ(w.windowHandle()->title(), "Orna Editor[*]");  // what the title bar shows
+
+  // A & in a frame name is no mnemonic, and a name like markup is no markup.
+  w.ShowFrameInfo({"Frame information[00:A&B]", "Receive, 1byte", "", {}});
+  auto* panel = Control<QGroupBox>(&w, ID_FRAME_PANEL);
+  EXPECT_EQ(panel->title(), "Frame information[00:A&&B]");
+  EXPECT_EQ(QKeySequence::mnemonic(panel->title()), QKeySequence());
+  w.ShowAsciiLabel("<b>x</b>");
+  EXPECT_EQ(Control<QLabel>(&w, ID_ASCII_LABEL)->textFormat(), Qt::PlainText);
 }
 
 struct BoxCase {

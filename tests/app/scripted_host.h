@@ -22,6 +22,7 @@ class ScriptedHost : public CommandHost {
   std::string asciiLabel, title, linkLabel, cpuLabel;
   MenuState menu;
   int menuUpdates = 0;
+  std::vector<std::string> recent;
 
   // Played state.
   int focus = 0;
@@ -34,6 +35,8 @@ class ScriptedHost : public CommandHost {
   bool checkResult = true;
   std::function<bool()> onFrameEditor;  // runs instead of returning editorResult
   std::function<bool()> onGroupCommand;
+  std::function<bool(int id)> onEditor;  // the other windows; runs instead of returning editorResult
+  std::function<void()> onRead;          // what the read dialog takes into the project
 
   // Every window opened, in order ("FrameEditor", "Type 1", "Close", ...).
   std::vector<std::string> log;
@@ -68,34 +71,47 @@ class ScriptedHost : public CommandHost {
     log.push_back("Type " + std::to_string(kind));
     return typeAnswer;
   }
-  bool RunFrameEditor() override {
-    log.push_back("FrameEditor");
-    if (model) editorCalls.emplace_back(model->editMode, model->currentFrameSlot);
-    return onFrameEditor ? onFrameEditor() : editorResult;
+  bool OpenWindow(int id) override {
+    switch (id) {
+      case WINDOW_FRAME_EDITOR:
+        log.push_back("FrameEditor");
+        if (model) editorCalls.emplace_back(model->editMode, model->currentFrameSlot);
+        return onFrameEditor ? onFrameEditor() : editorResult;
+      case WINDOW_GROUP_EDITOR:
+        log.push_back("GroupCommand");
+        if (model) editorCalls.emplace_back(model->editMode, -1);
+        return onGroupCommand ? onGroupCommand() : editorResult;
+      case CMD_WRITE:
+      case CMD_WRITE_FRAME_AREA_1:
+        log.push_back("Write");
+        if (model) writeFrameAreas.push_back(model->frameArea);
+        return false;
+      case CMD_READ:
+        log.push_back("Read");
+        if (onRead) onRead();
+        return true;
+      default:
+        break;
+    }
+    static const std::map<int, std::string> names = {{CMD_BASIC_PARAMS, "BasicParams"},
+                                                     {CMD_PORT, "Port"},
+                                                     {CMD_CONNECT, "Connect"},
+                                                     {CMD_DISCONNECT, "Disconnect"},
+                                                     {CMD_REMOTE, "Remote"},
+                                                     {CMD_MEMORY, "Memory"},
+                                                     {CMD_MAIL_SETTINGS, "MailSettings"},
+                                                     {CMD_ADDRESS_BOOK, "AddressBook"},
+                                                     {CMD_MESSAGES, "MessageList"},
+                                                     {CMD_PRINT, "Print"},
+                                                     {CMD_PREVIEW, "Preview"},
+                                                     {CMD_ABOUT, "About"}};
+    auto it = names.find(id);
+    log.push_back(it == names.end() ? "Window " + std::to_string(id) : it->second);
+    if (onEditor) return onEditor(id);
+    return editorResult;
   }
-  bool RunGroupCommand() override {
-    log.push_back("GroupCommand");
-    if (model) editorCalls.emplace_back(model->editMode, -1);
-    return onGroupCommand ? onGroupCommand() : editorResult;
-  }
-  bool RunBasicParams() override { return Log("BasicParams", editorResult); }
-  void RunPortDialog() override { log.push_back("Port"); }
-  void Connect() override { log.push_back("Connect"); }
-  void Disconnect() override { log.push_back("Disconnect"); }
-  void RunReadDialog() override { log.push_back("Read"); }
   bool CheckEventMessages() override { return Log("CheckEventMessages", checkResult); }
-  void RunWriteDialog() override {
-    log.push_back("Write");
-    if (model) writeFrameAreas.push_back(model->frameArea);
-  }
-  void RunRemoteDialog() override { log.push_back("Remote"); }
-  void RunMemoryDialog() override { log.push_back("Memory"); }
-  bool RunMailSettings() override { return Log("MailSettings", editorResult); }
-  bool RunAddressBook() override { return Log("AddressBook", editorResult); }
-  bool RunMessageList() override { return Log("MessageList", editorResult); }
-  void RunPrintJob() override { log.push_back("Print"); }
-  void RunPreview() override { log.push_back("Preview"); }
-  void RunAbout() override { log.push_back("About"); }
+  void ShowRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
   void RequestClose() override { log.push_back("Close"); }
 
   std::vector<int> writeFrameAreas;

@@ -1,0 +1,66 @@
+// Undo and redo for the editor: one copy of the project's content per accepted
+// change (a project holds at most about 64 KB, so copies are cheap and cannot
+// drift from what the editors did). The position that was last saved is kept,
+// so that `modified` can follow the position rather than the last edit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "model/project.h"
+
+namespace orna {
+
+// What a change can touch: everything a file holds, and the group shown with it.
+struct ProjectContent {
+  ModuleKind moduleKind = ORNA;
+  std::vector<FrameGroup> groups;
+  int16_t currentGroup = -1;  // restored, not compared
+  BasicParams basicParams;
+  EmailSettings emailSettings;
+  std::array<AddressEntry, kAddressEntries> addressBook{};
+  std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
+};
+
+ProjectContent TakeContent(const ProjectModel& model);
+// Puts the content back; the file identity stays, the selection starts afresh.
+void PutContent(ProjectModel& model, const ProjectContent& content);
+// Whether both hold the same project, byte for byte (the shown group aside).
+bool SameContent(const ProjectContent& a, const ProjectContent& b);
+
+class ProjectHistory {
+ public:
+  explicit ProjectHistory(size_t limit = 100) : limit_(limit < 2 ? 2 : limit) {}
+
+  // Forgets every step: the model's content is the one state, and it is saved
+  // (`saved` false: a project that was never written, such as a read-in one).
+  void Reset(const ProjectModel& model, bool saved = true);
+  // Takes the model's content as a new step when it differs from the current one;
+  // the steps that could have been redone are dropped. true when a step was taken.
+  bool Record(const ProjectModel& model);
+
+  bool CanUndo() const { return position_ > 0; }
+  bool CanRedo() const { return position_ + 1 < states_.size(); }
+  // Moves one step and puts that state into the model; false when there is none.
+  bool Undo(ProjectModel& model);
+  bool Redo(ProjectModel& model);
+
+  // The current state is what the file holds now.
+  void MarkSaved() { saved_ = position_; }
+  // No state is on disk any more (the project lost its file).
+  void ForgetSaved() { saved_ = kNone; }
+  bool AtSavedState() const { return saved_ == position_; }
+
+ private:
+  static constexpr size_t kNone = SIZE_MAX;
+  size_t limit_;
+  std::deque<ProjectContent> states_;
+  size_t position_ = 0;
+  size_t saved_ = kNone;
+};
+
+}  // namespace orna

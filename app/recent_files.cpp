@@ -1,0 +1,43 @@
+#include "app/recent_files.h"
+
+#include <algorithm>
+
+namespace orna {
+
+namespace {
+
+constexpr const char* kSection = "Recent Files";
+constexpr size_t kPathMax = 4096;
+
+std::string KeyOf(size_t index) { return "File" + std::to_string(index + 1); }
+
+// A profile line cannot hold a line break; such a path is not remembered.
+bool Storable(const std::string& path) { return !path.empty() && path.find_first_of("\r\n") == std::string::npos; }
+
+}  // namespace
+
+void RecentFiles::Load(Profile& profile) {
+  paths_.clear();
+  for (size_t i = 0; i < kRecentFilesMax; ++i) {
+    std::string path = profile.GetString(kSection, KeyOf(i), "", kPathMax);
+    if (Storable(path) && std::find(paths_.begin(), paths_.end(), path) == paths_.end()) paths_.push_back(path);
+  }
+}
+
+bool RecentFiles::Save(Profile& profile) const {
+  bool ok = true;
+  for (size_t i = 0; i < kRecentFilesMax; ++i)
+    ok = profile.WriteString(kSection, KeyOf(i), i < paths_.size() ? paths_[i] : std::string()) && ok;
+  return ok;
+}
+
+void RecentFiles::Add(const std::string& path) {
+  if (!Storable(path)) return;
+  Remove(path);
+  paths_.insert(paths_.begin(), path);
+  if (paths_.size() > kRecentFilesMax) paths_.resize(kRecentFilesMax);
+}
+
+void RecentFiles::Remove(const std::string& path) { std::erase(paths_, path); }
+
+}  // namespace orna

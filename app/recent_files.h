@@ -1,0 +1,33 @@
+// The File menu's recent files: the last eight project files opened or saved,
+// latest first, kept in a section of their own of the settings file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ports/profile.h"
+
+namespace orna {
+
+inline constexpr size_t kRecentFilesMax = 8;
+
+class RecentFiles {
+ public:
+  // Reads "File1".."File8" of the "Recent Files" section; empty values are skipped.
+  void Load(Profile& profile);
+  // Writes all eight keys (unused ones empty), so that a shorter list leaves no
+  // stale entry behind. false when the file could not be written.
+  bool Save(Profile& profile) const;
+
+  // Puts the path first; an earlier entry of the same path goes, the ninth drops off.
+  void Add(const std::string& path);
+  void Remove(const std::string& path);
+
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+}  // namespace orna

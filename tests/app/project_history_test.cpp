@@ -1,0 +1,137 @@
+#include "app/project_history.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/ids.h"
+#include "app/project_fixtures.h"
+
+namespace orna {
+namespace {
+
+using testing::AddGroup;
+using testing::ShellGroup;
+
+ProjectModel TwoGroups() {
+  ProjectModel m;
+  AddGroup(m, ShellGroup("a", 2, 1));
+  AddGroup(m, ShellGroup("b", 0, 1));
+  m.mailMessages[4] = MailMessage{};
+  m.mailMessages[4]->items.resize(2);
+  return m;
+}
+
+struct Change {
+  const char* what;
+  std::function<void(ProjectModel&)> apply;
+};
+
+class ContentChanges : public ::testing::TestWithParam<Change> {};
+
+// Each part a file holds counts, down to one byte deep inside it.
+TEST_P(ContentChanges, AreSeenAsADifferentProject) {
+  const ProjectModel before = TwoGroups();
+  ProjectModel after = before;
+  GetParam().apply(after);
+  EXPECT_FALSE(SameContent(TakeContent(before), TakeContent(after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, ContentChanges,
+    ::testing::Values(Change{"kind", [](ProjectModel& m) { m.moduleKind = VORNA; }},
+                      Change{"group removed", [](ProjectModel& m) { m.groups.pop_back(); }},
+                      Change{"group name", [](ProjectModel& m) { m.groups[1].name[0] = 'c'; }},
+                      Change{"last data byte of a frame",
+                             [](ProjectModel& m) { m.groups[0].frames[1]->segments[7].data[kConstDataMax - 1] = 1; }},
+                      Change{"frame taken out", [](ProjectModel& m) { m.groups[1].frames[0].reset(); }},
+                      Change{"basic parameter", [](ProjectModel& m) { m.basicParams.ttl = 51; }},
+                      Change{"e-mail setting", [](ProjectModel& m) { m.emailSettings.reserved260[15] = 1; }},
+                      Change{"last address", [](ProjectModel& m) { m.addressBook[127].kind = ADDRESS_USER; }},
+                      Change{"message item", [](ProjectModel& m) { m.mailMessages[4]->items[1].lineFeed = 1; }},
+                      Change{"message added", [](ProjectModel& m) { m.mailMessages[0] = MailMessage{}; }}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(ProjectContent, TheShownGroupAndTheFileAreNoPartOfIt) {
+  const ProjectModel before = TwoGroups();
+  ProjectModel after = before;
+  after.currentGroup = 1;
+  after.fileName = "other.ent";
+  after.selectedItem = 3;
+  EXPECT_TRUE(SameContent(TakeContent(before), TakeContent(after)));
+}
+
+TEST(ProjectHistory, UndoAndRedoWalkTheStepsAndModifiedFollowsTheSavedOne) {
+  ProjectModel m = TwoGroups();
+  m.fileName = "plant.ent";
+  ProjectHistory history;
+  history.Reset(m);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_FALSE(history.Record(m));  // nothing changed: no step
+
+  m.basicParams.ttl = 60;
+  EXPECT_TRUE(history.Record(m));
+  DeleteGroup(m, 0);
+  EXPECT_TRUE(history.Record(m));
+  EXPECT_FALSE(history.AtSavedState());
+
+  ASSERT_TRUE(history.Undo(m));
+  EXPECT_EQ(m.GroupCount(), 2);
+  EXPECT_EQ(m.basicParams.ttl, 60);
+  ASSERT_TRUE(history.Undo(m));
+  EXPECT_EQ(m.basicParams.ttl, 50);
+  EXPECT_TRUE(history.AtSavedState());
+  EXPECT_EQ(m.fileName, "plant.ent");  // undo does not unsave or rename
+  EXPECT_FALSE(history.Undo(m));
+
+  ASSERT_TRUE(history.Redo(m));
+  history.MarkSaved();
+  EXPECT_TRUE(history.AtSavedState());
+  ASSERT_TRUE(history.Undo(m));
+  EXPECT_FALSE(history.AtSavedState());  // the saved state is now one step on
+
+  // A new change drops the redo steps, the saved one among them.
+  m.basicParams.retryLimit = 7;
+  EXPECT_TRUE(history.Record(m));
+  EXPECT_FALSE(history.CanRedo());
+  ASSERT_TRUE(history.Undo(m));
+  EXPECT_FALSE(history.AtSavedState());
+}
+
+TEST(ProjectHistory, PutsBackAGroupThatStillExistsAndForgetsTheLineSelection) {
+  ProjectModel m = TwoGroups();
+  m.currentGroup = 1;
+  ProjectHistory history;
+  history.Reset(m);
+  DeleteGroup(m, 1);
+  m.selectedList = kSendList;
+  m.selectedItem = 1;
+  history.Record(m);
+  history.Undo(m);
+  EXPECT_EQ(m.currentGroup, 1);
+  EXPECT_EQ(m.selectedList, 0);
+  history.Redo(m);
+  EXPECT_EQ(m.currentGroup, 0);  // group 1 is gone again
+}
+
+TEST(ProjectHistory, KeepsTheNewestStepsUpToItsLimit) {
+  ProjectModel m;
+  ProjectHistory history(3);
+  history.Reset(m);
+  for (uint16_t ttl = 1; ttl <= 5; ++ttl) {
+    m.basicParams.ttl = ttl;
+    history.Record(m);
+  }
+  int undone = 0;
+  while (history.Undo(m)) ++undone;
+  EXPECT_EQ(undone, 2);
+  EXPECT_EQ(m.basicParams.ttl, 3);
+  EXPECT_FALSE(history.AtSavedState());  // the saved state fell off the end
+}
+
+}  // namespace
+}  // namespace orna
