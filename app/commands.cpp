@@ -11,8 +11,6 @@ namespace orna {
 
 namespace {
 
-constexpr int kOpenFileCaption = 2076;
-
 class Running {
  public:
   explicit Running(int& depth) : depth_(depth) { ++depth_; }
@@ -430,7 +428,7 @@ void Shell::OpenRecentFile(size_t index) {
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
-                    "[" + path + "] no longer exists and is taken off the recent files.", kOpenFileCaption,
+                    "[" + path + "] no longer exists and is taken off the recent files.", str::kOpenFile,
                     BoxStyle::WARNING_OK);
     recent_.Remove(path);
     ShowRecent();

@@ -112,20 +112,20 @@ int DeleteSelectedFrame(ProjectModel& model, int list, int caretLine, MessagePor
   FrameGroup* group = model.CurrentGroup();
   if (!group) return -1;
   if (caretLine < 0) {
-    ShowMessageById(messages, owner, 2061, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageById(messages, owner, str::kNoSelectedFrame, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return -1;
   }
   if (IsAddItem(model, list, caretLine)) return -1;
   int slot = SlotOfLine(model, list, caretLine);
   if (slot < 0) return -1;
   const std::string name = GetText(group->frames[slot]->name);
-  if (ShowMessageText(messages, owner, FormatC(LoadString(2121), {name}), str::kOrnaEditor,
+  if (ShowMessageText(messages, owner, FormatC(LoadString(str::kAskDeleteSelectedGroup), {name}), str::kOrnaEditor,
                       BoxStyle::QUESTION_OK_CANCEL) != BUTTON_OK)
     return -1;
   if (list == kSendList && group->frames[slot]->immediateResponse == 1 && HasResponseReference(*group, name)) {
-    ShowMessageById(messages, owner, 2062, str::kOrnaEditor, BoxStyle::ERROR_OK);
-    if (ShowMessageText(messages, owner, FormatC(LoadString(2122), {name}), str::kOrnaEditor,
-                        BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
+    ShowMessageById(messages, owner, str::kFrameIsForImmediateResponse, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    if (ShowMessageText(messages, owner, FormatC(LoadString(str::kAskClearImmediateResponses), {name}),
+                        str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
       return -1;
     ClearResponseReferences(*group, name);
   }

@@ -58,7 +58,7 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     if (row.kind == CONST) {
       int count = ParseConstData(row, scratch);
       if (count < 0) {
-        ErrorText(messages, owner, FormatC(LoadString(2144), {n}));
+        ErrorText(messages, owner, FormatC(LoadString(str::kInvalidSegmentData), {n}));
         return frame_ctl::kData + k;
       }
       length = unsigned(count);
@@ -66,7 +66,7 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     } else {
       std::optional<uint16_t> parsed = ParseSegmentLength(row.size);
       if (!parsed) {
-        ErrorText(messages, owner, FormatC(LoadString(2145), {n}));
+        ErrorText(messages, owner, FormatC(LoadString(str::kInvalidSegmentLength), {n}));
         return frame_ctl::kSize + k;
       }
       length = *parsed;
@@ -75,7 +75,7 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     if (length == kLengthToEnd) {
       for (int later = k + 1; later < kSegments; ++later) {
         if (form.segments[later].kind != SEGMENT_NONE) {
-          Error(messages, owner, 2086);
+          Error(messages, owner, str::kSegmentAfterSizeFFFF);
           return frame_ctl::kKind + later;
         }
       }
@@ -83,7 +83,7 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     }
     total += length;
     if (total > limit) {
-      ErrorText(messages, owner, FormatC(LoadString(2128), {limit}));
+      ErrorText(messages, owner, FormatC(LoadString(str::kFrameDataTooLong), {limit}));
       return lengthControl;
     }
   }
@@ -94,23 +94,23 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
 int CheckSendFrame(const FrameForm& form, FrameGroup& group, int mode, int slot, MessagePort& messages, Owner owner) {
   int skip = FirstKind(form, SKIP);
   if (skip >= 0) {
-    Error(messages, owner, 2088);
+    Error(messages, owner, str::kSkipInvalid);
     return frame_ctl::kKind + skip;
   }
   int array = FirstKind(form, ARRAY);
   if (form.immediateResponse && form.area.empty() && array >= 0) {
-    Error(messages, owner, 2089);
+    Error(messages, owner, str::kSelectConst);
     return frame_ctl::kKind + array;
   }
   if (form.immediateResponse && !form.area.empty()) {
     for (int k = 0; k < kSegments; ++k) {
       if (form.segments[k].kind == ARRAY && IsFfffText(form.segments[k].size)) {
-        Error(messages, owner, 2091);
+        Error(messages, owner, str::kLengthMustNotBeFFFF);
         return frame_ctl::kSize + k;
       }
     }
     if (array < 0) {
-      Error(messages, owner, 2092);
+      Error(messages, owner, str::kSelectArray);
       return frame_ctl::kKind;
     }
   }
@@ -121,13 +121,15 @@ int CheckSendFrame(const FrameForm& form, FrameGroup& group, int mode, int slot,
   std::string storedName = GetText(stored->name);
   if (form.immediateResponse) {
     if (storedName != form.name && HasResponseReference(group, storedName)) {
-      Error(messages, owner, 2093);
-      if (!AskYes(messages, owner, FormatC(LoadString(2127), {storedName, form.name}))) return frame_ctl::kName;
+      Error(messages, owner, str::kEditedFrameIsForImmediateResponse);
+      if (!AskYes(messages, owner, FormatC(LoadString(str::kAskRenameImmediateResponse), {storedName, form.name})))
+        return frame_ctl::kName;
       RenameResponseReferences(group, storedName, form.name);
     }
   } else if (stored->immediateResponse == 1 && HasResponseReference(group, storedName)) {
-    Error(messages, owner, 2093);
-    if (!AskYes(messages, owner, FormatC(LoadString(2122), {storedName}))) return frame_ctl::kImmediate;
+    Error(messages, owner, str::kEditedFrameIsForImmediateResponse);
+    if (!AskYes(messages, owner, FormatC(LoadString(str::kAskClearImmediateResponses), {storedName})))
+      return frame_ctl::kImmediate;
     ClearResponseReferences(group, storedName);
   }
   return 0;
@@ -139,11 +141,11 @@ int CheckResponseFrame(const FrameForm& form, const FrameGroup& group, MessagePo
   const FrameDef* target = FindFrameByName(group, form.responseFrameName);
   int textId = 0;
   if (!target)
-    textId = 2141;
+    textId = str::kResponseFrameMissing;
   else if (target->direction == RECEIVE)
-    textId = 2142;
+    textId = str::kResponseFrameIsReceiving;
   else if (target->immediateResponse != 1)
-    textId = 2143;
+    textId = str::kResponseFrameNotForImmediateResponse;
   if (textId == 0) return 0;
   ErrorText(messages, owner, FormatC(LoadString(textId), {form.responseFrameName}));
   return frame_ctl::kResponse;
@@ -156,8 +158,8 @@ int ValidateFrameForm(const FrameForm& form, FrameGroup& group, int mode, int sl
   if (!ValidateFrameName(form.name, group, mode, slot, messages, owner)) return frame_ctl::kName;
 
   if (AreaShown(form) && !form.area.empty() && !IsValidArea(form.area)) {
-    std::string_view word = LoadString(form.direction == kDirectionSend ? 2067 : 2068);
-    ErrorText(messages, owner, FormatC(LoadString(2126), {word}));
+    std::string_view word = LoadString(form.direction == kDirectionSend ? str::kSend : str::kReceive);
+    ErrorText(messages, owner, FormatC(LoadString(str::kInvalidArea), {word}));
     return frame_ctl::kArea;
   }
 
@@ -165,7 +167,7 @@ int ValidateFrameForm(const FrameForm& form, FrameGroup& group, int mode, int sl
 
   if (std::all_of(form.segments.begin(), form.segments.end(),
                   [](const SegmentRow& row) { return row.kind == SEGMENT_NONE; })) {
-    Error(messages, owner, 2087);
+    Error(messages, owner, str::kNoSegment);
     return frame_ctl::kKind;
   }
 
@@ -179,7 +181,7 @@ int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot,
   if (slotOk && mode == INSERT_RECEIVE) slotOk = !group.frames[kMaxFrames - 1];  // the last frame has room to move
   if (slotOk && (mode == ADD_RECEIVE || mode == ADD_SEND)) slotOk = !group.frames[slot];
   if (!slotOk) {
-    Error(messages, owner, 2083);
+    Error(messages, owner, str::kEditingError);
     return -1;
   }
 
@@ -208,7 +210,7 @@ int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot,
     if (row.kind == CONST) {
       int count = ParseConstData(row, scratch);
       if (count < 0) {
-        Error(messages, owner, 2083);
+        Error(messages, owner, str::kEditingError);
         return -1;
       }
       std::fill(std::begin(s.data), std::end(s.data), 0);
@@ -217,7 +219,7 @@ int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot,
     } else {
       std::optional<uint16_t> length = ParseSegmentLength(row.size);
       if (!length) {
-        Error(messages, owner, 2083);
+        Error(messages, owner, str::kEditingError);
         return -1;
       }
       s.length = *length;

@@ -66,13 +66,13 @@ void FrameEditorDialog::Build() {
   name_ = NewEdit(this, frame_ctl::kName, kFrameTextLimit);
   direction_ = new QComboBox(this);
   TagControl(direction_, frame_ctl::kDirection);
-  direction_->addItems({Text(2067), Text(2068)});
+  direction_->addItems({Text(str::kSend), Text(str::kReceive)});
   direction_->setEnabled(false);  // the mode decides the direction
   response_ = NewEdit(this, frame_ctl::kResponse, kFrameTextLimit);
   responseLabel_ = LabelFor(response_, tr("Immediate Res."), this);
   TagControl(responseLabel_, frame_ctl::kResponseLabel);
   area_ = NewEdit(this, frame_ctl::kArea, kFrameTextLimit, true);
-  areaLabel_ = LabelFor(area_, Text(2084), this);
+  areaLabel_ = LabelFor(area_, Text(str::kSendingArea), this);
   TagControl(areaLabel_, frame_ctl::kAreaLabel);
   immediate_ = new QCheckBox(tr("Immediate Res. Sending"), this);
   TagControl(immediate_, frame_ctl::kImmediate);

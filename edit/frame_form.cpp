@@ -87,7 +87,7 @@ bool AreaShown(const FrameForm& form) { return form.direction != kDirectionSend 
 FrameFormView FrameFormVisibility(const FrameForm& form) {
   FrameFormView v;
   bool send = form.direction == kDirectionSend;
-  v.areaLabelId = send ? 2084 : 2085;
+  v.areaLabelId = send ? str::kSendingArea : str::kReceivingArea;
   v.response = !send;
   v.immediate = send;
   v.area = AreaShown(form);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/records.h"
+#include "res/strings.h"
 
 namespace orna {
 
@@ -71,10 +72,10 @@ struct SegmentRowView {
 };
 
 struct FrameFormView {
-  bool area = false;       // 303 and 304
-  bool response = false;   // 305 and 306
-  bool immediate = false;  // 307
-  int areaLabelId = 2084;  // string id of label 304
+  bool area = false;                    // 303 and 304
+  bool response = false;                // 305 and 306
+  bool immediate = false;               // 307
+  int areaLabelId = str::kSendingArea;  // string id of label 304
   std::array<SegmentRowView, kSegments> rows;
 };
 

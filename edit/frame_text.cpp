@@ -31,19 +31,19 @@ std::string FormatSegmentLine(const Segment& segment) {
   switch (segment.kind) {
     case CONST:
       if (segment.dataFormat == HEX) {
-        label = LoadString(2074);
+        label = LoadString(str::kHex);
         value = FormatHexData(segment.data, dataLength);
       } else {
-        label = LoadString(2075);
+        label = LoadString(str::kAscii);
         FormatAsciiData(segment.data, dataLength, value);  // on a byte >= 0x80 the text made before it
       }
       break;
     case ARRAY:
-      label = LoadString(2146);
+      label = LoadString(str::kArray);
       value = LengthValue(segment.length);
       break;
     case SKIP:
-      label = LoadString(2147);
+      label = LoadString(str::kSkip);
       value = LengthValue(segment.length);
       break;
     default:
@@ -68,11 +68,11 @@ std::string FormatSegmentText(const FrameDef& frame) {
 std::string FormatFrameSummary(const FrameDef& frame) {
   std::string text;
   if (frame.direction == SEND)
-    text = LoadString(2067);
+    text = LoadString(str::kSend);
   else if (frame.direction == RECEIVE)
-    text = LoadString(2068);
+    text = LoadString(str::kReceive);
   else
-    text = LoadString(2150);
+    text = LoadString(str::kBlank);
 
   uint16_t length = FrameDataLength(&frame);
   if (length == kLengthToEnd)
@@ -83,25 +83,25 @@ std::string FormatFrameSummary(const FrameDef& frame) {
   std::string area = GetText(frame.area);
   if (frame.direction == SEND) {
     if (frame.immediateResponse == 1) {
-      text += LoadString(2070);
-      if (!area.empty()) text += FormatC(LoadString(2138), {area});
+      text += LoadString(str::kImmediateResponseSending);
+      if (!area.empty()) text += FormatC(LoadString(str::kSendingAreaSuffix), {area});
     }
     return text;
   }
   std::string response = GetText(frame.responseFrameName);
-  if (!response.empty()) text += FormatC(LoadString(2139), {response});
-  if (!area.empty()) text += FormatC(LoadString(2140), {area});
+  if (!response.empty()) text += FormatC(LoadString(str::kImmediateResponseSuffix), {response});
+  if (!area.empty()) text += FormatC(LoadString(str::kReceivingAreaSuffix), {area});
   return text;
 }
 
 std::string FormatPanelCaption(const FrameDef* frame, int slot) {
-  if (!frame) return std::string(LoadString(2069));
-  return FormatC("%s[%02d:%s]", {LoadString(2069), slot, GetText(frame->name)});
+  if (!frame) return std::string(LoadString(str::kFrameInformation));
+  return FormatC("%s[%02d:%s]", {LoadString(str::kFrameInformation), slot, GetText(frame->name)});
 }
 
 std::string FormatAsciiLabel(const FrameGroup* group) {
   if (!group) return std::string();
-  return std::string(LoadString(group->asciiConversion == 2 ? 2072 : 2073));
+  return std::string(LoadString(group->asciiConversion == 2 ? str::kAsciiConversionSet : str::kAsciiConversionNone));
 }
 
 }  // namespace orna

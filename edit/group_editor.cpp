@@ -76,7 +76,7 @@ GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, 
   switch (model.editMode) {
     case ADD_GROUP:
       if (model.GroupCount() >= kMaxGroups) {
-        ShowMessageById(messages, owner, 2059, str::kOrnaEditor, BoxStyle::ERROR_OK);
+        ShowMessageById(messages, owner, str::kCantAddGroup, str::kOrnaEditor, BoxStyle::ERROR_OK);
         return start;
       }
       start.openEditor = true;
@@ -87,7 +87,7 @@ GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, 
     case DELETE_GROUP: {
       const FrameGroup* group = model.CurrentGroup();
       if (!group) return start;
-      std::string text = FormatC(LoadString(2121), {GetText(group->name)});
+      std::string text = FormatC(LoadString(str::kAskDeleteSelectedGroup), {GetText(group->name)});
       if (ShowMessageText(messages, owner, text, str::kOrnaEditor, BoxStyle::QUESTION_OK_CANCEL) != BUTTON_OK)
         return start;
       DeleteGroup(model, model.currentGroup);
@@ -114,7 +114,7 @@ int AcceptGroupForm(const GroupForm& form, ProjectModel& model, MessagePort& mes
   bool adding = model.editMode == ADD_GROUP;
   if (!adding && (model.editMode != EDIT_GROUP || !model.CurrentGroup())) return group_ctl::kName;
   if (adding && model.GroupCount() >= kMaxGroups) {
-    ShowMessageById(messages, owner, 2059, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageById(messages, owner, str::kCantAddGroup, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return group_ctl::kName;
   }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kNameMaxChars = 16;
 
-std::string_view KindWord(NameKind kind) { return LoadString(kind == NameKind::GROUP ? 2129 : 2130); }
+std::string_view KindWord(NameKind kind) { return LoadString(kind == NameKind::GROUP ? str::kGroup : str::kFrame); }
 
 // Step 1 of the rule: length and character range.
 bool NameShapeOk(std::string_view text, NameKind kind, MessagePort& messages, Owner owner) {
@@ -18,12 +18,14 @@ bool NameShapeOk(std::string_view text, NameKind kind, MessagePort& messages, Ow
   for (char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) ok = false;
   if (!ok)
-    ShowMessageText(messages, owner, FormatC(LoadString(2123), {KindWord(kind)}), str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageText(messages, owner, FormatC(LoadString(str::kInvalidName), {KindWord(kind)}), str::kOrnaEditor,
+                    BoxStyle::ERROR_OK);
   return ok;
 }
 
 bool ReportTaken(NameKind kind, MessagePort& messages, Owner owner) {
-  ShowMessageText(messages, owner, FormatC(LoadString(2124), {KindWord(kind)}), str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ShowMessageText(messages, owner, FormatC(LoadString(str::kNameAlreadyExists), {KindWord(kind)}), str::kOrnaEditor,
+                  BoxStyle::ERROR_OK);
   return false;
 }
 

@@ -14,7 +14,7 @@ enum class NameKind { GROUP, FRAME };
 // 1..16 characters, each below 0x80, and unique. GROUP: among model.groups except
 // the one at model.currentGroup. FRAME: among the frames of the current group
 // except the target slot (model.currentFrameSlot) when model.editMode edits a
-// stored frame. Shows 2123 or 2124 on failure.
+// stored frame. Shows str::kInvalidName or str::kNameAlreadyExists on failure.
 bool ValidateName(std::string_view text, NameKind kind, const ProjectModel& model, MessagePort& messages,
                   Owner owner = nullptr);
 

@@ -107,11 +107,11 @@ int StoreGroup(const UserGroupForm& form, ProjectModel& model, int entry, Messag
   if (!ValidEntry(entry)) return mail_id::kGroupName;
   std::string_view name = ReadField(form.name, kGroupNameMax);
   if (name.empty()) {
-    ShowMessageById(messages, owner, 2111, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageById(messages, owner, str::kInvalidMailGroupName, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return mail_id::kGroupName;
   }
   if (form.members.empty()) {
-    ShowMessageById(messages, owner, 2112, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageById(messages, owner, str::kInvalidMailMember, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return mail_id::kGroupMembers;
   }
   AddressEntry& a = model.addressBook[entry];

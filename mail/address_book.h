@@ -82,7 +82,7 @@ void SelectMembers(std::vector<int>& members, const std::vector<int>& selectedUs
 void RemoveMembers(std::vector<int>& members, std::vector<int> rows);
 
 // OK of the group editor: 0 after storing the group (project marked modified),
-// or the control to focus after message 2111 or 2112.
+// or the control to focus after message str::kInvalidMailGroupName or str::kInvalidMailMember.
 int StoreGroup(const UserGroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner);
 
 }  // namespace orna

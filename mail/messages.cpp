@@ -113,7 +113,7 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
   switch (form.type) {
     case ITEM_STRING:
       text = ReadField(form.data, kItemTextMax);
-      if (text.empty()) return Refuse(messages, owner, 2109, mail_id::kItemData);
+      if (text.empty()) return Refuse(messages, owner, str::kInvalidItemData, mail_id::kItemData);
       stored.length = uint16_t(text.size());
       break;
     case ITEM_MB: {
@@ -124,7 +124,8 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
         break;
       }
       std::optional<uint32_t> n = ReadDialogUnsigned(text);
-      if (!n || *n < 1 || *n > kMbLengthMax) return Refuse(messages, owner, 2110, mail_id::kItemLength);
+      if (!n || *n < 1 || *n > kMbLengthMax)
+        return Refuse(messages, owner, str::kInvalidItemLength, mail_id::kItemLength);
       stored.length = uint16_t(*n);
       break;
     }

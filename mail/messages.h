@@ -67,7 +67,7 @@ int AcceptMessage(ProjectModel& model, const MessageEditor& editor);
 // lines at the given rows, from the last to the first.
 void DeleteItems(ProjectModel& model, MessageEditor& editor, std::vector<int> rows);
 
-// "Add" refuses a 129th item with kTooManyItems (caption 2060, error icon).
+// "Add" refuses a 129th item with kTooManyItems (caption str::kOrnaEditor, error icon).
 bool CanAddItem(const MessageEditor& editor, MessagePort& messages, Owner owner);
 
 struct ItemForm {

@@ -64,20 +64,20 @@ MailSettingsForm LoadMailSettings(const EmailSettings& s) {
 int CheckMailSettings(const MailSettingsForm& f, MessagePort& messages, Owner owner) {
   const auto& ev = f.events;
   const SettingsCheck checks[] = {
-      {mail_id::kUserName, 2095, HasLength(f.userName, kTextFieldMax)},
-      {mail_id::kMailAddress, 2096, HasLength(f.mailAddress, kTextFieldMax)},
-      {mail_id::kPop3Server, 2097, IsDottedQuad(f.pop3Server)},
-      {mail_id::kSmtpServer, 2098, IsDottedQuad(f.smtpServer)},
-      {mail_id::kUserId, 2099, HasLength(f.userId, kTextFieldMax)},
-      {mail_id::kPassword, 2100, f.password.size() <= kPasswordMax},
-      {mail_id::kReadInterval, 2101, InRange(f.readInterval, 0, 0xFFFF)},
-      {mail_id::kEventScanTime, 2102, InRange(f.eventScanTime, kScanTimeMin, 0xFFFF)},
-      {kEventControls[0].address, 2103, !ev[0].enabled || IsUnsigned(ev[0].address)},
-      {kEventControls[0].message, 2104, !ev[0].enabled || IsUnsigned(ev[0].message)},
-      {kEventControls[1].address, 2105, !ev[1].enabled || IsUnsigned(ev[1].address)},
-      {kEventControls[1].message, 2106, !ev[1].enabled || IsUnsigned(ev[1].message)},
-      {kEventControls[2].address, 2107, !ev[2].enabled || IsUnsigned(ev[2].address)},
-      {kEventControls[2].message, 2108, !ev[2].enabled || IsUnsigned(ev[2].message)},
+      {mail_id::kUserName, str::kInvalidUserName, HasLength(f.userName, kTextFieldMax)},
+      {mail_id::kMailAddress, str::kInvalidMailAddress, HasLength(f.mailAddress, kTextFieldMax)},
+      {mail_id::kPop3Server, str::kInvalidPop3Server, IsDottedQuad(f.pop3Server)},
+      {mail_id::kSmtpServer, str::kInvalidSmtpServer, IsDottedQuad(f.smtpServer)},
+      {mail_id::kUserId, str::kInvalidUserId, HasLength(f.userId, kTextFieldMax)},
+      {mail_id::kPassword, str::kInvalidPassword, f.password.size() <= kPasswordMax},
+      {mail_id::kReadInterval, str::kInvalidReadInterval, InRange(f.readInterval, 0, 0xFFFF)},
+      {mail_id::kEventScanTime, str::kInvalidScanTime, InRange(f.eventScanTime, kScanTimeMin, 0xFFFF)},
+      {kEventControls[0].address, str::kInvalidRunToStopAddress, !ev[0].enabled || IsUnsigned(ev[0].address)},
+      {kEventControls[0].message, str::kInvalidRunToStopMessage, !ev[0].enabled || IsUnsigned(ev[0].message)},
+      {kEventControls[1].address, str::kInvalidStopToRunAddress, !ev[1].enabled || IsUnsigned(ev[1].address)},
+      {kEventControls[1].message, str::kInvalidStopToRunMessage, !ev[1].enabled || IsUnsigned(ev[1].message)},
+      {kEventControls[2].address, str::kInvalidErrorEventAddress, !ev[2].enabled || IsUnsigned(ev[2].address)},
+      {kEventControls[2].message, str::kInvalidErrorEventMessage, !ev[2].enabled || IsUnsigned(ev[2].message)},
   };
   for (const SettingsCheck& c : checks) {
     if (c.passed) continue;

@@ -61,7 +61,7 @@ struct MailSettingsForm {
 
 MailSettingsForm LoadMailSettings(const EmailSettings& settings);
 
-// 0, or the id of the first failing edit after its message (caption 2060, error icon).
+// 0, or the id of the first failing edit after its message (caption str::kOrnaEditor, error icon).
 int CheckMailSettings(const MailSettingsForm& form, MessagePort& messages, Owner owner);
 
 // Stores a form that passed its checks. A disabled event keeps its numbers.

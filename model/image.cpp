@@ -250,13 +250,13 @@ int CheckBlockMagic(MessagePort& messages, Owner owner, int which, std::span<con
         if (text == magics[kind]) return kind;
     }
   }
-  ShowMessageById(messages, owner, 2080, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ShowMessageById(messages, owner, str::kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
   return -1;
 }
 
 int CheckBlockVersion(MessagePort& messages, Owner owner, std::span<const uint8_t> start) {
   if (start.size() >= 22 && start[20] == 2 && start[21] == 0) return 0;
-  ShowMessageById(messages, owner, 2082, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ShowMessageById(messages, owner, str::kDifferentFileVersion, str::kOrnaEditor, BoxStyle::ERROR_OK);
   return -1;
 }
 

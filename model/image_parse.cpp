@@ -14,10 +14,6 @@
 namespace orna {
 namespace {
 
-constexpr int kInvalidFile = 2080;
-constexpr int kParaChecksumError = 2077;
-constexpr int kFrameChecksumError = 2078;
-
 void Refuse(MessagePort& messages, Owner owner, int textId) {
   ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
 }
@@ -114,12 +110,12 @@ bool ContentFits(const FrameContent& content) {
 std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& messages, Owner owner,
                                            std::span<const uint8_t> block) {
   if (BlockLength(block, PARA_BLOCK, kind) != kParaBlockSize || block.size() < kParaBlockSize) {
-    Refuse(messages, owner, kInvalidFile);
+    Refuse(messages, owner, str::kInvalidFile);
     return std::nullopt;
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + kParaBlockSize);
   if (Checksum8(std::span(b).subspan(kSizeOffset)) != StoredChecksum(b.data(), kind)) {
-    Refuse(messages, owner, kParaChecksumError);
+    Refuse(messages, owner, str::kParaChecksumError);
     return std::nullopt;
   }
   if (kind == VORNA) {
@@ -133,14 +129,14 @@ std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messa
                                              std::span<const uint8_t> block, const ProjectModel& mailBase) {
   uint16_t size = BlockLength(block, FRAME_BLOCK, kind);
   if (size < FrameBodyStart(kind) || size > block.size()) {
-    Refuse(messages, owner, kInvalidFile);
+    Refuse(messages, owner, str::kInvalidFile);
     return std::nullopt;
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + size);
   // A sum of bytes does not depend on their order: the check comes first, so a
   // damaged block is reported as such whatever it damaged.
   if (Checksum8(std::span(b).subspan(kSizeOffset)) != StoredChecksum(b.data(), kind)) {
-    Refuse(messages, owner, kFrameChecksumError);
+    Refuse(messages, owner, str::kFrameChecksumError);
     return std::nullopt;
   }
 
@@ -158,7 +154,7 @@ std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messa
   sound =
       sound && reader.Groups(kind, content.groups) && (kind != VORNA || reader.Mail(content)) && ContentFits(content);
   if (!sound) {
-    Refuse(messages, owner, kInvalidFile);
+    Refuse(messages, owner, str::kInvalidFile);
     return std::nullopt;
   }
   return content;

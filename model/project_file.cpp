@@ -14,10 +14,6 @@
 namespace orna {
 namespace {
 
-constexpr int kCantOpenFile = 2125;
-constexpr int kOpenFileCaption = 2076;
-constexpr int kInvalidFile = 2080;
-constexpr int kSavePrompt = 2079;
 constexpr size_t kMaxFileSize = kParaBlockSize + kMaxBlockSize;
 
 std::string BaseName(const std::string& path) {
@@ -39,7 +35,8 @@ int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std:
   bool read = standardInput ? ReadInputBytes(path, kMaxFileSize, file, reason)
                             : ReadFileBytes(path, kMaxFileSize, file, reason);
   if (!read) {
-    ShowMessageText(messages, owner, FormatC(LoadString(kCantOpenFile), {path}), kOpenFileCaption, BoxStyle::ERROR_OK);
+    ShowMessageText(messages, owner, FormatC(LoadString(str::kCantOpenFile), {path}), str::kOpenFile,
+                    BoxStyle::ERROR_OK);
     return -1;
   }
   int result = LoadProjectImage(model, messages, owner, file, path, name);
@@ -66,7 +63,7 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
   size_t frameSize = BlockLength(frames, FRAME_BLOCK, kind);
   fits = fits && frameSize <= frames.size() && HasFrameMagic(frames, kind);
   if (!fits) {
-    ShowMessageById(messages, owner, kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageById(messages, owner, str::kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return -1;
   }
   // A damaged parameter block costs only the parameters: its message is shown and
@@ -124,7 +121,8 @@ int OpenProjectInput(ProjectModel& model, MessagePort& messages, Owner owner, co
 
 int AskSaveModified(ProjectModel& model, FileUi ui) {
   if (!model.modified) return 0;
-  int answer = ShowMessageById(ui.messages, ui.owner, kSavePrompt, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO_CANCEL);
+  int answer = ShowMessageById(ui.messages, ui.owner, str::kSaveModifiedFile, str::kOrnaEditor,
+                               BoxStyle::QUESTION_YES_NO_CANCEL);
   if (answer == BUTTON_YES) {
     if (SaveProject(model, ui, false) != 0) return -1;
   } else if (answer != BUTTON_NO) {

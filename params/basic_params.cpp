@@ -25,13 +25,15 @@ struct RangeCheck {
 
 // In the order the checks run.
 constexpr RangeCheck kRangeChecks[] = {
-    {&BasicParamsForm::stationNo, basic_ctl::kStationNo, 2131, 0, 63, false},
-    {&BasicParamsForm::retryLimit, basic_ctl::kRetryLimit, 2132, 0, 7, false},
-    {&BasicParamsForm::connectWaitTimeout, basic_ctl::kConnectWaitTimeout, 2133, 1, 320, false},
-    {&BasicParamsForm::disconnectWaitTimeout, basic_ctl::kDisconnectWaitTimeout, 2134, 1, 320, false},
-    {&BasicParamsForm::rxWaitTimeout, basic_ctl::kRxWaitTimeout, 2135, 7, 320, true},
-    {&BasicParamsForm::ttl, basic_ctl::kTtl, 2136, 1, 255, false},
-    {&BasicParamsForm::connectionNo, basic_ctl::kConnectionNo, 2137, 0, 16, false},
+    {&BasicParamsForm::stationNo, basic_ctl::kStationNo, str::kStationNoOutOfRange, 0, 63, false},
+    {&BasicParamsForm::retryLimit, basic_ctl::kRetryLimit, str::kRetryLimitOutOfRange, 0, 7, false},
+    {&BasicParamsForm::connectWaitTimeout, basic_ctl::kConnectWaitTimeout, str::kConnectWaitTimeoutOutOfRange, 1, 320,
+     false},
+    {&BasicParamsForm::disconnectWaitTimeout, basic_ctl::kDisconnectWaitTimeout, str::kDisconnectWaitTimeoutOutOfRange,
+     1, 320, false},
+    {&BasicParamsForm::rxWaitTimeout, basic_ctl::kRxWaitTimeout, str::kRxWaitTimeoutOutOfRange, 7, 320, true},
+    {&BasicParamsForm::ttl, basic_ctl::kTtl, str::kTtlOutOfRange, 1, 255, false},
+    {&BasicParamsForm::connectionNo, basic_ctl::kConnectionNo, str::kConnectionNoOutOfRange, 0, 16, false},
 };
 
 uint16_t Number(const std::string& text) { return uint16_t(ReadDialogUnsigned(text).value_or(0)); }
@@ -54,7 +56,7 @@ std::vector<std::string> MediaEntries(ModuleKind kind) {
 
 std::vector<std::string> HsLinkModeEntries(ModuleKind kind) {
   if (kind != VORNA) return {};
-  return {std::string(LoadString(2149)), std::string(LoadString(2155))};
+  return {std::string(LoadString(str::kExtendedMode)), std::string(LoadString(str::kBasicMode))};
 }
 
 BasicParamsForm LoadBasicParamsForm(const BasicParams& p, ModuleKind kind) {
@@ -118,10 +120,10 @@ int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePor
     ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
     focus = control;
   };
-  quad(form.ipAddress, basic_ctl::kIpAddress, 2063);
-  quad(form.subnetMask, basic_ctl::kSubnetMask, 2064);
-  quad(form.gateway, basic_ctl::kGateway, 2065);
-  if (kind == VORNA) quad(form.dnsServer, basic_ctl::kDnsServer, 2066);
+  quad(form.ipAddress, basic_ctl::kIpAddress, str::kInvalidIpAddress);
+  quad(form.subnetMask, basic_ctl::kSubnetMask, str::kInvalidSubnetMask);
+  quad(form.gateway, basic_ctl::kGateway, str::kInvalidGateway);
+  if (kind == VORNA) quad(form.dnsServer, basic_ctl::kDnsServer, str::kInvalidDnsServer);
 
   for (const RangeCheck& c : kRangeChecks) {
     std::optional<uint32_t> v = ReadDialogUnsigned(form.*c.field);

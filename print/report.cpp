@@ -98,7 +98,7 @@ void AddFrame(ReportDocument& doc, int slot, const FrameDef& frame) {
 }
 
 void AddGroup(ReportDocument& doc, const FrameGroup& group) {
-  Heading(doc, 2, FormatC("%s : %s", {LoadString(2129), GetText(group.name)}));
+  Heading(doc, 2, FormatC("%s : %s", {LoadString(str::kGroup), GetText(group.name)}));
   Text(doc, FormatAsciiLabel(&group));
   // Every occupied slot is printed, also one a damaged file left out of order,
   // so that the paper holds each frame the project holds.

@@ -8,15 +8,11 @@
 
 namespace orna {
 
-// Ids used by name in several places; the rest are used by number where they occur.
+// The name of every id, made from res/string_list.h.
 namespace str {
-inline constexpr int kCantOpenPort = 2000;
-inline constexpr int kCommunicationError = 2001;
-inline constexpr int kTimeOut = 2007;
-inline constexpr int kNoResponse = 2008;
-inline constexpr int kOrnaEditor = 2060;  // the caption of every editing message
-inline constexpr int kTitle = 2071;
-inline constexpr int kAddLine = 2148;
+#define ORNA_STRING(id, name, text) inline constexpr int name = id;
+#include "res/string_list.h"
+#undef ORNA_STRING
 }  // namespace str
 
 // The text of an id, in the user's language once a translation was handed over
