@@ -40,7 +40,8 @@ const char kUsageText[] =
     "  --trace   log every byte on the line to stderr (it includes the module image,\n"
     "            e-mail password too)\n"
     "  --help    this text\n"
-    "Ctrl-C during a transfer cancels it as the progress window's Cancel does.\n"
+    "Ctrl-C cancels what runs (as the progress window's Cancel does) and still disconnects;\n"
+    "a second Ctrl-C ends the program at once.\n"
     "Exit status: 0 done, 1 the operation failed, 2 bad usage.\n";
 
 // Where a command writes: its results on out, messages and usage errors on err.
@@ -78,11 +79,11 @@ std::optional<int16_t> ParseCpu(const std::optional<std::string>& text) {
 
 // The ports of a command on the terminal.
 struct Terminal {
-  explicit Terminal(Streams io) : messages(io.err, true) {}
+  explicit Terminal(Streams io) : err(io.err), messages(io.err, true) {}
+  std::ostream& err;
   cli::TerminalMessages messages;
   TerminalProgress progress;
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress};
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), progress};
 };
 
 void PrepareLine(bool trace) {
@@ -94,7 +95,8 @@ void PrepareLine(bool trace) {
 }
 
 // Connects, runs the work, disconnects; the status of the work, or 1 when the
-// disconnect failed after it.
+// disconnect failed after it. A Ctrl-C cancels what runs, connect included, and the
+// disconnect follows all the same.
 template <typename Work>
 int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) {
   LinkState state;
@@ -102,10 +104,29 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   state.CpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
-  if (Connect(state, t.link, chooser, menu) != 0) return kFailed;
-  t.ctx.commId = state.CommId;
+  LinkContext link = LinkOf(state, t.messages, nullptr, SteadyTicks());
+  InterruptGuard interrupt;
+  interrupt.Watch(state.link);
+  t.ctx.link = &state.link;
+  auto cancelled = [&] {
+    if (!interrupt.Interrupted()) return false;
+    t.err << "Cancelled.\n" << std::flush;
+    state.link.ClearCancel();
+    return true;
+  };
+  if (Connect(state, link, chooser, menu) != 0) {
+    if (!cancelled()) return kFailed;
+    // The PLC may have taken the connect request before the Ctrl-C: it is told
+    // goodbye, after its reply to the connect is out of the way.
+    if (state.link.Open(LinkPortName(state))) {
+      state.link.MarkAbandoned();
+      Disconnect(state, link, menu);
+    }
+    return kFailed;
+  }
   int status = work();
-  if (Disconnect(state, t.link, menu) != 0) return kFailed;
+  if (cancelled()) status = kFailed;
+  if (Disconnect(state, link, menu) != 0) return kFailed;
   return status;
 }
 
@@ -247,11 +268,17 @@ int RemoteCommand(const std::vector<std::string>& args, Streams io) {
   Terminal t(io);
   LinkState state;
   state.portOverride = *port;
+  Link line;
+  InterruptGuard interrupt;
+  interrupt.Watch(line);
   if (write) {
-    int r = RemoteWrite(form, state, t.messages, nullptr, SteadyTicks());
+    int r = RemoteWrite(form, state, line, t.messages, nullptr, SteadyTicks());
+    if (interrupt.Interrupted()) t.err << "Cancelled.\n" << std::flush;
     return r == 0 ? kDone : r == -1 ? kFailed : kUsage;
   }
-  if (RemoteRead(form, state, t.messages, nullptr, SteadyTicks()) != 0) return kFailed;
+  int r = RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks());
+  if (interrupt.Interrupted()) t.err << "Cancelled.\n" << std::flush;
+  if (r != 0) return kFailed;
   io.out << "Self Station: " << form.self << "\nMother Station: " << form.mother
          << "\nTx Interval (msec): " << form.interval
          << "\nEmergency Data: " << (form.emergency < 0 ? "(none)" : EmergencyText(form.emergency))

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ports/event_pump.h"
 
@@ -25,9 +26,12 @@ class QtProgressWindow final : public ProgressWindow {
 
   // The window while it is open, else nullptr.
   QDialog* Window() const;
+  // Also run by Cancel, after the flag is set (windows opened from now on).
+  void SetCancelAction(std::function<void()> action) { cancelAction_ = std::move(action); }
 
  private:
   QPointer<QDialog> window_;
+  std::function<void()> cancelAction_;
 };
 
 class QtEventPump final : public EventPump {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "online/window_thread.h"
 #include "views/dialog_support.h"
 
 namespace orna {
@@ -74,14 +75,19 @@ void RemoteDialog::Read() {
   if (busy_) return;
   busy_ = true;
   RemoteForm form = Form();
-  if (RemoteRead(form, link_, messages_, static_cast<QWidget*>(this), SteadyTicks()) == 0) ShowForm(form);
+  int result = -1;
+  RunOffThread([&] { result = RemoteRead(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); });
+  if (result == 0) ShowForm(form);
   busy_ = false;
 }
 
 void RemoteDialog::Write() {
   if (busy_) return;
   busy_ = true;
-  int result = RemoteWrite(Form(), link_, messages_, static_cast<QWidget*>(this), SteadyTicks());
+  const RemoteForm form = Form();
+  int result = -1;
+  RunOffThread(
+      [&] { result = RemoteWrite(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); });
   if (result > 0) {
     if (auto* edit = FindControl<QLineEdit>(this, result)) {
       edit->setFocus();

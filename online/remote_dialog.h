@@ -1,10 +1,12 @@
 // Dialog 1000 "Remote Setting": the module's remote parameters, read and written
-// on a channel of their own. Starts with the defaults at every opening.
+// on a link of their own, off the window's thread. Starts with the defaults at
+// every opening.
 #pragma once
 
 #include <QDialog>
 
 #include "online/remote.h"
+#include "online/window_thread.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +26,8 @@ class RemoteDialog final : public QDialog {
   void Write();
 
   LinkState& link_;
-  MessagePort& messages_;
+  WindowThreadMessages messages_;
+  Link line_;  // opened for each exchange
   bool busy_ = false;
   QLineEdit* self_ = nullptr;
   QLineEdit* mother_ = nullptr;

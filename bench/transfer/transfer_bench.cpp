@@ -1,12 +1,18 @@
 // Writing and reading the largest frame block through orna-sim: how close the
 // transfer comes to the time the bytes need on the line, and what it costs the tool.
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "link/connection.h"
 #include "link/serial_port_channel.h"
@@ -22,25 +28,49 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Counts the bytes that cross the line in both directions.
+// The tool's reaction times: from the wake-up that brought a reply's last byte in
+// to the write of the next request, in microseconds.
+struct Reactions {
+  std::vector<double> samples;
+  Clock::time_point lastByteSeen{};
+  bool pending = false;
+};
+
+// Counts the bytes that cross the line in both directions and times the reactions.
 class CountingChannel final : public CommChannel {
  public:
-  CountingChannel(std::unique_ptr<CommChannel> inner, uint64_t& sent, uint64_t& received)
-      : inner_(std::move(inner)), sent_(sent), received_(received) {}
+  CountingChannel(std::unique_ptr<CommChannel> inner, uint64_t& sent, uint64_t& received, Reactions& reactions)
+      : inner_(std::move(inner)), sent_(sent), received_(received), reactions_(reactions) {}
   int Open() override { return inner_->Open(); }
   int Close() override { return inner_->Close(); }
   int Write(const uint8_t* b, size_t n) override {
+    if (reactions_.pending) {
+      reactions_.samples.push_back(
+          std::chrono::duration<double, std::micro>(Clock::now() - reactions_.lastByteSeen).count());
+      reactions_.pending = false;
+    }
     int r = inner_->Write(b, n);
     sent_ += n;
     return r;
   }
   int Read(uint8_t* b, size_t n) override {
     int r = inner_->Read(b, n);
-    if (r > 0) received_ += uint64_t(r);
+    if (r > 0) {
+      received_ += uint64_t(r);
+      if (b[r - 1] == EOT) {
+        reactions_.lastByteSeen = woke_;
+        reactions_.pending = true;
+      }
+    }
+    return r;
+  }
+  void AttachWaker(Waker* waker) override { inner_->AttachWaker(waker); }
+  WaitResult WaitForBytes(int ms) override {
+    WaitResult r = inner_->WaitForBytes(ms);
+    woke_ = Clock::now();
     return r;
   }
   int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
-  WaitResult WaitForBytes(int ms) override { return inner_->WaitForBytes(ms); }
   std::string OpenError() const override { return inner_->OpenError(); }
   void DiscardInput() override { inner_->DiscardInput(); }
 
@@ -48,6 +78,8 @@ class CountingChannel final : public CommChannel {
   std::unique_ptr<CommChannel> inner_;
   uint64_t& sent_;
   uint64_t& received_;
+  Reactions& reactions_;
+  Clock::time_point woke_ = Clock::now();
 };
 
 double CpuSeconds() {
@@ -61,27 +93,36 @@ struct Figures {
   uint64_t bytes = 0;
   size_t chunks = 0;
   bool ok = false;
+  double reactionP50 = 0, reactionP99 = 0;  // microseconds
 };
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
 
 class Session {
  public:
   explicit Session(const std::string& device) {
     SetChannelFactory([this](const std::string& d) {
-      return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_);
+      return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_, reactions_);
     });
     state_.portOverride = device;
     connected_ = Connect(state_, link_, chooser_, menu_) == 0;
-    ctx_.commId = state_.CommId;
   }
   ~Session() {
     if (connected_) Disconnect(state_, link_, menu_);
   }
   bool connected() const { return connected_; }
+  Reactions& reactions() { return reactions_; }
   std::string LastMessage() const { return messages_.shown.empty() ? "" : messages_.shown.back().text; }
 
   template <typename Transfer>
   Figures Measure(size_t chunks, Transfer transfer) {
     Figures f;
+    reactions_.samples.clear();
+    reactions_.pending = false;
     uint64_t before = sent_ + received_;
     double cpu0 = CpuSeconds();
     auto t0 = Clock::now();
@@ -90,17 +131,20 @@ class Session {
     f.cpu = CpuSeconds() - cpu0;
     f.bytes = sent_ + received_ - before;
     f.chunks = chunks;
+    f.reactionP50 = Percentile(reactions_.samples, 0.50);
+    f.reactionP99 = Percentile(reactions_.samples, 0.99);
     return f;
   }
 
  private:
   uint64_t sent_ = 0, received_ = 0;
+  Reactions reactions_;
   testing::ScriptedMessages messages_;
   LinkState state_;
-  LinkContext link_{messages_, nullptr, SteadyTicks()};
+  LinkContext link_ = LinkOf(state_, messages_, nullptr, SteadyTicks());
   FixedCpuChooser chooser_{0};
   NoLinkMenu menu_;
-  OnlineContext ctx_{messages_, nullptr, SteadyTicks(), NoEvents(), NoProgress()};
+  OnlineContext ctx_{messages_, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &state_.link};
   bool connected_ = false;
 };
 
@@ -113,15 +157,17 @@ void Report(const char* what, const Figures& f, long baud) {
     double line = double(f.bytes) * 10.0 / double(baud);
     std::printf(
         "%-28s %6zu chunks %8llu bytes  wall %7.3f s  line %7.3f s  ratio %.4f (target <= 1.03)  "
-        "cpu %.2f %% of wall (target < 2 %%)\n",
-        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall);
+        "cpu %.2f %% of wall (target < 2 %%)  reaction p50 %.0f us p99 %.0f us (target p99 < 1000)\n",
+        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall, f.reactionP50,
+        f.reactionP99);
   } else {
-    std::printf("%-28s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk\n", what, f.chunks,
-                1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks));
+    std::printf(
+        "%-28s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk  reaction p50 %.0f us p99 %.0f us\n",
+        what, f.chunks, 1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks), f.reactionP50, f.reactionP99);
   }
 }
 
-int RunAt(long baud, ModuleKind kind) {
+int RunAt(long baud, ModuleKind kind, const char* machine) {
   testing::TempDir dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
@@ -143,8 +189,8 @@ int RunAt(long baud, ModuleKind kind) {
   const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
   const size_t chunks = (length + 59) / 60;
   const char* kindName = kind == VORNA ? "VORNA" : "ORNA";
-  std::printf("%s frame block of %u bytes, %s\n", kindName, length,
-              baud ? ("paced at " + std::to_string(baud) + " baud").c_str() : "unpaced");
+  std::printf("%s frame block of %u bytes, %s, %s machine\n", kindName, length,
+              baud ? ("paced at " + std::to_string(baud) + " baud").c_str() : "unpaced", machine);
   Figures w = session.Measure(chunks, [&](OnlineContext& ctx) { return WriteBlock(ctx, 0, "44", block, length); });
   Report("  write", w, baud);
   ProjectModel back;
@@ -162,12 +208,43 @@ int RunAt(long baud, ModuleKind kind) {
 }  // namespace
 }  // namespace orna
 
+// Busy processes, one per processor, for the run under load; stopped with the object.
+class Load {
+ public:
+  explicit Load(unsigned processes) {
+    for (unsigned i = 0; i < processes; ++i) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        volatile uint64_t spin = 0;
+        for (;;) spin = spin + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~Load() {
+    for (pid_t pid : pids_) ::kill(pid, SIGKILL);
+    for (pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   orna::InstallSerialPortChannels();
+  // --quick: the paced write and read only, without and with load.
+  const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   int status = 0;
-  status |= orna::RunAt(38400, orna::ORNA);
-  status |= orna::RunAt(0, orna::ORNA);
-  status |= orna::RunAt(0, orna::VORNA);
+  status |= orna::RunAt(38400, orna::ORNA, "idle");
+  {
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    Load load(processors);
+    std::printf("(%u busy processes)\n", processors);
+    status |= orna::RunAt(38400, orna::ORNA, "loaded");
+  }
+  if (quick) return status;
+  status |= orna::RunAt(0, orna::ORNA, "idle");
+  status |= orna::RunAt(0, orna::VORNA, "idle");
   return status;
 }

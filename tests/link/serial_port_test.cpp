@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "link/link.h"
 #include "link/serial_port_channel.h"
 #include "support/qt_app.h"
 
@@ -133,7 +134,7 @@ TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
   EXPECT_EQ(channel->WaitForBytes(5000), WaitResult::LINE_LOST);
 }
 
-TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
+TEST(PortChannels, LinkOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
   testing::TestApp<QCoreApplication>();
   InstallSerialPortChannels();
   // The trace carries the module image (the e-mail password too): off by default.
@@ -142,9 +143,9 @@ TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
   EXPECT_TRUE(TraceOn());
   EnableLinkTrace(false);
   EXPECT_FALSE(TraceOn());
-  EXPECT_EQ(CommOpen("/dev/orna-no-such-port", 1024, 512), -1);
-  EXPECT_NE(CommOpenError().find("/dev/orna-no-such-port"), std::string::npos);
-  CommClose(-1);
+  Link link;
+  EXPECT_FALSE(link.Open("/dev/orna-no-such-port"));
+  EXPECT_NE(link.OpenError().find("/dev/orna-no-such-port"), std::string::npos);
 }
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     // Slot 4 gets a frame block to read back.
     ProjectModel source = testing::SmallProject(ORNA);
     ScriptedMessages quiet;
-    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), link.CommId};
+    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &link.link};
     ASSERT_EQ(PressWrite(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0)
         << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
@@ -234,7 +234,10 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
   ASSERT_EQ(back.GroupCount(), 1);
   EXPECT_EQ(GetText(back.groups[0].name), "Old");
   EXPECT_FALSE(back.modified);
-  EXPECT_EQ(WaitForSubCommands('*').substr(before), "4*");
+  // The Cancel came while the reply to the first or the second request was awaited:
+  // the wait ends there and the cancel request follows.
+  const std::string sent = WaitForSubCommands('*').substr(before);
+  EXPECT_TRUE(sent == "4*" || sent == "44*") << sent;
 }
 
 }  // namespace

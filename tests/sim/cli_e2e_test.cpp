@@ -63,7 +63,7 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
       {"2:silent", "No Response: Time out error", true},
       {"1:noeot", "Communication Error: Can't open port", false},
       {"1:badbcc", "Response ACK: BCC isn't coincident!!", false},
-      {"2:hangup", "No Response: Time out error", false},
+      {"2:hangup", "No Response: The port was closed", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);

@@ -37,13 +37,13 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   LinkState state;
   state.portOverride = sim.device();
   state.CpuMode = 1;
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
   Menu menu;
   ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0);
   EXPECT_EQ(menu.label, "CPU : Redundancy-A");
 
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
   ASSERT_EQ(PressWrite(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   CloseWriteDialog(model);
