@@ -25,6 +25,7 @@ bool Link::Open(std::string_view portName) {
   Close();
   openError_.clear();
   abandoned_ = false;
+  quietMs_ = 0;
   const std::string device = ResolvePortDevice(portName, PortProfile());
   if (device.empty()) {
     openError_ = "\"" + std::string(portName) + "\" names no serial port";
@@ -69,6 +70,7 @@ void Link::SettleLine(Ticks& ticks) {
   if (!channel_) return;
   if (abandoned_) {
     abandoned_ = false;
+    const int quietMs = std::exchange(quietMs_, 0);
     const uint32_t start = ticks.NowMs();
     bool ended = false;
     int wakes = 0;
@@ -77,7 +79,7 @@ void Link::SettleLine(Ticks& ticks) {
       int n = channel_->Read(piece, sizeof piece);
       for (int i = 0; i < n; ++i) ended = ended || piece[i] == EOT;
       if (n > 0) continue;
-      WaitResult r = channel_->WaitForBytes(kQuietLineMs);
+      WaitResult r = channel_->WaitForBytes(quietMs);
       // A Cancel does not end the settling (the next request needs a clean line too),
       // but a wait that keeps ending early counts as quiet.
       if (r == WaitResult::WOKEN && ++wakes > 1) break;

@@ -16,6 +16,13 @@ namespace orna {
 
 class Ticks;
 
+// How long the line must stay quiet for a given-up reply to count as not coming: after
+// a Cancel the module is usually answering already; after a time-out it is late, so
+// it gets longer. And the longest a settle may take.
+inline constexpr int kQuietLineMs = 250;
+inline constexpr int kQuietAfterTimeOutMs = 1000;
+inline constexpr uint32_t kSettleLimitMs = 3000;
+
 class Link {
  public:
   Link() = default;
@@ -46,7 +53,11 @@ class Link {
   void ClearCancel() { waker_.Reset(); }
 
   // An exchange was given up (time-out, cancel): its reply may still be on its way.
-  void MarkAbandoned() { abandoned_ = true; }
+  // The line counts as quiet once no byte came for quietMs.
+  void MarkAbandoned(int quietMs = kQuietLineMs) {
+    abandoned_ = true;
+    if (quietMs > quietMs_) quietMs_ = quietMs;
+  }
   bool Abandoned() const { return abandoned_; }
   // Before a request: when an exchange was given up, reads and drops its late reply,
   // up to its EOT or until the line stays quiet; then drops whatever else waits.
@@ -57,11 +68,7 @@ class Link {
   std::string openError_;
   Waker waker_;
   bool abandoned_ = false;
+  int quietMs_ = 0;
 };
-
-// How long the line must stay quiet for a given-up reply to count as not coming,
-// and the longest a settle may take.
-inline constexpr int kQuietLineMs = 250;
-inline constexpr uint32_t kSettleLimitMs = 3000;
 
 }  // namespace orna

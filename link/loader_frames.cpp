@@ -125,7 +125,7 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
       break;
     }
   }
-  link.link.MarkAbandoned();
+  link.link.MarkAbandoned(kQuietAfterTimeOutMs);
   if (lost)
     ShowMessageText(link.messages, link.owner, kPortClosedText, timeoutCaptionId, BoxStyle::INFORMATION_OK);
   else

@@ -204,6 +204,33 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteSilently) {
   EXPECT_EQ(WaitForSubCommands('*'), "12*");
 }
 
+// The module takes the first chunk and stays silent. While the write waits for the
+// reply the window goes on taking events, and its Cancel ends the wait as a Cancel,
+// not after ten seconds as a time-out.
+TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) {
+  Connect({"--fault", "3:silent"});  // 1 connect, 2 stop request, 3 first chunk
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::SmallProject(ORNA);
+  WriteDialogChoice() = {};
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              // This runs from the window's event loop while the write waits on the line.
+              DuringTransfer canceller(dialog, [this](QDialog& d, QDialog& progress) {
+                // The chunk has reached the module: the write is waiting for its reply.
+                EXPECT_EQ(WaitForSubCommands('2'), "12");
+                EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
+                ClickControl(progress, 803);
+                EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
+              });
+              PressTransfer(dialog, 0, 305);
+              EXPECT_TRUE(canceller.Ran());
+              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+            });
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2024}) << "no time-out box, no other message";
+  // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
+  EXPECT_EQ(WaitForSubCommands(')'), "12)");
+}
+
 TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItWas) {
   Connect({"--baud", "38400"});
   ASSERT_FALSE(HasFatalFailure());
