@@ -52,7 +52,8 @@ class CommandHost {
   virtual void RunPortDialog() = 0;
   virtual void Connect() = 0;
   virtual void Disconnect() = 0;
-  virtual void RunReadDialog() = 0;
+  // True when something read was taken into the project (false: Cancel, or nothing read).
+  virtual bool RunReadDialog() = 0;
   // The e-mail event-message check before a write; false after its message.
   virtual bool CheckEventMessages() = 0;
   virtual void RunWriteDialog() = 0;

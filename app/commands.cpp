@@ -168,12 +168,15 @@ void Shell::Dispatch(int id, int code) {
     case CMD_DISCONNECT:
       host.Disconnect();
       break;
-    case CMD_READ:
+    case CMD_READ: {
+      // A read dialog left without reading anything gives the project back as it was.
+      ProjectModel kept = model_;
       if (NewProject(model_, Ui()) != 0) break;
       RefreshWindow();
-      host.RunReadDialog();
+      if (!host.RunReadDialog()) model_ = std::move(kept);
       RefreshWindow();
       break;
+    }
     case CMD_WRITE:
       if (host.CheckEventMessages()) host.RunWriteDialog();
       break;

@@ -353,7 +353,7 @@ bool MainWindow::RunBasicParams() { return subsystems_.BasicParams(this); }
 void MainWindow::RunPortDialog() { subsystems_.PortDialog(this); }
 void MainWindow::Connect() { subsystems_.Connect(this); }
 void MainWindow::Disconnect() { subsystems_.Disconnect(this); }
-void MainWindow::RunReadDialog() { subsystems_.ReadDialog(this); }
+bool MainWindow::RunReadDialog() { return subsystems_.ReadDialog(this); }
 bool MainWindow::CheckEventMessages() { return subsystems_.CheckEventMessages(); }
 void MainWindow::RunWriteDialog() { subsystems_.WriteDialog(this); }
 void MainWindow::RunRemoteDialog() { subsystems_.RemoteDialog(this); }

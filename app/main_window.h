@@ -60,7 +60,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void RunPortDialog() override;
   void Connect() override;
   void Disconnect() override;
-  void RunReadDialog() override;
+  bool RunReadDialog() override;
   bool CheckEventMessages() override;
   void RunWriteDialog() override;
   void RunRemoteDialog() override;

@@ -88,7 +88,7 @@ class SubsystemViews final : public Subsystems {
     });
   }
 
-  void ReadDialog(QWidget* parent) override { RunReadDialog(parent, model_, link_, messages_); }
+  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_); }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_); }
   void RemoteDialog(QWidget* parent) override { RunRemoteDialog(parent, link_, messages_); }

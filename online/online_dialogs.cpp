@@ -54,9 +54,15 @@ void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messa
   CloseWriteDialog(model);
 }
 
-void RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
+bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
+  bool taken = false;
   RunTransferDialog(parent, 2118, ReadDialogChoice(), link, messages,
-                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressRead(model, choice, ctx); });
+                    [&](const TransferChoice& choice, OnlineContext& ctx) {
+                      ReadOutcome outcome;
+                      PressRead(model, choice, ctx, {}, &outcome);
+                      taken = taken || outcome.taken > 0;
+                    });
+  return taken;
 }
 
 void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages) {

@@ -140,7 +140,10 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
   return block && TakeBlock(model, ctx, areaCode, *block, options);
 }
 
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options) {
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
+              ReadOutcome* outcome) {
+  ReadOutcome ignored;
+  ReadOutcome& result = outcome ? *outcome : ignored;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL) !=
@@ -148,10 +151,12 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
     return -1;
   if (option != OPTION_FRAMES) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), options)) return -1;
+    ++result.taken;
     Info(ctx, 2042, 2043);
   }
   if (option != OPTION_PARAMS) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), options)) return -1;
+    ++result.taken;
     Info(ctx, 2044, 2045);
     model.modified = true;
   }

@@ -57,9 +57,15 @@ bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCod
 bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
                const ReadOptions& options = {});
 
+// How far a press of the Read button came.
+struct ReadOutcome {
+  int taken = 0;  // blocks taken into the project
+};
+
 // The Read button: confirmation, then the block(s) of the option with their
 // "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
 // was read, -1 otherwise.
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {});
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {},
+              ReadOutcome* outcome = nullptr);
 
 }  // namespace orna

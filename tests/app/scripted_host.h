@@ -32,6 +32,7 @@ class ScriptedHost : public CommandHost {
   int typeAnswer = -1;  // RunTypeDialog
   bool editorResult = false;
   bool checkResult = true;
+  bool readTakes = true;                // what the read dialog answers
   std::function<bool()> onFrameEditor;  // runs instead of returning editorResult
   std::function<bool()> onGroupCommand;
 
@@ -82,7 +83,7 @@ class ScriptedHost : public CommandHost {
   void RunPortDialog() override { log.push_back("Port"); }
   void Connect() override { log.push_back("Connect"); }
   void Disconnect() override { log.push_back("Disconnect"); }
-  void RunReadDialog() override { log.push_back("Read"); }
+  bool RunReadDialog() override { return Log("Read", readTakes); }
   bool CheckEventMessages() override { return Log("CheckEventMessages", checkResult); }
   void RunWriteDialog() override {
     log.push_back("Write");

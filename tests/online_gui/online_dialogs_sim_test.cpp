@@ -84,7 +84,8 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   back.moduleKind = GetParam();
   back.groups.push_back(testing::MakeGroup("Old", 1));
   messages.Clear();
-  WithModal([&] { RunReadDialog(nullptr, back, link, messages); },
+  bool taken = false;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
               EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Read");
@@ -94,6 +95,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               PressTransfer(dialog, 7, 307);
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << qPrintable(sim->Log());
+  EXPECT_TRUE(taken);
   EXPECT_TRUE(back.modified);
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(project));
   ASSERT_EQ(back.GroupCount(), project.GroupCount());
@@ -122,11 +124,13 @@ TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 306)->isChecked());
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
             });
-  WithModal([&] { RunReadDialog(nullptr, project, link, messages); },
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
             });
+  EXPECT_FALSE(taken) << "a read dialog left with its Cancel took nothing";
 }
 
 // Runs `whileRunning` once, from the event pump of the running transfer, as soon as
@@ -247,7 +251,8 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
   back.groups.push_back(testing::MakeGroup("Old", 1));
   back.currentGroup = 0;
   ReadDialogChoice() = {};
-  WithModal([&] { RunReadDialog(nullptr, back, link, messages); },
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
                 EXPECT_EQ(progress.windowTitle(), "Receiving");
@@ -258,6 +263,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
               EXPECT_TRUE(canceller.Ran());
             });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{2036});
+  EXPECT_FALSE(taken);
   ASSERT_EQ(back.GroupCount(), 1);
   EXPECT_EQ(GetText(back.groups[0].name), "Old");
   EXPECT_FALSE(back.modified);
