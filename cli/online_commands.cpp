@@ -13,6 +13,7 @@
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
 #include "link/connection.h"
+#include "link/line_priority.h"
 #include "link/serial_port_channel.h"
 #include "model/project_file.h"
 #include "online/memory.h"
@@ -293,6 +294,7 @@ int RunOnline(std::string_view command, const std::vector<std::string>& args, St
   static char name[] = "orna";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  PreferPromptWakeUps();
   if (command == "write") return WriteCommand(args, io);
   if (command == "read") return ReadCommand(args, io);
   if (command == "memory") return MemoryCommand(args, io);

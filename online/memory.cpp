@@ -49,6 +49,7 @@ std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint
   uint32_t address = start, received = 0;
   for (int requests = 0; requests < kPageRequests && address <= kMaxMemoryAddress;) {
     ctx.events.ProcessPending();
+    if (ctx.CancelRequested()) return std::nullopt;
     SendLoaderFrame(link, 'z', MemoryReadBody(slot, address));
     ++requests;
     address += kMemoryRequestBytes;

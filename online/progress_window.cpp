@@ -1,7 +1,6 @@
 #include "online/progress_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +87,5 @@ void QtProgressWindow::Close() {
 }
 
 QDialog* QtProgressWindow::Window() const { return window_.data(); }
-
-void QtEventPump::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 }  // namespace orna

@@ -1,5 +1,5 @@
-// The Qt side of a running transfer: the progress window (dialog 112) and the
-// event pump that keeps it painting and taking Cancel between chunks.
+// The Qt side of a running transfer: the progress window (dialog 112). It lives on
+// the window's thread; the transfer reaches it through WindowThreadProgress.
 #pragma once
 
 #include <QPointer>
@@ -32,11 +32,6 @@ class QtProgressWindow final : public ProgressWindow {
  private:
   QPointer<QDialog> window_;
   std::function<void()> cancelAction_;
-};
-
-class QtEventPump final : public EventPump {
- public:
-  void ProcessPending() override;
 };
 
 }  // namespace orna

@@ -63,6 +63,8 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     Info(ctx, kInsufficientMemory, kSystemError);
     return std::nullopt;
   }
+  // A Cancel that came before the first request leaves nothing to cancel on the module.
+  if (ctx.CancelRequested()) return std::nullopt;
   const std::span<const uint8_t> whole(buffer.get(), kMaxBlockSize);
   const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
   const char cancelCommand = which == PARA_BLOCK ? ')' : '*';

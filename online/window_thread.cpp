@@ -5,11 +5,14 @@
 #include <QThread>
 #include <thread>
 
+#include "link/line_priority.h"
+
 namespace orna {
 
 void RunOffThread(const std::function<void()>& work) {
   QEventLoop loop;
   std::thread worker([&] {
+    PreferPromptWakeUps();
     work();
     // Queued: if the loop has not started yet, it ends as soon as it does.
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

@@ -61,6 +61,8 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType) {
 
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length) {
+  // A Cancel that came before the first chunk leaves nothing to cancel on the module.
+  if (ctx.CancelRequested()) return false;
   LinkContext link = ctx.Line();
   bool cancel = false;
   ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(kSendingStatus), &cancel);
@@ -115,7 +117,7 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
       BUTTON_OK)
     return -1;
-  if (!SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
+  if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
   // Each block the option names, the parameter block first; each one written is told.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "link/connection.h"
+#include "link/line_priority.h"
 #include "link/serial_port_channel.h"
 #include "model/image.h"
 #include "online/read.h"
@@ -93,8 +94,26 @@ struct Figures {
   uint64_t bytes = 0;
   size_t chunks = 0;
   bool ok = false;
-  double reactionP50 = 0, reactionP99 = 0;  // microseconds
+  double reactionP50 = 0, reactionP99 = 0;  // microseconds, the tool's own part
+  // From the simulator: a reply's last byte to the next request's first byte, and how
+  // late the simulator itself was with that last byte.
+  double lineP50 = 0, lineP99 = 0, simLateP99 = 0;
 };
+
+// The simulator's timing lines ("reaction lateness", microseconds) after the first `skip`.
+void ReadSimTiming(const std::string& path, size_t skip, std::vector<double>& reaction, std::vector<double>& late,
+                   size_t& lines) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return;
+  long long r = 0, l = 0;
+  lines = 0;
+  while (std::fscanf(f, "%lld %lld", &r, &l) == 2) {
+    if (lines++ < skip) continue;
+    reaction.push_back(double(r));
+    late.push_back(double(l));
+  }
+  std::fclose(f);
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -119,8 +138,11 @@ class Session {
   std::string LastMessage() const { return messages_.shown.empty() ? "" : messages_.shown.back().text; }
 
   template <typename Transfer>
-  Figures Measure(size_t chunks, Transfer transfer) {
+  Figures Measure(size_t chunks, const std::string& simTiming, Transfer transfer) {
     Figures f;
+    std::vector<double> lineReaction, simLate;
+    size_t timingLines = 0;
+    ReadSimTiming(simTiming, ~size_t(0), lineReaction, simLate, timingLines);
     reactions_.samples.clear();
     reactions_.pending = false;
     uint64_t before = sent_ + received_;
@@ -133,6 +155,11 @@ class Session {
     f.chunks = chunks;
     f.reactionP50 = Percentile(reactions_.samples, 0.50);
     f.reactionP99 = Percentile(reactions_.samples, 0.99);
+    size_t skip = timingLines;
+    ReadSimTiming(simTiming, skip, lineReaction, simLate, timingLines);
+    f.lineP50 = Percentile(lineReaction, 0.50);
+    f.lineP99 = Percentile(lineReaction, 0.99);
+    f.simLateP99 = Percentile(simLate, 0.99);
     return f;
   }
 
@@ -156,21 +183,30 @@ void Report(const char* what, const Figures& f, long baud) {
   if (baud) {
     double line = double(f.bytes) * 10.0 / double(baud);
     std::printf(
-        "%-28s %6zu chunks %8llu bytes  wall %7.3f s  line %7.3f s  ratio %.4f (target <= 1.03)  "
-        "cpu %.2f %% of wall (target < 2 %%)  reaction p50 %.0f us p99 %.0f us (target p99 < 1000)\n",
-        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall, f.reactionP50,
-        f.reactionP99);
+        "%-8s %6zu chunks %8llu bytes  wall %7.3f s  line %7.3f s  ratio %.4f (target <= 1.03)  "
+        "cpu %.2f %% of wall (target < 2 %%)\n",
+        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall);
   } else {
-    std::printf(
-        "%-28s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk  reaction p50 %.0f us p99 %.0f us\n",
-        what, f.chunks, 1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks), f.reactionP50, f.reactionP99);
+    std::printf("%-8s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk\n", what, f.chunks,
+                1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks));
   }
+  std::printf(
+      "         reaction, reply's last byte to the next request's first byte: p50 %.0f us  p99 %.0f us "
+      "(target p99 < 1000)\n"
+      "         of it the tool's own, wake-up to request: p50 %.0f us  p99 %.0f us; the simulator's "
+      "own lateness p99 %.0f us\n",
+      f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99);
 }
 
 int RunAt(long baud, ModuleKind kind, const char* machine) {
   testing::TempDir dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
+  const std::string simTiming = dir / "timing.txt";
+  options.push_back("--timing");
+  options.push_back(simTiming);
+  // The simulator stands for the module's hardware, which has no scheduler to wait for.
+  options.push_back("--prompt");
   testing::Sim sim(dir, options);
   if (sim.device().empty()) {
     std::fprintf(stderr, "bench: orna-sim did not start (%s)\n", testing::SimPath().c_str());
@@ -191,11 +227,12 @@ int RunAt(long baud, ModuleKind kind, const char* machine) {
   const char* kindName = kind == VORNA ? "VORNA" : "ORNA";
   std::printf("%s frame block of %u bytes, %s, %s machine\n", kindName, length,
               baud ? ("paced at " + std::to_string(baud) + " baud").c_str() : "unpaced", machine);
-  Figures w = session.Measure(chunks, [&](OnlineContext& ctx) { return WriteBlock(ctx, 0, "44", block, length); });
+  Figures w =
+      session.Measure(chunks, simTiming, [&](OnlineContext& ctx) { return WriteBlock(ctx, 0, "44", block, length); });
   Report("  write", w, baud);
   ProjectModel back;
   back.moduleKind = kind;
-  Figures r = session.Measure(chunks, [&](OnlineContext& ctx) { return ReadBlock(back, ctx, 0, "44"); });
+  Figures r = session.Measure(chunks, simTiming, [&](OnlineContext& ctx) { return ReadBlock(back, ctx, 0, "44"); });
   Report("  read", r, baud);
   ProjectModel original = testing::LargestProject(kind);
   if (r.ok && BuildFrameBlock(back) != BuildFrameBlock(original)) {
@@ -233,6 +270,9 @@ class Load {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   orna::InstallSerialPortChannels();
+  // As the tool does: the line's waits ask for prompt wake-ups.
+  const bool prompt = orna::PreferPromptWakeUps();
+  std::printf("prompt wake-ups for the tool and the simulator: %s\n", prompt ? "yes" : "not allowed here");
   // --quick: the paced write and read only, without and with load.
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   int status = 0;
