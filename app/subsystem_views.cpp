@@ -109,7 +109,7 @@ class SubsystemViews final : public Subsystems {
     WindowThreadMessages shown(messages_);
     LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
     link_.link.ClearCancel();
-    RunOffThread([&] { operation(context); });
+    RunOffThread([&] { operation(context); }, &link_.link);
     linkBusy_ = false;
   }
 

@@ -76,7 +76,7 @@ void MemoryDialog::Press(MemoryButton button) {
   const int slot = slots_->currentIndex();
   int result = -1;
   if (ctx_.link) ctx_.link->ClearCancel();
-  RunOffThread([&] { result = PressMemoryButton(button, slot, address, ctx_, dump_); });
+  RunOffThread([&] { result = PressMemoryButton(button, slot, address, ctx_, dump_); }, ctx_.link);
   address_->setText(QString::fromStdString(address));
   if (result == 0) {
     QString text = QString::fromLatin1(dump_.data(), qsizetype(dump_.size()));

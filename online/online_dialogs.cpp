@@ -31,7 +31,7 @@ void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, L
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
     ports.ctx.owner = owner;
     link.link.ClearCancel();
-    RunOffThread([&] { transfer(pressed, ports.ctx); });
+    RunOffThread([&] { transfer(pressed, ports.ctx); }, &link.link);
   });
   dialog.exec();
 }

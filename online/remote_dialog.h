@@ -3,7 +3,7 @@
 // every opening.
 #pragma once
 
-#include <QDialog>
+#include "online/busy_dialog.h"
 
 #include "online/remote.h"
 #include "online/window_thread.h"
@@ -14,7 +14,8 @@ class QPushButton;
 
 namespace orna {
 
-class RemoteDialog final : public QDialog {
+// While an exchange runs, Close, Escape and the close box wait for it.
+class RemoteDialog final : public BusyDialog {
  public:
   RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages);
 
@@ -28,7 +29,6 @@ class RemoteDialog final : public QDialog {
   LinkState& link_;
   WindowThreadMessages messages_;
   Link line_;  // opened for each exchange
-  bool busy_ = false;
   QLineEdit* self_ = nullptr;
   QLineEdit* mother_ = nullptr;
   QLineEdit* interval_ = nullptr;

@@ -3,21 +3,30 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <atomic>
 #include <thread>
 
 #include "link/line_priority.h"
 
 namespace orna {
 
-void RunOffThread(const std::function<void()>& work) {
+void RunOffThread(const std::function<void()>& work, Link* link) {
   QEventLoop loop;
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     PreferPromptWakeUps();
     work();
+    done.store(true);
     // Queued: if the loop has not started yet, it ends as soon as it does.
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
+  if (!done.load()) {
+    // The loop ended early: the application is quitting. The operation is cancelled,
+    // and what it still asks of the window's thread is answered until it is over.
+    if (link != nullptr) link->RequestCancel();
+    while (!done.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   worker.join();
 }
 

@@ -16,8 +16,9 @@
 namespace orna {
 
 // Runs `work` on a worker thread and returns when it is done; meanwhile the calling
-// (window's) thread runs a local event loop.
-void RunOffThread(const std::function<void()>& work);
+// (window's) thread runs a local event loop. Should the application quit meanwhile,
+// `link` (the operation's) is cancelled.
+void RunOffThread(const std::function<void()>& work, Link* link = nullptr);
 
 // Runs `call` on the window's thread and waits for it; at once when already there.
 void OnWindowThread(const std::function<void()>& call);
