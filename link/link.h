@@ -4,7 +4,6 @@
 // runs on; nothing else holds a channel.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
