@@ -159,6 +159,26 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
   }
 }
 
+// After the first Ctrl-C the disconnect still runs; a second one ends orna at once.
+TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
+  TempDir dir;
+  ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+  // 1 connect, 2 first chunk (silent), 3 the cancel chunk, 4 the disconnect (silent)
+  Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:silent", "--fault", "4:silent"});
+  pid_t pid = testing::Spawn(
+      {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+      dir / "orna.out", dir / "orna.err");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim.AwaitRequests(2));
+  ::kill(pid, SIGINT);
+  ASSERT_TRUE(sim.AwaitRequests(4)) << sim.Log();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(testing::Wait(pid), 128 + SIGINT);
+  std::string err = ReadText(dir / "orna.err");
+  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_FALSE(Contains(err, "Disconnect")) << err;
+}
+
 // A reply that comes after its time-out is not taken by the disconnect for its own.
 TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
   TempDir dir;
