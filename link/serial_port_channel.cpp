@@ -1,17 +1,21 @@
 #include "link/serial_port_channel.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QLoggingCategory>
-#include <QSerialPort>
 #include <cerrno>
 #include <cstring>
 
 #include "common/printable_bytes.h"
+#include "link/waker.h"
 
 #ifdef __linux__
-#include <fcntl.h>
 #include <linux/serial.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 Q_LOGGING_CATEGORY(linkTrace, "orna.link.trace", QtWarningMsg)
@@ -21,19 +25,24 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 1000;
 
+std::string SystemReason(const std::string& device, int error) { return device + ": " + std::strerror(error); }
+
 // Why the device cannot be opened, in words the user can act on.
-std::string DescribeOpenFailure(const std::string& device, const QSerialPort& port) {
-  std::string reason = device + ": " + port.errorString().toStdString();
-#ifdef __linux__
-  if (::access(device.c_str(), F_OK) != 0) return device + ": no such device";
-  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-    return device +
-           ": permission denied. Serial ports belong to the 'dialout' group: add yourself with "
-           "\"sudo usermod -aG dialout $USER\", then log out and in again.";
+std::string DescribeOpenFailure(const std::string& device, int error) {
+  switch (error) {
+    case ENOENT:
+      return device + ": no such device";
+    case EACCES:
+      return device +
+             ": permission denied. Serial ports belong to the 'dialout' group: add yourself with "
+             "\"sudo usermod -aG dialout $USER\", then log out and in again.";
+    case EBUSY:
+      return device + ": the port is held by another program";
+    case EISDIR:
+      return device + ": not a serial device";
+    default:
+      return SystemReason(device, error);
   }
-#endif
-  if (port.error() == QSerialPort::PermissionError) reason += " (the port is held by another program)";
-  return reason;
 }
 
 #ifdef __linux__
@@ -49,103 +58,181 @@ void AskLowLatency(int fd) {
 }
 #endif
 
+// 38400 8N1, raw, no flow control, reads that never block.
+bool SetRawLine(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return false;
+  ::cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  t.c_cflag &= ~tcflag_t(CSTOPB | PARENB | CRTSCTS);
+  t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&t, B38400) != 0 || ::cfsetospeed(&t, B38400) != 0) return false;
+  return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+// The channel on a terminal device. Received bytes are taken from the OS in pieces
+// into a buffer, so that reading a reply byte by byte costs no system call per byte.
 class SerialPortChannel final : public CommChannel {
  public:
   explicit SerialPortChannel(std::string device) : device_(std::move(device)) {}
   ~SerialPortChannel() override { Close(); }
 
   int Open() override {
-    if (port_.isOpen()) return 1;
+    if (fd_ >= 0) return 1;
     openError_.clear();
-    port_.setPortName(QString::fromStdString(device_));
-    // The rate applied is always 38400, whatever Setup stored.
-    port_.setBaudRate(38400);
-    port_.setDataBits(QSerialPort::Data8);
-    port_.setParity(QSerialPort::NoParity);
-    port_.setStopBits(QSerialPort::OneStop);
-    port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite)) {
-      openError_ = DescribeOpenFailure(device_, port_);
+    int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      openError_ = DescribeOpenFailure(device_, errno);
+      return 0;
+    }
+    if (!::isatty(fd)) {
+      ::close(fd);
+      openError_ = device_ + ": not a serial device";
+      return 0;
+    }
+    // The lock is on the device itself, not on the name it was opened by: a link
+    // and the device path, or two links, are one port. It holds for root too.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int error = errno;
+      ::close(fd);
+      openError_ =
+          error == EWOULDBLOCK ? device_ + ": the port is held by another program" : SystemReason(device_, error);
+      return 0;
+    }
+    // Keeps other programs of ordinary users out as well.
+    (void)::ioctl(fd, TIOCEXCL);
+    if (!SetRawLine(fd)) {
+      openError_ = SystemReason(device_, errno);
+      ::close(fd);
       return 0;
     }
     // A pseudo-terminal has no modem lines: failing to set them is not a failure.
-    port_.setDataTerminalReady(true);
-    port_.setRequestToSend(true);
-    port_.clearError();
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    (void)::ioctl(fd, TIOCMBIS, &lines);
 #ifdef __linux__
-    AskLowLatency(int(port_.handle()));
+    AskLowLatency(fd);
 #endif
-    port_.clear(QSerialPort::AllDirections);
+    ::tcflush(fd, TCIOFLUSH);
+    fd_ = fd;
+    head_ = tail_ = 0;
+    readable_ = false;
+    lost_ = false;
     return 1;
   }
 
   int Close() override {
-    if (port_.isOpen()) port_.close();
+    if (fd_ >= 0) {
+      (void)::ioctl(fd_, TIOCNXCL);
+      ::close(fd_);
+      fd_ = -1;
+    }
     return 1;
   }
 
   int Write(const uint8_t* buffer, size_t count) override {
-    if (!port_.isOpen() || !buffer) return 0;
+    if (fd_ < 0 || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
-    port_.write(reinterpret_cast<const char*>(buffer), qint64(count));
-    // Without an event loop the bytes leave only while we wait for them; a write
-    // that does not finish in time is still reported as complete.
-    while (port_.bytesToWrite() > 0) {
-      if (!port_.waitForBytesWritten(kWriteTimeoutMs)) break;
+    size_t done = 0;
+    while (done < count) {
+      ssize_t n = ::write(fd_, buffer + done, count - done);
+      if (n > 0) {
+        done += size_t(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) {
+        pollfd p{fd_, POLLOUT, 0};
+        if (::poll(&p, 1, kWriteTimeoutMs) > 0 && !(p.revents & (POLLHUP | POLLERR))) continue;
+      }
+      // A write that cannot finish is still reported as complete: the missing reply tells.
+      break;
     }
-    port_.clearError();
     return int(count);
   }
 
   int Read(uint8_t* buffer, size_t count) override {
-    if (!port_.isOpen() || !buffer || count == 0) return 0;
-    // Never waits. What the OS holds comes in with the next WaitForBytes or
-    // GetStatus: polling the device here as well would double the system calls
-    // of every wait for a reply.
-    if (port_.bytesAvailable() == 0) return 0;
-    qint64 n = port_.read(reinterpret_cast<char*>(buffer), qint64(count));
-    if (n <= 0) return 0;
-    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, size_t(n)) + "\n");
+    if (fd_ < 0 || !buffer || count == 0) return 0;
+    if (head_ == tail_ && !Fill()) return 0;
+    size_t n = std::min(count, tail_ - head_);
+    std::memcpy(buffer, buffer_ + head_, n);
+    head_ += n;
     return int(n);
   }
 
   int GetStatus(CommStatus& status) override {
-    if (!port_.isOpen()) return 0;
-    if (port_.bytesAvailable() == 0) port_.waitForReadyRead(0);
-    port_.clearError();
+    if (fd_ < 0) return 0;
+    int waiting = 0;
+    if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
+    if (waiting > 0) readable_ = true;
     status.flags = 0;
-    status.inQueue = uint32_t(port_.bytesAvailable());
-    status.outQueue = uint32_t(port_.bytesToWrite());
+    status.inQueue = uint32_t(tail_ - head_) + uint32_t(waiting);
+    status.outQueue = 0;
     return 1;
   }
 
   WaitResult WaitForBytes(int ms) override {
-    if (!port_.isOpen() || Lost()) return WaitResult::LINE_LOST;
-    // A status query may already have taken the bytes in; waitForReadyRead would
-    // then wait for more that never come.
-    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
-    if (port_.waitForReadyRead(ms < 0 ? 0 : ms)) return WaitResult::BYTES;
-    return Lost() ? WaitResult::LINE_LOST : WaitResult::TIMED_OUT;
+    if (fd_ < 0 || lost_) return WaitResult::LINE_LOST;
+    if (head_ != tail_ || readable_) return WaitResult::BYTES;
+    pollfd p[2] = {{fd_, POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
+    for (;;) {
+      int r = ::poll(p, 2, ms < 0 ? 0 : ms);
+      if (r < 0 && errno == EINTR) {
+        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
+        if (waker_ && waker_->Notified()) return WaitResult::WOKEN;
+        continue;
+      }
+      if (r <= 0) return WaitResult::TIMED_OUT;
+      if (p[1].revents & POLLIN) {
+        waker_->Consume();
+        return WaitResult::WOKEN;
+      }
+      readable_ = true;
+      if (!(p[0].revents & (POLLHUP | POLLERR | POLLNVAL))) return WaitResult::BYTES;
+      // A hang-up may still leave bytes to read; once they are taken, the device is gone.
+      if (Fill()) return WaitResult::BYTES;
+      lost_ = true;
+      return WaitResult::LINE_LOST;
+    }
   }
 
   std::string OpenError() const override { return openError_; }
 
   void DiscardInput() override {
-    if (!port_.isOpen()) return;
-    port_.waitForReadyRead(0);
-    port_.readAll();
-    port_.clear(QSerialPort::Input);
+    if (fd_ < 0) return;
+    head_ = tail_ = 0;
+    readable_ = false;
+    ::tcflush(fd_, TCIFLUSH);
   }
 
  private:
-  // The device has gone (hang-up, unplugged adapter): no byte will come any more.
-  // A read that ends the stream (a pseudo-terminal whose other side closed reads as
-  // end of file) or a device error both mean that.
-  bool Lost() const { return port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError; }
+  // Takes what the OS holds into the empty buffer; false when nothing was there. A
+  // read that stops short leaves the OS queue empty: until poll says otherwise there
+  // is no use asking again.
+  bool Fill() {
+    if (!readable_) return false;
+    head_ = tail_ = 0;
+    ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
+    if (n <= 0) {
+      readable_ = false;
+      // End of file (the other side of a pseudo-terminal closed) or an I/O error: gone.
+      if (n == 0 || (errno != EAGAIN && errno != EINTR)) lost_ = true;
+      return false;
+    }
+    if (size_t(n) < sizeof buffer_) readable_ = false;
+    tail_ = size_t(n);
+    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer_, tail_) + "\n");
+    return true;
+  }
 
   std::string device_;
-  QSerialPort port_;
   std::string openError_;
+  int fd_ = -1;
+  uint8_t buffer_[512] = {};
+  size_t head_ = 0, tail_ = 0;
+  bool readable_ = false;  // poll said the OS holds bytes that are not read yet
+  bool lost_ = false;
 };
 
 }  // namespace

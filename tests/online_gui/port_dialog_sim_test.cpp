@@ -55,7 +55,7 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   PortProfileScope scope(&profile);
   QtCpuChooser chooser(nullptr);
   RecordingMenu menu;
-  LinkContext ctx{messages, nullptr, SteadyTicks(), 1};
+  LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
   int result = -1;
   WithModal([&] { result = orna::Connect(link, ctx, chooser, menu); },
             [&](QDialog& dialog) {

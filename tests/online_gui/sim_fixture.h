@@ -39,7 +39,7 @@ class SimDialogTest : public ::testing::Test {
   void Connect(QStringList args = {}) {
     StartSimulator(args);
     if (HasFatalFailure()) return;
-    LinkContext ctx{messages, nullptr, SteadyTicks(), 1};
+    LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
     ASSERT_EQ(orna::Connect(link, ctx, chooser, menu), 0) << qPrintable(sim->Log());
@@ -47,9 +47,9 @@ class SimDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (link.CommId >= 0) {
+    if (link.link.IsOpen()) {
       ScriptedMessages quiet;
-      LinkContext ctx{quiet, nullptr, SteadyTicks(), link.CommId};
+      LinkContext ctx = LinkOf(link, quiet, nullptr, SteadyTicks());
       NoLinkMenu menu;
       Disconnect(link, ctx, menu);
     }
