@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
-#include <termios.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
+#include <QSerialPort>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 
 #ifdef __linux__
 #include <linux/serial.h>
+#include <sys/ioctl.h>
 #endif
 
 Q_LOGGING_CATEGORY(linkTrace, "orna.link.trace", QtWarningMsg)
@@ -25,23 +27,34 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 1000;
 
-std::string SystemReason(const std::string& device, int error) { return device + ": " + std::strerror(error); }
+const char kHeld[] = ": the port is held by another program";
+const char kNotSerial[] = ": not a serial device";
 
-// Why the device cannot be opened, in words the user can act on.
-std::string DescribeOpenFailure(const std::string& device, int error) {
-  switch (error) {
-    case ENOENT:
+// What can be told about the path before the port is opened: gone, not a device, or
+// a device the user may not use. Empty when it looks like a port the user may open.
+std::string DescribeUnusablePath(const std::string& device) {
+  struct stat st {};
+  if (::stat(device.c_str(), &st) != 0)
+    return device + (errno == ENOENT ? ": no such device" : ": " + std::string(std::strerror(errno)));
+  if (!S_ISCHR(st.st_mode)) return device + kNotSerial;
+  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
+    return device +
+           ": permission denied. Serial ports belong to the 'dialout' group: add yourself with "
+           "\"sudo usermod -aG dialout $USER\", then log out and in again.";
+  return {};
+}
+
+// Why QSerialPort did not open a device the user may use.
+std::string DescribeOpenFailure(const std::string& device, const QSerialPort& port, int error) {
+  if (error == ENOTTY) return device + kNotSerial;
+  switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
       return device + ": no such device";
-    case EACCES:
-      return device +
-             ": permission denied. Serial ports belong to the 'dialout' group: add yourself with "
-             "\"sudo usermod -aG dialout $USER\", then log out and in again.";
-    case EBUSY:
-      return device + ": the port is held by another program";
-    case EISDIR:
-      return device + ": not a serial device";
+    case QSerialPort::PermissionError:
+      // Access itself is allowed (checked before): another program has the port.
+      return device + kHeld;
     default:
-      return SystemReason(device, error);
+      return device + ": " + port.errorString().toStdString();
   }
 }
 
@@ -58,126 +71,95 @@ void AskLowLatency(int fd) {
 }
 #endif
 
-// 38400 8N1, raw, no flow control, reads that never block.
-bool SetRawLine(int fd) {
-  termios t{};
-  if (::tcgetattr(fd, &t) != 0) return false;
-  ::cfmakeraw(&t);
-  t.c_cflag |= CLOCAL | CREAD;
-  t.c_cflag &= ~tcflag_t(CSTOPB | PARENB | CRTSCTS);
-  t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
-  t.c_cc[VMIN] = 0;
-  t.c_cc[VTIME] = 0;
-  if (::cfsetispeed(&t, B38400) != 0 || ::cfsetospeed(&t, B38400) != 0) return false;
-  return ::tcsetattr(fd, TCSANOW, &t) == 0;
-}
-
-// The channel on a terminal device. Received bytes are taken from the OS in pieces
-// into a buffer, so that reading a reply byte by byte costs no system call per byte.
+// The channel on a terminal device, over QSerialPort. Waits happen in poll on the
+// port's handle and the waker's pipe, so that a Cancel ends them at once; the
+// bytes are then taken by QSerialPort into its buffer, from which reads are served.
 class SerialPortChannel final : public CommChannel {
  public:
   explicit SerialPortChannel(std::string device) : device_(std::move(device)) {}
   ~SerialPortChannel() override { Close(); }
 
   int Open() override {
-    if (fd_ >= 0) return 1;
-    openError_.clear();
-    int fd = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-      openError_ = DescribeOpenFailure(device_, errno);
+    if (port_.isOpen()) return 1;
+    openError_ = DescribeUnusablePath(device_);
+    if (!openError_.empty()) return 0;
+    port_.setPortName(QString::fromStdString(device_));
+    port_.setBaudRate(38400);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    errno = 0;
+    if (!port_.open(QIODevice::ReadWrite)) {
+      openError_ = DescribeOpenFailure(device_, port_, errno);
       return 0;
     }
-    if (!::isatty(fd)) {
-      ::close(fd);
-      openError_ = device_ + ": not a serial device";
-      return 0;
-    }
-    // The lock is on the device itself, not on the name it was opened by: a link
-    // and the device path, or two links, are one port. It holds for root too.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      int error = errno;
-      ::close(fd);
-      openError_ =
-          error == EWOULDBLOCK ? device_ + ": the port is held by another program" : SystemReason(device_, error);
-      return 0;
-    }
-    // Keeps other programs of ordinary users out as well.
-    (void)::ioctl(fd, TIOCEXCL);
-    if (!SetRawLine(fd)) {
-      openError_ = SystemReason(device_, errno);
-      ::close(fd);
+    // QSerialPort's lock file goes by the name; this lock is on the device itself, so
+    // that a link and the device path, or two links, are one port. It holds for root too.
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      port_.close();
+      openError_ = error == EWOULDBLOCK ? device_ + kHeld : device_ + ": " + std::strerror(error);
       return 0;
     }
     // A pseudo-terminal has no modem lines: failing to set them is not a failure.
-    int lines = TIOCM_DTR | TIOCM_RTS;
-    (void)::ioctl(fd, TIOCMBIS, &lines);
+    port_.setDataTerminalReady(true);
+    port_.setRequestToSend(true);
 #ifdef __linux__
-    AskLowLatency(fd);
+    AskLowLatency(int(port_.handle()));
 #endif
-    ::tcflush(fd, TCIOFLUSH);
-    fd_ = fd;
-    head_ = tail_ = 0;
-    readable_ = false;
+    port_.clear(QSerialPort::AllDirections);
+    port_.clearError();
     lost_ = false;
     return 1;
   }
 
   int Close() override {
-    if (fd_ >= 0) {
-      (void)::ioctl(fd_, TIOCNXCL);
-      ::close(fd_);
-      fd_ = -1;
-    }
+    if (port_.isOpen()) port_.close();  // the handle's close drops the lock
     return 1;
   }
 
   int Write(const uint8_t* buffer, size_t count) override {
-    if (fd_ < 0 || !buffer) return 0;
+    if (!port_.isOpen() || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
-    size_t done = 0;
-    while (done < count) {
-      ssize_t n = ::write(fd_, buffer + done, count - done);
-      if (n > 0) {
-        done += size_t(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EAGAIN) {
-        pollfd p{fd_, POLLOUT, 0};
-        if (::poll(&p, 1, kWriteTimeoutMs) > 0 && !(p.revents & (POLLHUP | POLLERR))) continue;
-      }
-      // A write that cannot finish is still reported as complete: the missing reply tells.
-      break;
+    port_.write(reinterpret_cast<const char*>(buffer), qint64(count));
+    // The bytes leave while we wait for them; a write that does not finish in time
+    // is still reported as complete: the missing reply tells.
+    while (port_.bytesToWrite() > 0) {
+      if (!port_.waitForBytesWritten(kWriteTimeoutMs)) break;
     }
+    if (!Lost()) port_.clearError();
     return int(count);
   }
 
   int Read(uint8_t* buffer, size_t count) override {
-    if (fd_ < 0 || !buffer || count == 0) return 0;
-    if (head_ == tail_ && !Fill()) return 0;
-    size_t n = std::min(count, tail_ - head_);
-    std::memcpy(buffer, buffer_ + head_, n);
-    head_ += n;
+    if (!port_.isOpen() || !buffer || count == 0) return 0;
+    // Never waits and never asks the OS: what it holds comes in with the next wait
+    // or status query, so a reply read byte by byte costs no system call per byte.
+    if (port_.bytesAvailable() == 0) return 0;
+    qint64 n = port_.read(reinterpret_cast<char*>(buffer), qint64(count));
+    if (n <= 0) return 0;
+    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, size_t(n)) + "\n");
     return int(n);
   }
 
   int GetStatus(CommStatus& status) override {
-    if (fd_ < 0) return 0;
-    int waiting = 0;
-    if (::ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
-    if (waiting > 0) readable_ = true;
+    if (!port_.isOpen()) return 0;
+    if (port_.bytesAvailable() == 0 && !lost_) Take();
     status.flags = 0;
-    status.inQueue = uint32_t(tail_ - head_) + uint32_t(waiting);
-    status.outQueue = 0;
+    status.inQueue = uint32_t(port_.bytesAvailable());
+    status.outQueue = uint32_t(port_.bytesToWrite());
     return 1;
   }
 
   WaitResult WaitForBytes(int ms) override {
-    if (fd_ < 0 || lost_) return WaitResult::LINE_LOST;
-    if (head_ != tail_ || readable_) return WaitResult::BYTES;
-    pollfd p[2] = {{fd_, POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
+    if (!port_.isOpen() || lost_) return WaitResult::LINE_LOST;
+    // A status query may already have taken the bytes in.
+    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+    pollfd p[2] = {{int(port_.handle()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
+    QDeadlineTimer deadline(ms < 0 ? 0 : ms);
     for (;;) {
-      int r = ::poll(p, 2, ms < 0 ? 0 : ms);
+      int r = ::poll(p, 2, int(deadline.remainingTime()));
       if (r < 0 && errno == EINTR) {
         // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
         if (waker_ && waker_->Notified()) return WaitResult::WOKEN;
@@ -188,50 +170,43 @@ class SerialPortChannel final : public CommChannel {
         waker_->Consume();
         return WaitResult::WOKEN;
       }
-      readable_ = true;
-      if (!(p[0].revents & (POLLHUP | POLLERR | POLLNVAL))) return WaitResult::BYTES;
-      // A hang-up may still leave bytes to read; once they are taken, the device is gone.
-      if (Fill()) return WaitResult::BYTES;
-      lost_ = true;
-      return WaitResult::LINE_LOST;
+      // Readable, or hung up with perhaps some bytes left: a terminal says neither
+      // without cause, so nothing to take means the device is gone.
+      Take();
+      if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+      return MarkLost();
     }
   }
 
+  // Why the last open failed, or, once the device has gone, that it has.
   std::string OpenError() const override { return openError_; }
 
   void DiscardInput() override {
-    if (fd_ < 0) return;
-    head_ = tail_ = 0;
-    readable_ = false;
-    ::tcflush(fd_, TCIFLUSH);
+    if (!port_.isOpen()) return;
+    if (!lost_) Take();
+    port_.readAll();
+    port_.clear(QSerialPort::Input);
   }
 
  private:
-  // Takes what the OS holds into the empty buffer; false when nothing was there. A
-  // read that stops short leaves the OS queue empty: until poll says otherwise there
-  // is no use asking again.
-  bool Fill() {
-    if (!readable_) return false;
-    head_ = tail_ = 0;
-    ssize_t n = ::read(fd_, buffer_, sizeof buffer_);
-    if (n <= 0) {
-      readable_ = false;
-      // End of file (the other side of a pseudo-terminal closed) or an I/O error: gone.
-      if (n == 0 || (errno != EAGAIN && errno != EINTR)) lost_ = true;
-      return false;
-    }
-    if (size_t(n) < sizeof buffer_) readable_ = false;
-    tail_ = size_t(n);
-    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer_, tail_) + "\n");
-    return true;
+  // Lets QSerialPort take what the OS holds, without waiting.
+  void Take() {
+    port_.waitForReadyRead(0);
+    if (port_.bytesAvailable() == 0 && Lost()) MarkLost();
+  }
+
+  // A hang-up, an unplugged adapter, or a pseudo-terminal whose other side closed.
+  bool Lost() const { return port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError; }
+
+  WaitResult MarkLost() {
+    if (!lost_) openError_ = device_ + ": the device has gone (hung up or unplugged)";
+    lost_ = true;
+    return WaitResult::LINE_LOST;
   }
 
   std::string device_;
+  QSerialPort port_;
   std::string openError_;
-  int fd_ = -1;
-  uint8_t buffer_[512] = {};
-  size_t head_ = 0, tail_ = 0;
-  bool readable_ = false;  // poll said the OS holds bytes that are not read yet
   bool lost_ = false;
 };
 

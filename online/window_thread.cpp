@@ -4,17 +4,89 @@
 #include <QEventLoop>
 #include <QThread>
 #include <atomic>
-#include <thread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 #include "link/line_priority.h"
 
 namespace orna {
 
+namespace {
+
+// The one thread online operations run on, for as long as the application lives:
+// a link's channel is made, used and closed there, as the notifiers of its
+// QSerialPort or QTcpSocket want (they belong to the thread that made them). It
+// runs no event loop: between operations nothing takes bytes off the line behind
+// the next operation's back.
+class OperationThread final : public QThread {
+ public:
+  void Post(std::function<void()> job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    wake_.notify_one();
+  }
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    wait();
+  }
+
+ protected:
+  void run() override {
+    PreferPromptWakeUps();
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+};
+
+OperationThread* operationThread = nullptr;
+
+void StopOperationThread() {
+  operationThread->Stop();
+  delete operationThread;
+  operationThread = nullptr;
+}
+
+OperationThread& Operations() {
+  if (operationThread == nullptr) {
+    operationThread = new OperationThread;
+    operationThread->setObjectName("orna-online");
+    operationThread->start();
+    qAddPostRoutine(StopOperationThread);
+  }
+  return *operationThread;
+}
+
+}  // namespace
+
 void RunOffThread(const std::function<void()>& work, Link* link) {
+  OperationThread& operations = Operations();
+  if (QThread::currentThread() == &operations) {
+    work();
+    return;
+  }
   QEventLoop loop;
   std::atomic<bool> done{false};
-  std::thread worker([&] {
-    PreferPromptWakeUps();
+  operations.Post([&] {
     work();
     done.store(true);
     // Queued: if the loop has not started yet, it ends as soon as it does.
@@ -27,7 +99,6 @@ void RunOffThread(const std::function<void()>& work, Link* link) {
     if (link != nullptr) link->RequestCancel();
     while (!done.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  worker.join();
 }
 
 void OnWindowThread(const std::function<void()>& call) {

@@ -11,6 +11,7 @@
 
 #include "gui_support.h"
 #include "link/connection.h"
+#include "online/window_thread.h"
 #include "support/scripted_messages.h"
 
 namespace orna::testing {
@@ -42,7 +43,10 @@ class SimDialogTest : public ::testing::Test {
     LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
-    ASSERT_EQ(orna::Connect(link, ctx, chooser, menu), 0) << qPrintable(sim->Log());
+    // On the operations' thread, as the editor does: the link's channel lives there.
+    int connected = -1;
+    RunOffThread([&] { connected = orna::Connect(link, ctx, chooser, menu); });
+    ASSERT_EQ(connected, 0) << qPrintable(sim->Log());
     messages.Clear();
   }
 
@@ -51,7 +55,7 @@ class SimDialogTest : public ::testing::Test {
       ScriptedMessages quiet;
       LinkContext ctx = LinkOf(link, quiet, nullptr, SteadyTicks());
       NoLinkMenu menu;
-      Disconnect(link, ctx, menu);
+      RunOffThread([&] { Disconnect(link, ctx, menu); });
     }
   }
 
