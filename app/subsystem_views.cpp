@@ -9,8 +9,8 @@
 #include "edit/group_editor_dialog.h"
 #include "link/connection.h"
 #include "link/cpu_dialog.h"
+#include "link/port_channels.h"
 #include "link/port_dialog.h"
-#include "link/serial_port_channel.h"
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "online/online_dialogs.h"
@@ -65,7 +65,7 @@ class SubsystemViews final : public Subsystems {
  public:
   SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged)
       : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)) {
-    InstallSerialPortChannels();
+    InstallPortChannels();
     SetPortProfile(&profile_);
   }
 

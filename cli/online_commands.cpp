@@ -17,6 +17,7 @@
 #include "common/c_number.h"
 #include "link/connection.h"
 #include "link/line_priority.h"
+#include "link/port_channels.h"
 #include "link/serial_port_channel.h"
 #include "model/file_io.h"
 #include "model/project_file.h"
@@ -114,7 +115,7 @@ struct Terminal {
 };
 
 void PrepareLine(bool trace) {
-  InstallSerialPortChannels();
+  InstallPortChannels();
   EnableLinkTrace(trace);
   // "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
   static ProfileFile settings(DefaultSettingsPath());

@@ -1,8 +1,11 @@
 #include "link/network_channel.h"
 
+#include <poll.h>
+
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -11,6 +14,7 @@
 #include "common/printable_bytes.h"
 #include "link/network_address.h"
 #include "link/telnet_codec.h"
+#include "link/waker.h"
 
 #ifdef __linux__
 #include <netinet/in.h>
@@ -143,12 +147,29 @@ class NetworkChannel final : public CommChannel {
 
   WaitResult WaitForBytes(int ms) override {
     if (!open_) return WaitResult::LINE_LOST;
+    // A write's wait or a status query may already have taken bytes in.
+    if (inbox_.empty() && !lost_ &&
+        (socket_.bytesAvailable() > 0 || socket_.state() != QAbstractSocket::ConnectedState))
+      Take();
     if (!inbox_.empty()) return WaitResult::BYTES;
     if (lost_) return WaitResult::LINE_LOST;
+    pollfd p[2] = {{int(socket_.socketDescriptor()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
     QDeadlineTimer deadline(ms < 0 ? 0 : ms);
-    // Telnet commands take time without bringing data: wait again for the rest.
     for (;;) {
-      socket_.waitForReadyRead(int(deadline.remainingTime()));
+      int r = ::poll(p, 2, int(deadline.remainingTime()));
+      if (r < 0 && errno == EINTR) {
+        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
+        if (waker_ && waker_->Notified()) return WaitResult::WOKEN;
+        continue;
+      }
+      if (r <= 0) return WaitResult::TIMED_OUT;
+      if (p[1].revents & POLLIN) {
+        waker_->Consume();
+        return WaitResult::WOKEN;
+      }
+      // The socket takes what arrived (or sees the server gone); Telnet commands
+      // bring no data, so then the wait goes on for the rest of the time.
+      socket_.waitForReadyRead(0);
       Take();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;

@@ -69,7 +69,8 @@ std::unique_ptr<CommChannel> MakeChannel(const std::string& device);
 
 // Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1}, or to the
 // binding kept in the profile (section "PORT", key "COM<n>Device"). A name that is a
-// device path ("/dev/ttyUSB0") is used as it is. Any other name gives the empty text.
+// device path ("/dev/ttyUSB0") or a network port ("tcp://HOST:PORT",
+// "rfc2217://HOST:PORT") is used as it is. Any other name gives the empty text.
 std::string ResolvePortDevice(std::string_view name, Profile* profile);
 // The profile whose bindings Link::Open follows; nullptr for the defaults only.
 void SetPortProfile(Profile* profile);
