@@ -17,6 +17,7 @@
 #include "common/c_number.h"
 #include "link/connection.h"
 #include "link/line_priority.h"
+#include "link/network_address.h"
 #include "link/port_channels.h"
 #include "link/serial_port_channel.h"
 #include "model/file_io.h"
@@ -78,10 +79,10 @@ std::optional<int16_t> ParseCpu(const std::optional<std::string>& text) {
   return std::nullopt;
 }
 
-// A device path is taken from the working folder; a COM name is left as it is.
+// A device path is taken from the working folder; a COM name or a network port is left as it is.
 std::optional<std::string> ParsePort(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
-  if (text->find('/') == std::string::npos || text->front() == '/') return *text;
+  if (text->find('/') == std::string::npos || text->front() == '/' || IsNetworkPortName(*text)) return *text;
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(*text, ec);
   return ec ? *text : absolute.lexically_normal().string();
