@@ -181,6 +181,7 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
 TEST(PortNames, ResolveToDevices) {
   testing::MemoryProfile profile;
   ASSERT_TRUE(BindPortDevice(profile, 2, "/dev/ttyUSB0"));
+  ASSERT_TRUE(BindPortDevice(profile, 4, "rfc2217://plc-server:4001"));
   EXPECT_EQ(profile.values["PORT/COM3Device"], "/dev/ttyUSB0");
   struct Case {
     const char* name;
@@ -193,6 +194,12 @@ TEST(PortNames, ResolveToDevices) {
       {"COM3", false, "/dev/ttyS2"},
       {"COM4", true, "/dev/ttyS3"},
       {"/dev/pts/7", true, "/dev/pts/7"},
+      {"COM5", true, "rfc2217://plc-server:4001"},
+      // Network names pass as they are: their channel says what is wrong with one.
+      {"tcp://10.0.0.5:4000", false, "tcp://10.0.0.5:4000"},
+      {"rfc2217://[::1]:2217", false, "rfc2217://[::1]:2217"},
+      {"tcp://", false, "tcp://"},
+      {"udp://10.0.0.5:4000", false, ""},
       {"COM9", false, ""},
       {"COM0", false, ""},
       {"com1", false, ""},
