@@ -1,4 +1,5 @@
 // Every call from the main window into the dialogs of the other subsystems.
+#include <QCoreApplication>
 #include <QWidget>
 #include <map>
 
@@ -67,6 +68,15 @@ class SubsystemViews final : public Subsystems {
       : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)) {
     InstallPortChannels();
     SetPortProfile(&profile_);
+  }
+  // A link still open as the editor closes is closed where its channel was made, on
+  // the operations' thread (its notifiers belong there).
+  ~SubsystemViews() override {
+    if (!link_.link.IsOpen()) return;
+    if (QCoreApplication::instance() != nullptr)
+      RunOffThread([this] { link_.link.Close(); });
+    else
+      link_.link.Close();
   }
 
   bool FrameEditor(QWidget* parent) override { return OpenFrameEditor(parent, model_, messages_); }

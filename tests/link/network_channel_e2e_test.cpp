@@ -203,6 +203,27 @@ TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
   ::close(master);
 }
 
+TEST(NetworkChannels, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
+  testing::TestApp<QCoreApplication>();
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  TempDir dir;
+  Ser2Net server(dir, ::ptsname(master));
+  ASSERT_TRUE(server.Running()) << server.Output();
+  const std::string hostPort = server.RawUrl().substr(server.RawUrl().find("//") + 2);
+  // Nobody answers the settings on a raw server: without the Cancel this open would
+  // end in "did not confirm" seconds later.
+  auto channel = MakeNetworkChannel("rfc2217://" + hostPort);
+  Waker waker;
+  channel->AttachWaker(&waker);
+  waker.Notify();
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), hostPort + ": the connection was cancelled while the line was being set");
+  ::close(master);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
 
 // The online logic through the server to orna-sim.
