@@ -62,6 +62,11 @@ int Link::Status(CommStatus& status) { return channel_ ? channel_->GetStatus(sta
 
 WaitResult Link::Wait(int ms) { return channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST; }
 
+std::string Link::LostLineText() const {
+  std::string reason = channel_ ? channel_->LostReason() : std::string();
+  return reason.empty() ? std::string(kPortClosedText) : reason;
+}
+
 void Link::DiscardInput() {
   if (channel_) channel_->DiscardInput();
 }

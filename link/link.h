@@ -37,6 +37,9 @@ class Link {
   bool IsOpen() const { return channel_ != nullptr; }
   // The reason of the last failed Open; empty after a successful one.
   const std::string& OpenError() const { return openError_; }
+  // After a wait that said LINE_LOST: the box's text, the channel's reason where it
+  // has one (a network server names itself), else kPortClosedText.
+  std::string LostLineText() const;
 
   int Write(const uint8_t* buffer, size_t count);
   int Read(uint8_t* buffer, size_t count);

@@ -127,7 +127,7 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
   }
   link.link.MarkAbandoned(kQuietAfterTimeOutMs);
   if (lost)
-    ShowMessageText(link.messages, link.owner, kPortClosedText, timeoutCaptionId, BoxStyle::INFORMATION_OK);
+    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
   else
     Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
   return false;

@@ -169,6 +169,7 @@ class NetworkChannel final : public CommChannel {
 
   // Why the last open failed, or, once the server has gone, that the connection was lost.
   std::string OpenError() const override { return openError_; }
+  std::string LostReason() const override { return lost_ ? openError_ : std::string(); }
 
   void DiscardInput() override {
     if (!open_) return;

@@ -51,6 +51,9 @@ class CommChannel {
   virtual std::string OpenError() const { return {}; }
   // Drops whatever has arrived and not been read.
   virtual void DiscardInput() {}
+  // Once WaitForBytes said LINE_LOST: why, when the channel can say more than that the
+  // device went away (which server, what it did); empty otherwise.
+  virtual std::string LostReason() const { return {}; }
   // The waker whose Notify ends WaitForBytes early; nullptr for none.
   virtual void AttachWaker(Waker* waker) { waker_ = waker; }
 

@@ -178,7 +178,6 @@ class SerialPortChannel final : public CommChannel {
     }
   }
 
-  // Why the last open failed, or, once the device has gone, that it has.
   std::string OpenError() const override { return openError_; }
 
   void DiscardInput() override {
@@ -199,7 +198,6 @@ class SerialPortChannel final : public CommChannel {
   bool Lost() const { return port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError; }
 
   WaitResult MarkLost() {
-    if (!lost_) openError_ = device_ + ": the device has gone (hung up or unplugged)";
     lost_ = true;
     return WaitResult::LINE_LOST;
   }

@@ -84,10 +84,11 @@ bool Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std:
   line.Write(frame.data(), frame.size());
   Awaited result = AwaitReply(line, ticks, reply, replySize);
   if (result == Awaited::REPLY) return true;
+  const std::string lostText = line.LostLineText();  // the channel's, before it goes
   line.Close();
   if (result == Awaited::TIMED_OUT) Info(messages, owner, str::kTimeOut, str::kNoResponse);
   if (result == Awaited::LINE_LOST)
-    ShowMessageText(messages, owner, kPortClosedText, str::kNoResponse, BoxStyle::INFORMATION_OK);
+    ShowMessageText(messages, owner, lostText, str::kNoResponse, BoxStyle::INFORMATION_OK);
   return false;
 }
 

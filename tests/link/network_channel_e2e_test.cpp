@@ -295,6 +295,8 @@ TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
   back.moduleKind = VORNA;
   EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
   ASSERT_EQ(messages.shown.size(), 2u);  // the confirmation, then the failure
+  const std::string url = Url(*server, GetParam());
+  EXPECT_EQ(messages.shown[1].text, url.substr(url.find("//") + 2) + ": the server closed the connection");
   EXPECT_EQ(back.GroupCount(), 0);
   EXPECT_EQ(state.link.Wait(3000), WaitResult::LINE_LOST);
 }
