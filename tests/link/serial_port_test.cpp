@@ -18,6 +18,7 @@
 #include "link/link.h"
 #include "link/serial_port_channel.h"
 #include "link/waker.h"
+#include "sim/process.h"
 #include "support/qt_app.h"
 
 namespace orna {
@@ -191,6 +192,24 @@ TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
     EXPECT_EQ(channel->Open(), 0);
     EXPECT_EQ(channel->OpenError(), path + ": not a serial device");
   }
+}
+
+// A user outside the port's group is told how to get in. The test's own terminal is
+// kept from everyone else; as root, `orna` runs as an ordinary user to meet that.
+TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
+  ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
+  testing::TempDir dir;
+  std::vector<std::string> argv = {testing::OrnaPath(), "remote", "read", "--port", device};
+  if (::geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--", "env", "HOME=/nonexistent"});
+  // runuser is found on the PATH: spawn it through env.
+  argv.insert(argv.begin(), "/usr/bin/env");
+  pid_t pid = testing::Spawn(argv, dir / "out", dir / "err");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(testing::Wait(pid), 1);
+  EXPECT_NE(
+      testing::ReadText(dir / "err").find(device + ": permission denied. Serial ports belong to the 'dialout' group"),
+      std::string::npos)
+      << testing::ReadText(dir / "err");
 }
 
 TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
