@@ -368,10 +368,14 @@ void Shell::SaveCommand(int id, int) {
 void Shell::ExitCommand(int, int) { ports_.host.RequestClose(); }
 
 void Shell::ReadCommand(int, int) {
+  // A read dialog left without reading anything gives the project back as it was.
+  ProjectModel kept = model_;
   if (NewProject(model_, Ui()) != 0) return;
-  history_.ForgetSaved();  // what is read has no file yet; undo goes back to the project before
   RefreshWindow();
-  ports_.host.OpenWindow(CMD_READ);
+  if (!ports_.host.OpenWindow(CMD_READ))
+    model_ = std::move(kept);
+  else
+    history_.ForgetSaved();  // what is read has no file yet; undo goes back to the project before
   RefreshWindow();
 }
 

@@ -1,4 +1,5 @@
 // Every call from the main window into the dialogs of the other subsystems.
+#include <QCoreApplication>
 #include <QWidget>
 #include <map>
 
@@ -9,11 +10,12 @@
 #include "edit/group_editor_dialog.h"
 #include "link/connection.h"
 #include "link/cpu_dialog.h"
+#include "link/port_channels.h"
 #include "link/port_dialog.h"
-#include "link/serial_port_channel.h"
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "online/online_dialogs.h"
+#include "online/window_thread.h"
 #include "params/basic_params_dialog.h"
 #include "ports/ticks.h"
 #include "print/about_dialog.h"
@@ -34,12 +36,47 @@ class MenuRelay final : public LinkMenu {
   LinkChanged changed_;
 };
 
+// The CPU choice of a connect that runs off the window's thread: the dialog is the
+// window's thread's, the connect waits for the answer.
+class WindowThreadChooser final : public CpuChooser {
+ public:
+  explicit WindowThreadChooser(QWidget* parent) : chooser_(parent) {}
+  bool ChooseCpu(int16_t& cpuMode) override {
+    bool chosen = false;
+    OnWindowThread([&] { chosen = chooser_.ChooseCpu(cpuMode); });
+    return chosen;
+  }
+
+ private:
+  QtCpuChooser chooser_;
+};
+
+class WindowThreadMenu final : public LinkMenu {
+ public:
+  explicit WindowThreadMenu(LinkMenu& inner) : inner_(inner) {}
+  void SetConnected(bool on, std::string_view cpuLabel) override {
+    OnWindowThread([&] { inner_.SetConnected(on, cpuLabel); });
+  }
+
+ private:
+  LinkMenu& inner_;
+};
+
 class SubsystemViews final : public Subsystems {
  public:
   SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged)
       : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)) {
-    InstallSerialPortChannels();
+    InstallPortChannels();
     SetPortProfile(&profile_);
+  }
+  // A link still open as the editor closes is closed where its channel was made, on
+  // the operations' thread (its notifiers belong there).
+  ~SubsystemViews() override {
+    if (!link_.link.IsOpen()) return;
+    if (QCoreApplication::instance() != nullptr)
+      RunOffThread([this] { link_.link.Close(); });
+    else
+      link_.link.Close();
   }
 
   bool FrameEditor(QWidget* parent) override { return OpenFrameEditor(parent, model_, messages_); }
@@ -47,18 +84,24 @@ class SubsystemViews final : public Subsystems {
   bool BasicParams(QWidget* parent) override { return OpenBasicParams(parent, model_, messages_); }
   void PortDialog(QWidget* parent) override { RunPortDialog(parent, link_, profile_); }
 
+  // Connect and disconnect wait on the line: they run off the window's thread, which
+  // keeps painting meanwhile. A second one asked for while one runs is ignored.
   void Connect(QWidget* parent) override {
-    LinkContext context{messages_, static_cast<QWidget*>(parent), SteadyTicks(), link_.CommId};
-    QtCpuChooser chooser(parent);
-    orna::Connect(link_, context, chooser, menu_);
+    RunLinkOperation(parent, [this](LinkContext& context) {
+      WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+      WindowThreadMenu menu(menu_);
+      orna::Connect(link_, context, chooser, menu);
+    });
   }
 
   void Disconnect(QWidget* parent) override {
-    LinkContext context{messages_, static_cast<QWidget*>(parent), SteadyTicks(), link_.CommId};
-    orna::Disconnect(link_, context, menu_);
+    RunLinkOperation(parent, [this](LinkContext& context) {
+      WindowThreadMenu menu(menu_);
+      orna::Disconnect(link_, context, menu);
+    });
   }
 
-  void ReadDialog(QWidget* parent) override { RunReadDialog(parent, model_, link_, messages_); }
+  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_); }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_); }
   void RemoteDialog(QWidget* parent) override { RunRemoteDialog(parent, link_, messages_); }
@@ -84,7 +127,7 @@ class SubsystemViews final : public Subsystems {
         {CMD_PORT, [](SubsystemViews& s, QWidget* p) { return s.PortDialog(p), false; }},
         {CMD_CONNECT, [](SubsystemViews& s, QWidget* p) { return s.Connect(p), false; }},
         {CMD_DISCONNECT, [](SubsystemViews& s, QWidget* p) { return s.Disconnect(p), false; }},
-        {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p), false; }},  // a read marks the project
+        {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p); }},  // true: something was taken
         {CMD_WRITE, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},
@@ -98,11 +141,23 @@ class SubsystemViews final : public Subsystems {
   }
 
  private:
+  template <typename Operation>
+  void RunLinkOperation(QWidget* parent, Operation operation) {
+    if (linkBusy_) return;
+    linkBusy_ = true;
+    WindowThreadMessages shown(messages_);
+    LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
+    link_.link.ClearCancel();
+    RunOffThread([&] { operation(context); }, &link_.link);
+    linkBusy_ = false;
+  }
+
   ProjectModel& model_;
   MessagePort& messages_;
   Profile& profile_;
   LinkState link_;
   MenuRelay menu_;
+  bool linkBusy_ = false;
 };
 
 }  // namespace

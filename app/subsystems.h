@@ -25,7 +25,7 @@ class Subsystems {
   virtual void PortDialog(QWidget* parent) = 0;
   virtual void Connect(QWidget* parent) = 0;
   virtual void Disconnect(QWidget* parent) = 0;
-  virtual void ReadDialog(QWidget* parent) = 0;
+  virtual bool ReadDialog(QWidget* parent) = 0;  // true when something read was taken
   virtual bool CheckEventMessages() = 0;
   virtual void WriteDialog(QWidget* parent) = 0;
   virtual void RemoteDialog(QWidget* parent) = 0;

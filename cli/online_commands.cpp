@@ -16,6 +16,9 @@
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
 #include "link/connection.h"
+#include "link/line_priority.h"
+#include "link/network_address.h"
+#include "link/port_channels.h"
 #include "link/serial_port_channel.h"
 #include "model/file_io.h"
 #include "model/project_file.h"
@@ -49,9 +52,10 @@ const OptionDef kTrace{"trace", "",
 const OptionDef kJson{"json", "", "print the result as one JSON object"};
 
 // The paragraph that every command on the line ends its description with.
-#define ORNA_CONNECT_NOTE                                                          \
-  "Connects to the PLC and disconnects after the work. Ctrl-C during a transfer\n" \
-  "cancels it as the progress window's Cancel does (exit status 130).\n"
+#define ORNA_CONNECT_NOTE                                                           \
+  "Connects to the PLC and disconnects after the work. Ctrl-C cancels what runs\n"  \
+  "as the progress window's Cancel does and still disconnects (exit status 130);\n" \
+  "a second Ctrl-C ends the program at once.\n"
 
 std::optional<int32_t> ParseSlot(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
@@ -75,10 +79,10 @@ std::optional<int16_t> ParseCpu(const std::optional<std::string>& text) {
   return std::nullopt;
 }
 
-// A device path is taken from the working folder; a COM name is left as it is.
+// A device path is taken from the working folder; a COM name or a network port is left as it is.
 std::optional<std::string> ParsePort(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::nullopt;
-  if (text->find('/') == std::string::npos || text->front() == '/') return *text;
+  if (text->find('/') == std::string::npos || text->front() == '/' || IsNetworkPortName(*text)) return *text;
   std::error_code ec;
   std::filesystem::path absolute = std::filesystem::absolute(*text, ec);
   return ec ? *text : absolute.lexically_normal().string();
@@ -104,15 +108,15 @@ std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& tex
 
 // The ports of a command on the terminal.
 struct Terminal {
-  explicit Terminal(Streams io, bool quiet = false) : messages(io.err, true, quiet) {}
+  explicit Terminal(Streams io, bool quiet = false) : err(io.err), messages(io.err, true, quiet) {}
+  std::ostream& err;
   cli::TerminalMessages messages;
   TerminalProgress progress;
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress};
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), progress};
 };
 
 void PrepareLine(bool trace) {
-  InstallSerialPortChannels();
+  InstallPortChannels();
   EnableLinkTrace(trace);
   // "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
   static ProfileFile settings(DefaultSettingsPath());
@@ -120,7 +124,8 @@ void PrepareLine(bool trace) {
 }
 
 // Connects, runs the work, disconnects; the status of the work, or 1 when the
-// disconnect failed after it.
+// disconnect failed after it. A Ctrl-C cancels what runs, connect included, and the
+// disconnect follows all the same.
 template <typename Work>
 int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) {
   LinkState state;
@@ -128,11 +133,29 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   state.CpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
-  if (Connect(state, t.link, chooser, menu) != 0) return kFailed;
-  t.ctx.commId = state.CommId;
+  LinkContext link = LinkOf(state, t.messages, nullptr, SteadyTicks());
+  InterruptGuard interrupt;
+  interrupt.Watch(state.link);
+  t.ctx.link = &state.link;
+  auto cancelled = [&] {
+    if (!interrupt.Interrupted()) return false;
+    t.err << "Cancelled.\n" << std::flush;
+    state.link.ClearCancel();
+    return true;
+  };
+  if (Connect(state, link, chooser, menu) != 0) {
+    if (!cancelled()) return kFailed;
+    // The PLC may have taken the connect request before the Ctrl-C: it is told
+    // goodbye, after its reply to the connect is out of the way.
+    if (state.link.Open(LinkPortName(state))) {
+      state.link.MarkAbandoned();
+      Disconnect(state, link, menu);
+    }
+    return kCancelled;
+  }
   int status = work();
-  if (t.progress.Cancelled()) status = kCancelled;
-  if (Disconnect(state, t.link, menu) != 0) return status == kCancelled ? status : kFailed;
+  if (cancelled()) status = kCancelled;
+  if (Disconnect(state, link, menu) != 0) return status == kCancelled ? status : kFailed;
   return status;
 }
 
@@ -328,11 +351,23 @@ int RemoteCommand(const Arguments& a, Streams io) {
   Terminal t(io, a.Quiet());
   LinkState state;
   state.portOverride = *port;
+  Link line;
+  InterruptGuard interrupt;
+  interrupt.Watch(line);
   if (write) {
-    int r = RemoteWrite(form, state, t.messages, nullptr, SteadyTicks());
+    int r = RemoteWrite(form, state, line, t.messages, nullptr, SteadyTicks());
+    if (interrupt.Interrupted()) {
+      t.err << "Cancelled.\n" << std::flush;
+      return kCancelled;
+    }
     return r == 0 ? kDone : r == -1 ? kFailed : kUsage;
   }
-  if (RemoteRead(form, state, t.messages, nullptr, SteadyTicks()) != 0) return kFailed;
+  int r = RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks());
+  if (interrupt.Interrupted()) {
+    t.err << "Cancelled.\n" << std::flush;
+    return kCancelled;
+  }
+  if (r != 0) return kFailed;
   auto choice = [](int index, std::string_view (*text)(int)) {
     return index < 0 ? std::string("(none)") : std::string(text(index));
   };
@@ -366,6 +401,7 @@ int WithApplication(const Arguments& a, Streams io) {
   static char name[] = "orna";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  PreferPromptWakeUps();
   return Work(a, io);
 }
 

@@ -2,20 +2,28 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 
 namespace orna {
 namespace {
 
+std::atomic<Link*> watched{nullptr};
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnInterrupt(int) { interrupted = 1; }
+static_assert(std::atomic<Link*>::is_always_lock_free, "read in a signal handler");
+
+void OnInterrupt(int) {
+  interrupted = 1;
+  if (Link* link = watched.load()) link->RequestCancel();
+}
 
 void CatchInterrupt(bool on) {
   struct sigaction sa {};
   sa.sa_handler = on ? OnInterrupt : SIG_DFL;
-  // One Ctrl-C cancels; the handler then steps aside so that a second one ends the program.
+  // One Ctrl-C cancels; the handler then steps aside so that a second one ends the
+  // program. No SA_RESTART: a wait in the OS ends with the signal.
   sa.sa_flags = on ? SA_RESETHAND : 0;
   sigemptyset(&sa.sa_mask);
   ::sigaction(SIGINT, &sa, nullptr);
@@ -23,16 +31,30 @@ void CatchInterrupt(bool on) {
 
 }  // namespace
 
+InterruptGuard::InterruptGuard() {
+  interrupted = 0;
+  CatchInterrupt(true);
+}
+
+InterruptGuard::~InterruptGuard() {
+  CatchInterrupt(false);
+  watched.store(nullptr);
+}
+
+void InterruptGuard::Watch(Link& link) {
+  watched.store(&link);
+  if (interrupted) link.RequestCancel();
+}
+
+bool InterruptGuard::Interrupted() const { return interrupted != 0; }
+
 TerminalProgress::TerminalProgress() : tty_(::isatty(STDERR_FILENO) == 1) {}
 
 TerminalProgress::~TerminalProgress() { Close(); }
 
-void TerminalProgress::Open(Owner, std::string_view, std::string_view status, bool* cancelFlag) {
-  cancelFlag_ = cancelFlag;
+void TerminalProgress::Open(Owner, std::string_view, std::string_view status, bool*) {
   status_ = std::string(status);
   open_ = true;
-  interrupted = 0;
-  CatchInterrupt(true);
   if (tty_) std::fprintf(stderr, "\r%s   0%%", status_.c_str());
 }
 
@@ -43,19 +65,7 @@ void TerminalProgress::SetRate(std::string_view text) {
 void TerminalProgress::Close() {
   if (!open_) return;
   open_ = false;
-  cancelFlag_ = nullptr;
-  CatchInterrupt(false);
   if (tty_) std::fputc('\n', stderr);
-}
-
-void TerminalProgress::ProcessPending() {
-  if (!interrupted || !open_) return;
-  interrupted = 0;
-  cancelled_ = true;
-  if (cancelFlag_) *cancelFlag_ = true;
-  // The window closes at once when Cancel is pressed.
-  Close();
-  std::fputs("Cancelled.\n", stderr);
 }
 
 }  // namespace orna

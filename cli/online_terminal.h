@@ -4,30 +4,40 @@
 
 #include <string>
 
+#include "link/link.h"
 #include "ports/event_pump.h"
 #include "ports/messages.h"
 
 namespace orna {
 
-// The progress window as a bar on stderr ("Sending Data...... 42%"), and the event
-// pump that turns a Ctrl-C into its Cancel. While a bar is open, the first Ctrl-C
-// cancels (the transfer ends at the next request); a second one ends the program.
-class TerminalProgress final : public ProgressWindow, public EventPump {
+// Ctrl-C for the life of an online command. The first one cancels what runs on the
+// watched link (a wait for a reply ends at once); the handler then steps aside, so
+// that a second one ends the program.
+class InterruptGuard {
+ public:
+  InterruptGuard();
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  // The link a Ctrl-C cancels from now on.
+  void Watch(Link& link);
+  // True once a Ctrl-C came.
+  bool Interrupted() const;
+};
+
+// The progress window as a bar on stderr ("Sending Data...... 42%").
+class TerminalProgress final : public ProgressWindow {
  public:
   TerminalProgress();
   ~TerminalProgress() override;
   void Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) override;
   void SetRate(std::string_view text) override;
   void Close() override;
-  void ProcessPending() override;
-  // True once a Ctrl-C cancelled a transfer.
-  bool Cancelled() const { return cancelled_; }
 
  private:
   bool tty_ = false;
   bool open_ = false;
-  bool cancelled_ = false;
-  bool* cancelFlag_ = nullptr;
   std::string status_;
 };
 

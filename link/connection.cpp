@@ -11,13 +11,12 @@ constexpr int kNotDisconnected = 2020, kDisconnectFail = 2023;
 
 // "Can't open port" keeps its text; the system's reason follows so that the user
 // can act on it (wrong device, no access, held by another program).
-void ReportOpenFailure(LinkContext& link) {
+void ReportOpenFailure(LinkContext& link, const std::string& reason) {
   MessageBoxRequest box;
   box.owner = link.owner;
   box.textId = str::kCantOpenPort;
   box.captionId = str::kCommunicationError;
   box.text = std::string(LoadString(str::kCantOpenPort));
-  std::string reason = CommOpenError();
   if (!reason.empty()) box.text += "\n\n" + reason;
   box.caption = std::string(LoadString(str::kCommunicationError));
   box.style = BoxStyle::WARNING_OK;
@@ -44,10 +43,7 @@ bool LinkExchange(LinkContext& link, std::string_view body, bool clearLineErrors
   return false;
 }
 
-void CloseLink(LinkState& state) {
-  CommClose(state.CommId);
-  state.CommId = -1;
-}
+void CloseLink(LinkState& state) { state.link.Close(); }
 
 }  // namespace
 
@@ -72,17 +68,15 @@ std::string CpuLabel(int16_t cpuMode) {
 }
 
 int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu) {
-  if (state.CommId < 0) {
+  if (!state.link.IsOpen()) {
     // A PortIndex outside 0..7 (a hand-edited settings file) names no port: the
     // open fails with that reason rather than opening some other port.
-    state.CommId = CommOpen(LinkPortName(state), 1024, 512);
-    if (state.CommId < 0) {
-      ReportOpenFailure(link);
+    if (!state.link.Open(LinkPortName(state))) {
+      ReportOpenFailure(link, state.link.OpenError());
       CloseLink(state);
       return -1;
     }
   }
-  link.commId = state.CommId;
   if (state.CpuMode != 0) {
     if (!chooser.ChooseCpu(state.CpuMode) || !SelectCpu(link, state.CpuMode)) {
       CloseLink(state);
@@ -100,9 +94,8 @@ int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& 
 }
 
 int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu) {
-  link.commId = state.CommId;
   CommStatus status;
-  CommStatusQuery(state.CommId, status);
+  state.link.Status(status);
   bool accepted = LinkExchange(link, "DFF", true);
   CloseLink(state);
   menu.SetConnected(false, "");

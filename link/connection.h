@@ -11,8 +11,9 @@
 
 namespace orna {
 
+// The session's side of the connection: the link it opens and what the Port dialog chose.
 struct LinkState {
-  int32_t CommId = -1;    // at least 0 while the port is open
+  Link link;              // open while connected
   int16_t PortIndex = 0;  // 0..7 for COM1..COM8
   int16_t CpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
   // When not empty, the port to open instead of that of PortIndex (a device path
@@ -56,14 +57,20 @@ class FixedCpuChooser final : public CpuChooser {
 
 // "COM1".."COM8"; the empty text outside 0..7.
 std::string PortName(int16_t portIndex);
-// The port CommOpen gets: portOverride, else the name of PortIndex.
+// The port the link opens: portOverride, else the name of PortIndex.
 std::string LinkPortName(const LinkState& state);
 // "CPU : Single", "CPU : Redundancy-A", "CPU : Redundancy-B".
 std::string CpuLabel(int16_t cpuMode);
 
-// Command 411. 0 connected; -1 not connected, with the port closed again.
-int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu);
+// The context of a request on the state's link.
+inline LinkContext LinkOf(LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
+  return LinkContext{messages, owner, ticks, state.link};
+}
+
+// Command 411 on context.link (the state's link). 0 connected; -1 not connected, with
+// the port closed again (silently when a Cancel ended the wait).
+int Connect(LinkState& state, LinkContext& context, CpuChooser& chooser, LinkMenu& menu);
 // Command 412. 0 when the PLC confirmed, -1 otherwise; the port is closed in both cases.
-int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu);
+int Disconnect(LinkState& state, LinkContext& context, LinkMenu& menu);
 
 }  // namespace orna

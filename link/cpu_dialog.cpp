@@ -1,5 +1,6 @@
 #include "link/cpu_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -8,24 +9,33 @@
 #include <QVBoxLayout>
 
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
 
 namespace orna {
+namespace {
+
+struct CpuDialog {
+  Q_DECLARE_TR_FUNCTIONS(CpuDialog)
+};
+
+}  // namespace
 
 bool QtCpuChooser::ChooseCpu(int16_t& cpuMode) {
   QDialog dialog(parent_);
   TagControl(&dialog, 111);
-  dialog.setWindowTitle(QStringLiteral("Select CPU"));
+  dialog.setWindowTitle(CpuDialog::tr("Select CPU"));
   auto* box = TagControl(new QGroupBox(&dialog), 1203);
-  auto* cpuA = TagControl(new QRadioButton(QStringLiteral("CPU-A"), box), 1201);
-  auto* cpuB = TagControl(new QRadioButton(QStringLiteral("CPU-B"), box), 1202);
+  NameField(box, CpuDialog::tr("CPU"));
+  auto* cpuA = TagControl(new QRadioButton(CpuDialog::tr("CPU-A"), box), 1201);
+  auto* cpuB = TagControl(new QRadioButton(CpuDialog::tr("CPU-B"), box), 1202);
   auto* boxLayout = new QVBoxLayout(box);
   boxLayout->addWidget(cpuA);
   boxLayout->addWidget(cpuB);
   (cpuMode == 1 ? cpuA : cpuB)->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(&dialog);
-  TagControl(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-  TagControl(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+  TagControl(buttons->addButton(CpuDialog::tr("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
+  TagControl(buttons->addButton(CpuDialog::tr("Cancel"), QDialogButtonBox::RejectRole), 2);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* layout = new QVBoxLayout(&dialog);

@@ -85,11 +85,12 @@ std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body) {
 }
 
 void SendLoaderFrame(LinkContext& link, char command, std::string_view body) {
+  // Built before the line is settled, so that the request leaves as soon as it is.
+  std::vector<uint8_t> frame = BuildLoaderFrame(command, body);
   // Bytes still waiting belong to an exchange that was given up (a cancelled chunk,
   // a reply after its time-out): they must not be taken for the reply to this one.
-  CommDiscardInput(link.commId);
-  std::vector<uint8_t> frame = BuildLoaderFrame(command, body);
-  CommWrite(link.commId, frame.data(), frame.size());
+  link.link.SettleLine(link.ticks);
+  link.link.Write(frame.data(), frame.size());
 }
 
 bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId,
@@ -97,14 +98,19 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
   reply.Clear();
   keep = std::min(keep, reply.bytes.size());
   const uint32_t start = link.ticks.NowMs();
+  bool lost = false;
   for (;;) {
+    if (link.link.CancelRequested()) {
+      link.link.MarkAbandoned();
+      return false;
+    }
     uint8_t byte = 0;
-    bool got = CommRead(link.commId, &byte, 1) == 1;
+    bool got = link.link.Read(&byte, 1) == 1;
     if (got) {
       if (reply.count < keep) reply.bytes[reply.count++] = byte;
     } else if (clearLineErrors) {
       CommStatus status;
-      CommStatusQuery(link.commId, status);
+      link.link.Status(status);
     }
     uint32_t elapsed = link.ticks.NowMs() - start;
     if (elapsed > timeoutMs) break;
@@ -112,10 +118,18 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
       if (byte == EOT) return true;
       continue;
     }
-    // Nothing waiting: sleep in the OS until bytes come or the time-out is passed.
-    if (CommWaitForBytes(link.commId, int(timeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) break;
+    // Nothing waiting: sleep in the OS until bytes come, the time-out is passed or Cancel.
+    WaitResult r = link.link.Wait(int(timeoutMs - elapsed + 1));
+    if (r == WaitResult::LINE_LOST) {
+      lost = true;
+      break;
+    }
   }
-  Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
+  link.link.MarkAbandoned(kQuietAfterTimeOutMs);
+  if (lost)
+    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
+  else
+    Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
   return false;
 }
 

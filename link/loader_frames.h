@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/serial_channel.h"
+#include "link/link.h"
 #include "ports/messages.h"
 #include "ports/ticks.h"
 
@@ -26,14 +26,17 @@ inline constexpr uint32_t kReplyTimeoutMs = 3000;
 inline constexpr uint32_t kBlockWriteTimeoutMs = 10000;
 inline constexpr size_t kReplyBufferSize = 131;
 
-// What a request needs to reach the PLC: the open link, the message port with the
-// owner window of its boxes, and the tick counter the waits measure against.
+// What a request needs to reach the PLC: the message port with the owner window of
+// its boxes, the tick counter the waits measure against, and the open link.
 struct LinkContext {
   MessagePort& messages;
   Owner owner;
   Ticks& ticks;
-  CommId commId = 1;
+  Link& link;
 };
+
+// The box of a wait that ended because the device went away (not a time-out).
+inline constexpr std::string_view kPortClosedText = "The port was closed: the device hung up or was unplugged.";
 
 // The kept bytes of a reply. Bytes past `count` read as 0, so checks never look
 // outside the buffer whatever arrived.
@@ -62,12 +65,14 @@ uint8_t BCC(std::string_view characters);
 // STX, command, body, BCC over command and body, ETX.
 std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body);
 
-// Drops any late bytes of an exchange that was given up, then sends the whole frame
-// with one CommWrite.
+// Settles the line (the late reply of an exchange that was given up, then any stray
+// bytes), then sends the whole frame with one write.
 void SendLoaderFrame(LinkContext& link, char command, std::string_view body);
 
 // Reads to EOT, keeping the first `keep` bytes (at most kReplyBufferSize). After more
-// than `timeoutMs` without EOT: "Time out error" with `timeoutCaptionId`, false.
+// than `timeoutMs` without EOT: "Time out error" with `timeoutCaptionId`, false; when
+// the device went away, kPortClosedText instead. A Cancel on the link ends the wait
+// at once, silently, with false. Every false marks the exchange as given up.
 // `clearLineErrors`: the disconnect variant, which queries the status after each empty read.
 bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId = 2008,
                bool clearLineErrors = false);

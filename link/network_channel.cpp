@@ -1,8 +1,11 @@
 #include "link/network_channel.h"
 
+#include <poll.h>
+
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -11,6 +14,7 @@
 #include "common/printable_bytes.h"
 #include "link/network_address.h"
 #include "link/telnet_codec.h"
+#include "link/waker.h"
 
 #ifdef __linux__
 #include <netinet/in.h>
@@ -146,18 +150,26 @@ class NetworkChannel final : public CommChannel {
     if (!inbox_.empty()) return WaitResult::BYTES;
     if (lost_) return WaitResult::LINE_LOST;
     QDeadlineTimer deadline(ms < 0 ? 0 : ms);
-    // Telnet commands take time without bringing data: wait again for the rest.
     for (;;) {
-      socket_.waitForReadyRead(int(deadline.remainingTime()));
+      // A write's wait or a status query may have taken bytes in already: the
+      // descriptor then says nothing of them.
+      if (socket_.bytesAvailable() == 0 && socket_.state() == QAbstractSocket::ConnectedState) {
+        Readable r = WaitReadable(deadline);
+        if (r == Readable::WOKEN) return WaitResult::WOKEN;
+        if (r == Readable::TIMED_OUT) return WaitResult::TIMED_OUT;
+        socket_.waitForReadyRead(0);
+      }
       Take();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
+      // Telnet commands bring no data: the wait goes on for the rest of the time.
       if (deadline.hasExpired()) return WaitResult::TIMED_OUT;
     }
   }
 
   // Why the last open failed, or, once the server has gone, that the connection was lost.
   std::string OpenError() const override { return openError_; }
+  std::string LostReason() const override { return lost_ ? openError_ : std::string(); }
 
   void DiscardInput() override {
     if (!open_) return;
@@ -190,6 +202,28 @@ class NetworkChannel final : public CommChannel {
     }
   }
 
+  enum class Readable { YES, WOKEN, TIMED_OUT };
+
+  // Blocks in poll until the socket has something (bytes, or the server gone), the
+  // waker is notified or the deadline passes.
+  Readable WaitReadable(const QDeadlineTimer& deadline) {
+    pollfd p[2] = {{int(socket_.socketDescriptor()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
+    for (;;) {
+      int r = ::poll(p, 2, int(deadline.remainingTime()));
+      if (r < 0 && errno == EINTR) {
+        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
+        if (waker_ && waker_->Notified()) return Readable::WOKEN;
+        continue;
+      }
+      if (r <= 0) return Readable::TIMED_OUT;
+      if (p[1].revents & POLLIN) {
+        waker_->Consume();
+        return Readable::WOKEN;
+      }
+      return Readable::YES;
+    }
+  }
+
   // Sets the server's line and waits until it has confirmed every setting.
   bool Negotiate() {
     std::vector<uint8_t> offer = negotiation_.Start();
@@ -209,7 +243,13 @@ class NetworkChannel final : public CommChannel {
         openError_ = where_ + ": the server did not confirm the line settings 38400 8N1";
         return false;
       }
-      socket_.waitForReadyRead(int(deadline.remainingTime()));
+      if (socket_.bytesAvailable() == 0) {
+        if (WaitReadable(deadline) == Readable::WOKEN) {
+          openError_ = where_ + ": the connection was cancelled while the line was being set";
+          return false;
+        }
+        socket_.waitForReadyRead(0);
+      }
       Take();
     }
     return true;

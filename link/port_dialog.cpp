@@ -1,6 +1,7 @@
 #include "link/port_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -14,12 +15,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSerialPortInfo>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
+#include "views/field_widths.h"
 
 namespace orna {
 namespace {
@@ -38,37 +44,42 @@ QString DefaultDevice(int index) {
 }
 
 class PortDialog final : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(PortDialog)
+
  public:
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
     TagControl(this, 600);
-    setWindowTitle(QStringLiteral("COM Port"));
+    setWindowTitle(tr("COM Port"));
     for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
 
-    auto* pc = TagControl(new QGroupBox(QStringLiteral("PC"), this), 602);
+    auto* pc = TagControl(new QGroupBox(tr("PC"), this), 602);
     ports_ = TagControl(new QComboBox(pc), 601);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
+    NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
     device_->setMaxLength(int(kDeviceMax));
+    // Room for a by-id path or a network port ("rfc2217://plc-server:4001") at once.
+    ShowCharacters(device_, 36, FieldText::WORDS);
+    device_->setToolTip(tr("A device path, or a serial server on the network: tcp://HOST:PORT or rfc2217://HOST:PORT"));
     // The binding is one line of the profile file: no control characters in it.
     device_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), device_));
     system_ = TagControl(new QTreeWidget(pc), kSystemPorts);
     system_->setRootIsDecorated(false);
-    system_->setHeaderLabels({QStringLiteral("Port"), QStringLiteral("Description"), QStringLiteral("Manufacturer"),
-                              QStringLiteral("Serial number")});
+    system_->setHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
     system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     system_->setMinimumHeight(110);
-    auto* refresh = TagControl(new QPushButton(QStringLiteral("Refresh"), pc), kRefresh);
+    auto* refresh = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
     refresh->setAutoDefault(false);
     error_ = TagControl(new QLabel(this), kBindingError);
     error_->setStyleSheet(QStringLiteral("color: #b00020"));
     error_->hide();
 
     auto* deviceRow = new QHBoxLayout;
-    deviceRow->addWidget(new QLabel(QStringLiteral("Device:"), pc));
+    deviceRow->addWidget(LabelFor(device_, tr("&Device:"), pc));
     deviceRow->addWidget(device_, 1);
     auto* systemRow = new QHBoxLayout;
-    systemRow->addWidget(new QLabel(QStringLiteral("Ports on this system:"), pc));
+    systemRow->addWidget(LabelFor(system_, tr("Ports on this &system:"), pc));
     systemRow->addStretch();
     systemRow->addWidget(refresh);
     auto* pcLayout = new QVBoxLayout(pc);
@@ -77,17 +88,17 @@ class PortDialog final : public QDialog {
     pcLayout->addLayout(systemRow);
     pcLayout->addWidget(system_);
 
-    auto* plc = TagControl(new QGroupBox(QStringLiteral("PLC"), this), 603);
-    single_ = TagControl(new QRadioButton(QStringLiteral("Single"), plc), 1106);
-    redundancy_ = TagControl(new QRadioButton(QStringLiteral("Redundancy"), plc), 1107);
+    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), 603);
+    single_ = TagControl(new QRadioButton(tr("Single"), plc), 1106);
+    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), 1107);
     auto* plcLayout = new QHBoxLayout(plc);
     plcLayout->addWidget(single_);
     plcLayout->addWidget(redundancy_);
     plcLayout->addStretch();
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = TagControl(buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole), 1);
-    TagControl(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
+    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -115,6 +126,8 @@ class PortDialog final : public QDialog {
     connect(system_, &QTreeWidget::itemClicked, this, &PortDialog::TakeSystemPort);
     connect(system_, &QTreeWidget::itemActivated, this, &PortDialog::TakeSystemPort);
     connect(refresh, &QPushButton::clicked, this, &PortDialog::FillSystemPorts);
+    connect(system_->model(), &QAbstractItemModel::rowsInserted, this, &PortDialog::ShowEveryColumn);
+    connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
     ports_->setFocus();
   }
 
@@ -126,7 +139,7 @@ class PortDialog final : public QDialog {
     ports_->setItemText(i, QStringLiteral("%1    %2").arg(FromRecordText(PortName(int16_t(i))), device));
   }
 
-  void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + QStringLiteral(" (default)")); }
+  void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + tr(" (default)")); }
 
   void ShowPort(int index) {
     if (index < 0) return;
@@ -154,6 +167,23 @@ class PortDialog final : public QDialog {
     }
   }
 
+  // The table is as wide as its columns need, whenever rows come: a by-id path or
+  // a description is read whole, without a scroll bar.
+  void ShowEveryColumn() {
+    const QFontMetrics metrics(system_->font());
+    // The cell's padding on either side, as the style draws it.
+    const int padding = 2 * (system_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, system_) + 4);
+    int width = 0;
+    for (int c = 0; c < system_->columnCount(); ++c) {
+      int column = system_->header()->sectionSizeHint(c);
+      for (int i = 0; i < system_->topLevelItemCount(); ++i)
+        column = std::max(column, metrics.horizontalAdvance(system_->topLevelItem(i)->text(c)) + padding);
+      width += column;
+    }
+    width += 2 * system_->frameWidth() + system_->verticalScrollBar()->sizeHint().width();
+    system_->setMinimumWidth(width);
+  }
+
   // The bindings go first: if the profile cannot be written the dialog stays open
   // and says so, and the link keeps its old port and mode.
   void Store() {
@@ -161,8 +191,8 @@ class PortDialog final : public QDialog {
     for (int i = 0; i < kPortCount; ++i) {
       if (pending_[size_t(i)] == stored_[size_t(i)]) continue;
       if (!BindPortDevice(profile_, i, pending_[size_t(i)].toStdString())) {
-        error_->setText(QStringLiteral("The device of %1 could not be saved in the profile file.")
-                            .arg(FromRecordText(PortName(int16_t(i)))));
+        error_->setText(
+            tr("The device of %1 could not be saved in the profile file.").arg(FromRecordText(PortName(int16_t(i)))));
         error_->show();
         return;
       }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "link/network_address.h"
 #include "link/serial_channel.h"
 #include "ports/profile.h"
 
@@ -26,6 +27,8 @@ std::string PortBindingKey(std::string_view name) {
 
 std::string ResolvePortDevice(std::string_view name, Profile* profile) {
   if (!name.empty() && name[0] == '/') return std::string(name);
+  // A serial device server on the network: its channel checks the rest of the name.
+  if (IsNetworkPortName(name)) return std::string(name);
   int n = ComNumber(name);
   if (n == 0) return {};
   if (profile) {

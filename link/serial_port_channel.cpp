@@ -1,17 +1,23 @@
 #include "link/serial_port_channel.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <cerrno>
 #include <cstring>
 
 #include "common/printable_bytes.h"
+#include "link/waker.h"
 
 #ifdef __linux__
-#include <fcntl.h>
 #include <linux/serial.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 Q_LOGGING_CATEGORY(linkTrace, "orna.link.trace", QtWarningMsg)
@@ -21,19 +27,35 @@ namespace {
 
 constexpr int kWriteTimeoutMs = 1000;
 
-// Why the device cannot be opened, in words the user can act on.
-std::string DescribeOpenFailure(const std::string& device, const QSerialPort& port) {
-  std::string reason = device + ": " + port.errorString().toStdString();
-#ifdef __linux__
-  if (::access(device.c_str(), F_OK) != 0) return device + ": no such device";
-  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+const char kHeld[] = ": the port is held by another program";
+const char kNotSerial[] = ": not a serial device";
+
+// What can be told about the path before the port is opened: gone, not a device, or
+// a device the user may not use. Empty when it looks like a port the user may open.
+std::string DescribeUnusablePath(const std::string& device) {
+  struct stat st {};
+  if (::stat(device.c_str(), &st) != 0)
+    return device + (errno == ENOENT ? ": no such device" : ": " + std::string(std::strerror(errno)));
+  if (!S_ISCHR(st.st_mode)) return device + kNotSerial;
+  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES)
     return device +
            ": permission denied. Serial ports belong to the 'dialout' group: add yourself with "
            "\"sudo usermod -aG dialout $USER\", then log out and in again.";
+  return {};
+}
+
+// Why QSerialPort did not open a device the user may use.
+std::string DescribeOpenFailure(const std::string& device, const QSerialPort& port, int error) {
+  if (error == ENOTTY) return device + kNotSerial;
+  switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+      return device + ": no such device";
+    case QSerialPort::PermissionError:
+      // Access itself is allowed (checked before): another program has the port.
+      return device + kHeld;
+    default:
+      return device + ": " + port.errorString().toStdString();
   }
-#endif
-  if (port.error() == QSerialPort::PermissionError) reason += " (the port is held by another program)";
-  return reason;
 }
 
 #ifdef __linux__
@@ -49,6 +71,9 @@ void AskLowLatency(int fd) {
 }
 #endif
 
+// The channel on a terminal device, over QSerialPort. Waits happen in poll on the
+// port's handle and the waker's pipe, so that a Cancel ends them at once; the
+// bytes are then taken by QSerialPort into its buffer, from which reads are served.
 class SerialPortChannel final : public CommChannel {
  public:
   explicit SerialPortChannel(std::string device) : device_(std::move(device)) {}
@@ -56,31 +81,41 @@ class SerialPortChannel final : public CommChannel {
 
   int Open() override {
     if (port_.isOpen()) return 1;
-    openError_.clear();
+    openError_ = DescribeUnusablePath(device_);
+    if (!openError_.empty()) return 0;
     port_.setPortName(QString::fromStdString(device_));
-    // The rate applied is always 38400, whatever Setup stored.
     port_.setBaudRate(38400);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    errno = 0;
     if (!port_.open(QIODevice::ReadWrite)) {
-      openError_ = DescribeOpenFailure(device_, port_);
+      openError_ = DescribeOpenFailure(device_, port_, errno);
+      return 0;
+    }
+    // QSerialPort's lock file goes by the name; this lock is on the device itself, so
+    // that a link and the device path, or two links, are one port. It holds for root too.
+    if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      port_.close();
+      openError_ = error == EWOULDBLOCK ? device_ + kHeld : device_ + ": " + std::strerror(error);
       return 0;
     }
     // A pseudo-terminal has no modem lines: failing to set them is not a failure.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);
-    port_.clearError();
 #ifdef __linux__
     AskLowLatency(int(port_.handle()));
 #endif
     port_.clear(QSerialPort::AllDirections);
+    port_.clearError();
+    lost_ = false;
     return 1;
   }
 
   int Close() override {
-    if (port_.isOpen()) port_.close();
+    if (port_.isOpen()) port_.close();  // the handle's close drops the lock
     return 1;
   }
 
@@ -88,20 +123,19 @@ class SerialPortChannel final : public CommChannel {
     if (!port_.isOpen() || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
     port_.write(reinterpret_cast<const char*>(buffer), qint64(count));
-    // Without an event loop the bytes leave only while we wait for them; a write
-    // that does not finish in time is still reported as complete.
+    // The bytes leave while we wait for them; a write that does not finish in time
+    // is still reported as complete: the missing reply tells.
     while (port_.bytesToWrite() > 0) {
       if (!port_.waitForBytesWritten(kWriteTimeoutMs)) break;
     }
-    port_.clearError();
+    if (!Lost()) port_.clearError();
     return int(count);
   }
 
   int Read(uint8_t* buffer, size_t count) override {
     if (!port_.isOpen() || !buffer || count == 0) return 0;
-    // Never waits. What the OS holds comes in with the next WaitForBytes or
-    // GetStatus: polling the device here as well would double the system calls
-    // of every wait for a reply.
+    // Never waits and never asks the OS: what it holds comes in with the next wait
+    // or status query, so a reply read byte by byte costs no system call per byte.
     if (port_.bytesAvailable() == 0) return 0;
     qint64 n = port_.read(reinterpret_cast<char*>(buffer), qint64(count));
     if (n <= 0) return 0;
@@ -111,8 +145,7 @@ class SerialPortChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (!port_.isOpen()) return 0;
-    if (port_.bytesAvailable() == 0) port_.waitForReadyRead(0);
-    port_.clearError();
+    if (port_.bytesAvailable() == 0 && !lost_) Take();
     status.flags = 0;
     status.inQueue = uint32_t(port_.bytesAvailable());
     status.outQueue = uint32_t(port_.bytesToWrite());
@@ -120,32 +153,59 @@ class SerialPortChannel final : public CommChannel {
   }
 
   WaitResult WaitForBytes(int ms) override {
-    if (!port_.isOpen() || Lost()) return WaitResult::LINE_LOST;
-    // A status query may already have taken the bytes in; waitForReadyRead would
-    // then wait for more that never come.
+    if (!port_.isOpen() || lost_) return WaitResult::LINE_LOST;
+    // A status query may already have taken the bytes in.
     if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
-    if (port_.waitForReadyRead(ms < 0 ? 0 : ms)) return WaitResult::BYTES;
-    return Lost() ? WaitResult::LINE_LOST : WaitResult::TIMED_OUT;
+    pollfd p[2] = {{int(port_.handle()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
+    QDeadlineTimer deadline(ms < 0 ? 0 : ms);
+    for (;;) {
+      int r = ::poll(p, 2, int(deadline.remainingTime()));
+      if (r < 0 && errno == EINTR) {
+        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
+        if (waker_ && waker_->Notified()) return WaitResult::WOKEN;
+        continue;
+      }
+      if (r <= 0) return WaitResult::TIMED_OUT;
+      if (p[1].revents & POLLIN) {
+        waker_->Consume();
+        return WaitResult::WOKEN;
+      }
+      // Readable, or hung up with perhaps some bytes left: a terminal says neither
+      // without cause, so nothing to take means the device is gone.
+      Take();
+      if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+      return MarkLost();
+    }
   }
 
   std::string OpenError() const override { return openError_; }
 
   void DiscardInput() override {
     if (!port_.isOpen()) return;
-    port_.waitForReadyRead(0);
+    if (!lost_) Take();
     port_.readAll();
     port_.clear(QSerialPort::Input);
   }
 
  private:
-  // The device has gone (hang-up, unplugged adapter): no byte will come any more.
-  // A read that ends the stream (a pseudo-terminal whose other side closed reads as
-  // end of file) or a device error both mean that.
+  // Lets QSerialPort take what the OS holds, without waiting.
+  void Take() {
+    port_.waitForReadyRead(0);
+    if (port_.bytesAvailable() == 0 && Lost()) MarkLost();
+  }
+
+  // A hang-up, an unplugged adapter, or a pseudo-terminal whose other side closed.
   bool Lost() const { return port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError; }
+
+  WaitResult MarkLost() {
+    lost_ = true;
+    return WaitResult::LINE_LOST;
+  }
 
   std::string device_;
   QSerialPort port_;
   std::string openError_;
+  bool lost_ = false;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace orna {
 // device has modem lines, exclusive.
 std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device);
 
-// Makes CommOpen use serial port channels and routes the trace to the logging
+// Makes Link::Open use serial port channels and routes the trace to the logging
 // category "orna.link.trace", which is off unless EnableLinkTrace(true) (or the
 // usual QT_LOGGING_RULES) turns it on.
 void InstallSerialPortChannels();

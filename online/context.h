@@ -15,9 +15,11 @@ struct OnlineContext {
   Ticks& ticks;
   EventPump& events;
   ProgressWindow& progress;
-  CommId commId = 1;
+  Link* link = nullptr;  // the open link the operation runs on
 
-  LinkContext Link() const { return LinkContext{messages, owner, ticks, commId}; }
+  LinkContext Line() const { return LinkContext{messages, owner, ticks, *link}; }
+  // A Cancel reached the link (the progress window's, or Ctrl-C), also while a reply was awaited.
+  bool CancelRequested() const { return link != nullptr && link->CancelRequested(); }
 };
 
 // The slot list of dialogs 110 and 1800: "SLOT 0".."SLOT 55".

@@ -45,10 +45,11 @@ std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint
     ShowMessageById(ctx.messages, ctx.owner, 2038, 2039, BoxStyle::INFORMATION_OK);
     return std::nullopt;
   }
-  LinkContext link = ctx.Link();
+  LinkContext link = ctx.Line();
   uint32_t address = start, received = 0;
   for (int requests = 0; requests < kPageRequests && address <= kMaxMemoryAddress;) {
     ctx.events.ProcessPending();
+    if (ctx.CancelRequested()) return std::nullopt;
     SendLoaderFrame(link, 'z', MemoryReadBody(slot, address));
     ++requests;
     address += kMemoryRequestBytes;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/c_format.h"
+#include "online/window_thread.h"
 #include "views/dialog_support.h"
 
 namespace orna {
@@ -72,7 +73,10 @@ void MemoryDialog::Press(MemoryButton button) {
   if (Busy()) return;
   std::string address = address_->text().toStdString();
   SetBusy(true);
-  int result = PressMemoryButton(button, slots_->currentIndex(), address, ctx_, dump_);
+  const int slot = slots_->currentIndex();
+  int result = -1;
+  if (ctx_.link) ctx_.link->ClearCancel();
+  RunOffThread([&] { result = PressMemoryButton(button, slot, address, ctx_, dump_); }, ctx_.link);
   address_->setText(QString::fromStdString(address));
   if (result == 0) {
     QString text = QString::fromLatin1(dump_.data(), qsizetype(dump_.size()));

@@ -7,29 +7,31 @@
 #include "online/read.h"
 #include "online/remote_dialog.h"
 #include "online/transfer_dialog.h"
+#include "online/window_thread.h"
 
 namespace orna {
 namespace {
 
-// The ports a transfer of a dialog runs with: boxes owned by the dialog, the
-// window's own event pump and progress window, the connection's channel.
+// The ports an operation of a dialog runs with on its worker: boxes and the
+// progress window shown by the window's thread, the session's link.
 struct DialogPorts {
-  explicit DialogPorts(MessagePort& messages, const LinkState& link)
-      : ctx{messages, nullptr, SteadyTicks(), pump, progress, link.CommId} {}
-  QtEventPump pump;
-  QtProgressWindow progress;
+  DialogPorts(MessagePort& shown, LinkState& state)
+      : messages(shown), progress(state.link), ctx{messages,   nullptr,  SteadyTicks(),
+                                                   NoEvents(), progress, &state.link} {}
+  WindowThreadMessages messages;
+  WindowThreadProgress progress;
   OnlineContext ctx;
 };
 
-// Runs the transfer dialog; each press of its button runs `transfer` with the
-// dialog's choice on the connection as it is at that moment.
+// Runs the transfer dialog; each press of its button runs `transfer` off the window's
+// thread with the dialog's choice on the connection as it is at that moment.
 void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
                        const std::function<void(const TransferChoice&, OnlineContext&)>& transfer) {
   DialogPorts ports(messages, link);
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
     ports.ctx.owner = owner;
-    ports.ctx.commId = link.CommId;
-    transfer(pressed, ports.ctx);
+    link.link.ClearCancel();
+    RunOffThread([&] { transfer(pressed, ports.ctx); }, &link.link);
   });
   dialog.exec();
 }
@@ -52,9 +54,15 @@ void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messa
   CloseWriteDialog(model);
 }
 
-void RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
+bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
+  bool taken = false;
   RunTransferDialog(parent, 2118, ReadDialogChoice(), link, messages,
-                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressRead(model, choice, ctx); });
+                    [&](const TransferChoice& choice, OnlineContext& ctx) {
+                      ReadOutcome outcome;
+                      PressRead(model, choice, ctx, {}, &outcome);
+                      taken = taken || outcome.taken > 0;
+                    });
+  return taken;
 }
 
 void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages) {

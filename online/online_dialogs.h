@@ -13,8 +13,9 @@ namespace orna {
 // Dialog 110, write use (commands 414 and 416; for 416 the caller sets frameArea 1
 // around it). Closing it releases the image and sets imageTarget back to 0.
 void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages);
-// Dialog 110, read use (command 413, after the caller's NewProject).
-void RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages);
+// Dialog 110, read use (command 413, after the caller's NewProject). True when a read
+// took a block into the project; false when the dialog was left without one.
+bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages);
 // Dialog 1000 (command 421): opens its own channel per press, on the Port dialog's port.
 void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages);
 // Dialog 1800 (command 425).

@@ -1,12 +1,12 @@
 #include "online/progress_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "views/dialog_support.h"
 
@@ -17,7 +17,8 @@ namespace {
 // window cannot vanish while the caller still awaits a reply.
 class ProgressDialog final : public QDialog {
  public:
-  ProgressDialog(QWidget* parent, bool* cancelFlag) : QDialog(parent), cancelFlag_(cancelFlag) {
+  ProgressDialog(QWidget* parent, bool* cancelFlag, std::function<void()> cancelAction)
+      : QDialog(parent), cancelFlag_(cancelFlag), cancelAction_(std::move(cancelAction)) {
     TagControl(this, 112);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -28,6 +29,7 @@ class ProgressDialog final : public QDialog {
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
       if (cancelFlag_ != nullptr) *cancelFlag_ = true;
+      if (cancelAction_) cancelAction_();
       hide();
     });
 
@@ -56,6 +58,7 @@ class ProgressDialog final : public QDialog {
 
  private:
   bool* cancelFlag_;
+  std::function<void()> cancelAction_;
 };
 
 }  // namespace
@@ -64,7 +67,7 @@ QtProgressWindow::~QtProgressWindow() { Close(); }
 
 void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) {
   Close();
-  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelFlag);
+  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelFlag, cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   dialog->status_->setText(FromRecordText(status));
   window_ = dialog;
@@ -84,7 +87,5 @@ void QtProgressWindow::Close() {
 }
 
 QDialog* QtProgressWindow::Window() const { return window_.data(); }
-
-void QtEventPump::ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 }  // namespace orna

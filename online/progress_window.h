@@ -1,9 +1,10 @@
-// The Qt side of a running transfer: the progress window (dialog 112) and the
-// event pump that keeps it painting and taking Cancel between chunks.
+// The Qt side of a running transfer: the progress window (dialog 112). It lives on
+// the window's thread; the transfer reaches it through WindowThreadProgress.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "ports/event_pump.h"
 
@@ -25,14 +26,12 @@ class QtProgressWindow final : public ProgressWindow {
 
   // The window while it is open, else nullptr.
   QDialog* Window() const;
+  // Also run by Cancel, after the flag is set (windows opened from now on).
+  void SetCancelAction(std::function<void()> action) { cancelAction_ = std::move(action); }
 
  private:
   QPointer<QDialog> window_;
-};
-
-class QtEventPump final : public EventPump {
- public:
-  void ProcessPending() override;
+  std::function<void()> cancelAction_;
 };
 
 }  // namespace orna

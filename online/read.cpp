@@ -30,18 +30,6 @@ int ConfirmTextId(int32_t option) {
   }
 }
 
-// Hands the received block to the image parser. With kindFromBlock the project
-// takes the block's kind, but only together with the block.
-bool TakeBlock(ProjectModel& model, OnlineContext& ctx, int which, std::span<const uint8_t> block,
-               const ReadOptions& options, ModuleKind blockKind) {
-  const ModuleKind kept = model.moduleKind;
-  if (options.kindFromBlock) model.moduleKind = blockKind;
-  int r = which == PARA_BLOCK ? ParseParaBlock(model, ctx.messages, ctx.owner, block)
-                              : ParseFrameBlock(model, ctx.messages, ctx.owner, block);
-  if (r != 0) model.moduleKind = kept;
-  return r == 0;
-}
-
 }  // namespace
 
 std::optional<BlockReadChunk> DecodeBlockReadReply(const LoaderReply& reply) {
@@ -68,37 +56,44 @@ std::string BlockReadBody(char subCommand, int32_t slot, std::string_view areaCo
   return body;
 }
 
-bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
-               const ReadOptions& options) {
+std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
+                                          const ReadOptions& options) {
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kMaxBlockSize]());
   if (!buffer) {
     Info(ctx, kInsufficientMemory, kSystemError);
-    return false;
+    return std::nullopt;
   }
+  // A Cancel that came before the first request leaves nothing to cancel on the module.
+  if (ctx.CancelRequested()) return std::nullopt;
   const std::span<const uint8_t> whole(buffer.get(), kMaxBlockSize);
   const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
   const char cancelCommand = which == PARA_BLOCK ? ')' : '*';
-  LinkContext link = ctx.Link();
+  LinkContext link = ctx.Line();
   bool cancel = false;
   ctx.progress.Open(ctx.owner, LoadString(kReceivingCaption), LoadString(kReceivingStatus), &cancel);
-  auto fail = [&](int textId, int captionId) {
+  auto fail = [&](int textId, int captionId) -> std::optional<ReceivedBlock> {
     ctx.progress.Close();
     if (textId) Info(ctx, textId, captionId);
-    return false;
+    return std::nullopt;
   };
 
   uint32_t expected = which == PARA_BLOCK ? uint32_t(kParaBlockSize) : 0;
   uint32_t received = 0;
   uint8_t sequence = 0;
-  ModuleKind blockKind = model.moduleKind;
+  ModuleKind blockKind = kind;
   for (bool first = true;; first = false) {
     ctx.events.ProcessPending();
+    if (ctx.CancelRequested()) cancel = true;
     SendLoaderFrame(link, 'z', BlockReadBody(cancel ? cancelCommand : '4', slot, areaCode, sequence));
     sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
     if (cancel) return fail(0, 0);
 
     LoaderReply reply;
-    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs)) return fail(0, 0);
+    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs)) {
+      // A Cancel during the wait: the next request goes out as the cancel request.
+      if (ctx.CancelRequested()) continue;
+      return fail(0, 0);
+    }
     if (reply[0] == NAK) {
       ReportNegativeReply(ctx.messages, ctx.owner, reply);
       return fail(0, 0);
@@ -112,9 +107,9 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
     received += chunk->count;
 
     if (first) {
-      int kind = CheckBlockMagic(ctx.messages, ctx.owner, which, whole);
-      if (kind < 0) return fail(0, 0);
-      if (options.kindFromBlock) blockKind = ModuleKind(kind);
+      int magic = CheckBlockMagic(ctx.messages, ctx.owner, which, whole);
+      if (magic < 0) return fail(0, 0);
+      if (options.kindFromBlock) blockKind = ModuleKind(magic);
       if (which == FRAME_BLOCK) expected = BlockLength(whole, FRAME_BLOCK, blockKind);
     }
     // A header that announces nothing cannot be followed by data.
@@ -126,10 +121,31 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
     if (chunk->continuation == 0) break;
   }
   ctx.progress.Close();
-  return TakeBlock(model, ctx, which, whole.first(received), options, blockKind);
+  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + received), blockKind};
 }
 
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options) {
+bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
+               const ReadOptions& options) {
+  const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
+  // With kindFromBlock the project takes the block's kind, but only together with the block.
+  const ModuleKind kept = model.moduleKind;
+  if (options.kindFromBlock) model.moduleKind = block.kind;
+  int r = which == PARA_BLOCK ? ParseParaBlock(model, ctx.messages, ctx.owner, block.bytes)
+                              : ParseFrameBlock(model, ctx.messages, ctx.owner, block.bytes);
+  if (r != 0) model.moduleKind = kept;
+  return r == 0;
+}
+
+bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
+               const ReadOptions& options) {
+  std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, slot, areaCode, options);
+  return block && TakeBlock(model, ctx, areaCode, *block, options);
+}
+
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
+              ReadOutcome* outcome) {
+  ReadOutcome ignored;
+  ReadOutcome& result = outcome ? *outcome : ignored;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL) !=
@@ -137,10 +153,12 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
     return -1;
   if (option != OPTION_FRAMES) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), options)) return -1;
+    ++result.taken;
     Info(ctx, 2042, 2043);
   }
   if (option != OPTION_PARAMS) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), options)) return -1;
+    ++result.taken;
     Info(ctx, 2044, 2045);
     model.modified = true;
   }

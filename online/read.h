@@ -35,15 +35,37 @@ struct ReadOptions {
   bool kindFromBlock = false;
 };
 
-// Reads one block and hands it to ParseParaBlock / ParseFrameBlock. True when it was
-// received whole and taken; false after a reported failure or a silent Cancel, with
-// the project as it was.
+// A block as the module sent it, with the module kind its name gives (or, without
+// kindFromBlock, the kind it was read as).
+struct ReceivedBlock {
+  std::vector<uint8_t> bytes;
+  ModuleKind kind = ORNA;
+};
+
+// Receives one block with the progress window. nullopt after a reported failure or a
+// silent Cancel. `kind` is the project's module kind.
+std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
+                                          const ReadOptions& options = {});
+
+// Hands a received block to ParseParaBlock / ParseFrameBlock. True when taken; false
+// after the parser's message, with the project as it was.
+bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
+               const ReadOptions& options = {});
+
+// Receives one block and takes it. True when it was received whole and taken; false
+// after a reported failure or a silent Cancel, with the project as it was.
 bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
                const ReadOptions& options = {});
+
+// How far a press of the Read button came.
+struct ReadOutcome {
+  int taken = 0;  // blocks taken into the project
+};
 
 // The Read button: confirmation, then the block(s) of the option with their
 // "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
 // was read, -1 otherwise.
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {});
+int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {},
+              ReadOutcome* outcome = nullptr);
 
 }  // namespace orna

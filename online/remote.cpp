@@ -36,48 +36,59 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
   ShowMessageById(messages, owner, textId, captionId, BoxStyle::INFORMATION_OK);
 }
 
-// The port for one exchange; refused while the PLC connection holds it.
-bool OpenRemoteChannel(const LinkState& state, MessagePort& messages) {
-  if (state.CommId != -1) {
-    ShowMessageById(messages, nullptr, kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK);
-    return false;
+// The port for one exchange; refused while the PLC connection holds it. The box of
+// a failed open names the system's reason.
+bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
+  std::string reason;
+  if (!state.link.IsOpen()) {
+    if (line.Open(LinkPortName(state))) return true;
+    reason = line.OpenError();
+    line.Close();
   }
-  if (CommOpen(LinkPortName(state), 1024, 512) < 0) {
-    CommClose(-1);
-    ShowMessageById(messages, nullptr, kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK);
-    return false;
-  }
-  return true;
+  MessageBoxRequest box;
+  box.textId = kCantOpenComPort;
+  box.captionId = str::kCommunicationError;
+  box.text = std::string(LoadString(kCantOpenComPort));
+  if (!reason.empty()) box.text += "\n\n" + reason;
+  box.caption = std::string(LoadString(str::kCommunicationError));
+  box.style = BoxStyle::WARNING_OK;
+  messages.Show(box);
+  return false;
 }
 
-// Waits until n bytes are waiting and takes exactly those; false after more than 3000 ms.
-bool AwaitReply(Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
+enum class Awaited { REPLY, TIMED_OUT, LINE_LOST, CANCELLED };
+
+// Takes exactly n bytes, however many pieces they arrive in; gives up more than 3000 ms
+// after the start.
+Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
   reply.assign(n, 0);
+  size_t got = 0;
   const uint32_t start = ticks.NowMs();
   for (;;) {
-    CommStatus status;
-    if (CommStatusQuery(1, status) && status.inQueue >= n) {
-      size_t got = 0;
-      while (got < n) {
-        int r = CommRead(1, reply.data() + got, n - got);
-        if (r <= 0) break;
-        got += size_t(r);
-      }
-      if (got == n) return true;
+    if (line.CancelRequested()) return Awaited::CANCELLED;
+    int r = line.Read(reply.data() + got, n - got);
+    if (r > 0) {
+      got += size_t(r);
+      if (got == n) return Awaited::REPLY;
+      continue;
     }
     uint32_t elapsed = ticks.NowMs() - start;
-    if (elapsed > kRemoteTimeoutMs) return false;
-    if (CommWaitForBytes(1, int(kRemoteTimeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) return false;
+    if (elapsed > kRemoteTimeoutMs) return Awaited::TIMED_OUT;
+    if (line.Wait(int(kRemoteTimeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) return Awaited::LINE_LOST;
   }
 }
 
-// Sends the frame and awaits its reply; on a time-out the channel is closed before the box.
-bool Exchange(std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply, MessagePort& messages,
-              Owner owner, Ticks& ticks) {
-  CommWrite(1, frame.data(), frame.size());
-  if (AwaitReply(ticks, reply, replySize)) return true;
-  CommClose(1);
-  Info(messages, owner, str::kTimeOut, str::kNoResponse);
+// Sends the frame and awaits its reply; on a failure the channel is closed before the box.
+bool Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply,
+              MessagePort& messages, Owner owner, Ticks& ticks) {
+  line.Write(frame.data(), frame.size());
+  Awaited result = AwaitReply(line, ticks, reply, replySize);
+  if (result == Awaited::REPLY) return true;
+  const std::string lostText = line.LostLineText();  // the channel's, before it goes
+  line.Close();
+  if (result == Awaited::TIMED_OUT) Info(messages, owner, str::kTimeOut, str::kNoResponse);
+  if (result == Awaited::LINE_LOST)
+    ShowMessageText(messages, owner, lostText, str::kNoResponse, BoxStyle::INFORMATION_OK);
   return false;
 }
 
@@ -156,28 +167,29 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   return form;
 }
 
-int RemoteWrite(const RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
+int RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner,
+                Ticks& ticks) {
   if (int control = CheckRemoteForm(form, messages, owner)) return control;
   const auto frame = BuildRemoteWriteFrame(form);
-  if (!OpenRemoteChannel(state, messages)) return -1;
+  if (!OpenRemoteChannel(state, line, messages)) return -1;
   std::vector<uint8_t> reply;
-  if (!Exchange(frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) return -1;
+  if (!Exchange(line, frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) return -1;
   bool ok = CheckRemoteReply(reply, messages, owner);
-  CommClose(1);
+  line.Close();
   if (!ok) return -1;
   Info(messages, owner, 2051, 2052);
   return 0;
 }
 
-int RemoteRead(RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
+int RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner, Ticks& ticks) {
   const auto frame = BuildRemoteReadFrame();
-  if (!OpenRemoteChannel(state, messages)) return -1;
+  if (!OpenRemoteChannel(state, line, messages)) return -1;
   std::vector<uint8_t> reply;
-  if (!Exchange(frame, kRemoteReadReplySize, reply, messages, owner, ticks)) return -1;
+  if (!Exchange(line, frame, kRemoteReadReplySize, reply, messages, owner, ticks)) return -1;
   bool ok = CheckRemoteReply(reply, messages, owner);
   if (ok)
     form = RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize>(reply.data(), kRemoteReadReplySize));
-  CommClose(1);
+  line.Close();
   if (!ok) return -1;
   Info(messages, owner, 2054, 2055);
   return 0;

@@ -1,5 +1,5 @@
 // The remote parameters of the module (dialog 1000): two short binary frames,
-// 0x90 write and 0x91 read, each on a channel opened for the one exchange.
+// 0x90 write and 0x91 read, each on a link opened for the one exchange.
 #pragma once
 
 #include <array>
@@ -49,9 +49,12 @@ bool CheckRemoteReply(std::span<const uint8_t> reply, MessagePort& messages, Own
 // text, an index outside its list as -1.
 RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> reply);
 
-// Button 1007: 0 written; a control id when the field check refused; -1 on any other failure.
-int RemoteWrite(const RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks);
+// Button 1007: 0 written; a control id when the field check refused; -1 on any other
+// failure. The exchange runs on `line`, opened on the state's port for it and closed
+// after it (a Cancel on it ends the wait silently).
+int RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner,
+                Ticks& ticks);
 // Button 1006: 0 read and `form` replaced; -1 with `form` unchanged.
-int RemoteRead(RemoteForm& form, const LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks);
+int RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner, Ticks& ticks);
 
 }  // namespace orna

@@ -7,12 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "online/window_thread.h"
 #include "views/dialog_support.h"
 
 namespace orna {
 
 RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages)
-    : QDialog(parent), link_(link), messages_(messages) {
+    : BusyDialog(parent), link_(link), messages_(messages) {
   TagControl(this, 1000);
   setWindowTitle(QStringLiteral("Remote Setting"));
   self_ = TagControl(new QLineEdit(this), 1001);
@@ -38,7 +39,7 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   close->setAutoDefault(false);
   connect(read, &QPushButton::clicked, this, &RemoteDialog::Read);
   connect(write, &QPushButton::clicked, this, &RemoteDialog::Write);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(close, &QPushButton::clicked, this, &RemoteDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(read);
   buttons->addWidget(write);
@@ -71,24 +72,30 @@ void RemoteDialog::ShowForm(const RemoteForm& form) {
 }
 
 void RemoteDialog::Read() {
-  if (busy_) return;
-  busy_ = true;
+  if (Busy()) return;
+  MarkBusy(true);
   RemoteForm form = Form();
-  if (RemoteRead(form, link_, messages_, static_cast<QWidget*>(this), SteadyTicks()) == 0) ShowForm(form);
-  busy_ = false;
+  int result = -1;
+  RunOffThread([&] { result = RemoteRead(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); },
+               &line_);
+  if (result == 0) ShowForm(form);
+  MarkBusy(false);
 }
 
 void RemoteDialog::Write() {
-  if (busy_) return;
-  busy_ = true;
-  int result = RemoteWrite(Form(), link_, messages_, static_cast<QWidget*>(this), SteadyTicks());
+  if (Busy()) return;
+  MarkBusy(true);
+  const RemoteForm form = Form();
+  int result = -1;
+  RunOffThread([&] { result = RemoteWrite(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); },
+               &line_);
   if (result > 0) {
     if (auto* edit = FindControl<QLineEdit>(this, result)) {
       edit->setFocus();
       edit->selectAll();
     }
   }
-  busy_ = false;
+  MarkBusy(false);
 }
 
 }  // namespace orna

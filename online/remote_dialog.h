@@ -1,10 +1,12 @@
 // Dialog 1000 "Remote Setting": the module's remote parameters, read and written
-// on a channel of their own. Starts with the defaults at every opening.
+// on a link of their own, off the window's thread. Starts with the defaults at
+// every opening.
 #pragma once
 
-#include <QDialog>
+#include "online/busy_dialog.h"
 
 #include "online/remote.h"
+#include "online/window_thread.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +14,8 @@ class QPushButton;
 
 namespace orna {
 
-class RemoteDialog final : public QDialog {
+// While an exchange runs, Close, Escape and the close box wait for it.
+class RemoteDialog final : public BusyDialog {
  public:
   RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages);
 
@@ -24,8 +27,8 @@ class RemoteDialog final : public QDialog {
   void Write();
 
   LinkState& link_;
-  MessagePort& messages_;
-  bool busy_ = false;
+  WindowThreadMessages messages_;
+  Link line_;  // opened for each exchange
   QLineEdit* self_ = nullptr;
   QLineEdit* mother_ = nullptr;
   QLineEdit* interval_ = nullptr;

@@ -55,13 +55,15 @@ std::string BlockWriteBody(char subCommand, int32_t slot, std::string_view areaC
 }
 
 bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType) {
-  LinkContext link = ctx.Link();
+  LinkContext link = ctx.Line();
   return TransferExchange(link, StopRequestBody(slot, portType), kReplyTimeoutMs);
 }
 
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length) {
-  LinkContext link = ctx.Link();
+  // A Cancel that came before the first chunk leaves nothing to cancel on the module.
+  if (ctx.CancelRequested()) return false;
+  LinkContext link = ctx.Line();
   bool cancel = false;
   ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(kSendingStatus), &cancel);
   // Never send more than the block holds, whatever its header claims.
@@ -71,6 +73,7 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
   const char cancelCommand = areaCode == "11" ? ')' : '*';
   while (remaining > 0) {
     ctx.events.ProcessPending();
+    if (ctx.CancelRequested()) cancel = true;
     const uint32_t n = std::min<uint32_t>(remaining, kChunkBytes);
     const bool more = remaining > kChunkBytes;
     SendLoaderFrame(
@@ -95,6 +98,8 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
         ok = false;
       }
     }
+    // A Cancel during the wait: the next chunk goes out as the cancel chunk.
+    if (!ok && ctx.CancelRequested() && remaining > 0) continue;
     if (!ok) {
       ctx.progress.Close();
       return false;
@@ -112,7 +117,7 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
       BUTTON_OK)
     return -1;
-  if (!SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
+  if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
   // Each block the option names, the parameter block first; each one written is told.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,

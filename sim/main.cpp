@@ -2,6 +2,7 @@
 // that the tool can be run and tested without hardware.
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -58,6 +59,11 @@ const char kUsage[] =
     "                         remote-error:CODE  a remote-parameter reply with that error code\n"
     "                       (may be given more than once)\n"
     "  --verbose            log every frame and reply on standard error\n"
+    "  --timing FILE        for each request after a reply, log to FILE the microseconds from the\n"
+    "                       reply's last byte to the request's first byte, and how late that last\n"
+    "                       byte went out\n"
+    "  --prompt             run at the lowest real-time priority where allowed, so that a busy\n"
+    "                       machine delays the simulated device as little as possible\n"
     "  -V, --version        show the version and exit\n"
     "  -h, --help           show this help and exit\n";
 
@@ -68,6 +74,8 @@ struct Options {
   std::vector<std::pair<int, std::string>> loads;
   long memorySize = 0x10000;
   bool verbose = false;
+  std::string timing;  // where to log the client's reaction times, if anywhere
+  bool prompt = false;
 };
 
 int Usage(const char* problem) {
@@ -91,6 +99,11 @@ class Simulator {
  public:
   Simulator(const Options& options, Device& device) : options_(options), device_(device) {
     if (options.baud > 0) byteTime_ = std::chrono::nanoseconds(10'000'000'000LL / options.baud);
+    if (!options.timing.empty()) timing_ = std::fopen(options.timing.c_str(), "w");
+    if (timing_) std::setvbuf(timing_, nullptr, _IOLBF, 0);
+  }
+  ~Simulator() {
+    if (timing_) std::fclose(timing_);
   }
 
   // Runs until a signal or a hang-up fault. 0, or 1 when the line failed.
@@ -120,6 +133,10 @@ class Simulator {
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return;  // EIO while no program holds the terminal: nothing to read
     auto now = Clock::now();
+    if (timing_ && replyEnded_) {
+      replyEnded_ = false;
+      std::fprintf(timing_, "%lld %lld\n", Microseconds(now - replyEnd_), Microseconds(replyLateness_));
+    }
     for (ssize_t i = 0; i < n; ++i) {
       // On a paced line a byte arrives one byte time after the one before it.
       Clock::time_point arrival = now;
@@ -158,8 +175,10 @@ class Simulator {
     size_t burstEnd = std::min<size_t>(kBurst, tx_.size()) - 1;
     if (tx_[burstEnd].due > now) return true;
     std::vector<uint8_t> out;
+    Clock::time_point lastDue = now;
     while (!tx_.empty() && tx_.front().due <= now) {
       out.push_back(tx_.front().byte);
+      lastDue = tx_.front().due;
       tx_.pop_front();
     }
     size_t written = 0;
@@ -175,6 +194,11 @@ class Simulator {
     }
     // What the terminal could not take yet goes first next time.
     for (size_t i = out.size(); i > written; --i) tx_.push_front({out[i - 1], now});
+    if (tx_.empty() && timing_) {
+      replyEnd_ = Clock::now();
+      replyLateness_ = replyEnd_ - lastDue;
+      replyEnded_ = true;
+    }
     return true;
   }
 
@@ -204,6 +228,14 @@ class Simulator {
   std::deque<PendingFrame> frames_;
   std::deque<Outgoing> tx_;
   bool hungUp_ = false;
+  std::FILE* timing_ = nullptr;
+  bool replyEnded_ = false;
+  Clock::time_point replyEnd_{};
+  Clock::duration replyLateness_{};
+
+  static long long Microseconds(Clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+  }
 };
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -253,6 +285,10 @@ int main(int argc, char** argv) {
       options.faults.push_back(*fault);
     } else if (a == "--verbose") {
       options.verbose = true;
+    } else if (a == "--timing") {
+      options.timing = value("--timing");
+    } else if (a == "--prompt") {
+      options.prompt = true;
     } else {
       return Usage(("unknown argument \"" + a + "\"").c_str());
     }
@@ -312,6 +348,11 @@ int main(int argc, char** argv) {
   std::printf("%s\n", device_path.c_str());
   std::fflush(stdout);
 
+  if (options.prompt) {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::fprintf(stderr, "orna-sim: --prompt: not allowed here\n");
+  }
   Simulator simulator(options, device);
   int status = simulator.Run(master);
   ::close(slave);

@@ -42,6 +42,7 @@ class CountingChannel final : public CommChannel {
   }
   int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
   WaitResult WaitForBytes(int ms) override { return inner_->WaitForBytes(ms); }
+  void AttachWaker(Waker* waker) override { inner_->AttachWaker(waker); }
   std::string OpenError() const override { return inner_->OpenError(); }
   void DiscardInput() override { inner_->DiscardInput(); }
 
@@ -64,14 +65,14 @@ Figures Transfer(const std::function<std::unique_ptr<CommChannel>()>& makeChanne
   testing::ScriptedMessages messages;
   LinkState state;
   state.portOverride = "/bench";
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(0);
   NoLinkMenu menu;
   if (Connect(state, link, chooser, menu) != 0) {
     std::fprintf(stderr, "bench: connect failed: %s\n", messages.shown.empty() ? "" : messages.shown[0].text.c_str());
     return f;
   }
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), NoProgress(), state.CommId};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &state.link};
   const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
   f.bytes = 0;
   auto t0 = Clock::now();

@@ -49,13 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orna::testing::ScriptedLineInstalled installed(line);
   orna::testing::ScriptedMessages messages;
   NullPump pump;
-  orna::OnlineContext ctx{messages, nullptr, line.ticks, pump, pump};
-  orna::CommOpen("COM1", 1024, 512);
+  orna::Link channel;
+  orna::OnlineContext ctx{messages, nullptr, line.ticks, pump, pump, &channel};
+  channel.Open("COM1");
   AnswerWith(line, data, size);
 
   switch (road) {
     case 0: {
-      orna::LinkContext link = ctx.Link();
+      orna::LinkContext link = ctx.Line();
       orna::SendLoaderFrame(link, 'y', "CFF");
       orna::LoaderReply reply;
       if (orna::ReadReply(link, reply, size % 140, 3000)) {
@@ -77,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       orna::ReadMemoryPage(ctx, 1, 0xFF00 + uint32_t(size % 0x100));
       break;
     case 4: {
-      orna::CommClose(1);
+      channel.Close();
       orna::RemoteForm form;
       if (size % 2)
-        orna::RemoteRead(form, orna::LinkState{}, messages, nullptr, line.ticks);
+        orna::RemoteRead(form, orna::LinkState{}, channel, messages, nullptr, line.ticks);
       else
-        orna::RemoteWrite(form, orna::LinkState{}, messages, nullptr, line.ticks);
+        orna::RemoteWrite(form, orna::LinkState{}, channel, messages, nullptr, line.ticks);
       std::span<const uint8_t> bytes(data, size);
       orna::CheckRemoteReply(bytes, messages, nullptr);
       if (size >= orna::kRemoteReadReplySize)

@@ -444,6 +444,20 @@ TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
   EXPECT_EQ(model.GroupCount(), 1);
 }
 
+TEST_F(ShellTest, ReadDialogLeftWithoutAReadGivesTheProjectBack) {
+  AddGroup(model, ShellGroup("g", 1, 1));
+  model.modified = true;
+  model.filePath = "/work/pumps.ent";
+  messages.answers = {BUTTON_NO};
+  host.readTakes = false;
+  shell.Dispatch(CMD_READ);
+  EXPECT_EQ(host.log, Log{"Read"});
+  ASSERT_EQ(model.GroupCount(), 1);
+  EXPECT_EQ(GetText(model.groups[0].name), "g");
+  EXPECT_TRUE(model.modified);
+  EXPECT_EQ(model.filePath, "/work/pumps.ent");
+}
+
 TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
   for (int id : {CMD_SELECT_TYPE, CMD_READ}) {
     AddGroup(model, ShellGroup("g", 1, 1));

@@ -33,6 +33,7 @@ class ScriptedHost : public CommandHost {
   int typeAnswer = -1;  // RunTypeDialog
   bool editorResult = false;
   bool checkResult = true;
+  bool readTakes = true;                // what the read dialog answers
   std::function<bool()> onFrameEditor;  // runs instead of returning editorResult
   std::function<bool()> onGroupCommand;
   std::function<bool(int id)> onEditor;  // the other windows; runs instead of returning editorResult
@@ -88,8 +89,8 @@ class ScriptedHost : public CommandHost {
         return false;
       case CMD_READ:
         log.push_back("Read");
-        if (onRead) onRead();
-        return true;
+        if (readTakes && onRead) onRead();
+        return readTakes;
       default:
         break;
     }

@@ -37,8 +37,8 @@ class ConnectionTest : public ::testing::Test {
   ScriptedLine line;
   ScriptedLineInstalled installed{line};
   ScriptedMessages messages;
-  LinkContext link{messages, nullptr, line.ticks};
   LinkState state;
+  LinkContext link = LinkOf(state, messages, nullptr, line.ticks);
   RecordingMenu menu;
   ScriptedChooser chooser;
 };
@@ -54,7 +54,7 @@ TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
   EXPECT_EQ(messages.shown[0].captionId, 2006);
   ASSERT_EQ(menu.calls.size(), 1u);
   EXPECT_EQ(menu.calls[0], std::make_pair(true, std::string("CPU : Single")));
-  EXPECT_GE(state.CommId, 0);
+  EXPECT_TRUE(state.link.IsOpen());
 }
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
@@ -113,7 +113,7 @@ TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
     for (const auto& r : c.replies) line.Answer(r);
     if (c.replies.empty()) line.Silence();
     EXPECT_EQ(Connect(state, link, chooser, menu), -1);
-    EXPECT_EQ(state.CommId, -1);
+    EXPECT_FALSE(state.link.IsOpen());
     EXPECT_EQ(line.closes, 1);
     EXPECT_EQ(line.writes.size(), c.requests);
     EXPECT_EQ(messages.TextIds(), c.texts);
@@ -132,7 +132,7 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
   EXPECT_EQ(box.style, BoxStyle::WARNING_OK);
   EXPECT_EQ(box.text, "Can't open port\n\n" + line.openError);
   EXPECT_TRUE(line.writes.empty());
-  EXPECT_EQ(state.CommId, -1);
+  EXPECT_FALSE(state.link.IsOpen());
 }
 
 TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
@@ -173,7 +173,7 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
     EXPECT_EQ(messages.shown.back().captionId, c.result == 0 ? 2022 : 2023);
     EXPECT_EQ(messages.shown.back().style, c.result == 0 ? BoxStyle::INFORMATION_OK : BoxStyle::WARNING_OK);
     EXPECT_EQ(line.closes, closes + 1);
-    EXPECT_EQ(state.CommId, -1);
+    EXPECT_FALSE(state.link.IsOpen());
     EXPECT_EQ(menu.calls.back(), std::make_pair(false, std::string()));
   }
 }
@@ -181,6 +181,7 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
 TEST(PortNames, ResolveToDevices) {
   testing::MemoryProfile profile;
   ASSERT_TRUE(BindPortDevice(profile, 2, "/dev/ttyUSB0"));
+  ASSERT_TRUE(BindPortDevice(profile, 4, "rfc2217://plc-server:4001"));
   EXPECT_EQ(profile.values["PORT/COM3Device"], "/dev/ttyUSB0");
   struct Case {
     const char* name;
@@ -193,6 +194,12 @@ TEST(PortNames, ResolveToDevices) {
       {"COM3", false, "/dev/ttyS2"},
       {"COM4", true, "/dev/ttyS3"},
       {"/dev/pts/7", true, "/dev/pts/7"},
+      {"COM5", true, "rfc2217://plc-server:4001"},
+      // Network names pass as they are: their channel says what is wrong with one.
+      {"tcp://10.0.0.5:4000", false, "tcp://10.0.0.5:4000"},
+      {"rfc2217://[::1]:2217", false, "rfc2217://[::1]:2217"},
+      {"tcp://", false, "tcp://"},
+      {"udp://10.0.0.5:4000", false, ""},
       {"COM9", false, ""},
       {"COM0", false, ""},
       {"com1", false, ""},
@@ -206,40 +213,44 @@ TEST(PortNames, ResolveToDevices) {
   EXPECT_EQ(PortName(8), "");
 }
 
-TEST(CommLayer, OperationsWithoutAChannelAreHarmless) {
+TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   ScriptedLine line;
   ScriptedLineInstalled installed(line);
+  Link link;
   uint8_t byte = 0;
   CommStatus status{7, 7, 7};
-  EXPECT_EQ(CommClose(-1), 0);
-  EXPECT_EQ(CommRead(1, &byte, 1), 0);
-  EXPECT_EQ(CommWrite(1, &byte, 1), 0);
-  EXPECT_EQ(CommStatusQuery(1, status), 0);
+  link.Close();
+  EXPECT_EQ(link.Read(&byte, 1), 0);
+  EXPECT_EQ(link.Write(&byte, 1), 0);
+  EXPECT_EQ(link.Status(status), 0);
   EXPECT_EQ(status.inQueue, 7u);
-  EXPECT_EQ(CommWaitForBytes(1, 10), WaitResult::LINE_LOST);
+  EXPECT_EQ(link.Wait(10), WaitResult::LINE_LOST);
   // A name that is not a port opens nothing; a failed open leaves its reason.
-  EXPECT_EQ(CommOpen("LPT1", 1024, 512), -1);
-  EXPECT_NE(CommOpenError(), "");
+  EXPECT_FALSE(link.Open("LPT1"));
+  EXPECT_NE(link.OpenError(), "");
   EXPECT_TRUE(line.openedDevices.empty());
   // Three bytes waiting, one asked for: one read, two left.
-  ASSERT_EQ(CommOpen("COM2", 1024, 512), 1);
+  ASSERT_TRUE(link.Open("COM2"));
+  EXPECT_EQ(link.OpenError(), "");
   line.input = {1, 2, 3};
-  EXPECT_EQ(CommRead(1, &byte, 1), 1);
-  ASSERT_EQ(CommStatusQuery(1, status), 1);
+  EXPECT_EQ(link.Read(&byte, 1), 1);
+  ASSERT_EQ(link.Status(status), 1);
   EXPECT_EQ(status.inQueue, 2u);
-  EXPECT_EQ(CommClose(1), 0);
-  EXPECT_EQ(CommRead(1, &byte, 1), 0);
+  link.Close();
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(link.Read(&byte, 1), 0);
 }
 
-TEST(CommLayer, TraceIsOffUntilASinkIsInstalledAndShowsControlBytes) {
+TEST(LinkObject, TraceIsOffUntilASinkIsInstalledAndShowsControlBytes) {
   EXPECT_FALSE(TraceOn());
   std::string traced;
   SetTraceSink([&](std::string_view piece) { traced += piece; });
   {
     ScriptedLine line;
     ScriptedLineInstalled installed(line);
-    ASSERT_EQ(CommOpen("COM1", 1024, 512), 1);
-    CommClose(1);
+    Link link;
+    ASSERT_TRUE(link.Open("COM1"));
+    link.Close();
   }
   SetTraceSink(nullptr);
   EXPECT_EQ(traced, "CloseCom out2\n");

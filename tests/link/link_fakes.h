@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "link/link.h"
 #include "link/loader_frames.h"
 #include "link/serial_channel.h"
+#include "link/waker.h"
 #include "ports/ticks.h"
 
 namespace orna::testing {
@@ -38,6 +40,8 @@ struct ScriptedLine {
   std::vector<std::string> openedDevices;
   int closes = 0;
   bool lost = false;  // the device is gone
+  // Cancel is pressed while a wait finds the device silent: the wait ends as woken.
+  bool cancelWhenSilent = false;
 
   void Answer(std::string_view bytes, uint32_t delayMs = 0) {
     replies.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), delayMs});
@@ -93,6 +97,16 @@ class ScriptedChannel final : public CommChannel {
   }
   WaitResult WaitForBytes(int ms) override {
     if (line_.lost) return WaitResult::LINE_LOST;
+    if (!line_.input.empty()) return WaitResult::BYTES;
+    // A wake-up ends one wait, as the real channel's pipe does.
+    if (waker_ && !waker_->Notified()) woken_ = false;
+    if (waker_ && waker_->Notified() && !woken_) return woken_ = true, WaitResult::WOKEN;
+    if ((line_.inFlight.empty() || line_.inFlightDelay > 0) && line_.cancelWhenSilent && waker_) {
+      line_.cancelWhenSilent = false;
+      waker_->Notify();
+      woken_ = true;
+      return WaitResult::WOKEN;
+    }
     if (line_.inFlight.empty()) {
       line_.ticks.now += uint32_t(ms);
       return WaitResult::TIMED_OUT;
@@ -114,9 +128,10 @@ class ScriptedChannel final : public CommChannel {
  private:
   ScriptedLine& line_;
   bool open_ = false;
+  bool woken_ = false;
 };
 
-// Makes CommOpen open scripted channels on `line` while it lives.
+// Makes Link::Open open scripted channels on `line` while it lives.
 class ScriptedLineInstalled {
  public:
   explicit ScriptedLineInstalled(ScriptedLine& line) {
@@ -125,10 +140,7 @@ class ScriptedLineInstalled {
       return std::make_unique<ScriptedChannel>(line);
     });
   }
-  ~ScriptedLineInstalled() {
-    CommClose(-1);
-    SetChannelFactory(std::move(previous_));
-  }
+  ~ScriptedLineInstalled() { SetChannelFactory(std::move(previous_)); }
 
  private:
   ChannelFactory previous_;

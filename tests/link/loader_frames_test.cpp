@@ -36,10 +36,11 @@ class ReplyTest : public ::testing::Test {
  protected:
   ScriptedLine line;
   ScriptedLineInstalled installed{line};
+  Link channel;
   ScriptedMessages messages;
-  LinkContext link{messages, nullptr, line.ticks};
+  LinkContext link{messages, nullptr, line.ticks, channel};
 
-  void SetUp() override { ASSERT_EQ(CommOpen("COM1", 1024, 512), 1); }
+  void SetUp() override { ASSERT_TRUE(channel.Open("COM1")); }
 
   // Sends a request and reads its reply as the 'y' requests do.
   bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = 2008) {
@@ -103,13 +104,57 @@ TEST_F(ReplyTest, LateBytesOfAnEarlierExchangeAreNotTakenForTheReply) {
   EXPECT_EQ(reply[1], 'y');
 }
 
-TEST_F(ReplyTest, LostLineEndsTheWaitAtOnce) {
+TEST_F(ReplyTest, LostLineEndsTheWaitAtOnceAndSaysThePortWasClosed) {
   line.lost = true;
   line.Silence();
   LoaderReply reply;
   EXPECT_FALSE(Exchange(reply));
   EXPECT_EQ(line.ticks.now, 0u);
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, kPortClosedText);
+  EXPECT_EQ(messages.shown[0].captionId, 2008);
+}
+
+TEST_F(ReplyTest, CancelDuringTheWaitEndsItAtOnceWithoutAMessage) {
+  line.cancelWhenSilent = true;
+  line.Silence();
+  LoaderReply reply;
+  EXPECT_FALSE(Exchange(reply));
+  EXPECT_EQ(line.ticks.now, 0u) << "not a time-out";
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(channel.CancelRequested());
+  EXPECT_TRUE(channel.Abandoned());
+}
+
+// The reply to a request that was given up comes after all: the next exchange must
+// not take it for its own, whether it was given up by a time-out or by a Cancel.
+TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
+  const std::string lateZ = Bytes({ACK, 'z', '7', 'A', EOT});
+  for (bool byCancel : {false, true}) {
+    SCOPED_TRACE(byCancel ? "cancel" : "time-out");
+    messages.Clear();
+    channel.ClearCancel();
+    line.cancelWhenSilent = byCancel;
+    // It comes 100 ms after the request was given up.
+    line.Answer(lateZ, byCancel ? 100 : 3100);
+    LoaderReply reply;
+    SendLoaderFrame(link, 'z', "10300");
+    EXPECT_FALSE(ReadReply(link, reply, 6, 3000));
+    channel.ClearCancel();
+    line.Answer(testing::kAckY);
+    ASSERT_TRUE(Exchange(reply));
+    EXPECT_EQ(reply[1], 'y');
+    EXPECT_EQ(reply.count, 5u);
+    EXPECT_EQ(messages.TextIds(), byCancel ? std::vector<int>{} : std::vector<int>{2007});
+    EXPECT_FALSE(channel.Abandoned());
+  }
+}
+
+TEST_F(ReplyTest, WithNothingGivenUpARequestGoesOutWithoutWaiting) {
+  line.Answer(testing::kAckY);
+  LoaderReply reply;
+  ASSERT_TRUE(Exchange(reply));
+  EXPECT_EQ(line.ticks.now, 0u);
 }
 
 struct AckCase {

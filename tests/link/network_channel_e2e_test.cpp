@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/connection.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
 #include "link/telnet_codec.h"
+#include "link/waker.h"
 #include "model/image.h"
 #include "online/online_fakes.h"
 #include "online/read.h"
@@ -122,6 +125,22 @@ TEST_P(PtyBehindServer, EveryByteValueCrossesBothWaysUnchanged) {
   EXPECT_NE(second->OpenError().find("already in use"), std::string::npos) << second->OpenError();
 }
 
+TEST_P(PtyBehindServer, AWakeUpEndsTheWaitAtOnceAndOnlyThatOne) {
+  auto channel = MakeNetworkChannel(Url(*server, GetParam()));
+  Waker waker;
+  channel->AttachWaker(&waker);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  std::thread cancel([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    waker.Notify();
+  });
+  EXPECT_EQ(channel->WaitForBytes(60000), WaitResult::WOKEN);
+  cancel.join();
+  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
+  ASSERT_EQ(::write(master, "\x06", 1), 1);
+  EXPECT_EQ(channel->WaitForBytes(3000), WaitResult::BYTES);
+}
+
 TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
   std::string url = Url(*server, GetParam());
   std::string hostPort = url.substr(url.find("//") + 2);
@@ -184,6 +203,27 @@ TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
   ::close(master);
 }
 
+TEST(NetworkChannels, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
+  testing::TestApp<QCoreApplication>();
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  TempDir dir;
+  Ser2Net server(dir, ::ptsname(master));
+  ASSERT_TRUE(server.Running()) << server.Output();
+  const std::string hostPort = server.RawUrl().substr(server.RawUrl().find("//") + 2);
+  // Nobody answers the settings on a raw server: without the Cancel this open would
+  // end in "did not confirm" seconds later.
+  auto channel = MakeNetworkChannel("rfc2217://" + hostPort);
+  Waker waker;
+  channel->AttachWaker(&waker);
+  waker.Notify();
+  EXPECT_EQ(channel->Open(), 0);
+  EXPECT_EQ(channel->OpenError(), hostPort + ": the connection was cancelled while the line was being set");
+  ::close(master);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
 
 // The online logic through the server to orna-sim.
@@ -197,15 +237,15 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
     channels = std::make_unique<NetworkChannelsInstalled>(Url(*server, GetParam()));
     state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
-    LinkContext link{messages, nullptr, SteadyTicks()};
+    LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
     ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0) << sim->Log();
     messages.Clear();
   }
   void TearDown() override {
-    if (state.CommId >= 0) {
+    if (state.link.IsOpen()) {
       testing::ScriptedMessages quiet;
-      LinkContext link{quiet, nullptr, SteadyTicks()};
+      LinkContext link = LinkOf(state, quiet, nullptr, SteadyTicks());
       Disconnect(state, link, menu);
     }
     channels.reset();
@@ -224,7 +264,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
 };
 
 TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
   ASSERT_EQ(PressWrite(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   CloseWriteDialog(model);
@@ -244,19 +284,21 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
 
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   EXPECT_EQ(Disconnect(state, link, menu), 0);
 }
 
 TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
   server->Stop();
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
   ProjectModel back;
   back.moduleKind = VORNA;
   EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
   ASSERT_EQ(messages.shown.size(), 2u);  // the confirmation, then the failure
+  const std::string url = Url(*server, GetParam());
+  EXPECT_EQ(messages.shown[1].text, url.substr(url.find("//") + 2) + ": the server closed the connection");
   EXPECT_EQ(back.GroupCount(), 0);
-  EXPECT_EQ(CommWaitForBytes(state.CommId, 3000), WaitResult::LINE_LOST);
+  EXPECT_EQ(state.link.Wait(3000), WaitResult::LINE_LOST);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SimBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);

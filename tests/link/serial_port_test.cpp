@@ -1,16 +1,24 @@
 // The serial port channel on a real device: a pseudo-terminal whose other side
 // the test holds.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QCoreApplication>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "link/link.h"
 #include "link/serial_port_channel.h"
+#include "link/waker.h"
+#include "sim/process.h"
 #include "support/qt_app.h"
 
 namespace orna {
@@ -90,7 +98,8 @@ TEST_F(PtyTest, OpensRawAt38400AndMovesBytesBothWays) {
   // A reply that a status query took in (as the disconnect's wait does after an
   // empty read) is there for the next wait: it must not wait for more bytes.
   ASSERT_EQ(::write(master, "\x06y79\x04", 5), 5);
-  ASSERT_EQ(channel->GetStatus(status), 1);
+  // (the pseudo-terminal hands the bytes on a moment after the write)
+  for (int i = 0; i < 2000 && channel->GetStatus(status) == 1 && status.inQueue < 5; ++i) ::usleep(1000);
   ASSERT_EQ(status.inQueue, 5u);
   EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
   EXPECT_EQ(channel->Read(rest, sizeof rest), 5);
@@ -133,7 +142,95 @@ TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
   EXPECT_EQ(channel->WaitForBytes(5000), WaitResult::LINE_LOST);
 }
 
-TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
+// A scratch folder for names of the device and for things that are not devices.
+class Scratch {
+ public:
+  Scratch() {
+    char name[] = "/tmp/orna-port-XXXXXX";
+    path_ = ::mkdtemp(name);
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Two names of one device are one port: whichever opens first holds it against the
+// other, for root too (the test runs as root in CI).
+TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
+  Scratch dir;
+  const std::string linked = dir / "plc";
+  ASSERT_EQ(::symlink(device.c_str(), linked.c_str()), 0);
+  const std::pair<std::string, std::string> orders[] = {{linked, device}, {device, linked}};
+  for (const auto& [first, second] : orders) {
+    SCOPED_TRACE(first);
+    auto holder = MakeSerialPortChannel(first);
+    ASSERT_EQ(holder->Open(), 1) << holder->OpenError();
+    auto other = MakeSerialPortChannel(second);
+    EXPECT_EQ(other->Open(), 0);
+    EXPECT_NE(other->OpenError().find("held by another program"), std::string::npos) << other->OpenError();
+    holder->Close();
+    EXPECT_EQ(other->Open(), 1) << other->OpenError();
+  }
+}
+
+TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
+  Scratch dir;
+  const std::string file = dir / "notes.txt";
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
+  for (const std::string& path : {file, dir / "folder"}) {
+    auto channel = MakeSerialPortChannel(path);
+    EXPECT_EQ(channel->Open(), 0);
+    EXPECT_EQ(channel->OpenError(), path + ": not a serial device");
+  }
+}
+
+// A user outside the port's group is told how to get in. The test's own terminal is
+// kept from everyone else; as root, `orna` runs as an ordinary user to meet that.
+TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
+  ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
+  testing::TempDir dir;
+  std::vector<std::string> argv = {testing::OrnaPath(), "remote", "read", "--port", device};
+  if (::geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--", "env", "HOME=/nonexistent"});
+  // runuser is found on the PATH: spawn it through env.
+  argv.insert(argv.begin(), "/usr/bin/env");
+  pid_t pid = testing::Spawn(argv, dir / "out", dir / "err");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(testing::Wait(pid), 1);
+  EXPECT_NE(
+      testing::ReadText(dir / "err").find(device + ": permission denied. Serial ports belong to the 'dialout' group"),
+      std::string::npos)
+      << testing::ReadText(dir / "err");
+}
+
+TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
+  auto channel = MakeSerialPortChannel(device);
+  Waker waker;
+  channel->AttachWaker(&waker);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  std::thread cancel([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    waker.Notify();
+  });
+  EXPECT_EQ(channel->WaitForBytes(60000), WaitResult::WOKEN);
+  cancel.join();
+  EXPECT_TRUE(waker.Notified());
+  // The wake-up is used up: the next wait waits for bytes again.
+  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
+  ASSERT_EQ(::write(master, "\x06", 1), 1);
+  EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+}
+
+TEST(PortChannels, LinkOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
   testing::TestApp<QCoreApplication>();
   InstallSerialPortChannels();
   // The trace carries the module image (the e-mail password too): off by default.
@@ -142,9 +239,9 @@ TEST(PortChannels, CommOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
   EXPECT_TRUE(TraceOn());
   EnableLinkTrace(false);
   EXPECT_FALSE(TraceOn());
-  EXPECT_EQ(CommOpen("/dev/orna-no-such-port", 1024, 512), -1);
-  EXPECT_NE(CommOpenError().find("/dev/orna-no-such-port"), std::string::npos);
-  CommClose(-1);
+  Link link;
+  EXPECT_FALSE(link.Open("/dev/orna-no-such-port"));
+  EXPECT_NE(link.OpenError().find("/dev/orna-no-such-port"), std::string::npos);
 }
 
 }  // namespace

@@ -38,11 +38,12 @@ class RecordingProgress : public ProgressWindow, public EventPump {
 struct OnlineRig {
   ScriptedLine line;
   ScriptedLineInstalled installed{line};
+  Link link;
   ScriptedMessages messages;
   RecordingProgress progress;
-  OnlineContext ctx{messages, nullptr, line.ticks, progress, progress};
+  OnlineContext ctx{messages, nullptr, line.ticks, progress, progress, &link};
 
-  OnlineRig() { CommOpen("COM1", 1024, 512); }
+  OnlineRig() { link.Open("COM1"); }
 
   // The bodies of the frames sent (without STX, command, BCC, ETX).
   std::vector<std::string> Bodies() const {

@@ -169,6 +169,18 @@ TEST(ReadBlockTransfer, CancelSendsTheCancelRequestAndTakesNothing) {
   }
 }
 
+TEST(ReadBlockTransfer, CancelDuringASilentWaitEndsItAndSendsTheCancelRequest) {
+  OnlineRig rig;
+  ProjectModel model = OtherProject(ORNA);
+  rig.line.Silence();
+  rig.line.cancelWhenSilent = true;
+  EXPECT_FALSE(ReadBlock(model, rig.ctx, 0, "44"));
+  EXPECT_EQ(rig.Bodies(), (std::vector<std::string>{"40044003C", "*0044013C"}));
+  EXPECT_TRUE(rig.messages.shown.empty()) << "a Cancel, not a time-out";
+  EXPECT_LT(rig.line.ticks.now, kReplyTimeoutMs);
+  EXPECT_EQ(GetText(model.groups.at(0).name), "Old");
+}
+
 TEST(ReadBlockTransfer, KindFromTheBlockIsTakenOnlyWithTheBlock) {
   OnlineRig rig;
   ProjectModel model = OtherProject(ORNA);

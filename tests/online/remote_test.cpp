@@ -32,7 +32,7 @@ std::vector<uint8_t> ReadReply(uint16_t self, uint16_t mother, uint16_t interval
 
 // The remote exchange opens its own channel: the rig's connection channel goes first.
 void ReleaseRigChannel(OnlineRig& rig) {
-  CommClose(1);
+  rig.link.Close();
   rig.line.openedDevices.clear();
   rig.line.closes = 0;
 }
@@ -90,10 +90,11 @@ TEST(RemoteFrames, FieldCheckNamesTheControl) {
 TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   OnlineRig rig;
   ReleaseRigChannel(rig);
+  Link line;
   LinkState state;
   state.PortIndex = 1;
   rig.line.Answer(WriteReply());
-  EXPECT_EQ(RemoteWrite(RemoteForm{}, state, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
   EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{"/dev/ttyS1"});
   ASSERT_EQ(rig.line.writes.size(), 1u);
   EXPECT_EQ(rig.line.writes[0].size(), 60u);
@@ -105,12 +106,13 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
 TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
   OnlineRig rig;
   ReleaseRigChannel(rig);
+  Link line;
   LinkState state;
   std::vector<uint8_t> reply = ReadReply(12, 34, 500, 0, 9);
   reply.insert(reply.end(), {1, 2, 3});  // more than 64 bytes: the rest is dropped
   rig.line.Answer(reply);
   RemoteForm form;
-  EXPECT_EQ(RemoteRead(form, state, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_EQ(RemoteRead(form, state, line, rig.messages, nullptr, rig.line.ticks), 0);
   EXPECT_EQ(form.self, "12");
   EXPECT_EQ(form.mother, "34");
   EXPECT_EQ(form.interval, "500");
@@ -141,8 +143,9 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     SCOPED_TRACE(c.name);
     OnlineRig rig;
     ReleaseRigChannel(rig);
+    Link line;
     rig.line.Answer(c.reply);
-    EXPECT_EQ(RemoteWrite(RemoteForm{}, LinkState{}, rig.messages, nullptr, rig.line.ticks), -1);
+    EXPECT_EQ(RemoteWrite(RemoteForm{}, LinkState{}, line, rig.messages, nullptr, rig.line.ticks), -1);
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
     EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
@@ -154,21 +157,23 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
 TEST(RemoteExchange, PortHeldOrUnavailable) {
   OnlineRig rig;  // the PLC connection holds the port
   LinkState connected;
-  connected.CommId = 1;
+  ASSERT_TRUE(connected.link.Open("COM1"));
+  Link line;
   RemoteForm form;
   form.self = "5";
-  EXPECT_EQ(RemoteRead(form, connected, rig.messages, nullptr, rig.line.ticks), -1);
-  EXPECT_EQ(RemoteWrite(form, connected, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(RemoteRead(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(RemoteWrite(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
   EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2046, 2046}));
   EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::WARNING_OK);
-  EXPECT_EQ(rig.line.openedDevices.size(), 1u);  // only the rig's own
+  EXPECT_EQ(rig.line.openedDevices.size(), 2u);  // only the rig's and the connection's
   EXPECT_EQ(rig.line.closes, 0);
   EXPECT_EQ(form.self, "5");
 
-  CommClose(1);
+  connected.link.Close();
+  rig.link.Close();
   rig.line.openOk = false;
   rig.messages.Clear();
-  EXPECT_EQ(RemoteRead(form, LinkState{}, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_EQ(RemoteRead(form, LinkState{}, line, rig.messages, nullptr, rig.line.ticks), -1);
   EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2046});
   EXPECT_TRUE(rig.line.writes.empty());
 }

@@ -95,6 +95,29 @@ TEST(WriteBlockChunks, CancelSendsTheCancelChunkAndEndsSilently) {
   }
 }
 
+// The module stays silent and Cancel comes during the wait (the progress window's, or
+// Ctrl-C): the wait ends there, long before its ten seconds, and the cancel chunk goes
+// out at once. A Cancel before the first chunk leaves nothing to send.
+TEST(WriteBlockChunks, CancelDuringASilentWaitEndsItAndSendsTheCancelChunk) {
+  OnlineRig rig;
+  rig.line.Silence();
+  rig.line.cancelWhenSilent = true;
+  std::vector<uint8_t> block = Pattern(150);
+  EXPECT_FALSE(WriteBlock(rig.ctx, 2, "11", block, 150));
+  auto bodies = rig.Bodies();
+  ASSERT_EQ(bodies.size(), 2u);
+  EXPECT_EQ(bodies[1].substr(0, 11), ")021111013C");
+  EXPECT_TRUE(rig.messages.shown.empty()) << "a Cancel, not a time-out";
+  EXPECT_LT(rig.line.ticks.now, kBlockWriteTimeoutMs);
+  EXPECT_EQ(rig.progress.closes, 1);
+
+  OnlineRig early;
+  early.link.RequestCancel();
+  EXPECT_FALSE(WriteBlock(early.ctx, 2, "11", block, 150));
+  EXPECT_TRUE(early.line.writes.empty());
+  EXPECT_EQ(early.progress.opens, 0);
+}
+
 TEST(WriteBlockChunks, ChunkReplyFailuresEndTheWriteWithTheirMessage) {
   struct Case {
     const char* name;

@@ -1,10 +1,17 @@
 // The Port dialog (600) and the CPU dialog (111), driven as the user drives them.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <set>
+#include <vector>
 
 #include "gui_support.h"
 #include "link/cpu_dialog.h"
@@ -191,6 +198,96 @@ INSTANTIATE_TEST_SUITE_P(Cases, CpuDialog,
                                            CpuChoiceCase{"SingleOpensOnCpuB", 0, false, 0, 1, true, 2},
                                            CpuChoiceCase{"CancelKeepsTheMode", 2, false, 1201, 2, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Puts a mark before every text it is asked for: a text shown without it never
+// went through translation.
+const QString kMark = QString::fromUtf8("\xE2\x80\xB9");
+class MarkingTranslator : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char*, const char* source, const char*, int) const override {
+    return kMark + QString::fromUtf8(source);
+  }
+};
+
+// The words a dialog shows (the COM list shows devices, not words) and its fields'
+// names and labels.
+void ExpectTranslatedAndLabelled(QDialog& dialog) {
+  std::vector<QString> texts{dialog.windowTitle()};
+  for (QLabel* l : dialog.findChildren<QLabel*>()) texts.push_back(l->text());
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) texts.push_back(b->text());
+  for (QGroupBox* g : dialog.findChildren<QGroupBox*>()) texts.push_back(g->title());
+  for (QTreeWidget* t : dialog.findChildren<QTreeWidget*>())
+    for (int c = 0; c < t->columnCount(); ++c) texts.push_back(t->headerItem()->text(c));
+  for (const QString& text : texts)
+    if (!text.isEmpty()) {
+      EXPECT_TRUE(text.startsWith(kMark)) << text.toStdString();
+    }
+
+  std::set<QWidget*> buddies;
+  for (QLabel* l : dialog.findChildren<QLabel*>())
+    if (l->buddy()) buddies.insert(l->buddy());
+  for (QLineEdit* e : dialog.findChildren<QLineEdit*>()) {
+    EXPECT_FALSE(e->accessibleName().isEmpty()) << "edit " << e->property("controlId").toInt();
+    EXPECT_EQ(buddies.count(e), 1u) << "edit " << e->property("controlId").toInt();
+  }
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    if (qobject_cast<QComboBox*>(w) || qobject_cast<QTreeWidget*>(w)) {
+      EXPECT_FALSE(w->accessibleName().isEmpty()) << "list " << w->property("controlId").toInt();
+    }
+  }
+}
+
+TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
+  EnsureGuiApp();
+  MarkingTranslator translator;
+  ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+  LinkState link;
+  MemoryProfile profile;
+  WithModal([&] { RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              ExpectTranslatedAndLabelled(dialog);
+              EXPECT_EQ(FindControl<QLineEdit>(&dialog, 604)->accessibleName(), kMark + "Device:");
+              EXPECT_FALSE(FindControl<QLineEdit>(&dialog, 604)->placeholderText().isEmpty());
+              ClickControl(dialog, 2);
+            });
+  QtCpuChooser chooser(nullptr);
+  int16_t mode = 1;
+  WithModal([&] { chooser.ChooseCpu(mode); },
+            [&](QDialog& dialog) {
+              ExpectTranslatedAndLabelled(dialog);
+              EXPECT_FALSE(FindControl<QGroupBox>(&dialog, 1203)->accessibleName().isEmpty());
+              ClickControl(dialog, 2);
+            });
+  QCoreApplication::removeTranslator(&translator);
+}
+
+TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
+  EnsureGuiApp();
+  LinkState link;
+  MemoryProfile profile;
+  WithModal([&] { RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              auto* table = FindControl<QTreeWidget>(&dialog, 605);
+              ASSERT_NE(table, nullptr);
+              // A port as an adapter with a long by-id name and description reports it.
+              auto* item = new QTreeWidgetItem(table);
+              item->setText(0, "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0");
+              item->setText(1, "USB-Serial Controller D with a long description");
+              item->setText(2, "Prolific Technology Inc.");
+              item->setText(3, "ABCDEF0123456789");
+              QApplication::processEvents();
+              const QFontMetrics metrics(table->font());
+              int needed = 0;
+              for (int c = 0; c < table->columnCount(); ++c) {
+                SCOPED_TRACE(c);
+                EXPECT_GE(table->header()->sectionSize(c), metrics.horizontalAdvance(item->text(c)));
+                needed += table->header()->sectionSize(c);
+              }
+              EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
+              ClickControl(dialog, 2);
+            });
+}
 
 }  // namespace
 }  // namespace orna

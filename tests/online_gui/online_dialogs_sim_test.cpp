@@ -84,7 +84,8 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   back.moduleKind = GetParam();
   back.groups.push_back(testing::MakeGroup("Old", 1));
   messages.Clear();
-  WithModal([&] { RunReadDialog(nullptr, back, link, messages); },
+  bool taken = false;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
               EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Read");
@@ -94,6 +95,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               PressTransfer(dialog, 7, 307);
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << qPrintable(sim->Log());
+  EXPECT_TRUE(taken);
   EXPECT_TRUE(back.modified);
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(project));
   ASSERT_EQ(back.GroupCount(), project.GroupCount());
@@ -122,11 +124,13 @@ TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 306)->isChecked());
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
             });
-  WithModal([&] { RunReadDialog(nullptr, project, link, messages); },
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
             });
+  EXPECT_FALSE(taken) << "a read dialog left with its Cancel took nothing";
 }
 
 // Runs `whileRunning` once, from the event pump of the running transfer, as soon as
@@ -204,6 +208,33 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteSilently) {
   EXPECT_EQ(WaitForSubCommands('*'), "12*");
 }
 
+// The module takes the first chunk and stays silent. While the write waits for the
+// reply the window goes on taking events, and its Cancel ends the wait as a Cancel,
+// not after ten seconds as a time-out.
+TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) {
+  Connect({"--fault", "3:silent"});  // 1 connect, 2 stop request, 3 first chunk
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::SmallProject(ORNA);
+  WriteDialogChoice() = {};
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              // This runs from the window's event loop while the write waits on the line.
+              DuringTransfer canceller(dialog, [this](QDialog& d, QDialog& progress) {
+                // The chunk has reached the module: the write is waiting for its reply.
+                EXPECT_EQ(WaitForSubCommands('2'), "12");
+                EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
+                ClickControl(progress, 803);
+                EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
+              });
+              PressTransfer(dialog, 0, 305);
+              EXPECT_TRUE(canceller.Ran());
+              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+            });
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2024}) << "no time-out box, no other message";
+  // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
+  EXPECT_EQ(WaitForSubCommands(')'), "12)");
+}
+
 TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItWas) {
   Connect({"--baud", "38400"});
   ASSERT_FALSE(HasFatalFailure());
@@ -211,7 +242,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     // Slot 4 gets a frame block to read back.
     ProjectModel source = testing::SmallProject(ORNA);
     ScriptedMessages quiet;
-    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), link.CommId};
+    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &link.link};
     ASSERT_EQ(PressWrite(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0)
         << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
@@ -220,7 +251,8 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
   back.groups.push_back(testing::MakeGroup("Old", 1));
   back.currentGroup = 0;
   ReadDialogChoice() = {};
-  WithModal([&] { RunReadDialog(nullptr, back, link, messages); },
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
                 EXPECT_EQ(progress.windowTitle(), "Receiving");
@@ -231,10 +263,14 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
               EXPECT_TRUE(canceller.Ran());
             });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{2036});
+  EXPECT_FALSE(taken);
   ASSERT_EQ(back.GroupCount(), 1);
   EXPECT_EQ(GetText(back.groups[0].name), "Old");
   EXPECT_FALSE(back.modified);
-  EXPECT_EQ(WaitForSubCommands('*').substr(before), "4*");
+  // The Cancel came while the reply to the first or the second request was awaited:
+  // the wait ends there and the cancel request follows.
+  const std::string sent = WaitForSubCommands('*').substr(before);
+  EXPECT_TRUE(sent == "4*" || sent == "44*") << sent;
 }
 
 }  // namespace

@@ -55,9 +55,19 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   PortProfileScope scope(&profile);
   QtCpuChooser chooser(nullptr);
   RecordingMenu menu;
-  LinkContext ctx{messages, nullptr, SteadyTicks(), 1};
+  LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
   int result = -1;
-  WithModal([&] { result = orna::Connect(link, ctx, chooser, menu); },
+  // The connect runs on the operations' thread, the CPU choice on the window's, as in the editor.
+  struct WindowThreadChooser final : CpuChooser {
+    explicit WindowThreadChooser(CpuChooser& inner) : inner(inner) {}
+    bool ChooseCpu(int16_t& cpuMode) override {
+      bool chosen = false;
+      OnWindowThread([&] { chosen = inner.ChooseCpu(cpuMode); });
+      return chosen;
+    }
+    CpuChooser& inner;
+  } offThread(chooser);
+  WithModal([&] { RunOffThread([&] { result = orna::Connect(link, ctx, offThread, menu); }); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1201)->isChecked());

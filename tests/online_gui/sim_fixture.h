@@ -11,6 +11,7 @@
 
 #include "gui_support.h"
 #include "link/connection.h"
+#include "online/window_thread.h"
 #include "support/scripted_messages.h"
 
 namespace orna::testing {
@@ -39,19 +40,22 @@ class SimDialogTest : public ::testing::Test {
   void Connect(QStringList args = {}) {
     StartSimulator(args);
     if (HasFatalFailure()) return;
-    LinkContext ctx{messages, nullptr, SteadyTicks(), 1};
+    LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
-    ASSERT_EQ(orna::Connect(link, ctx, chooser, menu), 0) << qPrintable(sim->Log());
+    // On the operations' thread, as the editor does: the link's channel lives there.
+    int connected = -1;
+    RunOffThread([&] { connected = orna::Connect(link, ctx, chooser, menu); });
+    ASSERT_EQ(connected, 0) << qPrintable(sim->Log());
     messages.Clear();
   }
 
   void TearDown() override {
-    if (link.CommId >= 0) {
+    if (link.link.IsOpen()) {
       ScriptedMessages quiet;
-      LinkContext ctx{quiet, nullptr, SteadyTicks(), link.CommId};
+      LinkContext ctx = LinkOf(link, quiet, nullptr, SteadyTicks());
       NoLinkMenu menu;
-      Disconnect(link, ctx, menu);
+      RunOffThread([&] { Disconnect(link, ctx, menu); });
     }
   }
 

@@ -63,7 +63,7 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
       {"2:silent", "No Response: Time out error", true},
       {"1:noeot", "Communication Error: Can't open port", false},
       {"1:badbcc", "Response ACK: BCC isn't coincident!!", false},
-      {"2:hangup", "No Response: Time out error", false},
+      {"2:hangup", "No Response: The port was closed", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -125,6 +125,72 @@ TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
   EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
 }
 
+// Ctrl-C while the module stays silent: the wait ends at once as a Cancel (no time-out),
+// the cancel request goes out where the flow has one, and the PLC is still disconnected.
+TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
+  struct Case {
+    const char* fault;  // `orna read --what params`: 1 connect, 2 first chunk
+    int silentRequest;
+    const char* cancelRequest;  // in the simulator's log; "" where the flow sends none
+  } cases[] = {
+      {"1:silent", 1, ""},
+      {"2:silent", 2, "<02>z)0011"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    TempDir dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
+    pid_t pid = testing::Spawn(
+        {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+        dir / "orna.out", dir / "orna.err");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(sim.AwaitRequests(c.silentRequest));
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(testing::Wait(pid), 130);  // cancelled by Ctrl-C, as a shell reports it
+    std::string err = ReadText(dir / "orna.err");
+    EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+    EXPECT_FALSE(Contains(err, "Time out error")) << err;
+    EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+    if (*c.cancelRequest) {
+      EXPECT_TRUE(Contains(sim.Log(), c.cancelRequest)) << sim.Log();
+    }
+    EXPECT_TRUE(Contains(sim.Log(), "<02>yDFF49<03>")) << sim.Log();
+  }
+}
+
+// After the first Ctrl-C the disconnect still runs; a second one ends orna at once.
+TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
+  TempDir dir;
+  ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+  // 1 connect, 2 first chunk (silent), 3 the cancel chunk, 4 the disconnect (silent)
+  Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:silent", "--fault", "4:silent"});
+  pid_t pid = testing::Spawn(
+      {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+      dir / "orna.out", dir / "orna.err");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim.AwaitRequests(2));
+  ::kill(pid, SIGINT);
+  ASSERT_TRUE(sim.AwaitRequests(4)) << sim.Log();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(testing::Wait(pid), 128 + SIGINT);
+  std::string err = ReadText(dir / "orna.err");
+  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_FALSE(Contains(err, "Disconnect")) << err;
+}
+
+// A reply that comes after its time-out is not taken by the disconnect for its own.
+TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
+  TempDir dir;
+  ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+  Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:slow:3400"});
+  auto r = RunOrna(dir, {"read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "No Response: Time out error")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "no response!!")) << r.err;
+}
+
 TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
   TempDir dir;
   Sim sim(dir, {"--memory-size", "0x11E0"});
@@ -175,6 +241,19 @@ TEST(OrnaOnline, UsageAndPortErrors) {
        1,
        "Communication Error: Can't open port\n\n/dev/orna-none: no such device"},
   };
+  { std::ofstream(dir / "notes.txt") << "not a port"; }
+  const Case openFailures[] = {
+      {{"remote", "read", "--port", "/dev/orna-none"},
+       1,
+       "Communication Error: Can't open COM port\n\n/dev/orna-none: no such device"},
+      {{"memory", "--port", dir / "notes.txt", "--slot", "1", "--address", "0"}, 1, "Can't open port\n\n/tmp/"},
+  };
+  for (const auto& c : openFailures) {
+    auto r = RunOrna(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+  }
+  EXPECT_TRUE(Contains(RunOrna(dir, openFailures[1].args).err, "notes.txt: not a serial device"));
   for (const auto& c : cases) {
     auto r = RunOrna(dir, c.args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;

@@ -10,6 +10,7 @@
 #include "online/memory.h"
 #include "online/online_fakes.h"
 #include "online/read.h"
+#include "online/remote.h"
 #include "online/write.h"
 #include "sim/process.h"
 #include "sim/projects.h"
@@ -37,13 +38,13 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   LinkState state;
   state.portOverride = sim.device();
   state.CpuMode = 1;
-  LinkContext link{messages, nullptr, SteadyTicks()};
+  LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
   Menu menu;
   ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0);
   EXPECT_EQ(menu.label, "CPU : Redundancy-A");
 
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, state.CommId};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
   ASSERT_EQ(PressWrite(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   CloseWriteDialog(model);
@@ -66,6 +67,33 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   EXPECT_EQ(Disconnect(state, link, menu), 0);
   EXPECT_EQ(menu.label, "");
   EXPECT_EQ(messages.shown.back().textId, 2153);
+}
+
+// On a paced line the replies come in pieces (the simulator hands them on eight
+// bytes at a time): both remote exchanges must count every piece.
+TEST(LogicOverPty, RemoteParametersOverPacedLines) {
+  testing::TestApp<QCoreApplication>();
+  InstallSerialPortChannels();
+  for (const char* baud : {"9600", "38400", "115200"}) {
+    SCOPED_TRACE(baud);
+    TempDir dir;
+    Sim sim(dir, {"--baud", baud});
+    testing::ScriptedMessages messages;
+    LinkState state;
+    state.portOverride = sim.device();
+    Link line;
+    RemoteForm written{"7", "62", "1500", 0, 4};
+    ASSERT_EQ(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(0);
+    RemoteForm back;
+    ASSERT_EQ(RemoteRead(back, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(1);
+    EXPECT_EQ(back.self, "7");
+    EXPECT_EQ(back.mother, "62");
+    EXPECT_EQ(back.interval, "1500");
+    EXPECT_EQ(back.emergency, 0);
+    EXPECT_EQ(back.media, 4);
+    EXPECT_EQ(messages.TextIds(), (std::vector<int>{2051, 2054}));
+    EXPECT_FALSE(line.IsOpen());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "link/waker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orna {
+
+static_assert(std::atomic<bool>::is_always_lock_free, "Notify runs in a signal handler");
+
+Waker::Waker() {
+  if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
+}
+
+Waker::~Waker() {
+  for (int fd : fds_)
+    if (fd >= 0) ::close(fd);
+}
+
+void Waker::Notify() {
+  notified_.store(true, std::memory_order_release);
+  if (fds_[1] >= 0) {
+    const char one = 1;
+    // A full pipe already holds a wake-up: losing this one changes nothing.
+    (void)!::write(fds_[1], &one, 1);
+  }
+}
+
+void Waker::Consume() {
+  if (fds_[0] < 0) return;
+  char sink[64];
+  while (::read(fds_[0], sink, sizeof sink) > 0) {
+  }
+}
+
+void Waker::Reset() {
+  notified_.store(false, std::memory_order_release);
+  Consume();
+}
+
+}  // namespace orna

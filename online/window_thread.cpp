@@ -1,0 +1,147 @@
+#include "online/window_thread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "link/line_priority.h"
+
+namespace orna {
+
+namespace {
+
+// The one thread online operations run on, for as long as the application lives:
+// a link's channel is made, used and closed there, as the notifiers of its
+// QSerialPort or QTcpSocket want (they belong to the thread that made them). It
+// runs no event loop: between operations nothing takes bytes off the line behind
+// the next operation's back.
+class OperationThread final : public QThread {
+ public:
+  void Post(std::function<void()> job) {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    wake_.notify_one();
+  }
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    wait();
+  }
+
+ protected:
+  void run() override {
+    PreferPromptWakeUps();
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool stopping_ = false;
+};
+
+OperationThread* operationThread = nullptr;
+
+void StopOperationThread() {
+  operationThread->Stop();
+  delete operationThread;
+  operationThread = nullptr;
+}
+
+OperationThread& Operations() {
+  if (operationThread == nullptr) {
+    operationThread = new OperationThread;
+    operationThread->setObjectName("orna-online");
+    operationThread->start();
+    qAddPostRoutine(StopOperationThread);
+  }
+  return *operationThread;
+}
+
+}  // namespace
+
+void RunOffThread(const std::function<void()>& work, Link* link) {
+  OperationThread& operations = Operations();
+  if (QThread::currentThread() == &operations) {
+    work();
+    return;
+  }
+  QEventLoop loop;
+  std::atomic<bool> done{false};
+  operations.Post([&] {
+    work();
+    done.store(true);
+    // Queued: if the loop has not started yet, it ends as soon as it does.
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  if (!done.load()) {
+    // The loop ended early: the application is quitting. The operation is cancelled,
+    // and what it still asks of the window's thread is answered until it is over.
+    if (link != nullptr) link->RequestCancel();
+    while (!done.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+void OnWindowThread(const std::function<void()>& call) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) {
+    call();
+    return;
+  }
+  QMetaObject::invokeMethod(app, call, Qt::BlockingQueuedConnection);
+}
+
+int WindowThreadMessages::Show(const MessageBoxRequest& box) {
+  int button = 0;
+  OnWindowThread([&] { button = inner_.Show(box); });
+  return button;
+}
+
+WindowThreadProgress::~WindowThreadProgress() {
+  OnWindowThread([this] { window_.Close(); });
+}
+
+void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status, bool*) {
+  // The operation's own flag stays on its thread: the Cancel reaches it through the link.
+  OnWindowThread([&] {
+    clicked_ = false;
+    window_.SetCancelAction([this] { link_.RequestCancel(); });
+    window_.Open(owner, caption, status, &clicked_);
+  });
+}
+
+void WindowThreadProgress::SetRate(std::string_view text) {
+  // Not waited for: the rate changes at every chunk and nothing depends on its display.
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || QThread::currentThread() == app->thread()) {
+    window_.SetRate(text);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      app, [this, rate = std::string(text)] { window_.SetRate(rate); }, Qt::QueuedConnection);
+}
+
+void WindowThreadProgress::Close() {
+  OnWindowThread([this] { window_.Close(); });
+}
+
+}  // namespace orna
