@@ -28,6 +28,7 @@ constexpr int kReadCaptionId = 2118;
 }  // namespace
 
 DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) : QDialog(parent) {
+  TagControl(this, kWindowId);
   setWindowTitle(QString::fromLatin1(kVerifyCaption));
   auto* heading = new QLabel(lines.size() == 1 ? tr("1 difference (project -> module):")
                                                : tr("%1 differences (project -> module):").arg(lines.size()),

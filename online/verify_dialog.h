@@ -21,7 +21,7 @@ namespace orna {
 class DifferencesWindow final : public QDialog {
  public:
   // Control ids, for the tests.
-  static constexpr int kListId = 1951, kCopyId = 1952, kCloseId = 1953;
+  static constexpr int kWindowId = 1950, kListId = 1951, kCopyId = 1952, kCloseId = 1953;
 
   DifferencesWindow(QWidget* parent, const QStringList& lines);
 
