@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "common/text_field.h"
 #include "model/project_compare.h"
@@ -129,6 +130,36 @@ TEST_F(VerifyDialogTest, AFailedLineIsToldAsForReadAndShowsNoComparison) {
   EXPECT_FALSE(PressVerify(testing::FullProject(ORNA), 307));
   EXPECT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts().at(0).find("0x02"), std::string::npos) << messages.Texts().at(0);
+}
+
+// The module stays silent after the connect: Cancel in the progress window ends the
+// wait at once as a Cancel (no time-out box), the cancel request goes out, nothing is shown.
+TEST_F(VerifyDialogTest, CancelInTheProgressWindowEndsTheVerifySilently) {
+  Connect({QStringLiteral("--fault"), QStringLiteral("2:silent")});  // 1 connect, 2 the first chunk
+  ASSERT_FALSE(HasFatalFailure());
+  VerifyDialogChoice() = {0, 232, OPTION_ALL};
+  const ProjectModel project = testing::FullProject(ORNA);
+  bool cancelled = false;
+  WithModal([&] { RunVerifyDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              QTimer poll;
+              poll.setInterval(0);
+              QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* progress = FindControl<QDialog>(&dialog, 112);
+                if (progress == nullptr || !progress->isVisible()) return;
+                poll.stop();
+                EXPECT_EQ(progress->windowTitle(), "Receiving");
+                EXPECT_FALSE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+                ClickControl(*progress, 803);
+                cancelled = true;
+              });
+              poll.start();
+              ClickControl(dialog, 311);
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+            });
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(messages.shown.empty()) << messages.Texts().size();
+  EXPECT_EQ(WaitForSubCommands(')'), "4)");
 }
 
 }  // namespace
