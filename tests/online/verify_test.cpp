@@ -114,8 +114,9 @@ TEST(PressVerify, AModuleOfTheOtherKindIsADifferenceNotARefusal) {
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
-// A failing line ends the verify with Read's message and no comparison; a Cancel ends it silently.
-TEST(PressVerify, ALineFailureOrCancelGivesNoComparison) {
+// A failing line ends the verify with Read's message and no comparison; a Cancel ends it
+// silently; a project that cannot be built never reaches the line.
+TEST(PressVerify, AFailureOrCancelGivesNoComparison) {
   const ProjectModel project = FullProject(ORNA);
   ModuleBlocks blocks = WrittenBlocks(project);
   {
@@ -149,6 +150,16 @@ TEST(PressVerify, ALineFailureOrCancelGivesNoComparison) {
     EXPECT_FALSE(PressVerify(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].captionId, 2060);
+  }
+  {
+    // A project no write could send is refused before the line is used.
+    OnlineRig rig;
+    ProjectModel unsendable = project;
+    unsendable.groups.resize(21);
+    EXPECT_FALSE(PressVerify(unsendable, TransferChoice{0, 232, OPTION_PARAMS}, rig.ctx));
+    EXPECT_EQ(rig.messages.Texts(),
+              std::vector<std::string>{"The project has 21 groups, at most 20 fit in the module."});
+    EXPECT_TRUE(rig.line.writes.empty());
   }
 }
 
