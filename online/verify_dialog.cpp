@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "model/project_compare.h"
-#include "online/progress_window.h"
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
