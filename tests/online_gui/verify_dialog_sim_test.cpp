@@ -147,6 +147,8 @@ TEST_F(VerifyDialogTest, CancelInTheProgressWindowEndsTheVerifySilently) {
               QObject::connect(&poll, &QTimer::timeout, [&] {
                 auto* progress = FindControl<QDialog>(&dialog, 112);
                 if (progress == nullptr || !progress->isVisible()) return;
+                // Only once the first request reached the module is the verify waiting on it.
+                if (SubCommands(sim->Log()) != "4") return;
                 poll.stop();
                 EXPECT_EQ(progress->windowTitle(), "Receiving");
                 EXPECT_FALSE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
