@@ -82,6 +82,7 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_CONNECT, Enabled::OFFLINE, &Shell::OpenCommandWindow, {CMD_CONNECT, "O&nline", "&Connect"}},
     {CMD_DISCONNECT, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_DISCONNECT, "O&nline", "&Disconnect"}},
     {CMD_READ, Enabled::ONLINE, &Shell::ReadCommand, {CMD_READ, "O&nline", "&Read..."}},
+    {CMD_VERIFY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_VERIFY, "O&nline", "&Verify..."}},
     {CMD_WRITE, Enabled::ONLINE, &Shell::WriteCommand, {CMD_WRITE, "O&nline", "&Write..."}},
     {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
     {CMD_MEMORY,

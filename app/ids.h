@@ -47,6 +47,7 @@ enum CommandId : int {
   CMD_ADDRESS_BOOK = 423,
   CMD_MESSAGES = 424,
   CMD_MEMORY = 425,
+  CMD_VERIFY = 430,  // beside Read in the Online menu
   CMD_PREVIEW = 450,
   CMD_UNDO = 460,
   CMD_REDO = 461,

@@ -15,6 +15,7 @@
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "online/online_dialogs.h"
+#include "online/verify_dialog.h"
 #include "online/window_thread.h"
 #include "params/basic_params_dialog.h"
 #include "ports/ticks.h"
@@ -128,6 +129,8 @@ class SubsystemViews final : public Subsystems {
         {CMD_CONNECT, [](SubsystemViews& s, QWidget* p) { return s.Connect(p), false; }},
         {CMD_DISCONNECT, [](SubsystemViews& s, QWidget* p) { return s.Disconnect(p), false; }},
         {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p); }},  // true: something was taken
+        {CMD_VERIFY,
+         [](SubsystemViews& s, QWidget* p) { return RunVerifyDialog(p, s.model_, s.link_, s.messages_), false; }},
         {CMD_WRITE, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},

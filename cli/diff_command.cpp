@@ -2,6 +2,7 @@
 // the exit status of diff(1).
 #include <ostream>
 
+#include "cli/difference_output.h"
 #include "cli/file_commands.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
@@ -23,30 +24,6 @@ bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet
   return false;
 }
 
-void WriteJson(std::ostream& out, const std::vector<Difference>& differences) {
-  JsonWriter json;
-  json.BeginObject();
-  json.Key("same");
-  json.Bool(differences.empty());
-  json.Key("differences");
-  json.BeginArray();
-  for (const Difference& d : differences) {
-    json.BeginObject();
-    json.Key("where");
-    json.String(d.where);
-    json.Key("field");
-    json.String(d.field);
-    json.Key("a");
-    json.String(d.first);
-    json.Key("b");
-    json.String(d.second);
-    json.EndObject();
-  }
-  json.EndArray();
-  json.EndObject();
-  out << json.Text();
-}
-
 int RunDiff(const Arguments& a, CommandIo io) {
   if (a.Positionals().size() != 2) return UsageError(a, io, "give two frame files");
 
@@ -54,16 +31,40 @@ int RunDiff(const Arguments& a, CommandIo io) {
   if (!Open(a.Positionals()[0], first, io, a.Quiet()) || !Open(a.Positionals()[1], second, io, a.Quiet()))
     return kExitTrouble;
   std::vector<Difference> differences = CompareProjects(first, second, CompareScope::ALL);
-  if (a.Flag("json")) {
-    WriteJson(io.out, differences);
-  } else {
-    for (const Difference& d : differences) io.out << FormatDifference(d) << "\n";
-  }
-  if (!io.out.flush()) return kExitTrouble;
+  if (!PrintDifferences(io.out, differences, a.Flag("json"))) return kExitTrouble;
   return differences.empty() ? kExitSame : kExitDifferent;
 }
 
 }  // namespace
+
+bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json) {
+  if (!json) {
+    for (const Difference& d : differences) out << FormatDifference(d) << "\n";
+    return bool(out.flush());
+  }
+  JsonWriter writer;
+  writer.BeginObject();
+  writer.Key("same");
+  writer.Bool(differences.empty());
+  writer.Key("differences");
+  writer.BeginArray();
+  for (const Difference& d : differences) {
+    writer.BeginObject();
+    writer.Key("where");
+    writer.String(d.where);
+    writer.Key("field");
+    writer.String(d.field);
+    writer.Key("a");
+    writer.String(d.first);
+    writer.Key("b");
+    writer.String(d.second);
+    writer.EndObject();
+  }
+  writer.EndArray();
+  writer.EndObject();
+  out << writer.Text();
+  return bool(out.flush());
+}
 
 const Command kDiffCommand{
     "diff",

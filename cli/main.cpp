@@ -17,6 +17,7 @@
   ROW(kDiffCommand)            \
   ROW(kWriteCommand)           \
   ROW(kReadCommand)            \
+  ROW(kVerifyCommand)          \
   ROW(kMemoryCommand)          \
   ROW(kRemoteCommand)          \
   ROW(kReportCommand)

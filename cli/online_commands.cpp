@@ -11,6 +11,7 @@
 #include "app/profile_file.h"
 #include "app/settings.h"
 #include "cli/command.h"
+#include "cli/difference_output.h"
 #include "cli/json_writer.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
@@ -25,6 +26,7 @@
 #include "online/memory.h"
 #include "online/read.h"
 #include "online/remote.h"
+#include "online/verify.h"
 #include "online/write.h"
 
 namespace orna {
@@ -181,6 +183,41 @@ int WriteCommand(const Arguments& a, Streams io) {
     CloseWriteDialog(model);
     return r == 0 ? kDone : kFailed;
   });
+}
+
+// verify answers as diff(1) does: 0 the module holds the file, 1 it differs, 2 trouble.
+constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
+
+int VerifyCommand(const Arguments& a, Streams io) {
+  auto port = ParsePort(a.Get("port"));
+  auto slot = ParseSlot(a.Get("slot"));
+  auto what = ParseWhat(a.Get("what"));
+  auto cpu = ParseCpu(a.Get("cpu"));
+  if (!port) return UsageError(a, io, "verify needs --port");
+  if (!slot) return UsageError(a, io, "verify needs --slot 0..55");
+  if (!what) return UsageError(a, io, "verify needs --what params|frames|all");
+  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  if (a.Positionals().size() != 1) return UsageError(a, io, "verify needs one frame file");
+  const std::string& file = a.Positionals()[0];
+  PrepareLine(a.Flag("trace"));
+  Terminal t(io, a.Quiet());
+  ProjectModel model;
+  t.messages.SetSubject(file);
+  // A damaged parameter block opens with the defaults: those are not the file's to compare.
+  if (OpenProjectFile(model, t.messages, nullptr, file) != 0 || model.modified) {
+    io.err << "orna verify: " << file << ": not compared\n";
+    return kTrouble;
+  }
+  t.messages.SetSubject("");
+  std::optional<std::vector<Difference>> differences;
+  int status = Connected(t, *port, *cpu, [&] {
+    differences = PressVerify(model, TransferChoice{*slot, 232, *what}, t.ctx);
+    return differences ? kDone : kFailed;
+  });
+  if (status == kCancelled) return kCancelled;
+  if (status != kDone) return kTrouble;
+  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"))) return kTrouble;
+  return differences->empty() ? kSame : kDifferent;
 }
 
 class NoFileDialogs final : public FileDialogs {
@@ -434,6 +471,21 @@ const Command kReadCommand{
      {"o,output", "FILE.ent", "the frame file to write"},
      kTrace},
     WithApplication<ReadCommand>,
+};
+
+const Command kVerifyCommand{
+    "verify",
+    "compare the module with a frame file",
+    "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
+    "Reads the parameters, the frames or both from the module of a slot and compares\n"
+    "them with what a write of the frame file would leave there. Each difference is\n"
+    "printed on its own line: where it is (the group's and the frame's names among\n"
+    "them), the field as the editor labels it, and the value in the file, then in\n"
+    "the module. The e-mail password is never shown. Nothing is written.\n" ORNA_CONNECT_NOTE,
+    {kPort, kCpu, kSlot, kWhat, {"json", "", "write the differences as one JSON object"}, kTrace},
+    WithApplication<VerifyCommand>,
+    "Exit status: 0 the module holds the file, 1 different, 2 trouble (usage, a file\n"
+    "that cannot be opened, a failed line), 130 cancelled by Ctrl-C.\n",
 };
 
 const Command kMemoryCommand{

@@ -1,4 +1,4 @@
-// The online commands of the command line: write, read, memory and remote, each
+// The online commands of the command line: write, read, verify, memory and remote, each
 // against the PLC on a serial port (a COM name or a device path).
 #pragma once
 
@@ -8,6 +8,7 @@ namespace orna::cli {
 
 extern const Command kWriteCommand;
 extern const Command kReadCommand;
+extern const Command kVerifyCommand;
 extern const Command kMemoryCommand;
 extern const Command kRemoteCommand;
 

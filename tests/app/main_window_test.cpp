@@ -365,6 +365,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "411 &Connect",
                                 "412 &Disconnect",
                                 "413 &Read...",
+                                "430 &Verify...",
                                 "414 &Write...",
                                 "425 &Memory...",
                                 "-",

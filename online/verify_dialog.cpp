@@ -1,0 +1,117 @@
+#include "online/verify_dialog.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "model/project_compare.h"
+#include "online/transfer_dialog.h"
+#include "online/verify.h"
+#include "online/window_thread.h"
+#include "views/dialog_support.h"
+
+namespace orna {
+namespace {
+
+constexpr const char* kVerifyCaption = "Verify";
+constexpr const char* kModuleHoldsProject = "The module holds this project.";
+constexpr int kReadCaptionId = 2118;
+
+}  // namespace
+
+DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) : QDialog(parent) {
+  TagControl(this, kWindowId);
+  setWindowTitle(QString::fromLatin1(kVerifyCaption));
+  auto* heading = new QLabel(lines.size() == 1 ? tr("1 difference (project -> module):")
+                                               : tr("%1 differences (project -> module):").arg(lines.size()),
+                             this);
+  list_ = TagControl(new QListWidget(this), kListId);
+  list_->addItems(lines);
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setMinimumWidth(560);
+
+  // The list's own Ctrl+C would copy the current line only.
+  list_->installEventFilter(this);
+
+  auto* copy = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
+  auto* close = TagControl(new QPushButton(tr("Close"), this), kCloseId);
+  close->setDefault(true);
+  connect(copy, &QPushButton::clicked, this, &DifferencesWindow::Copy);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(copy);
+  buttons->addWidget(close);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+  list_->setFocus();
+}
+
+QString DifferencesWindow::CopiedText() const {
+  QList<QListWidgetItem*> chosen = list_->selectedItems();
+  // The selection comes in the order it was made; the lines go in the list's order.
+  std::sort(chosen.begin(), chosen.end(),
+            [this](QListWidgetItem* a, QListWidgetItem* b) { return list_->row(a) < list_->row(b); });
+  if (chosen.isEmpty())
+    for (int row = 0; row < list_->count(); ++row) chosen.push_back(list_->item(row));
+  QString text;
+  for (QListWidgetItem* item : chosen) text += item->text() + QLatin1Char('\n');
+  return text;
+}
+
+bool DifferencesWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    if (event->type() == QEvent::KeyPress) Copy();
+    event->accept();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void DifferencesWindow::Copy() const { QApplication::clipboard()->setText(CopiedText()); }
+
+TransferChoice& VerifyDialogChoice() {
+  static TransferChoice choice{0, 232, OPTION_ALL};
+  return choice;
+}
+
+void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages) {
+  // Boxes and the progress window of the worker are shown by the window's thread.
+  WindowThreadMessages shown(messages);
+  WindowThreadProgress progress(link.link);
+  OnlineContext ctx{shown, nullptr, SteadyTicks(), NoEvents(), progress, &link.link};
+
+  // The dialog of the read use, under its own name.
+  TransferDialog dialog(parent, kReadCaptionId, VerifyDialogChoice(), [&](const TransferChoice& pressed, Owner owner) {
+    ctx.owner = owner;
+    link.link.ClearCancel();
+    std::optional<std::vector<Difference>> differences;
+    RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+    // A failure was told by its box, a Cancel is silent: nothing more to show.
+    if (!differences) return;
+    if (differences->empty()) {
+      messages.Show({owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK});
+      return;
+    }
+    QStringList lines;
+    for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
+    DifferencesWindow window(static_cast<QWidget*>(owner), lines);
+    window.exec();
+  });
+  dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));
+  if (auto* start = FindControl<QPushButton>(&dialog, 311)) start->setText(QString::fromLatin1(kVerifyCaption));
+  dialog.exec();
+}
+
+}  // namespace orna

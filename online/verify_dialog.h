@@ -1,0 +1,45 @@
+// Online -> Verify...: dialog 110 with the Read use's slot and option choice and a
+// Verify button, then the differences in a window of their own, or "The module
+// holds this project." in a box.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include "link/connection.h"
+#include "model/project.h"
+#include "online/write.h"
+#include "ports/messages.h"
+
+class QListWidget;
+
+namespace orna {
+
+// The differences between the project and the module, one a line, in a list the
+// user can select from; Copy (or Ctrl+C) puts the selected lines, or all of them
+// when none is selected, on the clipboard.
+class DifferencesWindow final : public QDialog {
+ public:
+  // Control ids, for the tests.
+  static constexpr int kWindowId = 1950, kListId = 1951, kCopyId = 1952, kCloseId = 1953;
+
+  DifferencesWindow(QWidget* parent, const QStringList& lines);
+
+  // What Copy puts on the clipboard: one line each, LF after every line.
+  QString CopiedText() const;
+  void Copy() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QListWidget* list_ = nullptr;
+};
+
+// Runs the dialog; the project is only read. Enabled while connected, as Read is.
+void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages);
+
+// The choice the dialog remembers for the life of the program (option All at first).
+TransferChoice& VerifyDialogChoice();
+
+}  // namespace orna
