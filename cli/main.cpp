@@ -18,6 +18,7 @@
   ROW(kWriteCommand)           \
   ROW(kReadCommand)            \
   ROW(kMemoryCommand)          \
+  ROW(kScanCommand)            \
   ROW(kRemoteCommand)          \
   ROW(kReportCommand)
 

@@ -367,6 +367,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "413 &Read...",
                                 "414 &Write...",
                                 "425 &Memory...",
+                                "426 &Scan Slots...",
                                 "-",
                                 "421 Setting Remote",
                                 "&Option",
@@ -377,7 +378,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   // Grayed by the link and the kind; the logic's table decides each item.
   w.ShowMenuState({true, ORNA});
   EXPECT_FALSE(w.CommandAction(CMD_CONNECT)->isEnabled());
-  for (int id : {CMD_DISCONNECT, CMD_READ, CMD_WRITE, CMD_MEMORY}) EXPECT_TRUE(w.CommandAction(id)->isEnabled());
+  for (int id : {CMD_DISCONNECT, CMD_READ, CMD_WRITE, CMD_MEMORY, CMD_SCAN})
+    EXPECT_TRUE(w.CommandAction(id)->isEnabled());
   EXPECT_FALSE(w.MailMenu()->menuAction()->isEnabled());
   EXPECT_FALSE(w.CommandAction(CMD_MAIL_SETTINGS)->isEnabled());
   w.ShowMenuState({false, VORNA});
