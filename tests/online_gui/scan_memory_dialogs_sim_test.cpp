@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -123,6 +125,21 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               const QStringList copied = QApplication::clipboard()->text().split('\n');
               ASSERT_EQ(copied.size(), 25);  // 24 lines, each ending with a line end
               EXPECT_EQ(copied[2], box->toPlainText().split('\n')[2]);
+
+              // Saved, the page is the same text as copied; the name offered says what it holds.
+              QTemporaryDir dir;
+              const QString saved = dir.filePath("memory-slot0-1000.txt");
+              testing::OnModal chooser([&](QDialog* d) {
+                auto* files = qobject_cast<QFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->setDirectory(dir.path());
+                static_cast<QDialog*>(files)->accept();
+              });
+              ClickControl(dialog, 313);
+              EXPECT_TRUE(chooser.ran());
+              QFile file(saved);
+              ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+              EXPECT_EQ(QString::fromLatin1(file.readAll()), QApplication::clipboard()->text());
 
               FindControl<QSpinBox>(&dialog, 311)->setValue(1);
               every->setChecked(true);
