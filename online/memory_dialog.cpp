@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/c_format.h"
 #include "model/file_io.h"
 #include "online/window_thread.h"
 #include "views/dialog_support.h"
@@ -44,15 +43,15 @@ std::string ShownText(const MemoryDump& dump) {
 MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
   ctx_.owner = static_cast<QWidget*>(this);
   TagControl(this, 1800);
-  setWindowTitle(QStringLiteral("Read Memory"));
+  setWindowTitle(tr("Read Memory"));
 
   slots_ = TagControl(new QComboBox(this), 301);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
+  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
   slots_->setAccessibleName(tr("Slot number"));
   address_ = TagControl(new QLineEdit(this), 302);
   address_->setMaxLength(8);
   address_->setAccessibleName(tr("Start address (hex)"));
-  read_ = TagControl(new QPushButton(QStringLiteral("Read"), this), 1);
+  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
   read_->setDefault(true);
   previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
   next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
@@ -103,9 +102,9 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   connect(copy_, &QPushButton::clicked, this, [this] { CopyShown(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveShown(); });
 
-  auto* slotLabel = new QLabel(QStringLiteral("Slot No"), this);
+  auto* slotLabel = new QLabel(tr("Slot No"), this);
   slotLabel->setBuddy(slots_);
-  auto* addressLabel = new QLabel(QStringLiteral("Address"), this);
+  auto* addressLabel = new QLabel(tr("Address"), this);
   addressLabel->setBuddy(address_);
   auto* top = new QHBoxLayout;
   top->addWidget(slotLabel);

@@ -22,6 +22,8 @@ class QTimer;
 namespace orna {
 
 class MemoryDialog final : public BusyDialog {
+  Q_OBJECT
+
  public:
   // `context` carries the link and the ports; its owner is set to this dialog.
   MemoryDialog(QWidget* parent, OnlineContext& context);

@@ -1,5 +1,6 @@
 #include "online/scan_dialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,7 +55,8 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   list_->setAllColumnsShowFocus(true);
   list_->setAccessibleName(tr("Slots"));
   QStringList headers;
-  for (const char* column : kScanColumns) headers << tr(column);
+  // The column titles the terminal's table has too.
+  for (const char* column : kScanColumns) headers << QCoreApplication::translate("orna::ScanColumns", column);
   list_->setHeaderLabels(headers);
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->setMinimumWidth(640);

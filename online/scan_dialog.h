@@ -19,6 +19,8 @@ class QTreeWidget;
 namespace orna {
 
 class ScanDialog final : public BusyDialog {
+  Q_OBJECT
+
  public:
   // `context` carries the link and the ports; its owner is set to this dialog.
   ScanDialog(QWidget* parent, OnlineContext& context);
