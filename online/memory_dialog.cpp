@@ -29,14 +29,8 @@ namespace {
 
 constexpr int kRefreshId = 309, kAutoRefreshId = 310, kSecondsId = 311, kCopyId = 312, kSaveId = 313;
 
-// The shown page as it is copied or saved: one line each, with the system's line end.
-std::string ShownText(const MemoryDump& dump) {
-#ifdef _WIN32
-  return HexViewText(dump, "\r\n");
-#else
-  return HexViewText(dump, "\n");
-#endif
-}
+// The shown page as it is copied or saved: its lines, each with a line end.
+std::string ShownText(const MemoryDump& dump) { return HexViewText(dump, "\n"); }
 
 }  // namespace
 

@@ -80,9 +80,9 @@ ScanResult ScanSlots(OnlineContext& ctx, SlotRange range) {
       break;
     }
     result.scanned.push_back(ScanOne(ctx, slot));
-    // A Cancel during the slot's read ends its read: that slot is not known.
+    // A Cancel during the slot's read cut it short: an empty slot is then not known to be empty.
     if (ctx.CancelRequested()) {
-      result.scanned.pop_back();
+      if (!result.scanned.back().module) result.scanned.pop_back();
       result.cancelled = true;
       break;
     }
