@@ -85,10 +85,8 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_VERIFY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_VERIFY, "O&nline", "&Verify..."}},
     {CMD_WRITE, Enabled::ONLINE, &Shell::WriteCommand, {CMD_WRITE, "O&nline", "&Write..."}},
     {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
-    {CMD_MEMORY,
-     Enabled::ONLINE,
-     &Shell::OpenCommandWindow,
-     {CMD_MEMORY, "O&nline", "&Memory...", StandardKey::NONE, true}},
+    {CMD_MEMORY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_MEMORY, "O&nline", "&Memory..."}},
+    {CMD_SCAN, Enabled::ONLINE, &Shell::ScanCommand, {CMD_SCAN, "O&nline", "&Scan Slots...", StandardKey::NONE, true}},
     {CMD_REMOTE, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
 
     {CMD_PORT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
@@ -368,12 +366,19 @@ void Shell::SaveCommand(int id, int) {
 
 void Shell::ExitCommand(int, int) { ports_.host.RequestClose(); }
 
-void Shell::ReadCommand(int, int) {
-  // A read dialog left without reading anything gives the project back as it was.
+void Shell::ReadCommand(int, int) { ReadInto(CMD_READ); }
+
+void Shell::ScanCommand(int, int) {
+  // The scan reads into scratch models only; the slot it chose is read as Read does.
+  if (ports_.host.OpenWindow(CMD_SCAN)) ReadInto(WINDOW_SLOT_READ);
+}
+
+void Shell::ReadInto(int window) {
+  // A read window left without reading anything gives the project back as it was.
   ProjectModel kept = model_;
   if (NewProject(model_, Ui()) != 0) return;
   RefreshWindow();
-  if (!ports_.host.OpenWindow(CMD_READ))
+  if (!ports_.host.OpenWindow(window))
     model_ = std::move(kept);
   else
     history_.ForgetSaved();  // what is read has no file yet; undo goes back to the project before

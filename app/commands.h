@@ -121,6 +121,10 @@ class Shell : public ProjectObserver {
   void SaveCommand(int id, int code);
   void ExitCommand(int id, int code);
   void ReadCommand(int id, int code);
+  void ScanCommand(int id, int code);
+  // Online -> Read's frame around a read window: the project is asked to be saved
+  // first and comes back as it was when the window takes nothing.
+  void ReadInto(int window);
   void WriteCommand(int id, int code);
   void WriteFrameAreaOne(int id, int code);
   void SelectTypeCommand(int id, int code);

@@ -47,6 +47,7 @@ enum CommandId : int {
   CMD_ADDRESS_BOOK = 423,
   CMD_MESSAGES = 424,
   CMD_MEMORY = 425,
+  CMD_SCAN = 426,    // true from its window: a slot was chosen for WINDOW_SLOT_READ
   CMD_VERIFY = 430,  // beside Read in the Online menu
   CMD_PREVIEW = 450,
   CMD_UNDO = 460,
@@ -59,6 +60,7 @@ enum CommandId : int {
 enum WindowId : int {
   WINDOW_FRAME_EDITOR = 900,
   WINDOW_GROUP_EDITOR = 901,  // acts on the model's editMode
+  WINDOW_SLOT_READ = 902,     // reads the slot the scan chose, as the Read dialog would
 };
 
 // What a list or the group list reports with its command.

@@ -15,6 +15,7 @@
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "online/online_dialogs.h"
+#include "online/scan_dialog.h"
 #include "online/verify_dialog.h"
 #include "online/window_thread.h"
 #include "params/basic_params_dialog.h"
@@ -135,6 +136,9 @@ class SubsystemViews final : public Subsystems {
         {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},
         {CMD_MEMORY, [](SubsystemViews& s, QWidget* p) { return s.MemoryDialog(p), false; }},
+        {CMD_SCAN, [](SubsystemViews& s, QWidget* p) { return RunScanDialog(p, s.link_, s.messages_); }},
+        {WINDOW_SLOT_READ,
+         [](SubsystemViews& s, QWidget* p) { return ReadScannedSlot(p, s.model_, s.link_, s.messages_); }},
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},

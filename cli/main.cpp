@@ -19,6 +19,7 @@
   ROW(kReadCommand)            \
   ROW(kVerifyCommand)          \
   ROW(kMemoryCommand)          \
+  ROW(kScanCommand)            \
   ROW(kRemoteCommand)          \
   ROW(kReportCommand)
 

@@ -1,18 +1,21 @@
 #include "cli/online_commands.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/profile_file.h"
 #include "app/settings.h"
 #include "cli/command.h"
 #include "cli/difference_output.h"
 #include "cli/json_writer.h"
+#include "cli/online_shared.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
@@ -44,13 +47,10 @@ constexpr int kDone = cli::kExitDone, kFailed = cli::kExitFailed, kUsage = cli::
 // Where a command writes: its results on out, messages and usage errors on err.
 using Streams = CommandIo;
 
-const OptionDef kPort{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
-const OptionDef kCpu{"cpu", "CPU", "single, a or b (default single)"};
+constexpr OptionDef kPort = online_cli::kPortOption, kCpu = online_cli::kCpuOption;
 const OptionDef kSlot{"slot", "N", "the module's slot, 0..55"};
 const OptionDef kWhat{"what", "WHAT", "params, frames or all"};
-const OptionDef kTrace{"trace", "",
-                       "log every byte on the line to stderr (it includes the\n"
-                       "module image, e-mail password too)"};
+constexpr OptionDef kTrace = online_cli::kTraceOption;
 const OptionDef kJson{"json", "", "print the result as one JSON object"};
 
 // The paragraph that every command on the line ends its description with.
@@ -108,14 +108,7 @@ std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& tex
   return value;
 }
 
-// The ports of a command on the terminal.
-struct Terminal {
-  explicit Terminal(Streams io, bool quiet = false) : err(io.err), messages(io.err, true, quiet) {}
-  std::ostream& err;
-  cli::TerminalMessages messages;
-  TerminalProgress progress;
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), progress};
-};
+using Terminal = TerminalPorts;
 
 void PrepareLine(bool trace) {
   InstallPortChannels();
@@ -308,6 +301,12 @@ int MemoryCommand(const Arguments& a, Streams io) {
   if (!a.Get("address")) return UsageError(a, io, "memory needs --address HEX");
   if (!address) return UsageError(a, io, "--address is 0..FFFF (at most 4 hex digits)");
   if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
+  std::optional<uint32_t> watch;
+  if (auto w = a.Get("watch")) {
+    watch = ReadDialogUnsigned(*w);
+    if (!watch || *watch == 0 || *watch > 3600) return UsageError(a, io, "--watch is 1..3600 seconds");
+    if (a.Flag("json")) return UsageError(a, io, "--watch prints lines, not JSON");
+  }
   // The same rules as the dialog's address field: an odd address is lowered by one.
   std::string text = a.Value("address");
   if (!MemoryButtonAddress(MemoryButton::READ, *slot, text)) return UsageError(a, io, "memory needs --address HEX");
@@ -328,20 +327,35 @@ int MemoryCommand(const Arguments& a, Streams io) {
     writer.Key("rows");
     writer.BeginArray();
   }
+  const std::string first = text;
   int status = Connected(t, *port, *cpu, [&] {
-    for (uint32_t page = 0; page < *pages; ++page) {
-      std::string dump;
-      MemoryButton button = page == 0 ? MemoryButton::READ : MemoryButton::NEXT;
-      if (PressMemoryButton(button, *slot, text, t.ctx, dump) != 0) return kFailed;
-      for (const std::string& line : DumpLines(dump)) {
-        if (json)
-          DumpLineJson(writer, line);
-        else
-          io.out << line << "\n";
+    std::vector<std::string> shown;
+    // Each round reads the pages again from the first; a watch prints only the
+    // lines that differ from the round before.
+    for (bool again = false;; again = true) {
+      text = first;
+      std::vector<std::string> lines;
+      for (uint32_t page = 0; page < *pages; ++page) {
+        std::string dump;
+        MemoryButton button = page == 0 ? MemoryButton::READ : MemoryButton::NEXT;
+        if (PressMemoryButton(button, *slot, text, t.ctx, dump) != 0) return kFailed;
+        for (const std::string& line : DumpLines(dump)) {
+          const bool changed = !again || lines.size() >= shown.size() || shown[lines.size()] != line;
+          lines.push_back(line);
+          if (json)
+            DumpLineJson(writer, line);
+          else if (changed)
+            io.out << line << "\n";
+        }
+        io.out << std::flush;
       }
-      io.out << std::flush;
+      if (!watch) return kDone;
+      shown = std::move(lines);
+      // Waits in short steps: Ctrl-C ends the watch at once.
+      for (uint32_t waited = 0; waited < *watch * 1000 && !t.ctx.CancelRequested(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (t.ctx.CancelRequested()) return kCancelled;
     }
-    return kDone;
   });
   if (json && status == kDone) {
     writer.EndArray();
@@ -444,6 +458,28 @@ int WithApplication(const Arguments& a, Streams io) {
 
 }  // namespace
 
+namespace online_cli {
+
+std::optional<std::string> ParsePortOption(const std::optional<std::string>& text) { return ParsePort(text); }
+std::optional<int16_t> ParseCpuOption(const std::optional<std::string>& text) { return ParseCpu(text); }
+void PrepareOnlineLine(bool trace) { PrepareLine(trace); }
+
+int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work) {
+  return Connected(t, port, cpuMode, work);
+}
+
+int WithCoreApplication(int (*work)(const Arguments&, Streams), const Arguments& a, Streams io) {
+  std::unique_ptr<QCoreApplication> app;
+  static int argc = 1;
+  static char name[] = "orna";
+  static char* argv[] = {name, nullptr};
+  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
+  PreferPromptWakeUps();
+  return work(a, io);
+}
+
+}  // namespace online_cli
+
 namespace cli {
 
 const Command kWriteCommand{
@@ -493,12 +529,17 @@ const Command kMemoryCommand{
     "dump module memory",
     "--port=PORT --slot=N --address=HEX [OPTIONS]",
     "Dumps the module memory of a slot from an address, 384 bytes a page, as lines of\n"
-    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there.\n" ORNA_CONNECT_NOTE,
+    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there.\n"
+    "With --watch the dump is repeated; after the first, only the lines that\n"
+    "changed are printed.\n" ORNA_CONNECT_NOTE,
     {kPort,
      kCpu,
      kSlot,
      {"address", "HEX", "the first address, 0..FFFF (an odd one is lowered by one)"},
      {"pages", "K", "the number of pages, 1..256 (default 1)"},
+     {"watch", "SECONDS",
+      "dump again every SECONDS and print the lines that changed,\n"
+      "until Ctrl-C"},
      kJson,
      kTrace},
     WithApplication<MemoryCommand>,

@@ -36,6 +36,12 @@ std::string MemoryReadBody(int32_t slot, uint32_t address) {
 }
 
 std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start) {
+  std::optional<std::vector<uint8_t>> bytes = ReadMemoryBytes(ctx, slot, start);
+  if (!bytes) return std::nullopt;
+  return FormatDump(start, bytes->size(), bytes->data());
+}
+
+std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t slot, uint32_t start) {
   if (start > kMaxMemoryAddress) {
     ReportAddressOutside(ctx, start);
     return std::nullopt;
@@ -74,7 +80,7 @@ std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint
       data[received + i] = HexPairToByte(char(reply[8 + 2 * i]), char(reply[9 + 2 * i]));
     received += kMemoryRequestBytes;
   }
-  return FormatDump(start, received, data.get());
+  return std::vector<uint8_t>(data.get(), data.get() + received);
 }
 
 std::string FormatDump(uint32_t start, size_t count, const uint8_t* bytes) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "online/context.h"
 
@@ -21,6 +22,8 @@ std::string MemoryReadBody(int32_t slot, uint32_t address);
 // Reads one page. The dump text when it was read (empty when the module had no
 // data); nullopt after a reported failure, the dump box then keeps what it had.
 std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start);
+// The same page as the bytes read, for views that draw it themselves.
+std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t slot, uint32_t start);
 
 // Lines of 16 bytes: "0x%08lX  |  16 x %02X  |  text", each ending with CR LF.
 std::string FormatDump(uint32_t start, size_t count, const uint8_t* bytes);

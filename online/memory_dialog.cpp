@@ -1,54 +1,110 @@
 #include "online/memory_dialog.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/c_format.h"
+#include "model/file_io.h"
 #include "online/window_thread.h"
 #include "views/dialog_support.h"
 
 namespace orna {
+namespace {
+
+constexpr int kRefreshId = 309, kAutoRefreshId = 310, kSecondsId = 311, kCopyId = 312, kSaveId = 313;
+
+// The shown page as it is copied or saved: its lines, each with a line end.
+std::string ShownText(const MemoryDump& dump) { return HexViewText(dump, "\n"); }
+
+}  // namespace
 
 MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
   ctx_.owner = static_cast<QWidget*>(this);
   TagControl(this, 1800);
-  setWindowTitle(QStringLiteral("Read Memory"));
+  setWindowTitle(tr("Read Memory"));
 
   slots_ = TagControl(new QComboBox(this), 301);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
+  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
+  slots_->setAccessibleName(tr("Slot number"));
   address_ = TagControl(new QLineEdit(this), 302);
   address_->setMaxLength(8);
-  read_ = TagControl(new QPushButton(QStringLiteral("Read"), this), 1);
+  address_->setAccessibleName(tr("Start address (hex)"));
+  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
   read_->setDefault(true);
   previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
   next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
+  previous_->setAccessibleName(tr("Previous page"));
+  next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);
   next_->setAutoDefault(false);
+
+  refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
+  refresh_->setAutoDefault(false);
+  refresh_->setToolTip(tr("Read the shown page again and mark the bytes that changed"));
+  autoRefresh_ = TagControl(new QCheckBox(tr("Refresh &every"), this), kAutoRefreshId);
+  autoRefresh_->setChecked(false);
+  seconds_ = TagControl(new QSpinBox(this), kSecondsId);
+  seconds_->setRange(1, 3600);
+  seconds_->setValue(5);
+  seconds_->setSuffix(tr(" s"));
+  seconds_->setAccessibleName(tr("Refresh interval in seconds"));
+  copy_ = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
+  save_ = TagControl(new QPushButton(tr("&Save..."), this), kSaveId);
+  copy_->setAutoDefault(false);
+  save_->setAutoDefault(false);
 
   dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dumpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   dumpBox_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  // Room for one dump line of 16 bytes and a little more than half a page.
+  dumpBox_->setAccessibleName(tr("Memory page"));
+  // A whole line of the view without a horizontal scroll, and a little more than
+  // half a page; the frame, the margins and the scroll bar come on top.
   QFontMetrics metrics(dumpBox_->font());
-  dumpBox_->setMinimumSize(metrics.horizontalAdvance(QString(84, QLatin1Char('0'))), metrics.lineSpacing() * 14);
+  const int text = metrics.horizontalAdvance(QString(int(kViewLineWidth) + 1, QLatin1Char('0')));
+  const int chrome = 2 * dumpBox_->frameWidth() + int(2 * dumpBox_->document()->documentMargin()) +
+                     dumpBox_->verticalScrollBar()->sizeHint().width();
+  dumpBox_->setMinimumSize(text + chrome, metrics.lineSpacing() * 14);
 
+  timer_ = new QTimer(this);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (!Busy()) Refresh();
+  });
   connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
   connect(previous_, &QPushButton::clicked, this, [this] { Press(MemoryButton::PREVIOUS); });
   connect(next_, &QPushButton::clicked, this, [this] { Press(MemoryButton::NEXT); });
+  connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(); });
+  connect(autoRefresh_, &QCheckBox::toggled, this, [this] { AutoRefreshChanged(); });
+  connect(seconds_, &QSpinBox::valueChanged, this, [this] { AutoRefreshChanged(); });
+  connect(copy_, &QPushButton::clicked, this, [this] { CopyShown(); });
+  connect(save_, &QPushButton::clicked, this, [this] { SaveShown(); });
 
+  auto* slotLabel = new QLabel(tr("Slot No"), this);
+  slotLabel->setBuddy(slots_);
+  auto* addressLabel = new QLabel(tr("Address"), this);
+  addressLabel->setBuddy(address_);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Slot No"), this));
+  top->addWidget(slotLabel);
   top->addWidget(slots_);
   top->addSpacing(12);
-  top->addWidget(new QLabel(QStringLiteral("Address"), this));
+  top->addWidget(addressLabel);
   top->addWidget(address_);
   top->addWidget(read_);
   top->addStretch();
@@ -59,12 +115,20 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   auto* body = new QHBoxLayout;
   body->addWidget(dumpBox_, 1);
   body->addLayout(paging);
+  auto* watch = new QHBoxLayout;
+  watch->addWidget(refresh_);
+  watch->addWidget(autoRefresh_);
+  watch->addWidget(seconds_);
+  watch->addStretch();
+  watch->addWidget(copy_);
+  watch->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addLayout(body, 1);
+  layout->addLayout(watch);
 
   slots_->setCurrentIndex(0);
-  address_->setFocus();
+  SetBusy(false);
 }
 
 void MemoryDialog::Press(MemoryButton button) {
@@ -72,27 +136,110 @@ void MemoryDialog::Press(MemoryButton button) {
   // is ignored, and so are Escape and the close box.
   if (Busy()) return;
   std::string address = address_->text().toStdString();
-  SetBusy(true);
   const int slot = slots_->currentIndex();
-  int result = -1;
-  if (ctx_.link) ctx_.link->ClearCancel();
-  RunOffThread([&] { result = PressMemoryButton(button, slot, address, ctx_, dump_); }, ctx_.link);
+  std::optional<uint32_t> start = MemoryButtonAddress(button, slot, address);
   address_->setText(QString::fromStdString(address));
-  if (result == 0) {
-    QString text = QString::fromLatin1(dump_.data(), qsizetype(dump_.size()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    dumpBox_->setPlainText(text);
+  if (start) ReadAndShow(slot, *start);
+}
+
+void MemoryDialog::Refresh() {
+  if (Busy() || !shown_) return;
+  // A refresh that failed has said so once; it does not say it again every few seconds.
+  if (!ReadAndShow(shownSlot_, shown_->start)) autoRefresh_->setChecked(false);
+}
+
+bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
+  SetBusy(true);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (ctx_.link) ctx_.link->ClearCancel();
+  RunOffThread([&] { bytes = ReadMemoryBytes(ctx_, slot, start); }, ctx_.link);
+  if (bytes) {
+    MemoryDump dump{start, std::move(*bytes)};
+    // Another slot's memory is no earlier state of this one.
+    std::vector<size_t> changed;
+    if (shown_ && shownSlot_ == slot) changed = ChangedBytes(*shown_, dump);
+    shown_ = std::move(dump);
+    shownSlot_ = slot;
+    Show(*shown_, changed);
   }
   SetBusy(false);
+  return bytes.has_value();
+}
+
+void MemoryDialog::Show(const MemoryDump& dump, const std::vector<size_t>& changed) {
+  const std::vector<std::string> lines = FormatHexView(dump);
+  QStringList text;
+  for (const std::string& line : lines) text << QString::fromLatin1(line.data(), qsizetype(line.size()));
+  dumpBox_->setPlainText(text.join(QLatin1Char('\n')));
+
+  QList<QTextEdit::ExtraSelection> marks;
+  QTextCharFormat mark;
+  mark.setBackground(palette().color(QPalette::Highlight));
+  mark.setForeground(palette().color(QPalette::HighlightedText));
+  for (size_t position : changed) {
+    const size_t line = position / kViewBytesPerLine, index = position % kViewBytesPerLine;
+    if (line >= lines.size()) break;
+    const QTextBlock block = dumpBox_->document()->findBlockByNumber(int(line));
+    for (auto [column, width] : {std::pair{HexColumn(index), 2}, std::pair{TextColumn(index), 1}}) {
+      QTextEdit::ExtraSelection selection;
+      selection.cursor = QTextCursor(block);
+      selection.cursor.setPosition(block.position() + int(column));
+      selection.cursor.setPosition(block.position() + int(column) + width, QTextCursor::KeepAnchor);
+      selection.format = mark;
+      marks << selection;
+    }
+  }
+  dumpBox_->setExtraSelections(marks);
+}
+
+void MemoryDialog::AutoRefreshChanged() {
+  if (autoRefresh_->isChecked())
+    timer_->start(seconds_->value() * 1000);
+  else
+    timer_->stop();
+}
+
+void MemoryDialog::CopyShown() {
+  if (!shown_) return;
+  QApplication::clipboard()->setText(QString::fromStdString(ShownText(*shown_)));
+}
+
+void MemoryDialog::SaveShown() {
+  if (!shown_ || Busy()) return;
+  const QString suggested =
+      QStringLiteral("memory-slot%1-%2.txt").arg(shownSlot_).arg(shown_->start, 4, 16, QLatin1Char('0'));
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save Memory Page"), suggested, tr("Text files (*.txt)"));
+  if (path.isEmpty()) return;
+  const std::string text = ShownText(*shown_);
+  const std::string target = QFile::encodeName(path).toStdString();
+  std::string reason;
+  bool written = false;
+  SetBusy(true);
+  RunOffThread([&] {
+    written = WriteOutputFile(target, {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())}, reason);
+  });
+  SetBusy(false);
+  if (!written)
+    QMessageBox::warning(this, tr("Save Memory Page"),
+                         tr("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(reason.c_str())));
 }
 
 void MemoryDialog::SetBusy(bool busy) {
+  // A refresh of the timer must not take the focus from where the user is.
+  if (busy) focusBefore_ = focusWidget();
   MarkBusy(busy);
   for (QWidget* w : {static_cast<QWidget*>(read_), static_cast<QWidget*>(previous_), static_cast<QWidget*>(next_),
                      static_cast<QWidget*>(slots_), static_cast<QWidget*>(address_)})
     w->setEnabled(!busy);
-  if (!busy) address_->setFocus();
+  const bool page = shown_.has_value();
+  refresh_->setEnabled(!busy && page);
+  copy_->setEnabled(!busy && page);
+  save_->setEnabled(!busy && page);
+  if (busy) return;
+  if (focusBefore_ && focusBefore_->isEnabled())
+    focusBefore_->setFocus();
+  else
+    address_->setFocus();
 }
 
 }  // namespace orna

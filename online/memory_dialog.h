@@ -1,33 +1,61 @@
-// Dialog 1800 "Read Memory": a page of module memory as a hex dump, with paging.
+// Dialog 1800 "Read Memory": a page of module memory as a hex viewer shows it
+// (address, hex and text columns), with paging, refreshing on request or every few
+// seconds, the bytes changed since the refresh before marked, and the shown page
+// copied or saved as text.
 #pragma once
+
+#include <QPointer>
+#include <optional>
 
 #include "online/busy_dialog.h"
 #include "online/memory.h"
+#include "online/memory_view.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
+class QTimer;
 
 namespace orna {
 
 class MemoryDialog final : public BusyDialog {
+  Q_OBJECT
+
  public:
   // `context` carries the link and the ports; its owner is set to this dialog.
   MemoryDialog(QWidget* parent, OnlineContext& context);
 
  private:
   void Press(MemoryButton button);
+  void Refresh();
+  // Reads the page at `start` of `slot` and shows it, marking what changed since
+  // the page shown before. False after a reported failure; the page shown stays.
+  bool ReadAndShow(int slot, uint32_t start);
+  void Show(const MemoryDump& dump, const std::vector<size_t>& changed);
+  void AutoRefreshChanged();
+  void CopyShown();
+  void SaveShown();
   void SetBusy(bool busy);
 
   OnlineContext& ctx_;
-  std::string dump_;
+  std::optional<MemoryDump> shown_;
+  int shownSlot_ = -1;
   QComboBox* slots_ = nullptr;
   QLineEdit* address_ = nullptr;
   QPlainTextEdit* dumpBox_ = nullptr;
   QPushButton* read_ = nullptr;
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;
+  QPushButton* refresh_ = nullptr;
+  QCheckBox* autoRefresh_ = nullptr;
+  QSpinBox* seconds_ = nullptr;
+  QPushButton* copy_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QTimer* timer_ = nullptr;
+  QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace orna

@@ -310,7 +310,10 @@ std::vector<uint8_t> Device::MemoryReply(uint32_t address) {
     return AckReply('z', data);
   }
   data = "000000";
-  for (uint32_t i = 0; i < 48; ++i) AppendHex(data, MemoryByte(address + i));
+  const bool counted = counterAddress_ && *counterAddress_ >= address && *counterAddress_ < address + 48;
+  if (counted) ++counter_;
+  for (uint32_t i = 0; i < 48; ++i)
+    AppendHex(data, counted && address + i == *counterAddress_ ? counter_ : MemoryByte(address + i));
   return AckReply('z', data);
 }
 

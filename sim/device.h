@@ -59,6 +59,9 @@ class Device {
   // Preloads the two blocks of a frame file into a slot.
   bool LoadProject(int slot, const std::vector<uint8_t>& file);
   void SetMemorySize(uint32_t size) { memorySize_ = size; }
+  // The byte at `address` then counts the memory reads that covered it, so that
+  // memory changes between two dumps.
+  void SetMemoryCounter(uint32_t address) { counterAddress_ = address; }
 
   // The reply to one frame (empty bytes: none).
   Reply Handle(const std::vector<uint8_t>& frame);
@@ -79,6 +82,8 @@ class Device {
   int cpu_ = 0;
   int requests_ = 0;
   uint32_t memorySize_ = 0x10000;
+  std::optional<uint32_t> counterAddress_;
+  uint8_t counter_ = 0;
   std::vector<Fault> faults_;
   std::map<std::pair<int, std::string>, std::vector<uint8_t>> blocks_;
   struct Staging {

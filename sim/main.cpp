@@ -45,6 +45,8 @@ const char kUsage[] =
     "  --baud N             pace both directions as a line of N baud would (10 bits a byte)\n"
     "  --load SLOT:FILE     preload the two blocks of a frame file (.ent) into a slot\n"
     "  --memory-size N      module memory in bytes; reads at or past it have no data (default 65536)\n"
+    "  --memory-counter ADDR\n"
+    "                       the memory byte at ADDR counts the reads that covered it\n"
     "  --fault N:KIND[:ARG]\n"
     "                       on the N-th frame received (from 1), instead of the normal reply:\n"
     "                         nak:CODE        NAK with the code, EOT in place\n"
@@ -73,6 +75,7 @@ struct Options {
   std::vector<Fault> faults;
   std::vector<std::pair<int, std::string>> loads;
   long memorySize = 0x10000;
+  long memoryCounter = -1;
   bool verbose = false;
   std::string timing;  // where to log the client's reaction times, if anywhere
   bool prompt = false;
@@ -271,6 +274,9 @@ int main(int argc, char** argv) {
     } else if (a == "--memory-size") {
       if (!ParseLong(value("--memory-size"), 0, 0x10000, options.memorySize))
         return Usage("--memory-size takes 0 to 65536");
+    } else if (a == "--memory-counter") {
+      if (!ParseLong(value("--memory-counter"), 0, 0xFFFF, options.memoryCounter))
+        return Usage("--memory-counter takes an address from 0 to 0xFFFF");
     } else if (a == "--load") {
       std::string v = value("--load");
       size_t colon = v.find(':');
@@ -296,6 +302,7 @@ int main(int argc, char** argv) {
 
   Device device;
   device.SetMemorySize(uint32_t(options.memorySize));
+  if (options.memoryCounter >= 0) device.SetMemoryCounter(uint32_t(options.memoryCounter));
   for (const Fault& f : options.faults) device.AddFault(f);
   for (const auto& [slot, path] : options.loads) {
     std::vector<uint8_t> file;

@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MenuCase{CMD_CONNECT, true, false, true}, MenuCase{CMD_DISCONNECT, false, true, false},
                       MenuCase{CMD_READ, false, true, false}, MenuCase{CMD_WRITE, false, true, false},
                       MenuCase{CMD_WRITE_FRAME_AREA_1, false, true, false}, MenuCase{CMD_MEMORY, false, true, false},
-                      MenuCase{CMD_MAIL_SETTINGS, false, false, true}, MenuCase{CMD_ADDRESS_BOOK, false, false, true},
-                      MenuCase{CMD_MESSAGES, false, false, true}, MenuCase{CMD_NEW, true, true, true},
-                      MenuCase{CMD_OPEN, true, true, true}, MenuCase{CMD_SAVE, true, true, true},
-                      MenuCase{CMD_SAVE_AS, true, true, true}, MenuCase{CMD_SELECT_TYPE, true, true, true},
-                      MenuCase{CMD_EXIT, true, true, true}, MenuCase{CMD_BASIC_PARAMS, true, true, true},
-                      MenuCase{CMD_REMOTE, true, true, true}, MenuCase{CMD_PORT, true, true, true},
-                      MenuCase{CMD_ABOUT, true, true, true}, MenuCase{CMD_PRINT, true, true, true},
-                      MenuCase{CMD_PREVIEW, true, true, true}));
+                      MenuCase{CMD_SCAN, false, true, false}, MenuCase{CMD_MAIL_SETTINGS, false, false, true},
+                      MenuCase{CMD_ADDRESS_BOOK, false, false, true}, MenuCase{CMD_MESSAGES, false, false, true},
+                      MenuCase{CMD_NEW, true, true, true}, MenuCase{CMD_OPEN, true, true, true},
+                      MenuCase{CMD_SAVE, true, true, true}, MenuCase{CMD_SAVE_AS, true, true, true},
+                      MenuCase{CMD_SELECT_TYPE, true, true, true}, MenuCase{CMD_EXIT, true, true, true},
+                      MenuCase{CMD_BASIC_PARAMS, true, true, true}, MenuCase{CMD_REMOTE, true, true, true},
+                      MenuCase{CMD_PORT, true, true, true}, MenuCase{CMD_ABOUT, true, true, true},
+                      MenuCase{CMD_PRINT, true, true, true}, MenuCase{CMD_PREVIEW, true, true, true}));
 
 TEST_F(ShellTest, ConnectReportSwitchesMenusAndCpuLabel) {
   shell.SetConnected(true, "CPU : Single");
@@ -112,7 +112,7 @@ TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
   AddGroup(model, ShellGroup("g", 2, 1));
   host.focus = ID_RECEIVE_LIST;
   const ProjectModel before = model;
-  for (int id : {0, 3, 100, 111, 118, 119, 120, 152, 400, 403, 408, 410, 415, 426, 449, 451, 800, 65535, -1}) {
+  for (int id : {0, 3, 100, 111, 118, 119, 120, 152, 400, 403, 408, 410, 415, 427, 449, 451, 800, 65535, -1}) {
     shell.Dispatch(id);
     shell.Dispatch(id, NOTIFY_SELCHANGE);
   }
@@ -456,6 +456,38 @@ TEST_F(ShellTest, ReadDialogLeftWithoutAReadGivesTheProjectBack) {
   EXPECT_EQ(GetText(model.groups[0].name), "g");
   EXPECT_TRUE(model.modified);
   EXPECT_EQ(model.filePath, "/work/pumps.ent");
+}
+
+// The scan reads into scratch models only: a scan closed without choosing a slot
+// leaves the project alone and asks nothing; a chosen slot goes through Read's frame.
+TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
+  AddGroup(model, ShellGroup("g", 1, 1));
+  model.modified = true;
+  host.scanChoosesSlot = false;
+  shell.Dispatch(CMD_SCAN);
+  EXPECT_EQ(host.log, Log{"Scan"});
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(model.GroupCount(), 1);
+
+  host.log.clear();
+  host.scanChoosesSlot = true;
+  host.readTakes = false;
+  messages.answers = {BUTTON_NO};  // not saved: the read that takes nothing gives it back
+  shell.Dispatch(CMD_SCAN);
+  EXPECT_EQ(host.log, (Log{"Scan", "SlotRead"}));
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  ASSERT_EQ(model.GroupCount(), 1);
+  EXPECT_TRUE(model.modified);
+
+  host.log.clear();
+  messages.Clear();
+  host.readTakes = true;
+  host.onRead = [&] { AddGroup(model, ShellGroup("read", 1, 0)); };
+  messages.answers = {BUTTON_NO};
+  shell.Dispatch(CMD_SCAN);
+  EXPECT_EQ(host.log, (Log{"Scan", "SlotRead"}));
+  ASSERT_EQ(model.GroupCount(), 1);
+  EXPECT_EQ(GetText(model.groups[0].name), "read");
 }
 
 TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {

@@ -368,6 +368,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "430 &Verify...",
                                 "414 &Write...",
                                 "425 &Memory...",
+                                "426 &Scan Slots...",
                                 "-",
                                 "421 Setting Remote",
                                 "&Option",
@@ -378,7 +379,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
   // Grayed by the link and the kind; the logic's table decides each item.
   w.ShowMenuState({true, ORNA});
   EXPECT_FALSE(w.CommandAction(CMD_CONNECT)->isEnabled());
-  for (int id : {CMD_DISCONNECT, CMD_READ, CMD_WRITE, CMD_MEMORY}) EXPECT_TRUE(w.CommandAction(id)->isEnabled());
+  for (int id : {CMD_DISCONNECT, CMD_READ, CMD_WRITE, CMD_MEMORY, CMD_SCAN})
+    EXPECT_TRUE(w.CommandAction(id)->isEnabled());
   EXPECT_FALSE(w.MailMenu()->menuAction()->isEnabled());
   EXPECT_FALSE(w.CommandAction(CMD_MAIL_SETTINGS)->isEnabled());
   w.ShowMenuState({false, VORNA});

@@ -34,6 +34,7 @@ class ScriptedHost : public CommandHost {
   bool editorResult = false;
   bool checkResult = true;
   bool readTakes = true;                // what the read dialog answers
+  bool scanChoosesSlot = false;         // the scan window's "Read into project"
   std::function<bool()> onFrameEditor;  // runs instead of returning editorResult
   std::function<bool()> onGroupCommand;
   std::function<bool(int id)> onEditor;  // the other windows; runs instead of returning editorResult
@@ -88,9 +89,13 @@ class ScriptedHost : public CommandHost {
         if (model) writeFrameAreas.push_back(model->frameArea);
         return false;
       case CMD_READ:
-        log.push_back("Read");
+      case WINDOW_SLOT_READ:
+        log.push_back(id == CMD_READ ? "Read" : "SlotRead");
         if (readTakes && onRead) onRead();
         return readTakes;
+      case CMD_SCAN:
+        log.push_back("Scan");
+        return scanChoosesSlot;
       default:
         break;
     }

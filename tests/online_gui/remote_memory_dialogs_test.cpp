@@ -122,15 +122,15 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
               ClickControl(dialog, 1);
               QStringList page = DumpLines(dialog);
               ASSERT_EQ(page.size(), 24);
-              EXPECT_EQ(page[0], "0x00001000  |  10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................");
-              EXPECT_TRUE(page[23].startsWith("0x00001170  |  "));
+              EXPECT_EQ(page[0], "1000  10 11 12 13 14 15 16 17  18 19 1A 1B 1C 1D 1E 1F  ................");
+              EXPECT_TRUE(page[23].startsWith("1170  "));
               EXPECT_EQ(address->text(), "1001");
 
               ClickControl(dialog, 308);  // down: the module answers two requests, then has no more
               EXPECT_EQ(address->text(), "1180");
               page = DumpLines(dialog);
               ASSERT_EQ(page.size(), 6);
-              EXPECT_TRUE(page[0].startsWith("0x00001180  |  "));
+              EXPECT_TRUE(page[0].startsWith("1180  "));
 
               ClickControl(dialog, 305);
               EXPECT_EQ(address->text(), "1000");
@@ -139,7 +139,7 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
               EXPECT_EQ(address->text(), "E80");
               page = DumpLines(dialog);
               ASSERT_EQ(page.size(), 24);
-              EXPECT_TRUE(page[0].startsWith("0x00000E80  |  "));
+              EXPECT_TRUE(page[0].startsWith("0E80  "));
 
               const std::string requests = testing::SubCommands(sim->Log());
               Type(dialog, 302, "12G");  // not hex: the buttons do nothing

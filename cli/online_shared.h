@@ -1,0 +1,45 @@
+// What the online commands share: the terminal's ports, the option parsers, and
+// connecting around the work. The commands in files of their own use them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/online_terminal.h"
+#include "cli/terminal_messages.h"
+#include "online/context.h"
+#include "ports/ticks.h"
+
+namespace orna {
+
+// The ports of a command on the terminal.
+struct TerminalPorts {
+  explicit TerminalPorts(cli::CommandIo io, bool quiet = false) : err(io.err), messages(io.err, true, quiet) {}
+  std::ostream& err;
+  cli::TerminalMessages messages;
+  TerminalProgress progress;
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), progress};
+};
+
+namespace online_cli {
+
+inline constexpr cli::OptionDef kPortOption{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
+inline constexpr cli::OptionDef kCpuOption{"cpu", "CPU", "single, a or b (default single)"};
+inline constexpr cli::OptionDef kTraceOption{"trace", "",
+                                             "log every byte on the line to stderr (it includes the\n"
+                                             "module image, e-mail password too)"};
+
+std::optional<std::string> ParsePortOption(const std::optional<std::string>& text);
+std::optional<int16_t> ParseCpuOption(const std::optional<std::string>& text);
+// The serial port channels, the trace, and COM names as the editor binds them.
+void PrepareOnlineLine(bool trace);
+// Connects, runs the work, disconnects; Ctrl-C cancels and still disconnects (130).
+int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work);
+// Runs the command with the application object the serial port's notifiers need.
+int WithCoreApplication(int (*work)(const cli::Arguments&, cli::CommandIo), const cli::Arguments& a, cli::CommandIo io);
+
+}  // namespace online_cli
+}  // namespace orna

@@ -1,0 +1,124 @@
+// `orna scan`: which slots hold which module, and how each is set up.
+#include <iomanip>
+#include <iostream>
+
+#include "cli/json_writer.h"
+#include "cli/online_shared.h"
+#include "online/scan.h"
+
+namespace orna {
+namespace {
+
+using cli::Arguments;
+using cli::CommandIo;
+using cli::UsageError;
+
+void PrintTable(std::ostream& out, const ScanResult& result) {
+  // Widths that fit the longest texts of each column.
+  const int widths[] = {5, 8, 16, 16, 11, 26, 0};
+  for (size_t c = 0; c < std::size(kScanColumns); ++c) out << std::left << std::setw(widths[c]) << kScanColumns[c];
+  out << "\n";
+  for (const SlotScan& scan : result.scanned) {
+    std::vector<std::string> row = ScanRowTexts(scan);
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      std::string cell = row[c];
+      if (widths[c] > 0 && int(cell.size()) < widths[c])
+        cell.resize(size_t(widths[c]), ' ');
+      else if (widths[c] > 0)
+        cell += ' ';
+      line += cell;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << "\n";
+  }
+}
+
+std::string PrintJson(const ScanResult& result) {
+  cli::JsonWriter json;
+  json.BeginArray();
+  for (const SlotScan& scan : result.scanned) {
+    json.BeginObject();
+    json.Key("slot");
+    json.Number(scan.slot);
+    json.Key("module");
+    if (!scan.module) {
+      json.Null();
+    } else {
+      const ScannedModule& m = *scan.module;
+      json.BeginObject();
+      json.Key("kind");
+      json.String(m.kind == VORNA ? "VORNA" : "ORNA");
+      json.Key("ipAddress");
+      json.String(DottedAddress(m.ipAddress));
+      json.Key("subnetMask");
+      json.String(DottedAddress(m.subnetMask));
+      json.Key("stationNo");
+      json.Number(m.stationNo);
+      json.Key("hsLinkMode");
+      json.Number(m.hsLinkMode);
+      json.Key("media");
+      json.Number(m.media);
+      json.EndObject();
+    }
+    json.EndObject();
+  }
+  json.EndArray();
+  return json.Text();
+}
+
+int ScanCommand(const Arguments& a, CommandIo io) {
+  auto port = online_cli::ParsePortOption(a.Get("port"));
+  auto cpu = online_cli::ParseCpuOption(a.Get("cpu"));
+  std::optional<SlotRange> range = SlotRange{};
+  if (auto s = a.Get("slots")) range = ParseSlotRange(*s);
+  if (!port) return UsageError(a, io, "scan needs --port");
+  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  if (!range) return UsageError(a, io, "--slots is N or FIRST-LAST within 0-55");
+  if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
+  online_cli::PrepareOnlineLine(a.Flag("trace"));
+  TerminalPorts t(io, a.Quiet());
+  ScanResult result;
+  int status = online_cli::RunConnected(t, *port, *cpu, [&] {
+    result = ScanSlots(t.ctx, *range);
+    return result.cancelled ? cli::kExitCancelled : cli::kExitDone;
+  });
+  // A scan cut short lists nothing: a list that ends early would read as the rack.
+  if (status != cli::kExitDone) return status;
+  if (a.Flag("json"))
+    io.out << PrintJson(result);
+  else
+    PrintTable(io.out, result);
+  return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
+}
+
+int ScanWithApplication(const Arguments& a, CommandIo io) {
+  return online_cli::WithCoreApplication(ScanCommand, a, io);
+}
+
+}  // namespace
+
+namespace cli {
+
+extern const Command kScanCommand;
+const Command kScanCommand{
+    "scan",
+    "list the modules in the slots",
+    "--port=PORT [--slots=RANGE] [OPTIONS]",
+    "Reads the parameter block of each slot and lists the slot, the module kind, its\n"
+    "IP address, subnet mask, station number, HS link mode and media. A slot whose\n"
+    "read is refused or unanswered is listed as empty; the project files are not\n"
+    "touched.\n"
+    "Connects to the PLC and disconnects after the work. Ctrl-C cancels the scan and\n"
+    "still disconnects (exit status 130, nothing listed); a second Ctrl-C ends the\n"
+    "program at once.\n",
+    {online_cli::kPortOption,
+     online_cli::kCpuOption,
+     {"slots", "RANGE", "the slots to scan: N or FIRST-LAST (default 0-55)"},
+     {"json", "", "print a list with one object per slot"},
+     online_cli::kTraceOption},
+    ScanWithApplication,
+};
+
+}  // namespace cli
+}  // namespace orna

@@ -1,0 +1,117 @@
+#include "online/scan.h"
+
+#include <algorithm>
+
+#include "common/c_format.h"
+#include "model/image.h"
+#include "model/project.h"
+#include "online/read.h"
+#include "print/report.h"
+
+namespace orna {
+namespace {
+
+std::optional<int> SlotNumber(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 2) return std::nullopt;
+  const int n = std::stoi(text);
+  return n < kSlotCount ? std::optional<int>(n) : std::nullopt;
+}
+
+// Reads one slot's parameter block into a scratch model; the collected messages
+// say why when there is none.
+SlotScan ScanOne(OnlineContext& ctx, int slot) {
+  CollectingMessages collected;
+  // Each slot's read talks to the collector and shows no progress window of its own.
+  OnlineContext quiet{collected, ctx.owner, ctx.ticks, ctx.events, NoProgress(), ctx.link};
+  ReadOptions options;
+  options.kindFromBlock = true;
+  SlotScan scan;
+  scan.slot = slot;
+  ProjectModel scratch;
+  std::optional<ReceivedBlock> block = ReceiveBlock(quiet, ORNA, slot, AreaCode(PARA_BLOCK, 2), options);
+  if (block && TakeBlock(scratch, quiet, AreaCode(PARA_BLOCK, 2), *block, options)) {
+    ScannedModule module;
+    module.kind = scratch.moduleKind;
+    const BasicParams& p = scratch.basicParams;
+    std::copy(std::begin(p.ipAddress), std::end(p.ipAddress), module.ipAddress);
+    std::copy(std::begin(p.subnetMask), std::end(p.subnetMask), module.subnetMask);
+    module.stationNo = p.stationNo;
+    module.hsLinkMode = p.hsLinkMode;
+    module.media = p.media;
+    scan.module = module;
+  } else if (!collected.Texts().empty()) {
+    scan.reason = collected.Texts().front();
+  } else {
+    scan.reason = "No answer.";
+  }
+  return scan;
+}
+
+}  // namespace
+
+std::optional<SlotRange> ParseSlotRange(const std::string& text) {
+  const size_t dash = text.find('-');
+  std::optional<int> first = SlotNumber(text.substr(0, dash));
+  std::optional<int> last = dash == std::string::npos ? first : SlotNumber(text.substr(dash + 1));
+  if (!first || !last || *first > *last) return std::nullopt;
+  return SlotRange{*first, *last};
+}
+
+int CollectingMessages::Show(const MessageBoxRequest& box) {
+  texts_.push_back(box.text);
+  switch (box.style) {
+    case BoxStyle::QUESTION_YES_NO:
+    case BoxStyle::QUESTION_YES_NO_CANCEL:
+      return BUTTON_YES;
+    default:
+      return BUTTON_OK;
+  }
+}
+
+ScanResult ScanSlots(OnlineContext& ctx, SlotRange range) {
+  ScanResult result;
+  bool cancel = false;
+  ctx.progress.Open(ctx.owner, "Scan Slots", "Reading the parameter block of each slot", &cancel);
+  const int total = range.last - range.first + 1;
+  for (int slot = range.first; slot <= range.last; ++slot) {
+    ctx.events.ProcessPending();
+    if (cancel || ctx.CancelRequested()) {
+      result.cancelled = true;
+      break;
+    }
+    result.scanned.push_back(ScanOne(ctx, slot));
+    // A Cancel during the slot's read cut it short: an empty slot is then not known to be empty.
+    if (ctx.CancelRequested()) {
+      if (!result.scanned.back().module) result.scanned.pop_back();
+      result.cancelled = true;
+      break;
+    }
+    ctx.progress.SetRate(std::to_string((slot - range.first + 1) * 100 / total));
+  }
+  ctx.progress.Close();
+  return result;
+}
+
+std::string DottedAddress(const uint8_t (&address)[4]) {
+  return FormatC("%d.%d.%d.%d", {int(address[0]), int(address[1]), int(address[2]), int(address[3])});
+}
+
+std::vector<std::string> ScanRowTexts(const SlotScan& scan) {
+  std::vector<std::string> row{std::to_string(scan.slot)};
+  if (!scan.module) {
+    row.push_back("(empty)");
+    row.resize(std::size(kScanColumns));
+    return row;
+  }
+  const ScannedModule& m = *scan.module;
+  row.push_back(ModuleKindText(m.kind));
+  row.push_back(DottedAddress(m.ipAddress));
+  row.push_back(DottedAddress(m.subnetMask));
+  row.push_back(std::to_string(m.stationNo));
+  // Only the fast module has an HS link mode.
+  row.push_back(m.kind == VORNA ? HsLinkModeText(m.hsLinkMode) : "-");
+  row.push_back(MediaText(m.kind, m.media));
+  return row;
+}
+
+}  // namespace orna

@@ -1,0 +1,71 @@
+// The slot scan: the parameter block of each slot read into a scratch model, so an
+// engineer sees which slots hold which module and how each is set up. The project
+// is never touched, and no slot's failure reaches the user as a message box: each
+// read reports to a collecting port, and its first message is the slot's reason.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/records.h"
+#include "online/context.h"
+
+namespace orna {
+
+// How a module in a slot is set up, as its parameter block says.
+struct ScannedModule {
+  ModuleKind kind = ORNA;
+  uint8_t ipAddress[4] = {};
+  uint8_t subnetMask[4] = {};
+  uint16_t stationNo = 0;
+  uint8_t hsLinkMode = 0;
+  uint16_t media = 0;
+};
+
+struct SlotScan {
+  int slot = 0;
+  std::optional<ScannedModule> module;  // nullopt: empty, refused or unanswered
+  std::string reason;                   // why the slot is listed empty, when it was said
+};
+
+struct ScanResult {
+  std::vector<SlotScan> scanned;  // the slots scanned, in order
+  bool cancelled = false;         // a Cancel ended the scan before its last slot
+};
+
+// A range of slots "first-last" or a single "N", within 0..55.
+struct SlotRange {
+  int first = 0;
+  int last = kSlotCount - 1;
+};
+std::optional<SlotRange> ParseSlotRange(const std::string& text);
+
+// A message port that keeps the boxes instead of showing them: OK to every box,
+// Yes to a question that has it.
+class CollectingMessages final : public MessagePort {
+ public:
+  int Show(const MessageBoxRequest& box) override;
+  const std::vector<std::string>& Texts() const { return texts_; }
+  void Clear() { texts_.clear(); }
+
+ private:
+  std::vector<std::string> texts_;
+};
+
+// Scans the slots of `range` on ctx's link, with one progress window over the whole
+// scan (its rate the share of slots done). A Cancel (the window's, or the link's)
+// ends it after the slot that runs; the slots done are kept.
+ScanResult ScanSlots(OnlineContext& ctx, SlotRange range);
+
+// "a.b.c.d".
+std::string DottedAddress(const uint8_t (&address)[4]);
+
+// The columns of the scan's list, as the GUI and the terminal show them.
+inline constexpr const char* kScanColumns[] = {"Slot",       "Module",       "IP Address", "Subnet Mask",
+                                               "Station No", "HS Link Mode", "Media"};
+// A slot's row under kScanColumns: an empty slot has its number and "(empty)".
+std::vector<std::string> ScanRowTexts(const SlotScan& scan);
+
+}  // namespace orna
