@@ -5,9 +5,9 @@
 namespace orna {
 namespace {
 
-constexpr int kConnected = 2005, kConnectCaption = 2006;
-constexpr int kDisconnected = 2153, kDisconnectSuccess = 2022;
-constexpr int kNotDisconnected = 2020, kDisconnectFail = 2023;
+constexpr int kConnected = str::kConnectionCompleted, kConnectCaption = str::kConnect;
+constexpr int kDisconnected = str::kDisconnectionCompleted;
+constexpr int kNotDisconnected = str::kDisconnectionNotCompleted;
 
 // "Can't open port" keeps its text; the system's reason follows so that the user
 // can act on it (wrong device, no access, held by another program).
@@ -100,10 +100,10 @@ int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu) {
   CloseLink(state);
   menu.SetConnected(false, "");
   if (accepted) {
-    ShowMessageById(link.messages, link.owner, kDisconnected, kDisconnectSuccess, BoxStyle::INFORMATION_OK);
+    ShowMessageById(link.messages, link.owner, kDisconnected, str::kDisconnectSuccess, BoxStyle::INFORMATION_OK);
     return 0;
   }
-  ShowMessageById(link.messages, link.owner, kNotDisconnected, kDisconnectFail, BoxStyle::WARNING_OK);
+  ShowMessageById(link.messages, link.owner, kNotDisconnected, str::kDisconnectFail, BoxStyle::WARNING_OK);
   return -1;
 }
 

@@ -36,11 +36,11 @@ struct AckRule {
 // The echo, its BCC, then the EOT; the first that is wrong shows its box. 1 when all hold.
 int CheckAck(MessagePort& messages, Owner owner, const LoaderReply& reply, const AckRule& rule) {
   if (reply[1] != rule.command && reply[1] != rule.commandUpper) {
-    Info(messages, owner, rule.wrongCommandText, 2010);
+    Info(messages, owner, rule.wrongCommandText, str::kResponseAck);
     return 0;
   }
   if (!EchoBccMatches(reply)) {
-    Info(messages, owner, 2011, 2010);
+    Info(messages, owner, str::kBccNotCoincident, str::kResponseAck);
     return 0;
   }
   if (reply[4] != EOT) {
@@ -134,30 +134,30 @@ bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t time
 }
 
 int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  return CheckAck(messages, owner, reply, {'y', 'Y', 2009, str::kCantOpenPort, str::kCommunicationError});
+  return CheckAck(messages, owner, reply, {'y', 'Y', str::kNoYResponse, str::kCantOpenPort, str::kCommunicationError});
 }
 
 int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  return CheckAck(messages, owner, reply, {'z', 'Z', 2032, 2012, 2010});
+  return CheckAck(messages, owner, reply, {'z', 'Z', str::kNoZResponse, str::kEotNoResponse, str::kResponseAck});
 }
 
 int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply) {
   if (reply[0] != NAK) {
-    Info(messages, owner, 2152, 2019);
+    Info(messages, owner, str::kUnknownReply, str::kResponseError);
     return 0;
   }
   switch (HexPairToByte(char(reply[1]), char(reply[2]))) {
     case 1:
-      Info(messages, owner, 2013, 2016);
+      Info(messages, owner, str::kErrorMessage01, str::kResponseNak);
       break;
     case 2:
-      Info(messages, owner, 2014, 2016);
+      Info(messages, owner, str::kErrorMessage02, str::kResponseNak);
       break;
     case 3:
-      Info(messages, owner, 2015, 2016);
+      Info(messages, owner, str::kErrorMessage03, str::kResponseNak);
       break;
     default:
-      Info(messages, owner, reply[5] == EOT ? 2017 : 2012, 2016);
+      Info(messages, owner, reply[5] == EOT ? str::kNakOccurred : str::kEotNoResponse, str::kResponseNak);
       break;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "link/link.h"
 #include "ports/messages.h"
 #include "ports/ticks.h"
+#include "res/strings.h"
 
 namespace orna {
 
@@ -74,8 +75,8 @@ void SendLoaderFrame(LinkContext& link, char command, std::string_view body);
 // the device went away, kPortClosedText instead. A Cancel on the link ends the wait
 // at once, silently, with false. Every false marks the exchange as given up.
 // `clearLineErrors`: the disconnect variant, which queries the status after each empty read.
-bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId = 2008,
-               bool clearLineErrors = false);
+bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
+               int timeoutCaptionId = str::kNoResponse, bool clearLineErrors = false);
 
 // Checks of an ACK reply; 1 accepted, 0 rejected after the message.
 int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply);

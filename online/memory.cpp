@@ -10,7 +10,7 @@
 namespace orna {
 namespace {
 
-constexpr int kNoResponse = 2056;
+constexpr int kNoResponse = str::kDumpNoResponse;
 constexpr int kPageRequests = int(kPageBytes / kMemoryRequestBytes);
 
 void Info(OnlineContext& ctx, int textId) {
@@ -48,7 +48,7 @@ std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t 
   }
   std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[kPageBytes]());
   if (!data) {
-    ShowMessageById(ctx.messages, ctx.owner, 2038, 2039, BoxStyle::INFORMATION_OK);
+    ShowMessageById(ctx.messages, ctx.owner, str::kInsufficientMemory, str::kSystemError, BoxStyle::INFORMATION_OK);
     return std::nullopt;
   }
   LinkContext link = ctx.Line();
@@ -64,15 +64,15 @@ std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t 
     if (reply[0] == NAK) {
       if (reply[5] == EOT) {
         unsigned code = HexPairToByte(char(reply[1]), char(reply[2]));
-        ShowMessageText(ctx.messages, ctx.owner, FormatC(LoadString(2114), {code}), kNoResponse,
+        ShowMessageText(ctx.messages, ctx.owner, FormatC(LoadString(str::kDumpErrorCode), {code}), kNoResponse,
                         BoxStyle::INFORMATION_OK);
       } else {
-        Info(ctx, 2057);
+        Info(ctx, str::kDumpEotNoResponse);
       }
       return std::nullopt;
     }
     if (reply[0] != ACK) {
-      Info(ctx, 2058);
+      Info(ctx, str::kDumpUnknownResponse);
       return std::nullopt;
     }
     if (HexPairToByte(char(reply[2]), char(reply[3])) != 0) break;

@@ -8,6 +8,7 @@
 #include "online/remote_dialog.h"
 #include "online/transfer_dialog.h"
 #include "online/window_thread.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -49,14 +50,14 @@ TransferChoice& ReadDialogChoice() {
 }
 
 void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
-  RunTransferDialog(parent, 2115, WriteDialogChoice(), link, messages,
+  RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages,
                     [&](const TransferChoice& choice, OnlineContext& ctx) { PressWrite(model, choice, ctx); });
   CloseWriteDialog(model);
 }
 
 bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
   bool taken = false;
-  RunTransferDialog(parent, 2118, ReadDialogChoice(), link, messages,
+  RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages,
                     [&](const TransferChoice& choice, OnlineContext& ctx) {
                       ReadOutcome outcome;
                       PressRead(model, choice, ctx, {}, &outcome);

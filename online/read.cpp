@@ -10,10 +10,8 @@
 namespace orna {
 namespace {
 
-constexpr int kReceivingCaption = 2119, kReceivingStatus = 2120;
-constexpr int kReadCaption = 2035;
-constexpr int kUnknownResponse = 2040, kBccIncorrect = 2053;
-constexpr int kInsufficientMemory = 2038, kSystemError = 2039;
+constexpr int kReceivingCaption = str::kReceiving, kReceivingStatus = str::kReceivingData;
+constexpr int kReadCaption = str::kReadConfirmCaption;
 
 void Info(OnlineContext& ctx, int textId, int captionId) {
   ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK);
@@ -22,11 +20,11 @@ void Info(OnlineContext& ctx, int textId, int captionId) {
 int ConfirmTextId(int32_t option) {
   switch (option) {
     case OPTION_PARAMS:
-      return 2034;
+      return str::kAskReadBasicParams;
     case OPTION_FRAMES:
-      return 2036;
+      return str::kAskReadFrameData;
     default:
-      return 2037;
+      return str::kAskReadBasicParamsAndFrameData;
   }
 }
 
@@ -60,7 +58,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
                                           const ReadOptions& options) {
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kMaxBlockSize]());
   if (!buffer) {
-    Info(ctx, kInsufficientMemory, kSystemError);
+    Info(ctx, str::kInsufficientMemory, str::kSystemError);
     return std::nullopt;
   }
   // A Cancel that came before the first request leaves nothing to cancel on the module.
@@ -98,11 +96,11 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
       ReportNegativeReply(ctx.messages, ctx.owner, reply);
       return fail(0, 0);
     }
-    if (reply[0] != ACK) return fail(2152, str::kCommunicationError);
+    if (reply[0] != ACK) return fail(str::kUnknownReply, str::kCommunicationError);
 
     std::optional<BlockReadChunk> chunk = DecodeBlockReadReply(reply);
     // A count the reply cannot hold, or data past the receive buffer, is more than expected.
-    if (!chunk || received + chunk->count > kMaxBlockSize) return fail(kUnknownResponse, str::kCommunicationError);
+    if (!chunk || received + chunk->count > kMaxBlockSize) return fail(str::kUnknownResponse, str::kCommunicationError);
     std::copy(chunk->data.begin(), chunk->data.end(), buffer.get() + received);
     received += chunk->count;
 
@@ -113,11 +111,11 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
       if (which == FRAME_BLOCK) expected = BlockLength(whole, FRAME_BLOCK, blockKind);
     }
     // A header that announces nothing cannot be followed by data.
-    if (expected == 0) return fail(kUnknownResponse, str::kCommunicationError);
+    if (expected == 0) return fail(str::kUnknownResponse, str::kCommunicationError);
     const double rate = double(received) * 100.0 / double(expected);
     ctx.progress.SetRate(std::to_string(int(rate)));
-    if (rate > 100.0) return fail(kUnknownResponse, str::kCommunicationError);
-    if (!chunk->bccMatches) return fail(kBccIncorrect, str::kCommunicationError);
+    if (rate > 100.0) return fail(str::kUnknownResponse, str::kCommunicationError);
+    if (!chunk->bccMatches) return fail(str::kBccIncorrect, str::kCommunicationError);
     if (chunk->continuation == 0) break;
   }
   ctx.progress.Close();
@@ -154,12 +152,12 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
   if (option != OPTION_FRAMES) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), options)) return -1;
     ++result.taken;
-    Info(ctx, 2042, 2043);
+    Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams);
   }
   if (option != OPTION_PARAMS) {
     if (!ReadBlock(model, ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), options)) return -1;
     ++result.taken;
-    Info(ctx, 2044, 2045);
+    Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData);
     model.modified = true;
   }
   return 0;

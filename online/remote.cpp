@@ -10,9 +10,8 @@
 namespace orna {
 namespace {
 
-constexpr int kFrameEditor = 2050;
-constexpr int kCantOpenComPort = 2046;
-constexpr int kUnknownResponse = 2040, kBccIncorrect = 2053, kErrorCode = 2113, kResponseNak = 2016;
+constexpr int kUnknownResponse = str::kUnknownResponse, kBccIncorrect = str::kBccIncorrect,
+              kErrorCode = str::kRemoteErrorCode, kResponseNak = str::kResponseNak;
 constexpr uint32_t kRemoteTimeoutMs = 3000;
 
 constexpr std::string_view kEmergency[kEmergencyChoices] = {"Latch", "User Define", "Clear"};
@@ -46,9 +45,9 @@ bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages
     line.Close();
   }
   MessageBoxRequest box;
-  box.textId = kCantOpenComPort;
+  box.textId = str::kCantOpenComPort;
   box.captionId = str::kCommunicationError;
-  box.text = std::string(LoadString(kCantOpenComPort));
+  box.text = std::string(LoadString(str::kCantOpenComPort));
   if (!reason.empty()) box.text += "\n\n" + reason;
   box.caption = std::string(LoadString(str::kCommunicationError));
   box.style = BoxStyle::WARNING_OK;
@@ -104,15 +103,15 @@ std::string_view MediaText(int index) {
 
 int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
   if (!StationInRange(form.self)) {
-    ShowMessageById(messages, owner, 2047, kFrameEditor, BoxStyle::WARNING_OK);
+    ShowMessageById(messages, owner, str::kInvalidSelfStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
     return 1001;
   }
   if (!StationInRange(form.mother)) {
-    ShowMessageById(messages, owner, 2048, kFrameEditor, BoxStyle::WARNING_OK);
+    ShowMessageById(messages, owner, str::kInvalidMotherStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
     return 1002;
   }
   if (!StrToLWhole(form.interval)) {
-    ShowMessageById(messages, owner, 2049, kFrameEditor, BoxStyle::WARNING_OK);
+    ShowMessageById(messages, owner, str::kInvalidTxScanTime, str::kFrameEditor, BoxStyle::WARNING_OK);
     return 1003;
   }
   return 0;
@@ -177,7 +176,7 @@ int RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, Mess
   bool ok = CheckRemoteReply(reply, messages, owner);
   line.Close();
   if (!ok) return -1;
-  Info(messages, owner, 2051, 2052);
+  Info(messages, owner, str::kRemoteParamsWritten, str::kWriteRemoteParams);
   return 0;
 }
 
@@ -191,7 +190,7 @@ int RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort
     form = RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize>(reply.data(), kRemoteReadReplySize));
   line.Close();
   if (!ok) return -1;
-  Info(messages, owner, 2054, 2055);
+  Info(messages, owner, str::kRemoteParamsRead, str::kReadRemoteParams);
   return 0;
 }
 

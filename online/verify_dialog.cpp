@@ -15,6 +15,7 @@
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
+#include "res/strings.h"
 #include "views/dialog_support.h"
 
 namespace orna {
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kVerifyCaption = "Verify";
 constexpr const char* kModuleHoldsProject = "The module holds this project.";
-constexpr int kReadCaptionId = 2118;
+constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 

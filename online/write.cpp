@@ -9,8 +9,8 @@
 namespace orna {
 namespace {
 
-constexpr int kSendingCaption = 2116, kSendingStatus = 2117;
-constexpr int kWriteCaption = 2025, kTransferCaption = 2031;
+constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
+constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -21,11 +21,11 @@ std::string Hex(uint32_t value) {
 int ConfirmTextId(int32_t option) {
   switch (option) {
     case OPTION_PARAMS:
-      return 2024;
+      return str::kAskWriteBasicParams;
     case OPTION_FRAMES:
-      return 2026;
+      return str::kAskWriteFrameData;
     default:
-      return 2027;
+      return str::kAskWriteBasicParamsAndFrameData;
   }
 }
 
@@ -126,8 +126,8 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
     ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK);
     return true;
   };
-  if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, 2030)) return -1;
-  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, model.frameImage, 2033)) return -1;
+  if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, str::kBasicParamsWritten)) return -1;
+  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, model.frameImage, str::kFrameDataWritten)) return -1;
   return 0;
 }
 
