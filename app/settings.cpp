@@ -46,6 +46,12 @@ bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex
 }
 
 std::string DefaultSettingsPath() {
+#ifdef _WIN32
+  // The roaming application data, where Windows programs keep what follows the user.
+  const char* appdata = std::getenv("APPDATA");
+  std::string folder = appdata && appdata[0] ? appdata : ".";
+  return folder + "\\orna-editor\\Orna32.ini";
+#else
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
   if (xdg && xdg[0] == '/') {
@@ -55,6 +61,7 @@ std::string DefaultSettingsPath() {
     base = std::string(home ? home : ".") + "/.config";
   }
   return base + "/orna-editor/Orna32.ini";
+#endif
 }
 
 }  // namespace orna

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/profile_file.h"
 #include "app/project_fixtures.h"
@@ -216,6 +220,60 @@ TEST(Settings, NameWithALineBreakIsWrittenEmpty) {
   ASSERT_TRUE(SaveSettings(model, profile, 1));
   EXPECT_EQ(profile.values["File/FileName"], "");
   EXPECT_EQ(profile.values["File/FilePath"], "");
+}
+
+// Sets or (value nullptr) removes a variable of this process's environment.
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  value ? setenv(name, value, 1) : unsetenv(name);
+#endif
+}
+
+// Puts the variables back as they were for the tests that follow in this process.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::vector<const char*> names) {
+    for (const char* name : names) {
+      const char* value = std::getenv(name);
+      kept_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+  }
+  ~KeptEnvironment() {
+    for (const auto& [name, value] : kept_) SetEnvironment(name, value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
+};
+
+TEST(Settings, FileLivesInTheUsersConfigurationFolder) {
+  KeptEnvironment kept({"APPDATA", "XDG_CONFIG_HOME", "HOME"});
+  struct Case {
+    const char* folder;  // the variable that names the folder
+    const char* home;
+    const char* expected;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Users\\ana\\AppData\\Roaming", nullptr, "C:\\Users\\ana\\AppData\\Roaming\\orna-editor\\Orna32.ini"},
+      {nullptr, nullptr, ".\\orna-editor\\Orna32.ini"},
+#else
+      {"/srv/cfg", "/home/ana", "/srv/cfg/orna-editor/Orna32.ini"},
+      {"cfg", "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},  // only an absolute folder counts
+      {nullptr, "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},
+      {nullptr, nullptr, "./.config/orna-editor/Orna32.ini"},
+#endif
+  };
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    SetEnvironment("APPDATA", c.folder);
+#else
+    SetEnvironment("XDG_CONFIG_HOME", c.folder);
+    SetEnvironment("HOME", c.home);
+#endif
+    EXPECT_EQ(DefaultSettingsPath(), c.expected) << (c.folder ? c.folder : "(unset)");
+  }
 }
 
 TEST(Settings, RememberedFileIsReopened) {
