@@ -1,13 +1,14 @@
-# GoogleTest and GoogleMock compiled from Debian's `googletest` sources for the
-# target system, for a cross build that has no prebuilt libraries to link. Gives
-# the same GTest:: targets as find_package(GTest).
-set(ORNA_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build for the target")
+# GoogleTest and GoogleMock compiled from the sources in ORNA_GOOGLETEST_SOURCE_DIR
+# (for the cross build, Debian's `googletest` package in /usr/src/googletest), for
+# a target that has no prebuilt libraries to link. Gives the same GTest:: targets
+# as find_package(GTest).
 if(NOT EXISTS ${ORNA_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
-  message(FATAL_ERROR "No GoogleTest sources in ${ORNA_GOOGLETEST_SOURCE_DIR} (Debian package googletest)")
+  message(FATAL_ERROR "No GoogleTest sources in ${ORNA_GOOGLETEST_SOURCE_DIR}")
 endif()
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)  # MSVC: the same C runtime as our programs
 add_subdirectory(${ORNA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 foreach(lib gtest gtest_main gmock gmock_main)
