@@ -1,0 +1,40 @@
+// Opening a frame file named by its path, as the programs' arguments do. It only
+// reads, so it runs wherever the model is built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/project_file.h"
+#include "model_fixtures.h"
+#include "support/project_builders.h"
+#include "support/scripted_messages.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OpenByPath, TheNameIsThePartAfterTheLastSeparator) {
+  fs::path dir = fs::path(::testing::TempDir()) / "orna_open_by_path";
+  fs::create_directories(dir);
+  fs::path file = dir / "plant.ent";
+  std::vector<uint8_t> bytes = testing::FileBytes(testing::FullProject(VORNA));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+  // The system's own separators, then forward slashes (the same path on Linux; on
+  // Windows backslashes first, then the slashes that Windows takes as well).
+  for (const std::string& path : {file.string(), file.generic_string()}) {
+    ProjectModel model;
+    testing::ScriptedMessages messages;
+    ASSERT_EQ(OpenProjectFile(model, messages, nullptr, path), 0) << path;
+    EXPECT_EQ(model.fileName, "plant.ent") << path;
+    EXPECT_EQ(model.filePath, path);
+    EXPECT_EQ(model.moduleKind, VORNA);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orna
