@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/utf8_path.h"
+
 namespace orna {
 
 namespace {
@@ -58,7 +60,8 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
 
 enum class ReadResult { OK, MISSING, FAILED };
 
-ReadResult ReadWhole(const std::string& path, std::string& text) {
+ReadResult ReadWhole(const std::string& utf8Path, std::string& text) {
+  std::filesystem::path path = PathFromUtf8(utf8Path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::FAILED : ReadResult::MISSING;
   if (std::filesystem::is_directory(path, ec)) return ReadResult::FAILED;
@@ -172,10 +175,10 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   profile.Set(section, key, value);
 
   std::error_code ec;
-  std::filesystem::path target(path_);
+  std::filesystem::path target = PathFromUtf8(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   // A new file beside the old one, renamed over it: a crash never leaves half a file.
-  std::string temp = path_ + ".new";
+  std::filesystem::path temp = PathFromUtf8(path_ + ".new");
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;

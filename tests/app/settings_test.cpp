@@ -13,6 +13,7 @@
 #include "app/profile_file.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
+#include "common/utf8_path.h"
 #include "support/memory_profile.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -155,6 +156,14 @@ TEST_F(ProfileFileTest, MissingFileGivesTheFallbackAndWritingCreatesIt) {
   EXPECT_FALSE(fs::exists(dir / "sub" / "Orna32.ini.new"));
 }
 
+TEST_F(ProfileFileTest, FolderNamedOutsideAscii) {
+  fs::path folder = dir / PathFromUtf8("J\u00fcrgen");
+  ProfileFile profile(Utf8FromPath(folder / "Orna32.ini"));
+  ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "3"));
+  EXPECT_EQ(Read(folder / "Orna32.ini"), "[PORT]\nComPort=3\n");
+  EXPECT_EQ(profile.GetString("PORT", "ComPort", "0", 9), "3");
+}
+
 TEST_F(ProfileFileTest, ValuesAreCutToTheirLength) {
   ProfileFile profile((dir / "Orna32.ini").string());
   ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "1234567890123"));
@@ -222,10 +231,23 @@ TEST(Settings, NameWithALineBreakIsWrittenEmpty) {
   EXPECT_EQ(profile.values["File/FilePath"], "");
 }
 
-// Sets or (value nullptr) removes a variable of this process's environment.
+// The environment as UTF-8 text, as the logic sees its paths (on Windows through
+// the wide variables). SetEnvironment with nullptr removes the variable.
+std::optional<std::string> GetEnvironment(const char* name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(PathFromUtf8(name).c_str());
+  if (!value) return std::nullopt;
+  return Utf8FromPath(value);
+#else
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return value;
+#endif
+}
+
 void SetEnvironment(const char* name, const char* value) {
 #ifdef _WIN32
-  _putenv_s(name, value ? value : "");
+  _wputenv_s(PathFromUtf8(name).c_str(), PathFromUtf8(value ? value : "").c_str());
 #else
   value ? setenv(name, value, 1) : unsetenv(name);
 #endif
@@ -235,10 +257,7 @@ void SetEnvironment(const char* name, const char* value) {
 class KeptEnvironment {
  public:
   explicit KeptEnvironment(std::vector<const char*> names) {
-    for (const char* name : names) {
-      const char* value = std::getenv(name);
-      kept_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    }
+    for (const char* name : names) kept_.push_back({name, GetEnvironment(name)});
   }
   ~KeptEnvironment() {
     for (const auto& [name, value] : kept_) SetEnvironment(name, value ? value->c_str() : nullptr);
@@ -257,6 +276,8 @@ TEST(Settings, FileLivesInTheUsersConfigurationFolder) {
   } cases[] = {
 #ifdef _WIN32
       {"C:\\Users\\ana\\AppData\\Roaming", nullptr, "C:\\Users\\ana\\AppData\\Roaming\\orna-editor\\Orna32.ini"},
+      {"C:\\Users\\J\u00fcrgen\\AppData\\Roaming", nullptr,
+       "C:\\Users\\J\u00fcrgen\\AppData\\Roaming\\orna-editor\\Orna32.ini"},  // not in every ANSI code page
       {nullptr, nullptr, ".\\orna-editor\\Orna32.ini"},
 #else
       {"/srv/cfg", "/home/ana", "/srv/cfg/orna-editor/Orna32.ini"},
