@@ -12,7 +12,7 @@ set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)  # MSVC: the same C runtime a
 add_subdirectory(${ORNA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
 foreach(lib gtest gtest_main gmock gmock_main)
-  # Someone else's code: our warning flags (and -Werror) stay out of it.
+  # Third-party code: our warning flags (and -Werror) stay out of it.
   set_property(TARGET ${lib} PROPERTY COMPILE_OPTIONS "")
   if(NOT TARGET GTest::${lib})
     add_library(GTest::${lib} ALIAS ${lib})
