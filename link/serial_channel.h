@@ -90,7 +90,8 @@ void CommDiscardInput(CommId id);
 // The reason of the last failed CommOpen; empty after a successful one.
 std::string CommOpenError();
 
-// Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1}, or to the
+// Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1} (on Windows
+// the name itself), or to the
 // binding kept in the profile (section "PORT", key "COM<n>Device"). A name that is a
 // device path ("/dev/ttyUSB0") is used as it is. Any other name gives the empty text.
 std::string ResolvePortDevice(std::string_view name, Profile* profile);

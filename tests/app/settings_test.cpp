@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/profile_file.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
+#include "common/utf8_path.h"
 #include "support/memory_profile.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -152,6 +157,14 @@ TEST_F(ProfileFileTest, MissingFileGivesTheFallbackAndWritingCreatesIt) {
   EXPECT_FALSE(fs::exists(dir / "sub" / "Orna32.ini.new"));
 }
 
+TEST_F(ProfileFileTest, FolderNamedOutsideAscii) {
+  fs::path folder = dir / PathFromUtf8("J\u00fcrgen");
+  ProfileFile profile(Utf8FromPath(folder / "Orna32.ini"));
+  ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "3"));
+  EXPECT_EQ(Read(folder / "Orna32.ini"), "[PORT]\nComPort=3\n");
+  EXPECT_EQ(profile.GetString("PORT", "ComPort", "0", 9), "3");
+}
+
 TEST_F(ProfileFileTest, ValuesAreCutToTheirLength) {
   ProfileFile profile((dir / "Orna32.ini").string());
   ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "1234567890123"));
@@ -251,6 +264,72 @@ TEST(Settings, NameWithALineBreakIsWrittenEmpty) {
   ASSERT_TRUE(SaveSettings(model, profile, 1));
   EXPECT_EQ(profile.values["File/FileName"], "");
   EXPECT_EQ(profile.values["File/FilePath"], "");
+}
+
+// The environment as UTF-8 text, as the logic sees its paths (on Windows through
+// the wide variables). SetEnvironment with nullptr removes the variable.
+std::optional<std::string> GetEnvironment(const char* name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(PathFromUtf8(name).c_str());
+  if (!value) return std::nullopt;
+  return Utf8FromPath(value);
+#else
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return value;
+#endif
+}
+
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _wputenv_s(PathFromUtf8(name).c_str(), PathFromUtf8(value ? value : "").c_str());
+#else
+  value ? setenv(name, value, 1) : unsetenv(name);
+#endif
+}
+
+// Puts the variables back as they were for the tests that follow in this process.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::vector<const char*> names) {
+    for (const char* name : names) kept_.push_back({name, GetEnvironment(name)});
+  }
+  ~KeptEnvironment() {
+    for (const auto& [name, value] : kept_) SetEnvironment(name, value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
+};
+
+TEST(Settings, FileLivesInTheUsersConfigurationFolder) {
+  KeptEnvironment kept({"APPDATA", "XDG_CONFIG_HOME", "HOME"});
+  struct Case {
+    const char* folder;  // the variable that names the folder
+    const char* home;
+    const char* expected;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Users\\ana\\AppData\\Roaming", nullptr, "C:\\Users\\ana\\AppData\\Roaming\\orna-editor\\Orna32.ini"},
+      {"C:\\Users\\J\u00fcrgen\\AppData\\Roaming", nullptr,
+       "C:\\Users\\J\u00fcrgen\\AppData\\Roaming\\orna-editor\\Orna32.ini"},  // not in every ANSI code page
+      {nullptr, nullptr, ".\\orna-editor\\Orna32.ini"},
+#else
+      {"/srv/cfg", "/home/ana", "/srv/cfg/orna-editor/Orna32.ini"},
+      {"cfg", "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},  // only an absolute folder counts
+      {nullptr, "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},
+      {nullptr, nullptr, "./.config/orna-editor/Orna32.ini"},
+#endif
+  };
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    SetEnvironment("APPDATA", c.folder);
+#else
+    SetEnvironment("XDG_CONFIG_HOME", c.folder);
+    SetEnvironment("HOME", c.home);
+#endif
+    EXPECT_EQ(DefaultSettingsPath(), c.expected) << (c.folder ? c.folder : "(unset)");
+  }
 }
 
 TEST(Settings, RememberedFileIsReopened) {
