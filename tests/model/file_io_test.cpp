@@ -8,64 +8,49 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <ctime>
 #endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "model/file_system.h"
 #include "output_fixture.h"
 
 namespace orna {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::MakeOld;
 using testing::OutputFile;
 using testing::Slurp;
 
-// Holds a file the way a save that is still writing it does.
-class HeldAsBySave {
- public:
-  explicit HeldAsBySave(const fs::path& p) {
+// Dates a file that is held open back by ten minutes, through its handle (Windows
+// lets nobody else change a file that is open without sharing).
+void MakeHeldOld(fs::Handle h) {
 #ifdef _WIN32
-    handle_ = CreateFileW(p.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    held_ = handle_ != INVALID_HANDLE_VALUE;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+  ticks.QuadPart -= 600ull * 10000000ull;
+  FILETIME old{ticks.LowPart, ticks.HighPart};
+  ASSERT_TRUE(SetFileTime(reinterpret_cast<HANDLE>(h), nullptr, nullptr, &old));
 #else
-    fd_ = ::open(p.c_str(), O_RDONLY);
-    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+  timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::futimens(h, old), 0);
 #endif
-  }
-  ~HeldAsBySave() {
-#ifdef _WIN32
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-#else
-    if (fd_ >= 0) ::close(fd_);
-#endif
-  }
-  bool held() const { return held_; }
-
- private:
-#ifdef _WIN32
-  HANDLE handle_;
-#else
-  int fd_;
-#endif
-  bool held_;
-};
+}
 
 // Makes a save of `target` fail after its copy was made: on POSIX the file size
 // limit fails the write (as a full disk would), on Windows the old file, held
 // open without delete sharing, cannot be replaced.
 class SaveBreaker {
  public:
-  explicit SaveBreaker(const fs::path& target) {
+  explicit SaveBreaker(const std::filesystem::path& target) {
 #ifdef _WIN32
     handle_ = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -115,10 +100,10 @@ TEST_F(OutputFile, ANewFileIsWrittenAndAnOldOneReplacedWithNothingBeside) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"new.ent", "p.ent", "secret.json"}));
 
   // Relative to the current folder, and with the other separator on Windows.
-  fs::path saved = fs::current_path();
-  fs::current_path(dir_);
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
   bool relative = Write(std::string("here.ent"), "here");
-  fs::current_path(saved);
+  std::filesystem::current_path(saved);
   ASSERT_TRUE(relative) << reason_;
   EXPECT_EQ(Slurp(At("here.ent")), "here");
 #ifdef _WIN32
@@ -133,7 +118,8 @@ TEST_F(OutputFile, ANewFileIsWrittenAndAnOldOneReplacedWithNothingBeside) {
 
 TEST_F(OutputFile, AReadOnlyFileIsRefusedAndKept) {
   Put(At("ro.ent"), "keep me");
-  fs::permissions(At("ro.ent"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::filesystem::permissions(At("ro.ent"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
   EXPECT_FALSE(Write(At("ro.ent"), "lost"));
   EXPECT_EQ(reason_, "the file is read-only");
   std::string checked;
@@ -168,7 +154,7 @@ TEST_F(OutputFile, TargetsThatCannotBeWrittenAreToldBeforeAnyWork) {
   struct Case {
     std::string path, reason;
   };
-  fs::create_directory(At("folder"));
+  std::filesystem::create_directory(At("folder"));
   for (const Case& c : {Case{"", "no file name given"}, Case{Text(At("missing/x.ent")), "No such file or directory"},
                         Case{Text(At("folder")), "Is a directory"}}) {
     std::string reason;
@@ -190,20 +176,28 @@ TEST_F(OutputFile, TheNextSaveRemovesOnlyTheCopiesThatACrashLeft) {
   const char* busy = ".q.ent.orna-save-0123456789ab.tmp";
   const char* young = ".r.ent.orna-save-0123456789ac.tmp";
   const char* lookAlikes[] = {".p.ent.orna-save-.tmp", "p.ent.orna-save-0123456789ad.tmp", "notes.tmp"};
-  for (const char* name : {dead, busy, young}) Put(At(name), "x");
+  for (const char* name : {dead, young}) Put(At(name), "x");
   for (const char* name : lookAlikes) Put(At(name), "x");
-  for (const char* name : {dead, busy}) MakeOld(At(name));
+  std::string reason;
+  fs::Handle held = fs::CreatePrivateFile(Text(At(busy)), reason);  // as the other save holds it
+  ASSERT_NE(held, fs::kNoHandle) << reason;
+  MakeHeldOld(held);
+  MakeOld(At(dead));
   for (const char* name : lookAlikes) MakeOld(At(name));
-  HeldAsBySave held(At(busy));
-  ASSERT_TRUE(held.held());
 
-  ASSERT_TRUE(Write(At("other.ent"), "saved")) << reason_;
+  bool saved = Write(At("other.ent"), "saved");
+  fs::Close(held, reason);
+  ASSERT_TRUE(saved) << reason_;
   EXPECT_EQ(Entries(), (std::vector<std::string>{".p.ent.orna-save-.tmp", busy, young, "notes.tmp", "other.ent",
                                                  "p.ent.orna-save-0123456789ad.tmp"}));
+
+  // Once that save has ended without its rename, its copy goes too.
+  ASSERT_TRUE(Write(At("other.ent"), "again")) << reason_;
+  EXPECT_FALSE(std::filesystem::exists(At(busy)));
 }
 
 TEST_F(OutputFile, ReadingIsBoundedAndTakesFilesOnly) {
-  fs::create_directory(At("folder"));
+  std::filesystem::create_directory(At("folder"));
   std::vector<uint8_t> bytes;
   std::string reason;
   EXPECT_FALSE(ReadFileBytes(Text(At("folder")), 100, bytes, reason));
@@ -223,12 +217,12 @@ TEST_F(OutputFile, ReadingIsBoundedAndTakesFilesOnly) {
 #ifdef _WIN32
 // Windows has no FIFOs; its devices are written through, and never replaced.
 TEST_F(OutputFile, TheNullDeviceIsWrittenThroughNotReplaced) {
-  fs::path saved = fs::current_path();
-  fs::current_path(dir_);
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
   std::string reason;
   bool checked = CheckOutputTarget("NUL", reason);
   bool written = Write(std::string("NUL"), "gone");
-  fs::current_path(saved);
+  std::filesystem::current_path(saved);
   EXPECT_TRUE(checked) << reason;
   EXPECT_TRUE(written) << reason_;
   EXPECT_TRUE(Entries().empty());
