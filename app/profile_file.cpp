@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/utf8_path.h"
 #include "model/file_io.h"
 
 namespace orna {
@@ -64,14 +65,15 @@ enum class ReadResult { OK, MISSING, FAILED };
 // Far more than any settings file holds; a larger one is not ours to rewrite.
 constexpr size_t kMaxProfileSize = 4u << 20;
 
-ReadResult ReadWhole(const std::string& path, std::string& text) {
+ReadResult ReadWhole(const std::string& utf8Path, std::string& text) {
+  std::filesystem::path path = PathFromUtf8(utf8Path);
   std::error_code ec;
   // A dangling link is a missing file: writing creates the file it names.
   if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::FAILED : ReadResult::MISSING;
   std::vector<uint8_t> bytes;
   std::string reason;
   // A FIFO or a device is refused at once rather than waited on.
-  if (!ReadFileBytes(path, kMaxProfileSize + 1, bytes, reason) || bytes.size() > kMaxProfileSize)
+  if (!ReadFileBytes(utf8Path, kMaxProfileSize + 1, bytes, reason) || bytes.size() > kMaxProfileSize)
     return ReadResult::FAILED;
   text.assign(bytes.begin(), bytes.end());
   return ReadResult::OK;
@@ -178,7 +180,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   profile.Set(section, key, value);
 
   std::error_code ec;
-  std::filesystem::path target(path_);
+  std::filesystem::path target = PathFromUtf8(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   // The one output routine: a link stays a link, the mode stays, a read-only
   // file is refused, and a crash never leaves half a file.

@@ -1,9 +1,11 @@
 #include "app/settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/c_format.h"
 #include "common/c_number.h"
+#include "common/utf8_path.h"
 #include "model/records.h"
 
 namespace orna {
@@ -47,6 +49,13 @@ bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex
 }
 
 std::string DefaultSettingsPath() {
+#ifdef _WIN32
+  // The roaming application data, where Windows programs keep what follows the
+  // user; read wide, so that a user name outside the ANSI code page survives.
+  const wchar_t* appdata = _wgetenv(L"APPDATA");
+  std::filesystem::path folder = appdata && appdata[0] ? std::filesystem::path(appdata) : ".";
+  return Utf8FromPath(folder / "orna-editor" / "Orna32.ini");
+#else
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   std::string base;
   if (xdg && xdg[0] == '/') {
@@ -56,6 +65,7 @@ std::string DefaultSettingsPath() {
     base = std::string(home ? home : ".") + "/.config";
   }
   return base + "/orna-editor/Orna32.ini";
+#endif
 }
 
 }  // namespace orna

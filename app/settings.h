@@ -27,7 +27,7 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
 bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex);
 
 // Where the settings file lives: "orna-editor/Orna32.ini" in the user's configuration
-// folder ($XDG_CONFIG_HOME, else ~/.config). The command line reads the COM port
+// folder ($XDG_CONFIG_HOME, else ~/.config; on Windows %APPDATA%). The command line reads the COM port
 // bindings from the same file.
 std::string DefaultSettingsPath();
 

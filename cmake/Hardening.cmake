@@ -42,6 +42,14 @@ if(NOT hardening_cpp AND NOT hardening_cxx AND NOT hardening_ld)
   set(hardening_ld -Wl,-z,relro -Wl,-z,now)
 endif()
 
+# Windows' linker has no ELF relocation options. mingw-w64 keeps the stack
+# protector's and the fortified calls' runtime in libssp, which the compiler links
+# when the flag is given at link time too.
+if(WIN32)
+  list(FILTER hardening_ld EXCLUDE REGEX "^-Wl,-z,")
+  list(APPEND hardening_ld -fstack-protector-strong)
+endif()
+
 set(release_configs "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 foreach(flag IN LISTS hardening_cpp hardening_cxx)
   add_compile_options("$<${release_configs}:${flag}>")

@@ -12,11 +12,14 @@ function(orna_library name)
   endif()
 endfunction()
 
-# orna_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QT])
+# orna_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [QT] [LINUX_ONLY])
 #   A GoogleTest executable whose cases CTest lists one by one. GUI tests (QT)
-#   run under the offscreen platform.
+#   run under the offscreen platform. LINUX_ONLY marks a test that needs a
+#   pseudo-terminal, a Unix user or other POSIX machinery: it carries the label
+#   linux-only, and elsewhere it stays a target (so that dependencies on it
+#   resolve) that is neither built by default nor run.
 function(orna_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;LINUX_ONLY" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -32,8 +35,45 @@ function(orna_test name)
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
+  if(ARG_LINUX_ONLY)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      return()
+    endif()
+    list(APPEND ARG_LABELS linux-only)
+  endif()
+  list(GET ARG_LABELS 0 first_label)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ORNA_BUILD_DIR=${PROJECT_BINARY_DIR}" ${qt_env} TIMEOUT 120)
+    PROPERTIES LABELS "${first_label}" ENVIRONMENT "ORNA_BUILD_DIR=${PROJECT_BINARY_DIR}" ${qt_env} TIMEOUT 120)
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    orna_label_tests(${name} "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# orna_label_tests(TEST_TARGET LABELS [CASES ...])
+#   Gives the cases of an orna_test executable (all of them, or the CASES named,
+#   as CTest lists them) the list LABELS in place of their labels. CTest reads it
+#   after the list of cases, so that no list of properties has to carry a list.
+function(orna_label_tests name labels)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  if(ARGN)
+    set(cases "${ARGN}")
+    set(loop "foreach(test IN ITEMS [==[${cases}]==])")
+    string(REPLACE ";" "]==] [==[" loop "${loop}")
+  else()
+    set(loop "foreach(test IN LISTS ${name}_TESTS)")
+  endif()
+  set(text "${loop}\n  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\nendforeach()\n")
+  # Written afresh by the first call of each configure run, appended to by the others.
+  get_property(written GLOBAL PROPERTY ORNA_LABEL_SCRIPTS)
+  if(script IN_LIST written)
+    file(APPEND ${script} "${text}")
+  else()
+    file(WRITE ${script} "${text}")
+    set_property(GLOBAL APPEND PROPERTY ORNA_LABEL_SCRIPTS ${script})
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
 
 # orna_fuzz_target(NAME SOURCES ... [DEPS ...]): a libFuzzer executable fuzz_NAME in

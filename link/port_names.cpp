@@ -35,7 +35,11 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile) {
     std::string bound = profile->GetString("PORT", PortBindingKey(name), "", 259);
     if (!bound.empty()) return bound;
   }
+#ifdef _WIN32
+  return std::string(name);  // Windows opens its serial ports by these very names
+#else
   return "/dev/ttyS" + std::to_string(n - 1);
+#endif
 }
 
 void SetPortProfile(Profile* profile) { CurrentProfile() = profile; }

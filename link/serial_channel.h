@@ -70,7 +70,8 @@ ChannelFactory SetChannelFactory(ChannelFactory factory);
 // The channel for the device, or nullptr when no factory is installed.
 std::unique_ptr<CommChannel> MakeChannel(const std::string& device);
 
-// Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1}, or to the
+// Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1} (on Windows
+// the name itself), or to the
 // binding kept in the profile (section "PORT", key "COM<n>Device"). A name that is a
 // device path ("/dev/ttyUSB0") or a network port ("tcp://HOST:PORT",
 // "rfc2217://HOST:PORT") is used as it is. Any other name gives the empty text.

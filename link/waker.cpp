@@ -1,12 +1,23 @@
 #include "link/waker.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace orna {
 
 static_assert(std::atomic<bool>::is_always_lock_free, "Notify runs in a signal handler");
 
+#ifdef _WIN32
+// Windows has no pipe a wait can poll beside a port: there the flag alone tells a
+// channel's wait, which looks at it between its slices.
+Waker::Waker() = default;
+Waker::~Waker() = default;
+
+void Waker::Notify() { notified_.store(true, std::memory_order_release); }
+void Waker::Consume() {}
+#else
 Waker::Waker() {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
 }
@@ -31,6 +42,7 @@ void Waker::Consume() {
   while (::read(fds_[0], sink, sizeof sink) > 0) {
   }
 }
+#endif
 
 void Waker::Reset() {
   notified_.store(false, std::memory_order_release);

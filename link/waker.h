@@ -18,7 +18,7 @@ class Waker {
   bool Notified() const { return notified_.load(std::memory_order_acquire); }
   // Lowers the flag and empties the pipe.
   void Reset();
-  // The read end a poll can watch; -1 when the pipe could not be made.
+  // The read end a poll can watch; -1 when the pipe could not be made (and on Windows).
   int Fd() const { return fds_[0]; }
   // Takes the pending wake-ups out of the pipe; the flag stays as it is.
   void Consume();

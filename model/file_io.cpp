@@ -15,15 +15,24 @@ constexpr std::string_view kTempSuffix = ".tmp";
 constexpr int64_t kStaleSeconds = 5;
 constexpr int kMaxLinkHops = 40;
 
+// The folder part and the name part of a path, as the system spells paths:
+// "/a/b" and "/a", "/b" and "/", "b" and "."; on Windows also "C:\b" and "C:\",
+// and "C:b" and "C:" (the drive's current folder).
 std::string Folder(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  size_t drive = fs::DriveLength(path);
+  size_t slash = path.find_last_of(fs::kPathSeparators);
+  if (slash == std::string::npos || slash < drive) return drive ? path.substr(0, drive) : ".";
+  return slash == drive ? path.substr(0, drive + 1) : path.substr(0, slash);
 }
 
 std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t slash = path.find_last_of(fs::kPathSeparators);
+  return slash == std::string::npos ? path.substr(fs::DriveLength(path)) : path.substr(slash + 1);
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+  bool ends = folder.size() == fs::DriveLength(folder) || fs::kPathSeparators.find(folder.back()) != std::string::npos;
+  return folder + (ends ? "" : std::string(1, fs::kPathSeparators.front())) + std::string(name);
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -50,7 +59,7 @@ fs::Handle OwnHandle(std::string_view path) {
 }
 
 std::string FollowLink(const std::string& at, const std::string& text) {
-  return !text.empty() && text.front() == '/' ? text : Folder(at) + "/" + text;
+  return fs::IsAbsolutePath(text) ? text : InFolder(Folder(at), text);
 }
 
 // The process's own open file that a chain of links ends in, if it does.
@@ -133,7 +142,7 @@ void RemoveStaleTemps(const std::string& folder) {
   int64_t now = fs::NowSeconds();
   for (const std::string& name : fs::FolderEntries(folder)) {
     if (!IsOutputTempName(name)) continue;
-    std::string path = folder + "/" + name;
+    std::string path = InFolder(folder, name);
     fs::Node node = fs::Inspect(path);
     if (node.kind == fs::NodeKind::REGULAR && now - node.modifiedSeconds >= kStaleSeconds && fs::IsUnlocked(path))
       fs::Remove(path);
@@ -145,7 +154,7 @@ std::string TempPath(const std::string& target) {
   static const char kHex[] = "0123456789abcdef";
   std::string mark;
   for (uint64_t v = random(), i = 0; i < 12; ++i, v >>= 4) mark += kHex[v & 15];
-  return Folder(target) + "/." + BaseName(target) + std::string(kTempMark) + mark + std::string(kTempSuffix);
+  return InFolder(Folder(target), "." + BaseName(target) + std::string(kTempMark) + mark + std::string(kTempSuffix));
 }
 
 bool WriteParts(fs::Handle h, std::initializer_list<std::span<const uint8_t>> parts, std::string& reason) {

@@ -1,28 +1,31 @@
 // The few system calls behind model/file_io, kept together so that another
 // platform needs only another implementation of this file (file_system_posix.cpp
-// on Linux). Plain types only; every failure comes back with the system's text.
+// on Linux, file_system_windows.cpp on Windows). Plain types only; paths are
+// UTF-8 text; every failure comes back with the system's text.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orna::fs {
 
-enum class NodeKind { MISSING, REGULAR, DIRECTORY, OTHER };  // OTHER: FIFO, device, socket
+enum class NodeKind { MISSING, REGULAR, DIRECTORY, OTHER };  // OTHER: FIFO, device, socket, console
 
 struct Node {
   NodeKind kind = NodeKind::MISSING;
-  unsigned mode = 0;  // permission bits
-  unsigned owner = 0, group = 0;
-  int64_t modifiedSeconds = 0;  // since the epoch
+  unsigned mode = 0;              // permission bits; on Windows 0444 or 0666 by the read-only attribute
+  unsigned owner = 0, group = 0;  // 0 on Windows, which gives no owner back
+  int64_t modifiedSeconds = 0;    // since the epoch
 };
 
 // What the path names, links followed. MISSING also for a dangling link.
 Node Inspect(const std::string& path);
-// The text of a symbolic link, or nullopt when `path` is not one.
+// The text of a symbolic link, or nullopt when `path` is not one. A relative
+// text is relative to the link's folder, as IsAbsolutePath tells.
 std::optional<std::string> LinkText(const std::string& path);
 // Whether this process may write into the file or folder (the system's own check).
 bool MayWrite(const std::string& path);
@@ -30,7 +33,23 @@ int64_t NowSeconds();
 // The permission bits a new file gets here (0666 less the umask).
 unsigned NewFileMode();
 
-using Handle = int;
+// How paths are spelt here: the separators, and whether a text names a place
+// from a root (or, on Windows, a drive) rather than from a folder.
+#ifdef _WIN32
+inline constexpr std::string_view kPathSeparators = "\\/";
+#else
+inline constexpr std::string_view kPathSeparators = "/";
+#endif
+bool IsAbsolutePath(std::string_view path);
+// How many characters of `path` name its drive ("C:" on Windows), which no
+// separator follows in a drive-relative path. 0 elsewhere.
+size_t DriveLength(std::string_view path);
+
+#ifdef _WIN32
+using Handle = intptr_t;  // a HANDLE's value; 0 and 1 stand for the standard streams
+#else
+using Handle = int;  // a file descriptor
+#endif
 inline constexpr Handle kNoHandle = -1;
 inline constexpr Handle kStandardInput = 0;
 inline constexpr Handle kStandardOutput = 1;
@@ -48,15 +67,19 @@ bool ReadAll(Handle h, size_t limit, std::vector<uint8_t>& bytes, std::string& r
 bool WriteAll(Handle h, std::span<const uint8_t> bytes, std::string& reason);
 // Flushes the file to the disk, sets its permission bits and, when asked, its owner
 // (as a replaced file had them; a failure to change the owner is not an error).
+// Windows keeps only the write bits, as the read-only attribute, and no owner.
 bool Finish(Handle h, unsigned mode, std::optional<std::pair<unsigned, unsigned>> owner, std::string& reason);
 bool Close(Handle h, std::string& reason);
 
+// Puts `from` in the place of `to`, in one step: whoever opens `to` finds the
+// old file or the new one.
 bool Rename(const std::string& from, const std::string& to, std::string& reason);
 void Remove(const std::string& path);
 // Flushes the folder's entries (best effort: a rename has already been done).
 void SyncFolder(const std::string& folder);
 std::vector<std::string> FolderEntries(const std::string& folder);
-// True when nobody holds the lock of CreatePrivateFile on the file.
+// True when nobody holds the lock of CreatePrivateFile on the file (on Windows:
+// nobody has it open without sharing it).
 bool IsUnlocked(const std::string& path);
 
 }  // namespace orna::fs

@@ -21,6 +21,10 @@ std::string Reason() { return std::strerror(errno); }
 
 }  // namespace
 
+bool IsAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+size_t DriveLength(std::string_view) { return 0; }
+
 Node Inspect(const std::string& path) {
   struct stat st;
   Node node;

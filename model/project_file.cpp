@@ -17,7 +17,11 @@ namespace {
 constexpr size_t kMaxFileSize = kParaBlockSize + kMaxBlockSize;
 
 std::string BaseName(const std::string& path) {
+#ifdef _WIN32
+  size_t slash = path.find_last_of("/\\");  // Windows takes either separator
+#else
   size_t slash = path.find_last_of('/');
+#endif
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

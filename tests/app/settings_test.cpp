@@ -1,15 +1,19 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/profile_file.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
+#include "common/utf8_path.h"
 #include "support/memory_profile.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -152,6 +156,14 @@ TEST_F(ProfileFileTest, MissingFileGivesTheFallbackAndWritingCreatesIt) {
   EXPECT_FALSE(fs::exists(dir / "sub" / "Orna32.ini.new"));
 }
 
+TEST_F(ProfileFileTest, FolderNamedOutsideAscii) {
+  fs::path folder = dir / PathFromUtf8("J\u00fcrgen");
+  ProfileFile profile(Utf8FromPath(folder / "Orna32.ini"));
+  ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "3"));
+  EXPECT_EQ(Read(folder / "Orna32.ini"), "[PORT]\nComPort=3\n");
+  EXPECT_EQ(profile.GetString("PORT", "ComPort", "0", 9), "3");
+}
+
 TEST_F(ProfileFileTest, ValuesAreCutToTheirLength) {
   ProfileFile profile((dir / "Orna32.ini").string());
   ASSERT_TRUE(profile.WriteString("PORT", "ComPort", "1234567890123"));
@@ -168,40 +180,6 @@ TEST_F(ProfileFileTest, RefusesWhatWouldDamageTheFile) {
   ASSERT_TRUE(profile.WriteString("File", "FilePath", "/a"));
   EXPECT_FALSE(profile.WriteString("File", "FilePath", "/a\n[PORT]\nComPort=7"));
   EXPECT_EQ(Read(dir / "good.ini"), "[File]\nFilePath=/a\n");
-}
-
-// The settings file may be a link into a dotfiles folder, private, or locked
-// against changes: writing keeps each as it was.
-TEST_F(ProfileFileTest, WritingKeepsALinkItsModeAndAReadOnlyFile) {
-  fs::create_directories(dir / "dotfiles");
-  std::ofstream(dir / "dotfiles" / "Orna32.ini") << "[PORT]\nComPort=1\n";
-  fs::permissions(dir / "dotfiles" / "Orna32.ini", fs::perms::owner_read | fs::perms::owner_write);
-  fs::create_symlink("dotfiles/Orna32.ini", dir / "Orna32.ini");
-  ProfileFile linked((dir / "Orna32.ini").string());
-  ASSERT_TRUE(linked.WriteString("PORT", "ComPort", "4"));
-  EXPECT_TRUE(fs::is_symlink(dir / "Orna32.ini"));
-  EXPECT_EQ(Read(dir / "dotfiles" / "Orna32.ini"), "[PORT]\nComPort=4\n");
-  EXPECT_EQ(fs::status(dir / "dotfiles" / "Orna32.ini").permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
-
-  fs::create_symlink("dotfiles/later.ini", dir / "dangling.ini");  // its file comes with the first write
-  ProfileFile dangling((dir / "dangling.ini").string());
-  ASSERT_TRUE(dangling.WriteString("PORT", "ComPort", "2"));
-  EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
-  EXPECT_EQ(Read(dir / "dotfiles" / "later.ini"), "[PORT]\nComPort=2\n");
-
-  fs::permissions(dir / "dotfiles" / "Orna32.ini", fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_FALSE(linked.WriteString("PORT", "ComPort", "6"));  // refused for root too
-  EXPECT_EQ(Read(dir / "dotfiles" / "Orna32.ini"), "[PORT]\nComPort=4\n");
-}
-
-TEST_F(ProfileFileTest, AFifoIsNeitherWaitedOnNorReplaced) {
-  fs::create_directories(dir);
-  ASSERT_EQ(::mkfifo((dir / "Orna32.ini").c_str(), 0644), 0);  // nobody writes to it
-  ProfileFile profile((dir / "Orna32.ini").string());
-  EXPECT_EQ(profile.GetString("File", "FilePath", "none", 259), "none");
-  EXPECT_FALSE(profile.WriteString("PORT", "ComPort", "3"));
-  EXPECT_TRUE(fs::is_fifo(dir / "Orna32.ini"));
 }
 
 TEST(Settings, MissingKeysGiveTheDefaultsAndNothingIsReopened) {
@@ -253,6 +231,72 @@ TEST(Settings, NameWithALineBreakIsWrittenEmpty) {
   EXPECT_EQ(profile.values["File/FilePath"], "");
 }
 
+// The environment as UTF-8 text, as the logic sees its paths (on Windows through
+// the wide variables). SetEnvironment with nullptr removes the variable.
+std::optional<std::string> GetEnvironment(const char* name) {
+#ifdef _WIN32
+  const wchar_t* value = _wgetenv(PathFromUtf8(name).c_str());
+  if (!value) return std::nullopt;
+  return Utf8FromPath(value);
+#else
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return value;
+#endif
+}
+
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _wputenv_s(PathFromUtf8(name).c_str(), PathFromUtf8(value ? value : "").c_str());
+#else
+  value ? setenv(name, value, 1) : unsetenv(name);
+#endif
+}
+
+// Puts the variables back as they were for the tests that follow in this process.
+class KeptEnvironment {
+ public:
+  explicit KeptEnvironment(std::vector<const char*> names) {
+    for (const char* name : names) kept_.push_back({name, GetEnvironment(name)});
+  }
+  ~KeptEnvironment() {
+    for (const auto& [name, value] : kept_) SetEnvironment(name, value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> kept_;
+};
+
+TEST(Settings, FileLivesInTheUsersConfigurationFolder) {
+  KeptEnvironment kept({"APPDATA", "XDG_CONFIG_HOME", "HOME"});
+  struct Case {
+    const char* folder;  // the variable that names the folder
+    const char* home;
+    const char* expected;
+  } cases[] = {
+#ifdef _WIN32
+      {"C:\\Users\\ana\\AppData\\Roaming", nullptr, "C:\\Users\\ana\\AppData\\Roaming\\orna-editor\\Orna32.ini"},
+      {"C:\\Users\\J\u00fcrgen\\AppData\\Roaming", nullptr,
+       "C:\\Users\\J\u00fcrgen\\AppData\\Roaming\\orna-editor\\Orna32.ini"},  // not in every ANSI code page
+      {nullptr, nullptr, ".\\orna-editor\\Orna32.ini"},
+#else
+      {"/srv/cfg", "/home/ana", "/srv/cfg/orna-editor/Orna32.ini"},
+      {"cfg", "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},  // only an absolute folder counts
+      {nullptr, "/home/ana", "/home/ana/.config/orna-editor/Orna32.ini"},
+      {nullptr, nullptr, "./.config/orna-editor/Orna32.ini"},
+#endif
+  };
+  for (const auto& c : cases) {
+#ifdef _WIN32
+    SetEnvironment("APPDATA", c.folder);
+#else
+    SetEnvironment("XDG_CONFIG_HOME", c.folder);
+    SetEnvironment("HOME", c.home);
+#endif
+    EXPECT_EQ(DefaultSettingsPath(), c.expected) << (c.folder ? c.folder : "(unset)");
+  }
+}
+
 TEST(Settings, RememberedFileIsReopened) {
   std::string path = ::testing::TempDir() + "settings_reopen.ent";
   ScriptedMessages messages;
@@ -275,26 +319,6 @@ TEST(Settings, RememberedFileIsReopened) {
   EXPECT_EQ(model.moduleKind, VORNA);
   ASSERT_EQ(model.GroupCount(), 1);
   EXPECT_EQ(GetText(model.groups[0].name), "kept");
-}
-
-// A FIFO as the remembered file would hold the start-up before any window: it is
-// refused at once, as a file that cannot be opened.
-TEST(Settings, ARememberedFifoIsRefusedAtOnceAndForgotten) {
-  std::string path = ::testing::TempDir() + "settings_reopen_fifo.ent";
-  std::filesystem::remove(path);
-  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-  ScriptedMessages messages;
-  ScriptedFileDialogs dialogs;
-  ProjectModel model;
-  MemoryProfile profile;
-  profile.values["File/FileName"] = "settings_reopen_fifo.ent";
-  profile.values["File/FilePath"] = path;
-  int16_t port = 0;
-  EXPECT_NE(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::OPENED);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "[" + path + "] Can't Open File!");
-  EXPECT_TRUE(model.filePath.empty() && model.fileName.empty());
-  std::filesystem::remove(path);
 }
 
 }  // namespace

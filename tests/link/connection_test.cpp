@@ -11,6 +11,7 @@ namespace orna {
 namespace {
 
 using testing::Bytes;
+using testing::DefaultComDevice;
 using testing::kAckY;
 using testing::ScriptedLine;
 using testing::ScriptedLineInstalled;
@@ -46,7 +47,7 @@ class ConnectionTest : public ::testing::Test {
 TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
   line.Answer(kAckY);
   EXPECT_EQ(Connect(state, link, chooser, menu), 0);
-  EXPECT_EQ(line.openedDevices, std::vector<std::string>{"/dev/ttyS0"});
+  EXPECT_EQ(line.openedDevices, std::vector<std::string>{DefaultComDevice(1)});
   ASSERT_EQ(line.writes.size(), 1u);
   EXPECT_EQ(line.writes[0], (std::vector<uint8_t>{0x02, 'y', 'C', 'F', 'F', '4', '8', 0x03}));
   EXPECT_TRUE(chooser.openedWith.empty());
@@ -82,7 +83,7 @@ TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
   }
   // The chooser opened first with CPU-A (mode 1), then with the last choice.
   EXPECT_EQ(chooser.openedWith, (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(line.openedDevices.front(), "/dev/ttyS2");
+  EXPECT_EQ(line.openedDevices.front(), DefaultComDevice(3));
 }
 
 TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
@@ -186,13 +187,13 @@ TEST(PortNames, ResolveToDevices) {
   struct Case {
     const char* name;
     bool withProfile;
-    const char* device;
+    std::string device;
   } cases[] = {
-      {"COM1", false, "/dev/ttyS0"},
-      {"COM8", false, "/dev/ttyS7"},
+      {"COM1", false, DefaultComDevice(1)},
+      {"COM8", false, DefaultComDevice(8)},
       {"COM3", true, "/dev/ttyUSB0"},
-      {"COM3", false, "/dev/ttyS2"},
-      {"COM4", true, "/dev/ttyS3"},
+      {"COM3", false, DefaultComDevice(3)},
+      {"COM4", true, DefaultComDevice(4)},
       {"/dev/pts/7", true, "/dev/pts/7"},
       {"COM5", true, "rfc2217://plc-server:4001"},
       // Network names pass as they are: their channel says what is wrong with one.

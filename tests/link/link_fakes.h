@@ -18,6 +18,15 @@
 
 namespace orna::testing {
 
+// The device that port "COM<n>" opens when no binding names another.
+inline std::string DefaultComDevice(int n) {
+#ifdef _WIN32
+  return "COM" + std::to_string(n);
+#else
+  return "/dev/ttyS" + std::to_string(n - 1);
+#endif
+}
+
 class FakeTicks : public Ticks {
  public:
   uint32_t now = 0;

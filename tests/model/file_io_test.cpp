@@ -1,293 +1,236 @@
-// The output routine and the bounded read, on a scratch folder: what each kind of
-// target becomes, what is refused, and what a crash leaves for the next save.
+// The output routine and the bounded read on a scratch folder, as every system
+// has them: what a save leaves, what it refuses, what a failed one keeps, and
+// what the next save clears away.
 #include "model/file_io.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
+#include <ctime>
+#endif
+
 #include <filesystem>
-#include <fstream>
-#include <future>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "ordinary_user.h"
+#include "model/file_system.h"
+#include "output_fixture.h"
 
 namespace orna {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::MakeOld;
+using testing::OutputFile;
+using testing::Slurp;
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+// Dates a file that is held open back by ten minutes, through its handle (Windows
+// lets nobody else change a file that is open without sharing).
+void MakeHeldOld(fs::Handle h) {
+#ifdef _WIN32
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER ticks{{now.dwLowDateTime, now.dwHighDateTime}};
+  ticks.QuadPart -= 600ull * 10000000ull;
+  FILETIME old{ticks.LowPart, ticks.HighPart};
+  ASSERT_TRUE(SetFileTime(reinterpret_cast<HANDLE>(h), nullptr, nullptr, &old));
+#else
+  timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::futimens(h, old), 0);
+#endif
 }
 
-void Put(const fs::path& p, const std::string& text, unsigned mode = 0644) {
-  std::ofstream(p, std::ios::binary) << text;
-  ::chmod(p.c_str(), mode);
-}
-
-unsigned ModeOf(const fs::path& p) {
-  struct stat st;
-  return ::lstat(p.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
-}
-
-// Reads a FIFO or a pipe to its end in the background.
-std::future<std::string> Drain(int fd) {
-  return std::async(std::launch::async, [fd] {
-    std::string got;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) got.append(buffer, size_t(n));
-    ::close(fd);
-    return got;
-  });
-}
-
-class OutputFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orna_file_io_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+// Makes a save of `target` fail after its copy was made: on POSIX the file size
+// limit fails the write (as a full disk would), on Windows the old file, held
+// open without delete sharing, cannot be replaced.
+class SaveBreaker {
+ public:
+  explicit SaveBreaker(const std::filesystem::path& target) {
+#ifdef _WIN32
+    handle_ = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+    (void)target;
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit small = saved_;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+#endif
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path At(const char* name) const { return dir_ / name; }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+  ~SaveBreaker() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+#endif
   }
-  bool Write(const fs::path& p, const std::string& text, OutputMode mode = OutputMode::KEEP) {
-    reason_.clear();
-    return WriteOutputFile(p.string(), {Bytes(text.substr(0, 3)), Bytes(text.substr(3))}, reason_, mode);
-  }
+  // Windows cannot fail a new file's save from outside.
+  static constexpr bool kBreaksNewFiles =
+#ifdef _WIN32
+      false;
+#else
+      true;
+#endif
 
-  fs::path dir_;
-  std::string reason_;
+ private:
+#ifdef _WIN32
+  HANDLE handle_;
+#else
+  rlimit saved_;
+  void (*previous_)(int);
+#endif
 };
 
-TEST_F(OutputFile, AFileIsReplacedWithItsModeAndOwnerAndNothingBeside) {
-  Put(At("p.ent"), "old contents", 0640);
-  testing::GiveToOrdinaryUser(At("p.ent"));
-  ASSERT_TRUE(Write(At("p.ent"), "new")) << reason_;
-  EXPECT_EQ(Slurp(At("p.ent")), "new");
-  EXPECT_EQ(ModeOf(At("p.ent")), 0640u);
-  struct stat st;
-  ASSERT_EQ(::stat(At("p.ent").c_str(), &st), 0);
-  EXPECT_EQ(st.st_uid, testing::OrdinaryUid());
-  EXPECT_EQ(Entries(), std::vector<std::string>{"p.ent"});
-}
-
-TEST_F(OutputFile, ANewFileGetsTheUmasksModeAndASecretOneIsPrivate) {
-  mode_t saved = ::umask(027);
-  bool made = Write(At("new.ent"), "abcdef");
-  ::umask(saved);
-  ASSERT_TRUE(made) << reason_;
-  EXPECT_EQ(ModeOf(At("new.ent")), 0640u);
+TEST_F(OutputFile, ANewFileIsWrittenAndAnOldOneReplacedWithNothingBeside) {
+  ASSERT_TRUE(Write(At("new.ent"), "abcdef")) << reason_;
   EXPECT_EQ(Slurp(At("new.ent")), "abcdef");
 
-  Put(At("shared.json"), "{}", 0644);
-  ASSERT_TRUE(Write(At("shared.json"), "{\"password\": 1}", OutputMode::PRIVATE)) << reason_;
-  ASSERT_TRUE(Write(At("fresh.json"), "{\"password\": 1}", OutputMode::PRIVATE)) << reason_;
-  EXPECT_EQ(ModeOf(At("shared.json")), 0600u);
-  EXPECT_EQ(ModeOf(At("fresh.json")), 0600u);
+  Put(At("p.ent"), "old contents, longer than the new");
+  ASSERT_TRUE(Write(At("p.ent"), "new")) << reason_;
+  EXPECT_EQ(Slurp(At("p.ent")), "new");
+  ASSERT_TRUE(Write(At("secret.json"), "{\"password\": 1}", OutputMode::PRIVATE)) << reason_;
+  EXPECT_EQ(Slurp(At("secret.json")), "{\"password\": 1}");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"new.ent", "p.ent", "secret.json"}));
+
+  // Relative to the current folder, and with the other separator on Windows.
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  bool relative = Write(std::string("here.ent"), "here");
+  std::filesystem::current_path(saved);
+  ASSERT_TRUE(relative) << reason_;
+  EXPECT_EQ(Slurp(At("here.ent")), "here");
+#ifdef _WIN32
+  std::string forward = Text(dir_);
+  for (char& c : forward)
+    if (c == '\\') c = '/';
+  ASSERT_TRUE(Write(forward + "/p.ent", "forward")) << reason_;
+  EXPECT_EQ(Slurp(At("p.ent")), "forward");
+#endif
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"here.ent", "new.ent", "p.ent", "secret.json"}));
 }
 
-TEST_F(OutputFile, LinksAreFollowedToTheirFileAndStay) {
-  fs::create_directory(At("real"));
-  Put(At("real/Orna32.ini"), "[File]\n", 0600);
-  fs::create_symlink("real/Orna32.ini", At("Orna32.ini"));
-  fs::create_symlink("Orna32.ini", At("second-link.ini"));     // a chain, relative to each link's folder
-  fs::create_symlink("real/not-yet.ent", At("dangling.ent"));  // names a file that is not there yet
-
-  ASSERT_TRUE(Write(At("second-link.ini"), "[PORT]\n")) << reason_;
-  ASSERT_TRUE(Write(At("dangling.ent"), "frames")) << reason_;
-  EXPECT_TRUE(fs::is_symlink(At("Orna32.ini")));
-  EXPECT_TRUE(fs::is_symlink(At("second-link.ini")));
-  EXPECT_TRUE(fs::is_symlink(At("dangling.ent")));
-  EXPECT_EQ(Slurp(At("real/Orna32.ini")), "[PORT]\n");
-  EXPECT_EQ(ModeOf(At("real/Orna32.ini")), 0600u);
-  EXPECT_EQ(Slurp(At("real/not-yet.ent")), "frames");
-}
-
-TEST_F(OutputFile, AReadOnlyFileIsRefusedByItsModeForRootToo) {
-  Put(At("ro.ent"), "keep me", 0444);
-  fs::create_symlink("ro.ent", At("link-to-ro.ent"));
-  for (const char* name : {"ro.ent", "link-to-ro.ent"}) {
-    EXPECT_FALSE(Write(At(name), "lost")) << name;
-    EXPECT_EQ(reason_, "the file is read-only") << name;
-    std::string checked;
-    EXPECT_FALSE(CheckOutputTarget(At(name).string(), checked)) << name;
-    EXPECT_EQ(checked, "the file is read-only") << name;
-  }
+TEST_F(OutputFile, AReadOnlyFileIsRefusedAndKept) {
+  Put(At("ro.ent"), "keep me");
+  std::filesystem::permissions(At("ro.ent"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+  EXPECT_FALSE(Write(At("ro.ent"), "lost"));
+  EXPECT_EQ(reason_, "the file is read-only");
+  std::string checked;
+  EXPECT_FALSE(CheckOutputTarget(Text(At("ro.ent")), checked));
+  EXPECT_EQ(checked, "the file is read-only");
   EXPECT_EQ(Slurp(At("ro.ent")), "keep me");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"link-to-ro.ent", "ro.ent"}));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ro.ent"});
 }
 
-TEST_F(OutputFile, WhatIsNotARegularFileIsWrittenThroughAndStays) {
-  // A FIFO with a reader.
-  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
-  std::future<std::string> fifoReader = std::async(std::launch::async, [&] {
-    int fd = ::open(At("fifo").c_str(), O_RDONLY);
-    return Drain(fd).get();
-  });
-  ASSERT_TRUE(Write(At("fifo"), "through the fifo")) << reason_;
-  EXPECT_EQ(fifoReader.get(), "through the fifo");
-  EXPECT_TRUE(fs::is_fifo(At("fifo")));
-
-  // What /dev/stdout is: a link to another open file of the process, here a pipe.
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  fs::create_symlink("/proc/self/fd/" + std::to_string(pipeFds[1]), At("stdout"));
-  std::future<std::string> pipeReader = Drain(pipeFds[0]);
-  bool written = Write(At("stdout"), "through the pipe");
-  ::close(pipeFds[1]);
-  ASSERT_TRUE(written) << reason_;
-  EXPECT_EQ(pipeReader.get(), "through the pipe");
-  EXPECT_TRUE(fs::is_symlink(At("stdout")));
-
-  // A link to an open file of the process (a shell's ">>" behind /dev/stdout):
-  // written through that file, at its own offset, and never replaced.
-  Put(At("log"), "first|");
-  int appending = ::open(At("log").c_str(), O_WRONLY | O_APPEND);
-  fs::create_symlink("/proc/self/fd/" + std::to_string(appending), At("appending"));
-  written = Write(At("appending"), "second");
-  ::close(appending);
-  ASSERT_TRUE(written) << reason_;
-  EXPECT_EQ(Slurp(At("log")), "first|second");
-  EXPECT_TRUE(fs::is_symlink(At("appending")));
-
-  // "-" is the standard output.
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  int savedOut = ::dup(1);
-  ::dup2(pipeFds[1], 1);
-  ::close(pipeFds[1]);
-  pipeReader = Drain(pipeFds[0]);
-  written = Write("-", "to the standard output");
-  ::dup2(savedOut, 1);
-  ::close(savedOut);
-  ASSERT_TRUE(written) << reason_;
-  EXPECT_EQ(pipeReader.get(), "to the standard output");
-
-  // A character device of our own (the null device's numbers); only root may make one.
-  if (::mknod(At("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-    ASSERT_TRUE(Write(At("null"), "gone")) << reason_;
-    EXPECT_TRUE(fs::is_character_file(At("null")));
+TEST_F(OutputFile, AFailedSaveKeepsTheOldFileAndLeavesNothingBeside) {
+  std::string big(5000, 'p');
+  Put(At("p.ent"), "before");
+  {
+    SaveBreaker breaker(At("p.ent"));
+    EXPECT_FALSE(Write(At("p.ent"), big));
   }
-  EXPECT_FALSE(fs::exists(At("-")));
-  for (const std::string& name : Entries()) EXPECT_FALSE(IsOutputTempName(name)) << name;
+  EXPECT_FALSE(reason_.empty());
+  EXPECT_EQ(Slurp(At("p.ent")), "before");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"p.ent"});
+
+  if (SaveBreaker::kBreaksNewFiles) {
+    {
+      SaveBreaker breaker(At("new.ent"));
+      EXPECT_FALSE(Write(At("new.ent"), big));
+    }
+    EXPECT_FALSE(reason_.empty());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"p.ent"});
+  }
 }
 
 TEST_F(OutputFile, TargetsThatCannotBeWrittenAreToldBeforeAnyWork) {
   struct Case {
     std::string path, reason;
   };
-  fs::create_directory(At("folder"));
-  for (const Case& c : {Case{"", "no file name given"}, Case{At("missing/x.ent").string(), "No such file or directory"},
-                        Case{At("folder").string(), "Is a directory"}}) {
+  std::filesystem::create_directory(At("folder"));
+  for (const Case& c : {Case{"", "no file name given"}, Case{Text(At("missing/x.ent")), "No such file or directory"},
+                        Case{Text(At("folder")), "Is a directory"}}) {
     std::string reason;
     EXPECT_FALSE(CheckOutputTarget(c.path, reason)) << c.path;
     EXPECT_EQ(reason, c.reason) << c.path;
     EXPECT_FALSE(Write(c.path, "nothing")) << c.path;
   }
   std::string reason;
-  EXPECT_TRUE(CheckOutputTarget(At("new.ent").string(), reason)) << reason;
+  EXPECT_TRUE(CheckOutputTarget(Text(At("new.ent")), reason)) << reason;
   EXPECT_TRUE(CheckOutputTarget("-", reason)) << reason;
   EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
-
-  // A folder the user may not write into (root may write into any).
-  fs::permissions(At("folder"), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  std::string asUser = testing::AsOrdinaryUser([&] {
-    std::string why;
-    return CheckOutputTarget(At("folder/x.ent").string(), why) ? std::string("writable") : why;
-  });
-  EXPECT_EQ(asUser, "Permission denied");
 }
 
-// A save killed in the middle: the size limit stops it after 1000 bytes, the
-// way a crash or kill -9 would.
-pid_t KilledSave(const fs::path& target) {
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    struct rlimit small = {1000, 1000}, noCore = {0, 0};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    std::signal(SIGXFSZ, SIG_DFL);
-    std::string big(5000, 'p'), reason;
-    WriteOutputFile(target.string(), {Bytes(big)}, reason);
-    ::_exit(0);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFSIGNALED(status) ? pid : 0;
-}
-
-void MakeOld(const fs::path& p) { fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::minutes(10)); }
-
-TEST_F(OutputFile, ACrashLeavesOnlyAPrivateCopyThatTheNextSaveRemoves) {
-  Put(At("p.ent"), "before", 0644);
-  ASSERT_NE(KilledSave(At("p.ent")), 0);
-  EXPECT_EQ(Slurp(At("p.ent")), "before");
-  std::vector<std::string> names = Entries();
-  ASSERT_EQ(names.size(), 2u);
-  std::string left = names[0] == "p.ent" ? names[1] : names[0];
-  ASSERT_TRUE(IsOutputTempName(left)) << left;
-  EXPECT_EQ(ModeOf(At(left.c_str())), 0600u);  // it may hold the password
-  MakeOld(At(left.c_str()));
-
-  // Beside it: a copy another save is writing (it holds the lock), one just made
-  // (its save may not have locked it yet), and files that are not ours.
+// What a crash leaves: a copy of ours that nobody holds. Beside it, a copy that
+// another save is writing (it holds it), one just made (its save may not have
+// taken hold of it yet), and files that only look like ours.
+TEST_F(OutputFile, TheNextSaveRemovesOnlyTheCopiesThatACrashLeft) {
+  const char* dead = ".p.ent.orna-save-0123456789aa.tmp";
   const char* busy = ".q.ent.orna-save-0123456789ab.tmp";
   const char* young = ".r.ent.orna-save-0123456789ac.tmp";
-  for (const char* name : {busy, young, ".p.ent.orna-save-.tmp", "p.ent.orna-save-0123456789ad.tmp", "notes.tmp"})
-    Put(At(name), "x");
-  for (const char* name : {busy, ".p.ent.orna-save-.tmp", "p.ent.orna-save-0123456789ad.tmp", "notes.tmp"})
-    MakeOld(At(name));
-  int held = ::open(At(busy).c_str(), O_RDONLY);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const char* lookAlikes[] = {".p.ent.orna-save-.tmp", "p.ent.orna-save-0123456789ad.tmp", "notes.tmp"};
+  for (const char* name : {dead, young}) Put(At(name), "x");
+  for (const char* name : lookAlikes) Put(At(name), "x");
+  std::string reason;
+  fs::Handle held = fs::CreatePrivateFile(Text(At(busy)), reason);  // as the other save holds it
+  ASSERT_NE(held, fs::kNoHandle) << reason;
+  MakeHeldOld(held);
+  MakeOld(At(dead));
+  for (const char* name : lookAlikes) MakeOld(At(name));
 
-  ASSERT_TRUE(Write(At("other.ent"), "saved")) << reason_;
-  ::close(held);
-  EXPECT_FALSE(fs::exists(At(left.c_str())));
+  bool saved = Write(At("other.ent"), "saved");
+  fs::Close(held, reason);
+  ASSERT_TRUE(saved) << reason_;
   EXPECT_EQ(Entries(), (std::vector<std::string>{".p.ent.orna-save-.tmp", busy, young, "notes.tmp", "other.ent",
-                                                 "p.ent", "p.ent.orna-save-0123456789ad.tmp"}));
+                                                 "p.ent.orna-save-0123456789ad.tmp"}));
+
+  // Once that save has ended without its rename, its copy goes too.
+  ASSERT_TRUE(Write(At("other.ent"), "again")) << reason_;
+  EXPECT_FALSE(std::filesystem::exists(At(busy)));
 }
 
-TEST_F(OutputFile, ReadingTakesRegularFilesOnlyAndNeverWaits) {
-  ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);  // nobody writes to it
-  fs::create_directory(At("folder"));
+TEST_F(OutputFile, ReadingIsBoundedAndTakesFilesOnly) {
+  std::filesystem::create_directory(At("folder"));
   std::vector<uint8_t> bytes;
-  for (const char* name : {"fifo", "folder"}) {
-    std::string reason;
-    EXPECT_FALSE(ReadFileBytes(At(name).string(), 100, bytes, reason)) << name;
-    EXPECT_EQ(reason, std::string(name) == "fifo" ? "not a regular file" : "Is a directory");
-  }
   std::string reason;
-  EXPECT_FALSE(ReadFileBytes(At("missing").string(), 100, bytes, reason));
+  EXPECT_FALSE(ReadFileBytes(Text(At("folder")), 100, bytes, reason));
+  EXPECT_EQ(reason, "Is a directory");
+  EXPECT_FALSE(ReadFileBytes(Text(At("missing")), 100, bytes, reason));
   EXPECT_EQ(reason, "No such file or directory");
 
   // The limit bounds the read; what is kept grows with the file, not with the limit.
   Put(At("small"), "0123456789");
-  ASSERT_TRUE(ReadFileBytes(At("small").string(), 64u << 20, bytes, reason)) << reason;
+  ASSERT_TRUE(ReadFileBytes(Text(At("small")), 64u << 20, bytes, reason)) << reason;
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123456789");
   EXPECT_LT(bytes.capacity(), 4096u);
-  ASSERT_TRUE(ReadFileBytes(At("small").string(), 4, bytes, reason)) << reason;
+  ASSERT_TRUE(ReadFileBytes(Text(At("small")), 4, bytes, reason)) << reason;
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0123");
 }
+
+#ifdef _WIN32
+// Windows has no FIFOs; its devices are written through, and never replaced.
+TEST_F(OutputFile, TheNullDeviceIsWrittenThroughNotReplaced) {
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  std::string reason;
+  bool checked = CheckOutputTarget("NUL", reason);
+  bool written = Write(std::string("NUL"), "gone");
+  std::filesystem::current_path(saved);
+  EXPECT_TRUE(checked) << reason;
+  EXPECT_TRUE(written) << reason_;
+  EXPECT_TRUE(Entries().empty());
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(ReadFileBytes("NUL", 100, bytes, reason));
+  EXPECT_EQ(reason, "not a regular file");
+}
+#endif
 
 }  // namespace
 }  // namespace orna

@@ -7,6 +7,7 @@
 namespace orna {
 namespace {
 
+using testing::DefaultComDevice;
 using testing::OnlineRig;
 
 std::vector<uint8_t> WithSum(std::vector<uint8_t> reply) {
@@ -95,7 +96,7 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   state.PortIndex = 1;
   rig.line.Answer(WriteReply());
   EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
-  EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{"/dev/ttyS1"});
+  EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{DefaultComDevice(2)});
   ASSERT_EQ(rig.line.writes.size(), 1u);
   EXPECT_EQ(rig.line.writes[0].size(), 60u);
   EXPECT_EQ(rig.line.closes, 1);

@@ -36,7 +36,12 @@ class ScriptedFileDialogs : public FileDialogs {
     }
     if (chosen.empty()) return false;
     path = chosen;
-    name = chosen.substr(chosen.find_last_of('/') + 1);  // all of it without a slash
+#ifdef _WIN32
+    const char* separators = "/\\";  // as a Windows dialog gives a name after either
+#else
+    const char* separators = "/";
+#endif
+    name = chosen.substr(chosen.find_last_of(separators) + 1);  // all of it without a separator
     return true;
   }
 };
