@@ -1,3 +1,5 @@
+// The program's side of the network plugin (link/network_plugin.h): finding it,
+// loading it on the first network port, and saying why when it cannot be had.
 #include <dlfcn.h>
 
 #include <filesystem>
