@@ -1,13 +1,24 @@
 #include "link/port_channels.h"
 
-#include "link/network_channel.h"
 #include "link/serial_port_channel.h"
+
+#ifdef ORNA_NETWORK_PLUGIN
+#include "link/network_plugin.h"
+#else
+#include "link/network_channel.h"
+#endif
 
 namespace orna {
 
 void InstallPortChannels() {
   InstallSerialPortChannels();
+#ifdef ORNA_NETWORK_PLUGIN
+  // `orna`: the network channels come from the plugin, loaded on the first network port.
+  SetChannelFactory(WithPluggedNetworkChannels(MakeSerialPortChannel));
+#else
+  // The editor, which loads the GUI libraries anyway, has them linked in.
   SetChannelFactory(WithNetworkChannels(MakeSerialPortChannel));
+#endif
 }
 
 }  // namespace orna

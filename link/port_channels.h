@@ -1,5 +1,7 @@
 // The channels of the programs (editor and command line): one factory that gives
 // network port names a network channel and every other device a serial port.
+// The editor links the network channel in; `orna` builds this factory with
+// ORNA_NETWORK_PLUGIN and loads the channel from its plugin (link/network_plugin.h).
 #pragma once
 
 namespace orna {

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -134,7 +139,8 @@ TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
     EXPECT_TRUE(QFileInfo::exists(Installed(file))) << file;
 
   std::string depends = RunProcess("dpkg-deb", {"-f", deb_, "Depends"}).out;
-  for (const char* package : {"libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "qt6-qpa-plugins"})
+  for (const char* package :
+       {"libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "libqt6network6", "qt6-qpa-plugins"})
     EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 
   // The completion knows the built tool's commands.
@@ -145,6 +151,23 @@ TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
   // The installed command-line tool runs from its new place.
   ProcessResult help = RunProcess(Installed("bin/orna"), {"report", "--help"});
   EXPECT_EQ(help.status, 0) << help.err;
+
+  // ... and finds its network plugin there: a port nobody listens on is refused by
+  // the system, not left unopened for want of the plugin.
+  EXPECT_TRUE(QFileInfo::exists(Installed("libexec/orna/orna-network.so")));
+  // A loopback port held (so no one else takes it) without listening: connects are refused.
+  int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const QString port = QString::number(ntohs(address.sin_port));
+  ProcessResult network = RunProcess(Installed("bin/orna"),
+                                     {"memory", "--port", "tcp://127.0.0.1:" + port, "--slot", "1", "--address", "0"});
+  ::close(held);
+  EXPECT_NE(network.err.find("the server refused the connection"), std::string::npos) << network.err;
 }
 
 TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
@@ -179,12 +202,16 @@ TEST_F(DebPackage, ReleaseProgramsAreHardened) {
     GTEST_SKIP() << "not a release build";
   // The features Debian's own builds have; hardening-check also reports newer
   // ones that the distribution's flags do not ask for.
-  for (const char* program : {"orna-editor", "orna", "orna-sim"}) {
-    std::string report = RunProcess("hardening-check", {Installed(QString("bin/") + program)}).out;
+  for (const char* program : {"bin/orna-editor", "bin/orna", "bin/orna-sim", "libexec/orna/orna-network.so"}) {
+    std::string report = RunProcess("hardening-check", {Installed(program)}).out;
+    // A plugin is a shared object: position-independent without being an executable.
+    const bool plugin = QString(program).endsWith(".so");
     for (const char* feature :
          {"Position Independent Executable: yes", "Stack protected: yes", "Fortify Source functions: yes",
           "Read-only relocations: yes", "Immediate binding: yes"})
-      EXPECT_NE(report.find(feature), std::string::npos) << program << ": " << feature << "\n" << report;
+      if (!plugin || !QString(feature).startsWith("Position")) {
+        EXPECT_NE(report.find(feature), std::string::npos) << program << ": " << feature << "\n" << report;
+      }
   }
 }
 

@@ -1,0 +1,94 @@
+// The program's side of the network plugin (link/network_plugin.h): finding it,
+// loading it on the first network port, and saying why when it cannot be had.
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "link/network_address.h"
+#include "link/network_plugin.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Beside `orna` in the build folder; under libexec, beside orna-report, once installed.
+fs::path PluginPath() {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  fs::path dir = ec ? fs::path() : self.parent_path();
+  fs::path beside = dir / kNetworkPluginFile;
+  if (fs::exists(beside, ec)) return beside;
+  return (dir / ORNA_NETWORK_PLUGIN_FROM_BIN / kNetworkPluginFile).lexically_normal();
+}
+
+std::string LoadError(const char* what) {
+  const char* error = ::dlerror();
+  return error ? std::string(error) : std::string(what);
+}
+
+struct Plugin {
+  NetworkPluginEntry entry = nullptr;
+  std::string error;  // why there is no entry
+};
+
+// Loaded once, on the first network port, and never unloaded: the channels it
+// made run its code until they are gone, and the program may make more.
+const Plugin& LoadedPlugin() {
+  static const Plugin plugin = [] {
+    Plugin p;
+    const fs::path path = PluginPath();
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      p.error = LoadError("cannot load the plugin");
+      return p;
+    }
+    p.entry = reinterpret_cast<NetworkPluginEntry>(::dlsym(handle, kNetworkPluginEntry));
+    if (!p.entry) p.error = path.string() + ": not the network plugin of this program (" + LoadError("no entry") + ")";
+    return p;
+  }();
+  return plugin;
+}
+
+// The program's trace, as the plugin's channels reach it.
+const NetworkPluginHost kHost{&TraceOn, &Trace};
+
+// Stands for a network channel when the plugin is not there: every open fails and says why.
+class UnavailableChannel final : public CommChannel {
+ public:
+  explicit UnavailableChannel(std::string why) : why_(std::move(why)) {}
+  int Open() override { return 0; }
+  int Close() override { return 1; }
+  int Write(const uint8_t*, size_t) override { return 0; }
+  int Read(uint8_t*, size_t) override { return 0; }
+  int GetStatus(CommStatus&) override { return 0; }
+  WaitResult WaitForBytes(int) override { return WaitResult::LINE_LOST; }
+  std::string OpenError() const override { return why_; }
+
+ private:
+  std::string why_;
+};
+
+std::unique_ptr<CommChannel> MakePluggedNetworkChannel(const std::string& name) {
+  const Plugin& plugin = LoadedPlugin();
+  if (plugin.entry) {
+    if (CommChannel* channel = plugin.entry(&kHost, name.c_str())) return std::unique_ptr<CommChannel>(channel);
+  }
+  const std::string why = plugin.entry ? "the plugin made no channel" : plugin.error;
+  return std::make_unique<UnavailableChannel>(name + ": network ports are not available: " + why);
+}
+
+}  // namespace
+
+ChannelFactory WithPluggedNetworkChannels(ChannelFactory serial) {
+  return [serial = std::move(serial)](const std::string& device) -> std::unique_ptr<CommChannel> {
+    if (IsNetworkPortName(device)) return MakePluggedNetworkChannel(device);
+    return serial ? serial(device) : nullptr;
+  };
+}
+
+}  // namespace orna

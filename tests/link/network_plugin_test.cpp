@@ -1,0 +1,129 @@
+// `orna` loads its network channel from the plugin beside it (or under libexec once
+// installed) only when a network port is used: what the program links, where it
+// looks, what it says without the plugin, and that the plugin's trace is the program's.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/ser2net_server.h"
+#include "sim/process.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Ser2Net;
+using testing::TempDir;
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string BuiltPlugin() { return testing::BuildDir() + "/cli/orna-network.so"; }
+
+// What a shell command prints on its standard output.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+// A copy of the built `orna` at dir/bin/orna, with nothing beside it yet.
+std::string CopiedOrna(const TempDir& dir) {
+  fs::create_directories(dir / "bin");
+  const std::string program = dir / "bin/orna";
+  fs::copy_file(testing::OrnaPath(), program);
+  return program;
+}
+
+testing::Run RunProgram(const TempDir& dir, const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  testing::Run r;
+  pid_t pid = testing::Spawn(argv, dir / "run.out", dir / "run.err");
+  r.status = pid > 0 ? testing::Wait(pid) : -1;
+  r.out = testing::ReadText(dir / "run.out");
+  r.err = testing::ReadText(dir / "run.err");
+  return r;
+}
+
+TEST(NetworkPlugin, OnlyThePluginLinksQtNetwork) {
+  const std::string needed = "readelf -d ";
+  EXPECT_FALSE(Contains(Output(needed + testing::OrnaPath()), "libQt6Network")) << testing::OrnaPath();
+  EXPECT_TRUE(Contains(Output(needed + BuiltPlugin()), "libQt6Network")) << BuiltPlugin();
+}
+
+// Where the plugin is (or what stands in its place) decides what a network open
+// says: the server's refusal once the plugin is found, else why it is not there.
+TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
+  const std::string port = std::to_string(testing::FreeLoopbackPort());
+  const std::string name = "tcp://127.0.0.1:" + port;
+  const std::string unavailable = name + ": network ports are not available: ";
+  const struct {
+    const char* layout;
+    std::string plugin;  // where the built plugin is copied; empty for none
+    std::string junk;    // where a file that is no library is put; empty for none
+    std::string reason;
+  } cases[] = {
+      {"beside", "bin/orna-network.so", "", "127.0.0.1:" + port + ": the server refused the connection"},
+      {"installed", "libexec/orna/orna-network.so", "", "127.0.0.1:" + port + ": the server refused the connection"},
+      {"missing", "", "", unavailable + "{dir}/libexec/orna/orna-network.so: cannot open shared object file"},
+      {"not a library", "", "bin/orna-network.so", unavailable + "{dir}/bin/orna-network.so: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TempDir dir;
+    const std::string orna = CopiedOrna(dir);
+    if (!c.plugin.empty()) {
+      fs::create_directories(fs::path(dir / c.plugin).parent_path());
+      fs::copy_file(BuiltPlugin(), dir / c.plugin);
+    }
+    if (!c.junk.empty()) std::ofstream(dir / c.junk) << "not a shared object\n";
+    std::string reason = c.reason;
+    if (size_t at = reason.find("{dir}"); at != std::string::npos) reason.replace(at, 5, dir.path());
+
+    auto r = RunProgram(dir, orna, {"memory", "--port", name, "--slot", "1", "--address", "0"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Can't open port\n\n" + reason)) << r.err;
+  }
+}
+
+TEST(NetworkPlugin, ASerialPortNeedsNoPlugin) {
+  TempDir dir;
+  testing::Sim sim(dir, {});
+  ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
+  auto r = RunProgram(dir, CopiedOrna(dir), {"memory", "--port", sim.device(), "--slot", "1", "--address", "0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// The plugin carries its own copy of the link code: its bytes must still reach
+// the program's trace, and only when the trace is asked for.
+TEST(NetworkPlugin, TheNetworkBytesGoToTheProgramsTrace) {
+  TempDir dir;
+  testing::Sim sim(dir, {});
+  ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
+  Ser2Net server(dir, sim.device());
+  ASSERT_TRUE(server.Running()) << "ser2net did not start (scripts/deps installs it): " << server.Output();
+  for (bool trace : {true, false}) {
+    SCOPED_TRACE(trace ? "--trace" : "no trace");
+    std::vector<std::string> args{"memory", "--port", server.RawUrl(), "--slot", "1", "--address", "0"};
+    if (trace) args.push_back("--trace");
+    auto r = RunProgram(dir, testing::OrnaPath(), args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Contains(r.err, "SendData:"), trace) << r.err;
+    EXPECT_EQ(Contains(r.err, "ReceiveData:"), trace) << r.err;
+    // The server keeps its device a moment after a client has gone.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+}
+
+}  // namespace
+}  // namespace orna
