@@ -29,8 +29,8 @@
 namespace orna {
 namespace {
 
+using testing::ScratchFolder;
 using testing::Ser2Net;
-using testing::TempDir;
 
 struct Menu : LinkMenu {
   void SetConnected(bool, std::string_view) override {}
@@ -88,7 +88,7 @@ class PtyBehindServer : public ::testing::TestWithParam<Server> {
     return ::cfgetospeed(&t);
   }
 
-  TempDir dir;
+  ScratchFolder dir;
   int master = -1;
   std::string device;
   std::unique_ptr<Ser2Net> server;
@@ -187,7 +187,7 @@ TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
   ASSERT_EQ(::unlockpt(master), 0);
-  TempDir dir;
+  ScratchFolder dir;
   Ser2Net server(dir, ::ptsname(master));
   ASSERT_TRUE(server.Running()) << server.Output();
   std::string raw = server.RawUrl();
@@ -209,7 +209,7 @@ TEST(NetworkChannels, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(::grantpt(master), 0);
   ASSERT_EQ(::unlockpt(master), 0);
-  TempDir dir;
+  ScratchFolder dir;
   Ser2Net server(dir, ::ptsname(master));
   ASSERT_TRUE(server.Running()) << server.Output();
   const std::string hostPort = server.RawUrl().substr(server.RawUrl().find("//") + 2);
@@ -253,7 +253,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     sim.reset();
   }
 
-  TempDir dir;
+  ScratchFolder dir;
   std::unique_ptr<testing::Sim> sim;
   std::unique_ptr<Ser2Net> server;
   std::unique_ptr<NetworkChannelsInstalled> channels;

@@ -142,27 +142,10 @@ TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
   EXPECT_EQ(channel->WaitForBytes(5000), WaitResult::LINE_LOST);
 }
 
-// A scratch folder for names of the device and for things that are not devices.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/orna-port-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 // Two names of one device are one port: whichever opens first holds it against the
 // other, for root too (the test runs as root in CI).
 TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
-  Scratch dir;
+  testing::ScratchFolder dir{"orna-port"};
   const std::string linked = dir / "plc";
   ASSERT_EQ(::symlink(device.c_str(), linked.c_str()), 0);
   const std::pair<std::string, std::string> orders[] = {{linked, device}, {device, linked}};
@@ -179,7 +162,7 @@ TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
 }
 
 TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
-  Scratch dir;
+  testing::ScratchFolder dir{"orna-port"};
   const std::string file = dir / "notes.txt";
   {
     std::FILE* f = std::fopen(file.c_str(), "w");
@@ -198,7 +181,7 @@ TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
 // kept from everyone else; as root, `orna` runs as an ordinary user to meet that.
 TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
   ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
-  testing::TempDir dir;
+  testing::ScratchFolder dir;
   std::vector<std::string> argv = {testing::OrnaPath(), "remote", "read", "--port", device};
   if (::geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--", "env", "HOME=/nonexistent"});
   // runuser is found on the PATH: spawn it through env.

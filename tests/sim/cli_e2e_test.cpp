@@ -13,15 +13,15 @@ using testing::ReadText;
 using testing::RunOrna;
 using testing::SampleProject;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
   for (ModuleKind kind : {ORNA, VORNA}) {
     SCOPED_TRACE(kind);
-    TempDir dir;
+    ScratchFolder dir;
     Sim sim(dir, {});
     ASSERT_FALSE(sim.device().empty());
     ASSERT_TRUE(SaveAs(FilledProject(kind, 3, 2), dir / "in.ent"));
@@ -37,7 +37,7 @@ TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
 }
 
 TEST(OrnaOnline, PreloadedSlotReadsBackWithTheRedundantCpu) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(VORNA), dir / "in.ent"));
   Sim sim(dir, {"--load", "4:" + (dir / "in.ent")});
   auto r = RunOrna(
@@ -67,7 +67,7 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
     { std::ofstream(dir / "out.ent") << "keep me"; }
@@ -96,7 +96,7 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--fault", c.fault});
     auto r = RunOrna(dir, {"write", "--port", sim.device(), "--slot", "1", "--what", "params", dir / "in.ent"});
@@ -107,7 +107,7 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
 }
 
 TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
   { std::ofstream(dir / "out.ent") << "keep me"; }
@@ -138,7 +138,7 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
     pid_t pid = testing::Spawn(
@@ -161,7 +161,7 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
 
 // After the first Ctrl-C the disconnect still runs; a second one ends orna at once.
 TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
   // 1 connect, 2 first chunk (silent), 3 the cancel chunk, 4 the disconnect (silent)
   Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:silent", "--fault", "4:silent"});
@@ -181,7 +181,7 @@ TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
 
 // A reply that comes after its time-out is not taken by the disconnect for its own.
 TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
   Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:slow:3400"});
   auto r = RunOrna(dir, {"read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
@@ -192,7 +192,7 @@ TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
 }
 
 TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--memory-size", "0x11E0"});
   auto r = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "1001", "--pages", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -205,7 +205,7 @@ TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
 }
 
 TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--fault", "3:remote-error:18"});
   auto w = RunOrna(dir, {"remote", "write", "--port", sim.device(), "--self", "5", "--mother", "63", "--interval",
                          "70000", "--emergency", "latch", "--media", "FX/100M/FULL"});
@@ -224,7 +224,7 @@ TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
 }
 
 TEST(OrnaOnline, UsageAndPortErrors) {
-  TempDir dir;
+  ScratchFolder dir;
   struct Case {
     std::vector<std::string> args;
     int status;

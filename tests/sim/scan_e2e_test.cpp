@@ -20,14 +20,14 @@ namespace {
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A standard module in one slot and a fast one in another, each set up its own way.
 struct Rack {
-  explicit Rack(const TempDir& dir) : orna(dir / "orna.ent"), vorna(dir / "vorna.ent") {
+  explicit Rack(const ScratchFolder& dir) : orna(dir / "orna.ent"), vorna(dir / "vorna.ent") {
     ProjectModel standard = testing::FilledProject(ORNA, 1, 1);
     BasicParams& s = standard.basicParams;
     std::copy_n((const uint8_t[]){10, 1, 2, 3}, 4, s.ipAddress);
@@ -49,7 +49,7 @@ struct Rack {
 };
 
 TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   Sim sim(dir, rack.Loads());
@@ -82,7 +82,7 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
 }
 
 TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::vector<std::vector<std::string>> cases = {
       {"scan"},
       {"scan", "--port", "/nowhere", "--slots", "56"},
@@ -127,7 +127,7 @@ struct ScanRig {
 // A slot that stays silent, or whose block comes back damaged, is listed as empty
 // with the reason its read gave; the scan goes on and shows no box.
 TEST(SlotScan, UnansweredAndDamagedSlotsAreEmptyWithTheirReason) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   std::vector<std::string> options = rack.Loads();
@@ -154,7 +154,7 @@ TEST(SlotScan, UnansweredAndDamagedSlotsAreEmptyWithTheirReason) {
 }
 
 TEST(SlotScan, CancelKeepsTheSlotsDone) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   Sim sim(dir, rack.Loads());
@@ -171,7 +171,7 @@ TEST(SlotScan, CancelKeepsTheSlotsDone) {
 }
 
 TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   std::vector<std::string> options = rack.Loads();
@@ -192,7 +192,7 @@ TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
 // The watch prints the whole dump once, then only the lines that changed: here the
 // simulator's counter byte at 1005 goes up with each read.
 TEST(OrnaMemory, WatchPrintsTheChangedLinesUntilCtrlC) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--memory-counter", "0x1005"});
   pid_t pid = testing::Spawn(
       {testing::OrnaPath(), "memory", "--port", sim.device(), "--slot", "3", "--address", "1000", "--watch", "1"},

@@ -16,8 +16,8 @@ using testing::FilledProject;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -30,7 +30,7 @@ std::vector<std::string> Verify(const Sim& sim, const std::string& what, const s
 TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
   for (ModuleKind kind : {ORNA, VORNA}) {
     SCOPED_TRACE(kind);
-    TempDir dir;
+    ScratchFolder dir;
     Sim sim(dir, {});
     ASSERT_FALSE(sim.device().empty());
     ProjectModel project = FilledProject(kind, 3, 2);
@@ -73,7 +73,7 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
 }
 
 TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 1, 1), dir / "in.ent"));
   { std::ofstream(dir / "notes.ent") << "not a frame file"; }
   Sim sim(dir, {"--load", "12:" + (dir / "in.ent"), "--fault", "3:nak:2"});
@@ -102,7 +102,7 @@ TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
 }
 
 TEST(OrnaVerify, CtrlCCancelsAndStillDisconnects) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
   pid_t pid = testing::Spawn(
