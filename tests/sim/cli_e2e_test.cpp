@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "online/online_fakes.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 
@@ -9,6 +10,7 @@ namespace orna {
 namespace {
 
 using testing::FilledProject;
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SampleProject;
@@ -111,16 +113,12 @@ TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
   { std::ofstream(dir / "out.ent") << "keep me"; }
-  pid_t pid = testing::Spawn(
-      {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"},
-      dir / "orna.out", dir / "orna.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(3));  // connected and two chunks read
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  std::string err = ReadText(dir / "orna.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+  // Ctrl-C once it has connected and read two chunks.
+  auto r = InterruptOrna(dir, sim,
+                         {"read", "--port", sim.device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"}, 3);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
   EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
 }
@@ -141,17 +139,13 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
     ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
-    pid_t pid = testing::Spawn(
-        {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
-        dir / "orna.out", dir / "orna.err");
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(sim.AwaitRequests(c.silentRequest));
-    ::kill(pid, SIGINT);
-    EXPECT_EQ(testing::Wait(pid), 130);  // cancelled by Ctrl-C, as a shell reports it
-    std::string err = ReadText(dir / "orna.err");
-    EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-    EXPECT_FALSE(Contains(err, "Time out error")) << err;
-    EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+    auto r = InterruptOrna(dir, sim,
+                           {"read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+                           c.silentRequest);
+    EXPECT_EQ(r.status, 130);  // cancelled by Ctrl-C, as a shell reports it
+    EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
     if (*c.cancelRequest) {
       EXPECT_TRUE(Contains(sim.Log(), c.cancelRequest)) << sim.Log();
     }

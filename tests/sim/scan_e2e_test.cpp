@@ -10,6 +10,7 @@
 #include "link/serial_port_channel.h"
 #include "online/online_fakes.h"
 #include "online/scan.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 #include "support/qt_app.h"
@@ -17,6 +18,7 @@
 namespace orna {
 namespace {
 
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
@@ -177,15 +179,11 @@ TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
   std::vector<std::string> options = rack.Loads();
   options.insert(options.end(), {"--baud", "9600"});
   Sim sim(dir, options);
-  pid_t pid = testing::Spawn({testing::OrnaPath(), "scan", "--port", sim.device()}, dir / "scan.out", dir / "scan.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(6));
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  const std::string err = ReadText(dir / "scan.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
-  EXPECT_EQ(ReadText(dir / "scan.out"), "") << "a scan cut short lists nothing";
+  auto r = InterruptOrna(dir, sim, {"scan", "--port", sim.device()}, 6);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  EXPECT_EQ(r.out, "") << "a scan cut short lists nothing";
   EXPECT_FALSE(Contains(sim.Log(), "<02>z43711")) << "it stopped long before the last slot";
 }
 

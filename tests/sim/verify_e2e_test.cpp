@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "online/online_fakes.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 
@@ -13,6 +14,7 @@ namespace orna {
 namespace {
 
 using testing::FilledProject;
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
@@ -105,18 +107,14 @@ TEST(OrnaVerify, CtrlCCancelsAndStillDisconnects) {
   ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
-  pid_t pid = testing::Spawn(
-      {testing::OrnaPath(), "verify", "--port", sim.device(), "--slot", "0", "--what", "frames", dir / "in.ent"},
-      dir / "orna.out", dir / "orna.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(3));  // connected and two chunks read
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  std::string err = ReadText(dir / "orna.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+  // Ctrl-C once it has connected and read two chunks.
+  auto r =
+      InterruptOrna(dir, sim, {"verify", "--port", sim.device(), "--slot", "0", "--what", "frames", dir / "in.ent"}, 3);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
-  EXPECT_EQ(ReadText(dir / "orna.out"), "");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
