@@ -12,13 +12,14 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/link.h"
 #include "link/serial_port_channel.h"
+#include "link/wake_up_check.h"
 #include "link/waker.h"
 #include "sim/process.h"
+#include "support/pseudo_terminal.h"
 #include "support/qt_app.h"
 
 namespace orna {
@@ -32,11 +33,8 @@ class PtyTest : public ::testing::Test {
   void SetUp() override {
     // The serial port's notifiers want an application object, as in the programs.
     testing::TestApp<QCoreApplication>();
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master = testing::OpenPseudoTerminal(device);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    device = ::ptsname(master);
   }
   void TearDown() override {
     if (master >= 0) ::close(master);
@@ -200,17 +198,7 @@ TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
   Waker waker;
   channel->AttachWaker(&waker);
   ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    waker.Notify();
-  });
-  EXPECT_EQ(channel->WaitForBytes(60000), WaitResult::WOKEN);
-  cancel.join();
-  EXPECT_TRUE(waker.Notified());
-  // The wake-up is used up: the next wait waits for bytes again.
-  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
-  ASSERT_EQ(::write(master, "\x06", 1), 1);
-  EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+  testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
 TEST(PortChannels, LinkOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
