@@ -465,13 +465,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
 // The serial port's notifiers need an application object.
 template <int (*Work)(const Arguments&, Streams)>
 int WithApplication(const Arguments& a, Streams io) {
-  std::unique_ptr<QCoreApplication> app;
-  static int argc = 1;
-  static char name[] = "orna";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-  PreferPromptWakeUps();
-  return Work(a, io);
+  return online_cli::WithCoreApplication(Work, a, io);
 }
 
 }  // namespace
