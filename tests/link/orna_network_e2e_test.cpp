@@ -11,12 +11,11 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::ScratchFolder;
 using testing::Ser2Net;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(OrnaOnNetworkPorts, WritesAndReadsTheModuleByteForByteThroughTheServer) {
   ScratchFolder dir;

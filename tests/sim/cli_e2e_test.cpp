@@ -9,6 +9,7 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::FilledProject;
 using testing::InterruptOrna;
 using testing::ReadText;
@@ -17,8 +18,6 @@ using testing::SampleProject;
 using testing::SaveAs;
 using testing::ScratchFolder;
 using testing::Sim;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
   for (ModuleKind kind : {ORNA, VORNA}) {

@@ -29,6 +29,8 @@ inline std::string BuildDir() {
 inline std::string SimPath() { return BuildDir() + "/sim/orna-sim"; }
 inline std::string OrnaPath() { return BuildDir() + "/cli/orna"; }
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

@@ -18,14 +18,13 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
 using testing::ScratchFolder;
 using testing::Sim;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A standard module in one slot and a fast one in another, each set up its own way.
 struct Rack {

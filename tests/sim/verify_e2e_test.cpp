@@ -13,6 +13,7 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::FilledProject;
 using testing::InterruptOrna;
 using testing::ReadText;
@@ -20,8 +21,6 @@ using testing::RunOrna;
 using testing::SaveAs;
 using testing::ScratchFolder;
 using testing::Sim;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> Verify(const Sim& sim, const std::string& what, const std::string& file) {
   return {"verify", "--port", sim.device(), "--slot", "12", "--what", what, file};
