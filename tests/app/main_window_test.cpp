@@ -124,6 +124,14 @@ class MainWindowTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
+  // A fast-module frame file holding the one group, written the way Save writes it.
+  bool SaveFastModuleFile(const fs::path& file, FrameGroup group) {
+    ProjectModel m;
+    m.moduleKind = VORNA;
+    m.groups.push_back(std::move(group));
+    m.filePath = file.string();
+    return SaveProject(m, {messages, dialogs, nullptr}, false) == 0;
+  }
   SessionOptions Options() {
     SessionOptions o;
     o.settingsPath = (dir / "Orna32.ini").string();
@@ -434,13 +442,7 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
 
 TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   const fs::path file = dir / "dropped & kept.ent";
-  {
-    ProjectModel m;
-    m.moduleKind = VORNA;
-    m.groups.push_back(testing::ShellGroup("Dropped", 1, 0));
-    m.filePath = file.string();
-    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
-  }
+  ASSERT_TRUE(SaveFastModuleFile(file, testing::ShellGroup("Dropped", 1, 0)));
   auto session = StartSession(ORNA);
   MainWindow& w = session->Window();
   EXPECT_FALSE(w.RecentMenu()->menuAction()->isEnabled());  // nothing opened yet
@@ -471,13 +473,7 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
 
 TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
   const fs::path file = dir / "given.ent";
-  {
-    ProjectModel m;
-    m.moduleKind = VORNA;
-    m.groups.push_back(testing::ShellGroup("Given", 0, 1));
-    m.filePath = file.string();
-    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
-  }
+  ASSERT_TRUE(SaveFastModuleFile(file, testing::ShellGroup("Given", 0, 1)));
   EditorSession session(Options());
   ASSERT_EQ(session.Start(file.string()), 0);  // a type dialog here would never return
   MainWindow& w = session.Window();
