@@ -33,6 +33,7 @@
 #include "app/scripted_host.h"
 #include "model/project_file.h"
 #include "support/dialog_driver.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
@@ -117,12 +118,7 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     testing::TestApp<QApplication>();
     QApplication::setQuitOnLastWindowClosed(false);
-    dir = fs::path(::testing::TempDir()) /
-          ("main_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // A fast-module frame file holding the one group, written the way Save writes it.
   bool SaveFastModuleFile(const fs::path& file, FrameGroup group) {
@@ -134,7 +130,7 @@ class MainWindowTest : public ::testing::Test {
   }
   SessionOptions Options() {
     SessionOptions o;
-    o.settingsPath = (dir / "Orna32.ini").string();
+    o.settingsPath = dir / "Orna32.ini";
     o.messages = &messages;
     o.fileDialogs = &dialogs;
     return o;
@@ -155,7 +151,7 @@ class MainWindowTest : public ::testing::Test {
     return session;
   }
 
-  fs::path dir;
+  testing::ScratchFolder dir{"main-window"};
   ScriptedMessages messages;
   ScriptedFileDialogs dialogs;
 };
@@ -432,7 +428,7 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
   QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Redo));
   EXPECT_EQ(groups->currentText(), "Line1");
 
-  dialogs.savePath = (dir / "keys.ent").string();
+  dialogs.savePath = dir / "keys.ent";
   QTest::keySequence(w.windowHandle(), w.CommandAction(CMD_SAVE_AS)->shortcut());
   EXPECT_EQ(w.windowTitle(), "Orna Editor[keys.ent]");
   EXPECT_TRUE(fs::exists(dir / "keys.ent"));
