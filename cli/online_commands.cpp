@@ -110,6 +110,37 @@ std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& tex
 
 using Terminal = TerminalPorts;
 
+// The line, the slot, the part of the image and the CPU that write, verify and read work on.
+struct TransferTarget {
+  std::string port;
+  int32_t slot = 0;
+  int32_t what = 0;
+  int16_t cpu = 0;
+
+  TransferChoice Choice() const { return TransferChoice{slot, 232, what}; }
+};
+
+// The target from the options; on a missing or wrong one, the usage error is told
+// and its exit status left in `status`.
+std::optional<TransferTarget> ParseTransferTarget(const Arguments& a, Streams io, const std::string& command,
+                                                  int& status) {
+  auto port = ParsePort(a.Get("port"));
+  auto slot = ParseSlot(a.Get("slot"));
+  auto what = ParseWhat(a.Get("what"));
+  auto cpu = ParseCpu(a.Get("cpu"));
+  if (!port)
+    status = UsageError(a, io, command + " needs --port");
+  else if (!slot)
+    status = UsageError(a, io, command + " needs --slot 0..55");
+  else if (!what)
+    status = UsageError(a, io, command + " needs --what params|frames|all");
+  else if (!cpu)
+    status = UsageError(a, io, "--cpu is single, a or b");
+  else
+    return TransferTarget{*port, *slot, *what, *cpu};
+  return std::nullopt;
+}
+
 void PrepareLine(bool trace) {
   InstallPortChannels();
   EnableLinkTrace(trace);
@@ -154,25 +185,26 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   return status;
 }
 
+// Opens the frame file that goes to the module or is compared with it. A damaged
+// parameter block opens with the defaults, which are not the file's: that counts as failed.
+bool OpenWholeFrameFile(Terminal& t, ProjectModel& model, const std::string& file) {
+  t.messages.SetSubject(file);
+  const bool opened = OpenProjectFile(model, t.messages, nullptr, file) == 0 && !model.modified;
+  t.messages.SetSubject("");
+  return opened;
+}
+
 int WriteCommand(const Arguments& a, Streams io) {
-  auto port = ParsePort(a.Get("port"));
-  auto slot = ParseSlot(a.Get("slot"));
-  auto what = ParseWhat(a.Get("what"));
-  auto cpu = ParseCpu(a.Get("cpu"));
-  if (!port) return UsageError(a, io, "write needs --port");
-  if (!slot) return UsageError(a, io, "write needs --slot 0..55");
-  if (!what) return UsageError(a, io, "write needs --what params|frames|all");
-  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  int usage = kUsage;
+  const std::optional<TransferTarget> target = ParseTransferTarget(a, io, "write", usage);
+  if (!target) return usage;
   if (a.Positionals().size() != 1) return UsageError(a, io, "write needs one frame file");
   PrepareLine(a.Flag("trace"));
   Terminal t(io, a.Quiet());
   ProjectModel model;
-  t.messages.SetSubject(a.Positionals()[0]);
-  // A damaged parameter block opens with the defaults: they never go to a module as the file's.
-  if (OpenProjectFile(model, t.messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kFailed;
-  t.messages.SetSubject("");
-  return Connected(t, *port, *cpu, [&] {
-    int r = PressWrite(model, TransferChoice{*slot, 232, *what}, t.ctx);
+  if (!OpenWholeFrameFile(t, model, a.Positionals()[0])) return kFailed;
+  return Connected(t, target->port, target->cpu, [&] {
+    int r = PressWrite(model, target->Choice(), t.ctx);
     CloseWriteDialog(model);
     return r == 0 ? kDone : kFailed;
   });
@@ -182,29 +214,21 @@ int WriteCommand(const Arguments& a, Streams io) {
 constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
 
 int VerifyCommand(const Arguments& a, Streams io) {
-  auto port = ParsePort(a.Get("port"));
-  auto slot = ParseSlot(a.Get("slot"));
-  auto what = ParseWhat(a.Get("what"));
-  auto cpu = ParseCpu(a.Get("cpu"));
-  if (!port) return UsageError(a, io, "verify needs --port");
-  if (!slot) return UsageError(a, io, "verify needs --slot 0..55");
-  if (!what) return UsageError(a, io, "verify needs --what params|frames|all");
-  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
+  int usage = kUsage;
+  const std::optional<TransferTarget> target = ParseTransferTarget(a, io, "verify", usage);
+  if (!target) return usage;
   if (a.Positionals().size() != 1) return UsageError(a, io, "verify needs one frame file");
   const std::string& file = a.Positionals()[0];
   PrepareLine(a.Flag("trace"));
   Terminal t(io, a.Quiet());
   ProjectModel model;
-  t.messages.SetSubject(file);
-  // A damaged parameter block opens with the defaults: those are not the file's to compare.
-  if (OpenProjectFile(model, t.messages, nullptr, file) != 0 || model.modified) {
+  if (!OpenWholeFrameFile(t, model, file)) {
     io.err << "orna verify: " << file << ": not compared\n";
     return kTrouble;
   }
-  t.messages.SetSubject("");
   std::optional<std::vector<Difference>> differences;
-  int status = Connected(t, *port, *cpu, [&] {
-    differences = PressVerify(model, TransferChoice{*slot, 232, *what}, t.ctx);
+  int status = Connected(t, target->port, target->cpu, [&] {
+    differences = PressVerify(model, target->Choice(), t.ctx);
     return differences ? kDone : kFailed;
   });
   if (status == kCancelled) return kCancelled;
@@ -220,16 +244,11 @@ class NoFileDialogs final : public FileDialogs {
 };
 
 int ReadCommand(const Arguments& a, Streams io) {
-  auto port = ParsePort(a.Get("port"));
-  auto slot = ParseSlot(a.Get("slot"));
-  auto what = ParseWhat(a.Get("what"));
-  auto cpu = ParseCpu(a.Get("cpu"));
+  int usage = kUsage;
+  const std::optional<TransferTarget> target = ParseTransferTarget(a, io, "read", usage);
+  if (!target) return usage;
   auto kind = a.Get("kind");
   auto output = a.Get("output");
-  if (!port) return UsageError(a, io, "read needs --port");
-  if (!slot) return UsageError(a, io, "read needs --slot 0..55");
-  if (!what) return UsageError(a, io, "read needs --what params|frames|all");
-  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
   if (kind && *kind != "orna" && *kind != "vorna") return UsageError(a, io, "--kind is orna or vorna");
   if (!output || output->empty() || !a.Positionals().empty()) return UsageError(a, io, "read needs -o FILE.ent");
   // A file that cannot be written is told before the line is used, not after the read.
@@ -245,9 +264,8 @@ int ReadCommand(const Arguments& a, Streams io) {
     model.moduleKind = *kind == "vorna" ? VORNA : ORNA;
   else
     options.kindFromBlock = true;
-  int status = Connected(t, *port, *cpu, [&] {
-    return PressRead(model, TransferChoice{*slot, 232, *what}, t.ctx, options) == 0 ? kDone : kFailed;
-  });
+  int status = Connected(t, target->port, target->cpu,
+                         [&] { return PressRead(model, target->Choice(), t.ctx, options) == 0 ? kDone : kFailed; });
   // The file is written only for a read that went through, so a failure never
   // leaves a half project in it.
   if (status != kDone) return status;
@@ -447,13 +465,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
 // The serial port's notifiers need an application object.
 template <int (*Work)(const Arguments&, Streams)>
 int WithApplication(const Arguments& a, Streams io) {
-  std::unique_ptr<QCoreApplication> app;
-  static int argc = 1;
-  static char name[] = "orna";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
-  PreferPromptWakeUps();
-  return Work(a, io);
+  return online_cli::WithCoreApplication(Work, a, io);
 }
 
 }  // namespace

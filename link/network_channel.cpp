@@ -1,11 +1,9 @@
 #include "link/network_channel.h"
 
-#include <poll.h>
-
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -154,9 +152,9 @@ class NetworkChannel final : public CommChannel {
       // A write's wait or a status query may have taken bytes in already: the
       // descriptor then says nothing of them.
       if (socket_.bytesAvailable() == 0 && socket_.state() == QAbstractSocket::ConnectedState) {
-        Readable r = WaitReadable(deadline);
-        if (r == Readable::WOKEN) return WaitResult::WOKEN;
-        if (r == Readable::TIMED_OUT) return WaitResult::TIMED_OUT;
+        HandleWait r = WaitReadable(deadline);
+        if (r == HandleWait::WOKEN) return WaitResult::WOKEN;
+        if (r == HandleWait::TIMED_OUT) return WaitResult::TIMED_OUT;
         socket_.waitForReadyRead(0);
       }
       Take();
@@ -202,26 +200,8 @@ class NetworkChannel final : public CommChannel {
     }
   }
 
-  enum class Readable { YES, WOKEN, TIMED_OUT };
-
-  // Blocks in poll until the socket has something (bytes, or the server gone), the
-  // waker is notified or the deadline passes.
-  Readable WaitReadable(const QDeadlineTimer& deadline) {
-    pollfd p[2] = {{int(socket_.socketDescriptor()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
-    for (;;) {
-      int r = ::poll(p, 2, int(deadline.remainingTime()));
-      if (r < 0 && errno == EINTR) {
-        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
-        if (waker_ && waker_->Notified()) return Readable::WOKEN;
-        continue;
-      }
-      if (r <= 0) return Readable::TIMED_OUT;
-      if (p[1].revents & POLLIN) {
-        waker_->Consume();
-        return Readable::WOKEN;
-      }
-      return Readable::YES;
-    }
+  HandleWait WaitReadable(const QDeadlineTimer& deadline) {
+    return WaitHandleOrWaker(int(socket_.socketDescriptor()), waker_, deadline.deadline<std::chrono::steady_clock>());
   }
 
   // Sets the server's line and waits until it has confirmed every setting.
@@ -244,7 +224,7 @@ class NetworkChannel final : public CommChannel {
         return false;
       }
       if (socket_.bytesAvailable() == 0) {
-        if (WaitReadable(deadline) == Readable::WOKEN) {
+        if (WaitReadable(deadline) == HandleWait::WOKEN) {
           openError_ = where_ + ": the connection was cancelled while the line was being set";
           return false;
         }

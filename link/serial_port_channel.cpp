@@ -1,15 +1,14 @@
 #include "link/serial_port_channel.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QSerialPort>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "common/printable_bytes.h"
@@ -156,26 +155,20 @@ class SerialPortChannel final : public CommChannel {
     if (!port_.isOpen() || lost_) return WaitResult::LINE_LOST;
     // A status query may already have taken the bytes in.
     if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
-    pollfd p[2] = {{int(port_.handle()), POLLIN, 0}, {waker_ ? waker_->Fd() : -1, POLLIN, 0}};
-    QDeadlineTimer deadline(ms < 0 ? 0 : ms);
-    for (;;) {
-      int r = ::poll(p, 2, int(deadline.remainingTime()));
-      if (r < 0 && errno == EINTR) {
-        // A signal (Ctrl-C) that notified the waker ends the wait; any other is ignored.
-        if (waker_ && waker_->Notified()) return WaitResult::WOKEN;
-        continue;
-      }
-      if (r <= 0) return WaitResult::TIMED_OUT;
-      if (p[1].revents & POLLIN) {
-        waker_->Consume();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    switch (WaitHandleOrWaker(int(port_.handle()), waker_, deadline)) {
+      case HandleWait::WOKEN:
         return WaitResult::WOKEN;
-      }
-      // Readable, or hung up with perhaps some bytes left: a terminal says neither
-      // without cause, so nothing to take means the device is gone.
-      Take();
-      if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
-      return MarkLost();
+      case HandleWait::TIMED_OUT:
+        return WaitResult::TIMED_OUT;
+      case HandleWait::READABLE:
+        break;
     }
+    // Readable, or hung up with perhaps some bytes left: a terminal says neither
+    // without cause, so nothing to take means the device is gone.
+    Take();
+    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+    return MarkLost();
   }
 
   std::string OpenError() const override { return openError_; }

@@ -2,8 +2,11 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
 
 namespace orna {
 
@@ -47,6 +50,33 @@ void Waker::Consume() {
 void Waker::Reset() {
   notified_.store(false, std::memory_order_release);
   Consume();
+}
+
+namespace {
+
+// What poll takes: the milliseconds left, rounded up so that a wait never ends early.
+int RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() <= 0 ? 0 : int(left.count());
+}
+
+}  // namespace
+
+HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline) {
+  pollfd p[2] = {{fd, POLLIN, 0}, {waker ? waker->Fd() : -1, POLLIN, 0}};
+  for (;;) {
+    int r = ::poll(p, 2, RemainingMs(deadline));
+    if (r < 0 && errno == EINTR) {
+      if (waker && waker->Notified()) return HandleWait::WOKEN;
+      continue;
+    }
+    if (r <= 0) return HandleWait::TIMED_OUT;
+    if (p[1].revents & POLLIN) {
+      waker->Consume();
+      return HandleWait::WOKEN;
+    }
+    return HandleWait::READABLE;
+  }
 }
 
 }  // namespace orna

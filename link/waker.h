@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 namespace orna {
 
@@ -27,5 +28,12 @@ class Waker {
   std::atomic<bool> notified_{false};
   int fds_[2] = {-1, -1};
 };
+
+enum class HandleWait { READABLE, WOKEN, TIMED_OUT };
+
+// Blocks in poll until `fd` has something (bytes, or the other end gone), `waker`
+// (nullptr for none) is notified or `deadline` passes. A signal that notified the
+// waker ends the wait; any other is ignored.
+HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline);
 
 }  // namespace orna

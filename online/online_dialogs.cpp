@@ -13,22 +13,11 @@
 namespace orna {
 namespace {
 
-// The ports an operation of a dialog runs with on its worker: boxes and the
-// progress window shown by the window's thread, the session's link.
-struct DialogPorts {
-  DialogPorts(MessagePort& shown, LinkState& state)
-      : messages(shown), progress(state.link), ctx{messages,   nullptr,  SteadyTicks(),
-                                                   NoEvents(), progress, &state.link} {}
-  WindowThreadMessages messages;
-  WindowThreadProgress progress;
-  OnlineContext ctx;
-};
-
 // Runs the transfer dialog; each press of its button runs `transfer` off the window's
 // thread with the dialog's choice on the connection as it is at that moment.
 void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
                        const std::function<void(const TransferChoice&, OnlineContext&)>& transfer) {
-  DialogPorts ports(messages, link);
+  WorkerPorts ports(messages, link);
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
     ports.ctx.owner = owner;
     link.link.ClearCancel();
@@ -72,7 +61,7 @@ void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages) {
 }
 
 void RunMemoryDialog(QWidget* parent, LinkState& link, MessagePort& messages) {
-  DialogPorts ports(messages, link);
+  WorkerPorts ports(messages, link);
   MemoryDialog dialog(parent, ports.ctx);
   dialog.exec();
 }

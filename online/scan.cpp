@@ -59,13 +59,7 @@ std::optional<SlotRange> ParseSlotRange(const std::string& text) {
 
 int CollectingMessages::Show(const MessageBoxRequest& box) {
   texts_.push_back(box.text);
-  switch (box.style) {
-    case BoxStyle::QUESTION_YES_NO:
-    case BoxStyle::QUESTION_YES_NO_CANCEL:
-      return BUTTON_YES;
-    default:
-      return BUTTON_OK;
-  }
+  return UnattendedAnswer(box.style);
 }
 
 ScanResult ScanSlots(OnlineContext& ctx, SlotRange range) {

@@ -24,16 +24,6 @@ std::optional<int>& ChosenForRead() {
   return slot;
 }
 
-// Boxes and the progress window shown by the window's thread, the session's link.
-struct WorkerPorts {
-  WorkerPorts(MessagePort& shown, LinkState& state)
-      : messages(shown), progress(state.link), ctx{messages,   nullptr,  SteadyTicks(),
-                                                   NoEvents(), progress, &state.link} {}
-  WindowThreadMessages messages;
-  WindowThreadProgress progress;
-  OnlineContext ctx;
-};
-
 }  // namespace
 
 ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {

@@ -88,10 +88,8 @@ TransferChoice& VerifyDialogChoice() {
 }
 
 void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages) {
-  // Boxes and the progress window of the worker are shown by the window's thread.
-  WindowThreadMessages shown(messages);
-  WindowThreadProgress progress(link.link);
-  OnlineContext ctx{shown, nullptr, SteadyTicks(), NoEvents(), progress, &link.link};
+  WorkerPorts ports(messages, link);
+  OnlineContext& ctx = ports.ctx;
 
   // The dialog of the read use, under its own name.
   TransferDialog dialog(parent, kReadCaptionId, VerifyDialogChoice(), [&](const TransferChoice& pressed, Owner owner) {

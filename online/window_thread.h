@@ -8,10 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "link/connection.h"
 #include "link/link.h"
+#include "online/context.h"
 #include "online/progress_window.h"
 #include "ports/event_pump.h"
 #include "ports/messages.h"
+#include "ports/ticks.h"
 
 namespace orna {
 
@@ -47,6 +50,17 @@ class WindowThreadProgress final : public ProgressWindow {
   Link& link_;
   QtProgressWindow window_;  // used on the window's thread only
   bool clicked_ = false;     // the window's own flag, on the window's thread
+};
+
+// The ports an operation of a dialog runs with on its worker: boxes and the
+// progress window shown by the window's thread, the session's link.
+struct WorkerPorts {
+  WorkerPorts(MessagePort& shown, LinkState& state)
+      : messages(shown), progress(state.link), ctx{messages,   nullptr,  SteadyTicks(),
+                                                   NoEvents(), progress, &state.link} {}
+  WindowThreadMessages messages;
+  WindowThreadProgress progress;
+  OnlineContext ctx;
 };
 
 }  // namespace orna

@@ -15,6 +15,16 @@ int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, B
   return port.Show(box);
 }
 
+int UnattendedAnswer(BoxStyle style) {
+  switch (style) {
+    case BoxStyle::QUESTION_YES_NO:
+    case BoxStyle::QUESTION_YES_NO_CANCEL:
+      return BUTTON_YES;
+    default:
+      return BUTTON_OK;
+  }
+}
+
 int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style) {
   MessageBoxRequest box;
   box.owner = owner;

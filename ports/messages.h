@@ -40,6 +40,10 @@ class MessagePort {
   virtual int Show(const MessageBoxRequest& box) = 0;
 };
 
+// The button of a box that nobody is there to answer: Yes to a question that has
+// it, OK to every other box.
+int UnattendedAnswer(BoxStyle style);
+
 // Loads both texts from the string table and shows them.
 int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style);
 

@@ -93,13 +93,13 @@ int RunAt(long baud) {
   std::printf("ORNA frame block of %zu bytes (%zu chunks), %s\n", block.size(), chunks,
               baud ? ("paced at " + std::to_string(baud) + " baud").c_str() : "unpaced");
 
-  testing::TempDir dir;
+  testing::ScratchFolder dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
   testing::Sim sim(dir, options);
   testing::Ser2Net server(dir, sim.device());
   // The same server without its wait for more characters before it passes bytes on.
-  testing::TempDir quickDir;
+  testing::ScratchFolder quickDir;
   testing::Ser2Net quick(quickDir, sim.device(), "38400n81", "chardelay: false");
   if (sim.device().empty() || !server.Running() || !quick.Running()) {
     std::fprintf(stderr, "bench: orna-sim or ser2net did not start\n%s", server.Output().c_str());

@@ -199,7 +199,7 @@ void Report(const char* what, const Figures& f, long baud) {
 }
 
 int RunAt(long baud, ModuleKind kind, const char* machine) {
-  testing::TempDir dir;
+  testing::ScratchFolder dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
   const std::string simTiming = dir / "timing.txt";

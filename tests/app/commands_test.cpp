@@ -3,34 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/project_fixtures.h"
-#include "app/scripted_host.h"
-#include "support/memory_profile.h"
-#include "support/scripted_file_dialogs.h"
-#include "support/scripted_messages.h"
+#include "app/shell_fixture.h"
 
 namespace orna {
 namespace {
 
 using testing::AddGroup;
-using testing::MemoryProfile;
-using testing::ScriptedFileDialogs;
-using testing::ScriptedHost;
-using testing::ScriptedMessages;
 using testing::ShellGroup;
 using Log = std::vector<std::string>;
 
-class ShellTest : public ::testing::Test {
- protected:
-  ShellTest() { host.model = &model; }
-
-  ProjectModel model;
-  ScriptedHost host;
-  ScriptedMessages messages;
-  ScriptedFileDialogs dialogs;
-  MemoryProfile profile;
-  int16_t portIndex = 0;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex}};
-};
+using ShellTest = testing::ShellFixture;
 
 TEST(Title, NamesTheFileOrNoname) {
   ProjectModel model;

@@ -10,8 +10,8 @@
 #include "app/kind_change.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
-#include "support/memory_profile.h"
-#include "support/scripted_file_dialogs.h"
+#include "app/shell_fixture.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -19,8 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AddGroup;
-using testing::MemoryProfile;
-using testing::ScriptedFileDialogs;
 using testing::ScriptedHost;
 using testing::ScriptedMessages;
 using testing::ShellGroup;
@@ -36,23 +34,13 @@ void FillMail(ProjectModel& m) {
   m.mailMessages[9] = MailMessage{};
 }
 
-class DesktopShell : public ::testing::Test {
+class DesktopShell : public testing::ShellFixture {
  protected:
-  DesktopShell() {
-    host.model = &model;
-    // Each test its own folder: ctest runs them side by side.
-    dir = fs::path(::testing::TempDir()) /
-          ("desktop_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~DesktopShell() override { fs::remove_all(dir); }
-
   // A frame file written the way Save writes it.
   std::string WriteProject(const std::string& name, const std::function<void(ProjectModel&)>& fill) {
     ProjectModel m;
     fill(m);
-    m.filePath = (dir / name).string();
+    m.filePath = dir / name;
     m.fileName = name;
     ScriptedMessages quiet;
     EXPECT_EQ(SaveProject(m, {quiet, dialogs, nullptr}, false), 0);
@@ -73,14 +61,8 @@ class DesktopShell : public ::testing::Test {
     };
   }
 
-  ProjectModel model;
-  ScriptedHost host;
-  ScriptedMessages messages;
-  ScriptedFileDialogs dialogs;
-  MemoryProfile profile;
-  int16_t portIndex = 0;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex}};
-  fs::path dir;
+  // Each test its own folder: ctest runs them side by side.
+  testing::ScratchFolder dir{"desktop-shell"};
 };
 
 TEST_F(DesktopShell, UndoAndRedoTakeBackEveryAcceptedChange) {
@@ -131,7 +113,7 @@ TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   ASSERT_EQ(shell.Start(), 0);
   AddsGroup("a");
   shell.Dispatch(ID_ADD_GROUP);
-  dialogs.savePath = (dir / "saved.ent").string();
+  dialogs.savePath = dir / "saved.ent";
   shell.Dispatch(CMD_SAVE);
   EXPECT_EQ(host.title, "Orna Editor[saved.ent]");
   AddsGroup("b");
@@ -231,7 +213,7 @@ TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion)
   otherHost.typeAnswer = ORNA;
   Shell second{other, {otherHost, messages, dialogs, profile, portIndex}};
   messages.Clear();
-  ASSERT_EQ(second.Start((dir / "missing.ent").string()), 0);
+  ASSERT_EQ(second.Start(dir / "missing.ent"), 0);
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(otherHost.log, Log{"Type 0"});
   EXPECT_EQ(other.GroupCount(), 0);
@@ -257,7 +239,7 @@ TEST_F(DesktopShell, ADroppedFileGoesThroughTheSavePrompt) {
 
 TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
   const std::string kept = WriteProject("kept.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("k", 1, 0)); });
-  const std::string gone = (dir / "gone.ent").string();
+  const std::string gone = dir / "gone.ent";
   profile.values["Recent Files/File1"] = gone;
   profile.values["Recent Files/File2"] = kept;
   host.typeAnswer = ORNA;
@@ -274,7 +256,7 @@ TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
   EXPECT_EQ(host.groups.names, std::vector<std::string>{"k"});
   EXPECT_EQ(host.title, "Orna Editor[kept.ent]");
 
-  dialogs.savePath = (dir / "copy.ent").string();
+  dialogs.savePath = dir / "copy.ent";
   shell.Dispatch(CMD_SAVE_AS);
   EXPECT_EQ(host.recent, (Log{dialogs.savePath, kept}));
   shell.Dispatch(CMD_RECENT_FILE + 5);  // no such line: nothing

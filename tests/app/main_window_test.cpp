@@ -33,6 +33,7 @@
 #include "app/scripted_host.h"
 #include "model/project_file.h"
 #include "support/dialog_driver.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 
@@ -117,16 +118,19 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     testing::TestApp<QApplication>();
     QApplication::setQuitOnLastWindowClosed(false);
-    dir = fs::path(::testing::TempDir()) /
-          ("main_window_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
+  // A fast-module frame file holding the one group, written the way Save writes it.
+  bool SaveFastModuleFile(const fs::path& file, FrameGroup group) {
+    ProjectModel m;
+    m.moduleKind = VORNA;
+    m.groups.push_back(std::move(group));
+    m.filePath = file.string();
+    return SaveProject(m, {messages, dialogs, nullptr}, false) == 0;
+  }
   SessionOptions Options() {
     SessionOptions o;
-    o.settingsPath = (dir / "Orna32.ini").string();
+    o.settingsPath = dir / "Orna32.ini";
     o.messages = &messages;
     o.fileDialogs = &dialogs;
     return o;
@@ -147,7 +151,7 @@ class MainWindowTest : public ::testing::Test {
     return session;
   }
 
-  fs::path dir;
+  testing::ScratchFolder dir{"main-window"};
   ScriptedMessages messages;
   ScriptedFileDialogs dialogs;
 };
@@ -424,7 +428,7 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
   QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Redo));
   EXPECT_EQ(groups->currentText(), "Line1");
 
-  dialogs.savePath = (dir / "keys.ent").string();
+  dialogs.savePath = dir / "keys.ent";
   QTest::keySequence(w.windowHandle(), w.CommandAction(CMD_SAVE_AS)->shortcut());
   EXPECT_EQ(w.windowTitle(), "Orna Editor[keys.ent]");
   EXPECT_TRUE(fs::exists(dir / "keys.ent"));
@@ -434,13 +438,7 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
 
 TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   const fs::path file = dir / "dropped & kept.ent";
-  {
-    ProjectModel m;
-    m.moduleKind = VORNA;
-    m.groups.push_back(testing::ShellGroup("Dropped", 1, 0));
-    m.filePath = file.string();
-    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
-  }
+  ASSERT_TRUE(SaveFastModuleFile(file, testing::ShellGroup("Dropped", 1, 0)));
   auto session = StartSession(ORNA);
   MainWindow& w = session->Window();
   EXPECT_FALSE(w.RecentMenu()->menuAction()->isEnabled());  // nothing opened yet
@@ -471,13 +469,7 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
 
 TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
   const fs::path file = dir / "given.ent";
-  {
-    ProjectModel m;
-    m.moduleKind = VORNA;
-    m.groups.push_back(testing::ShellGroup("Given", 0, 1));
-    m.filePath = file.string();
-    ASSERT_EQ(SaveProject(m, {messages, dialogs, nullptr}, false), 0);
-  }
+  ASSERT_TRUE(SaveFastModuleFile(file, testing::ShellGroup("Given", 0, 1)));
   EditorSession session(Options());
   ASSERT_EQ(session.Start(file.string()), 0);  // a type dialog here would never return
   MainWindow& w = session.Window();

@@ -12,6 +12,7 @@
 #include "cli/run_orna.h"
 #include "model/model_fixtures.h"
 #include "support/project_builders.h"
+#include "support/scratch_folder.h"
 
 namespace orna {
 namespace {
@@ -21,23 +22,15 @@ using testing::OrnaRun;
 
 class OrnaDiff : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orna_diff_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Save(const std::string& name, const ProjectModel& model) const {
     std::vector<uint8_t> bytes = testing::FileBytes(model);
-    std::ofstream((dir_ / name).string(), std::ios::binary)
+    std::ofstream(dir_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return (dir_ / name).string();
+    return dir_ / name;
   }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.string()); }
+  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"orna-diff"};
 };
 
 TEST_F(OrnaDiff, PrintsOneLinePerDifferenceAndExitsLikeDiff) {
@@ -81,13 +74,13 @@ TEST_F(OrnaDiff, PrintsOneLinePerDifferenceAndExitsLikeDiff) {
 
 TEST_F(OrnaDiff, TroubleIsStatusTwoAndNamesTheFile) {
   std::string good = Save("good.ent", testing::SmallProject(ORNA));
-  std::ofstream((dir_ / "junk.ent").string()) << "not a frame file";
+  std::ofstream(dir_ / "junk.ent") << "not a frame file";
   struct Case {
     std::vector<std::string> args;
     std::string says;
   } cases[] = {
-      {{"diff", good, (dir_ / "missing.ent").string()}, "missing.ent"},
-      {{"diff", (dir_ / "junk.ent").string(), good}, "junk.ent: not compared"},
+      {{"diff", good, dir_ / "missing.ent"}, "missing.ent"},
+      {{"diff", dir_ / "junk.ent", good}, "junk.ent: not compared"},
       {{"diff", good}, "give two frame files"},
       {{"diff", "--brief", good, good}, "unknown option --brief"},
   };

@@ -13,6 +13,7 @@
 #include "model/project_file.h"
 #include "orna_version.h"
 #include "support/project_builders.h"
+#include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
 
 namespace orna {
@@ -25,16 +26,8 @@ using testing::OrnaRun;
 
 class OrnaCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orna_cli_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.string()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -44,12 +37,12 @@ class OrnaCommand : public ::testing::Test {
   std::string Read(const std::string& name) const { return testing::Slurp(Path(name)); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"orna-cli"};
 };
 
 struct UsageCase {

@@ -13,12 +13,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::RunOrna;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
 
 // The simulator's terminal under a link in the scratch folder, named relative to
 // the working folder of the test.
-std::string RelativeLink(const TempDir& dir) { return fs::relative(dir / "plc", fs::current_path()).string(); }
+std::string RelativeLink(const ScratchFolder& dir) { return fs::relative(dir / "plc", fs::current_path()).string(); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -28,7 +28,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(OnlineOptions, ARelativePortPathAndQuietMode) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--link", dir / "plc", "--memory-size", "0x1030"});
   const std::string port = RelativeLink(dir);
   ASSERT_NE(port.find('/'), std::string::npos);
@@ -58,7 +58,7 @@ std::string JsonRow(const std::string& line) {
 }
 
 TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--memory-size", "0x1030"});
   auto text = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "1000"});
   ASSERT_EQ(text.status, 0) << text.err;
@@ -89,7 +89,7 @@ TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
 // From FE80, one page reaches FFFF: the two more asked for are cut with a message,
 // and no line is labelled past FFFF.
 TEST(OnlineOptions, ADumpStopsAtTheEndOfTheModuleMemory) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {});
   auto r = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "FE81", "--pages", "3"});
   EXPECT_EQ(r.status, 0) << r.err;

@@ -1,11 +1,8 @@
 // What `orna` does to the files it is told to write, and where it reads from:
 // every target lies in a scratch folder (FIFOs, links to the process's own
 // standard output), never a node of the machine's own /dev.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "cli/run_orna.h"
 #include "model/model_fixtures.h"
 #include "support/project_builders.h"
+#include "support/scratch_folder.h"
 
 namespace orna {
 namespace {
@@ -28,43 +26,15 @@ using testing::OrnaRun;
 class OrnaOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("orna_cli_out_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     frameFile_ = FileBytes(FullProject(VORNA));
     Write("in.ent", frameFile_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.string()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
   // `orna` with its standard input read from the file `input`.
   OrnaRun OrnaWithInput(const std::vector<std::string>& args, const std::string& input) const {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string in = Path(input), out = Path(".out"), err = Path(".err");
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::string program = testing::OrnaPath();
-    std::vector<std::string> copies = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    OrnaRun run;
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = testing::Slurp(out);
-    run.err = testing::Slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return testing::RunProgram(testing::OrnaPath(), args, dir_.path(), Path(input));
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(Path(name), std::ios::binary)
@@ -73,7 +43,7 @@ class OrnaOutput : public ::testing::Test {
   std::string Read(const std::string& name) const { return testing::Slurp(Path(name)); }
   std::string Frames() const { return std::string(frameFile_.begin(), frameFile_.end()); }
 
-  fs::path dir_;
+  testing::ScratchFolder dir_{"orna-cli-out"};
   std::vector<uint8_t> frameFile_;
 };
 

@@ -32,11 +32,14 @@ inline std::string Slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs `program` (looked up on PATH when it has no slash).
-inline OrnaRun RunProgram(std::string program, const std::vector<std::string>& args, const std::string& scratch) {
+// Runs `program` (looked up on PATH when it has no slash), its standard input read
+// from the file `input` when one is given.
+inline OrnaRun RunProgram(std::string program, const std::vector<std::string>& args, const std::string& scratch,
+                          const std::string& input = {}) {
   std::string outPath = scratch + "/.stdout", errPath = scratch + "/.stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!input.empty()) posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<char*> argv{program.data()};

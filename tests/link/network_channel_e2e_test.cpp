@@ -8,15 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/connection.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
 #include "link/telnet_codec.h"
+#include "link/wake_up_check.h"
 #include "link/waker.h"
 #include "model/image.h"
 #include "online/online_fakes.h"
@@ -24,13 +23,14 @@
 #include "online/write.h"
 #include "sim/process.h"
 #include "sim/projects.h"
+#include "support/pseudo_terminal.h"
 #include "support/qt_app.h"
 
 namespace orna {
 namespace {
 
+using testing::ScratchFolder;
 using testing::Ser2Net;
-using testing::TempDir;
 
 struct Menu : LinkMenu {
   void SetConnected(bool, std::string_view) override {}
@@ -56,11 +56,8 @@ class PtyBehindServer : public ::testing::TestWithParam<Server> {
  protected:
   void SetUp() override {
     testing::TestApp<QCoreApplication>();
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master = testing::OpenPseudoTerminal(device);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    device = ::ptsname(master);
     // The server opens the line at 9600: only the Telnet client's settings make it 38400.
     server = std::make_unique<Ser2Net>(dir, device, "9600n81");
     ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
@@ -88,7 +85,7 @@ class PtyBehindServer : public ::testing::TestWithParam<Server> {
     return ::cfgetospeed(&t);
   }
 
-  TempDir dir;
+  ScratchFolder dir;
   int master = -1;
   std::string device;
   std::unique_ptr<Ser2Net> server;
@@ -130,15 +127,7 @@ TEST_P(PtyBehindServer, AWakeUpEndsTheWaitAtOnceAndOnlyThatOne) {
   Waker waker;
   channel->AttachWaker(&waker);
   ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    waker.Notify();
-  });
-  EXPECT_EQ(channel->WaitForBytes(60000), WaitResult::WOKEN);
-  cancel.join();
-  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
-  ASSERT_EQ(::write(master, "\x06", 1), 1);
-  EXPECT_EQ(channel->WaitForBytes(3000), WaitResult::BYTES);
+  testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
 TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
@@ -181,47 +170,48 @@ TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
   EXPECT_EQ(serial, std::vector<std::string>{"/dev/ttyUSB0"});
 }
 
-TEST(NetworkChannels, ATelnetOpenOfARawServerFailsOnceTheSettingsGoUnanswered) {
-  testing::TestApp<QCoreApplication>();
-  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  TempDir dir;
-  Ser2Net server(dir, ::ptsname(master));
-  ASSERT_TRUE(server.Running()) << server.Output();
-  std::string raw = server.RawUrl();
-  auto channel = MakeNetworkChannel("rfc2217://" + raw.substr(raw.find("//") + 2));
-  // The raw server hands our offers to the line as they are, and nobody answers them.
+// A raw server in front of a pseudo-terminal: it hands a Telnet client's offers to
+// the line as they are, and nobody answers them.
+class TelnetToARawServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApp<QCoreApplication>();
+    master = testing::OpenPseudoTerminal(device);
+    ASSERT_GE(master, 0);
+    server = std::make_unique<Ser2Net>(dir, device);
+    ASSERT_TRUE(server->Running()) << server->Output();
+    const std::string raw = server->RawUrl();
+    hostPort = raw.substr(raw.find("//") + 2);
+  }
+  void TearDown() override {
+    server.reset();
+    if (master >= 0) ::close(master);
+  }
+
+  ScratchFolder dir;
+  int master = -1;
+  std::string device, hostPort;
+  std::unique_ptr<Ser2Net> server;
+};
+
+TEST_F(TelnetToARawServer, OpenFailsOnceTheSettingsGoUnanswered) {
+  auto channel = MakeNetworkChannel("rfc2217://" + hostPort);
   EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(),
-            raw.substr(raw.find("//") + 2) + ": the server did not confirm the line settings 38400 8N1");
+  EXPECT_EQ(channel->OpenError(), hostPort + ": the server did not confirm the line settings 38400 8N1");
   uint8_t offer[15] = {};
   ::fcntl(master, F_SETFL, O_NONBLOCK);  // they came seconds ago: never wait for them here
   EXPECT_EQ(::read(master, offer, sizeof offer), ssize_t(sizeof offer));
   EXPECT_EQ(std::vector<uint8_t>(offer, offer + sizeof offer), telnet::ComPortNegotiation().Start());
-  ::close(master);
 }
 
-TEST(NetworkChannels, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
-  testing::TestApp<QCoreApplication>();
-  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  TempDir dir;
-  Ser2Net server(dir, ::ptsname(master));
-  ASSERT_TRUE(server.Running()) << server.Output();
-  const std::string hostPort = server.RawUrl().substr(server.RawUrl().find("//") + 2);
-  // Nobody answers the settings on a raw server: without the Cancel this open would
-  // end in "did not confirm" seconds later.
+// Without the Cancel this open would end in "did not confirm" seconds later.
+TEST_F(TelnetToARawServer, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
   auto channel = MakeNetworkChannel("rfc2217://" + hostPort);
   Waker waker;
   channel->AttachWaker(&waker);
   waker.Notify();
   EXPECT_EQ(channel->Open(), 0);
   EXPECT_EQ(channel->OpenError(), hostPort + ": the connection was cancelled while the line was being set");
-  ::close(master);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);
@@ -253,7 +243,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     sim.reset();
   }
 
-  TempDir dir;
+  ScratchFolder dir;
   std::unique_ptr<testing::Sim> sim;
   std::unique_ptr<Ser2Net> server;
   std::unique_ptr<NetworkChannelsInstalled> channels;

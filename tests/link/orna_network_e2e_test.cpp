@@ -11,15 +11,14 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::ReadText;
 using testing::RunOrna;
+using testing::ScratchFolder;
 using testing::Ser2Net;
-using testing::TempDir;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(OrnaOnNetworkPorts, WritesAndReadsTheModuleByteForByteThroughTheServer) {
-  TempDir dir;
+  ScratchFolder dir;
   testing::Sim sim(dir, {});
   ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
   Ser2Net server(dir, sim.device());
@@ -37,7 +36,7 @@ TEST(OrnaOnNetworkPorts, WritesAndReadsTheModuleByteForByteThroughTheServer) {
 }
 
 TEST(OrnaOnNetworkPorts, ARefusedConnectionOrABadNameSaysWhich) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::string port = std::to_string(testing::FreeLoopbackPort());
   const struct {
     std::string name;

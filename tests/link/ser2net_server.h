@@ -53,7 +53,7 @@ class Ser2Net {
   // One raw and one RFC 2217 port in front of `device`, whose line the server
   // itself opens at `lineSettings` (the Telnet client then sets its own).
   // `options`: lines of the connections' options block ("chardelay: false").
-  Ser2Net(const TempDir& dir, const std::string& device, const std::string& lineSettings = "38400n81",
+  Ser2Net(const ScratchFolder& dir, const std::string& device, const std::string& lineSettings = "38400n81",
           const std::string& options = "")
       : dir_(dir), rawPort_(FreeLoopbackPort()), telnetPort_(FreeLoopbackPort()) {
     const std::string optionBlock = options.empty() ? "" : "  options:\n    " + options + "\n";
@@ -96,7 +96,7 @@ class Ser2Net {
     Stop();
   }
 
-  const TempDir& dir_;
+  const ScratchFolder& dir_;
   int rawPort_, telnetPort_;
   pid_t pid_ = -1;
 };

@@ -12,13 +12,14 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "link/link.h"
 #include "link/serial_port_channel.h"
+#include "link/wake_up_check.h"
 #include "link/waker.h"
 #include "sim/process.h"
+#include "support/pseudo_terminal.h"
 #include "support/qt_app.h"
 
 namespace orna {
@@ -32,11 +33,8 @@ class PtyTest : public ::testing::Test {
   void SetUp() override {
     // The serial port's notifiers want an application object, as in the programs.
     testing::TestApp<QCoreApplication>();
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    master = testing::OpenPseudoTerminal(device);
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    device = ::ptsname(master);
   }
   void TearDown() override {
     if (master >= 0) ::close(master);
@@ -142,27 +140,10 @@ TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
   EXPECT_EQ(channel->WaitForBytes(5000), WaitResult::LINE_LOST);
 }
 
-// A scratch folder for names of the device and for things that are not devices.
-class Scratch {
- public:
-  Scratch() {
-    char name[] = "/tmp/orna-port-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 // Two names of one device are one port: whichever opens first holds it against the
 // other, for root too (the test runs as root in CI).
 TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
-  Scratch dir;
+  testing::ScratchFolder dir{"orna-port"};
   const std::string linked = dir / "plc";
   ASSERT_EQ(::symlink(device.c_str(), linked.c_str()), 0);
   const std::pair<std::string, std::string> orders[] = {{linked, device}, {device, linked}};
@@ -179,7 +160,7 @@ TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
 }
 
 TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
-  Scratch dir;
+  testing::ScratchFolder dir{"orna-port"};
   const std::string file = dir / "notes.txt";
   {
     std::FILE* f = std::fopen(file.c_str(), "w");
@@ -198,7 +179,7 @@ TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
 // kept from everyone else; as root, `orna` runs as an ordinary user to meet that.
 TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
   ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
-  testing::TempDir dir;
+  testing::ScratchFolder dir;
   std::vector<std::string> argv = {testing::OrnaPath(), "remote", "read", "--port", device};
   if (::geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--", "env", "HOME=/nonexistent"});
   // runuser is found on the PATH: spawn it through env.
@@ -217,17 +198,7 @@ TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
   Waker waker;
   channel->AttachWaker(&waker);
   ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
-  std::thread cancel([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    waker.Notify();
-  });
-  EXPECT_EQ(channel->WaitForBytes(60000), WaitResult::WOKEN);
-  cancel.join();
-  EXPECT_TRUE(waker.Notified());
-  // The wake-up is used up: the next wait waits for bytes again.
-  EXPECT_EQ(channel->WaitForBytes(20), WaitResult::TIMED_OUT);
-  ASSERT_EQ(::write(master, "\x06", 1), 1);
-  EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
+  testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
 TEST(PortChannels, LinkOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {

@@ -12,22 +12,14 @@
 #include "model/project.h"
 #include "support/memory_profile.h"
 #include "support/scripted_messages.h"
+#include "thread_checking_messages.h"
 
 namespace orna {
 namespace {
 
 using testing::MemoryProfile;
 using testing::Simulator;
-
-// Records the boxes, and on which thread each was shown.
-class ThreadCheckingMessages final : public testing::ScriptedMessages {
- public:
-  int Show(const MessageBoxRequest& box) override {
-    offThread += QThread::currentThread() != qApp->thread();
-    return ScriptedMessages::Show(box);
-  }
-  int offThread = 0;
-};
+using testing::ThreadCheckingMessages;
 
 struct LinkCommands : ::testing::Test {
   void SetUp() override { testing::EnsureGuiApp(); }

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "app/ids.h"
 #include "app/subsystems.h"
@@ -13,20 +12,13 @@
 #include "link/serial_channel.h"
 #include "sim/projects.h"
 #include "support/memory_profile.h"
-#include "support/scripted_messages.h"
+#include "thread_checking_messages.h"
 #include "views/dialog_support.h"
 
 namespace orna {
 namespace {
 
-class ThreadCheckingMessages final : public testing::ScriptedMessages {
- public:
-  int Show(const MessageBoxRequest& box) override {
-    offThread += QThread::currentThread() != qApp->thread();
-    return ScriptedMessages::Show(box);
-  }
-  int offThread = 0;
-};
+using testing::ThreadCheckingMessages;
 
 TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   testing::EnsureGuiApp();

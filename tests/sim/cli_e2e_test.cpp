@@ -2,26 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "online/online_fakes.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::FilledProject;
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SampleProject;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
   for (ModuleKind kind : {ORNA, VORNA}) {
     SCOPED_TRACE(kind);
-    TempDir dir;
+    ScratchFolder dir;
     Sim sim(dir, {});
     ASSERT_FALSE(sim.device().empty());
     ASSERT_TRUE(SaveAs(FilledProject(kind, 3, 2), dir / "in.ent"));
@@ -37,7 +38,7 @@ TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
 }
 
 TEST(OrnaOnline, PreloadedSlotReadsBackWithTheRedundantCpu) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(VORNA), dir / "in.ent"));
   Sim sim(dir, {"--load", "4:" + (dir / "in.ent")});
   auto r = RunOrna(
@@ -67,7 +68,7 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
     { std::ofstream(dir / "out.ent") << "keep me"; }
@@ -96,7 +97,7 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--fault", c.fault});
     auto r = RunOrna(dir, {"write", "--port", sim.device(), "--slot", "1", "--what", "params", dir / "in.ent"});
@@ -107,20 +108,16 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
 }
 
 TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
   { std::ofstream(dir / "out.ent") << "keep me"; }
-  pid_t pid = testing::Spawn(
-      {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"},
-      dir / "orna.out", dir / "orna.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(3));  // connected and two chunks read
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  std::string err = ReadText(dir / "orna.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+  // Ctrl-C once it has connected and read two chunks.
+  auto r = InterruptOrna(dir, sim,
+                         {"read", "--port", sim.device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"}, 3);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
   EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
 }
@@ -138,20 +135,16 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
-    TempDir dir;
+    ScratchFolder dir;
     ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
     Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
-    pid_t pid = testing::Spawn(
-        {testing::OrnaPath(), "read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
-        dir / "orna.out", dir / "orna.err");
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(sim.AwaitRequests(c.silentRequest));
-    ::kill(pid, SIGINT);
-    EXPECT_EQ(testing::Wait(pid), 130);  // cancelled by Ctrl-C, as a shell reports it
-    std::string err = ReadText(dir / "orna.err");
-    EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-    EXPECT_FALSE(Contains(err, "Time out error")) << err;
-    EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+    auto r = InterruptOrna(dir, sim,
+                           {"read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+                           c.silentRequest);
+    EXPECT_EQ(r.status, 130);  // cancelled by Ctrl-C, as a shell reports it
+    EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
     if (*c.cancelRequest) {
       EXPECT_TRUE(Contains(sim.Log(), c.cancelRequest)) << sim.Log();
     }
@@ -161,7 +154,7 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
 
 // After the first Ctrl-C the disconnect still runs; a second one ends orna at once.
 TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
   // 1 connect, 2 first chunk (silent), 3 the cancel chunk, 4 the disconnect (silent)
   Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:silent", "--fault", "4:silent"});
@@ -181,7 +174,7 @@ TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
 
 // A reply that comes after its time-out is not taken by the disconnect for its own.
 TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
   Sim sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:slow:3400"});
   auto r = RunOrna(dir, {"read", "--port", sim.device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
@@ -192,7 +185,7 @@ TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
 }
 
 TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--memory-size", "0x11E0"});
   auto r = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "1001", "--pages", "2"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -205,7 +198,7 @@ TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
 }
 
 TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--fault", "3:remote-error:18"});
   auto w = RunOrna(dir, {"remote", "write", "--port", sim.device(), "--self", "5", "--mother", "63", "--interval",
                          "70000", "--emergency", "latch", "--media", "FX/100M/FULL"});
@@ -224,7 +217,7 @@ TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
 }
 
 TEST(OrnaOnline, UsageAndPortErrors) {
-  TempDir dir;
+  ScratchFolder dir;
   struct Case {
     std::vector<std::string> args;
     int status;

@@ -19,8 +19,8 @@
 namespace orna {
 namespace {
 
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
 
 struct Menu : LinkMenu {
   std::string label = "?";
@@ -31,7 +31,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   // The serial port's notifiers want an application object, as in the editor.
   testing::TestApp<QCoreApplication>();
   InstallSerialPortChannels();
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--baud", "115200"});
   testing::ScriptedMessages messages;
   testing::RecordingProgress progress;
@@ -76,7 +76,7 @@ TEST(LogicOverPty, RemoteParametersOverPacedLines) {
   InstallSerialPortChannels();
   for (const char* baud : {"9600", "38400", "115200"}) {
     SCOPED_TRACE(baud);
-    TempDir dir;
+    ScratchFolder dir;
     Sim sim(dir, {"--baud", baud});
     testing::ScriptedMessages messages;
     LinkState state;

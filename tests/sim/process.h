@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 extern char** environ;
 
 namespace orna::testing {
@@ -27,30 +29,14 @@ inline std::string BuildDir() {
 inline std::string SimPath() { return BuildDir() + "/sim/orna-sim"; }
 inline std::string OrnaPath() { return BuildDir() + "/cli/orna"; }
 
+inline bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
-
-// A scratch folder, removed with what it holds.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/orna-e2e-XXXXXX";
-    path_ = ::mkdtemp(name);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Spawns a program with stdout and stderr going to files.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::string& out, const std::string& err) {
@@ -77,7 +63,7 @@ inline int Wait(pid_t pid) {
 // orna-sim on its own pseudo-terminal for the life of the object.
 class Sim {
  public:
-  Sim(const TempDir& dir, std::vector<std::string> options) : out_(dir / "sim.out"), err_(dir / "sim.err") {
+  Sim(const ScratchFolder& dir, std::vector<std::string> options) : out_(dir / "sim.out"), err_(dir / "sim.err") {
     std::vector<std::string> argv{SimPath(), "--verbose"};
     argv.insert(argv.end(), options.begin(), options.end());
     pid_ = Spawn(argv, out_, err_);
@@ -119,7 +105,7 @@ struct Run {
 };
 
 // Runs orna with the arguments and waits for it.
-inline Run RunOrna(const TempDir& dir, const std::vector<std::string>& args) {
+inline Run RunOrna(const ScratchFolder& dir, const std::vector<std::string>& args) {
   std::vector<std::string> argv{OrnaPath()};
   argv.insert(argv.end(), args.begin(), args.end());
   Run r;

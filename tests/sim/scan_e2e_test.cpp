@@ -10,6 +10,7 @@
 #include "link/serial_port_channel.h"
 #include "online/online_fakes.h"
 #include "online/scan.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 #include "support/qt_app.h"
@@ -17,17 +18,17 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A standard module in one slot and a fast one in another, each set up its own way.
 struct Rack {
-  explicit Rack(const TempDir& dir) : orna(dir / "orna.ent"), vorna(dir / "vorna.ent") {
+  explicit Rack(const ScratchFolder& dir) : orna(dir / "orna.ent"), vorna(dir / "vorna.ent") {
     ProjectModel standard = testing::FilledProject(ORNA, 1, 1);
     BasicParams& s = standard.basicParams;
     std::copy_n((const uint8_t[]){10, 1, 2, 3}, 4, s.ipAddress);
@@ -49,7 +50,7 @@ struct Rack {
 };
 
 TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   Sim sim(dir, rack.Loads());
@@ -82,7 +83,7 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
 }
 
 TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
-  TempDir dir;
+  ScratchFolder dir;
   const std::vector<std::vector<std::string>> cases = {
       {"scan"},
       {"scan", "--port", "/nowhere", "--slots", "56"},
@@ -127,7 +128,7 @@ struct ScanRig {
 // A slot that stays silent, or whose block comes back damaged, is listed as empty
 // with the reason its read gave; the scan goes on and shows no box.
 TEST(SlotScan, UnansweredAndDamagedSlotsAreEmptyWithTheirReason) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   std::vector<std::string> options = rack.Loads();
@@ -154,7 +155,7 @@ TEST(SlotScan, UnansweredAndDamagedSlotsAreEmptyWithTheirReason) {
 }
 
 TEST(SlotScan, CancelKeepsTheSlotsDone) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   Sim sim(dir, rack.Loads());
@@ -171,28 +172,24 @@ TEST(SlotScan, CancelKeepsTheSlotsDone) {
 }
 
 TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
-  TempDir dir;
+  ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   std::vector<std::string> options = rack.Loads();
   options.insert(options.end(), {"--baud", "9600"});
   Sim sim(dir, options);
-  pid_t pid = testing::Spawn({testing::OrnaPath(), "scan", "--port", sim.device()}, dir / "scan.out", dir / "scan.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(6));
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  const std::string err = ReadText(dir / "scan.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
-  EXPECT_EQ(ReadText(dir / "scan.out"), "") << "a scan cut short lists nothing";
+  auto r = InterruptOrna(dir, sim, {"scan", "--port", sim.device()}, 6);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  EXPECT_EQ(r.out, "") << "a scan cut short lists nothing";
   EXPECT_FALSE(Contains(sim.Log(), "<02>z43711")) << "it stopped long before the last slot";
 }
 
 // The watch prints the whole dump once, then only the lines that changed: here the
 // simulator's counter byte at 1005 goes up with each read.
 TEST(OrnaMemory, WatchPrintsTheChangedLinesUntilCtrlC) {
-  TempDir dir;
+  ScratchFolder dir;
   Sim sim(dir, {"--memory-counter", "0x1005"});
   pid_t pid = testing::Spawn(
       {testing::OrnaPath(), "memory", "--port", sim.device(), "--slot", "3", "--address", "1000", "--watch", "1"},

@@ -6,20 +6,21 @@
 #include <fstream>
 
 #include "online/online_fakes.h"
+#include "sim/ctrl_c.h"
 #include "sim/process.h"
 #include "sim/projects.h"
 
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::FilledProject;
+using testing::InterruptOrna;
 using testing::ReadText;
 using testing::RunOrna;
 using testing::SaveAs;
+using testing::ScratchFolder;
 using testing::Sim;
-using testing::TempDir;
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> Verify(const Sim& sim, const std::string& what, const std::string& file) {
   return {"verify", "--port", sim.device(), "--slot", "12", "--what", what, file};
@@ -30,7 +31,7 @@ std::vector<std::string> Verify(const Sim& sim, const std::string& what, const s
 TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
   for (ModuleKind kind : {ORNA, VORNA}) {
     SCOPED_TRACE(kind);
-    TempDir dir;
+    ScratchFolder dir;
     Sim sim(dir, {});
     ASSERT_FALSE(sim.device().empty());
     ProjectModel project = FilledProject(kind, 3, 2);
@@ -73,7 +74,7 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
 }
 
 TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 1, 1), dir / "in.ent"));
   { std::ofstream(dir / "notes.ent") << "not a frame file"; }
   Sim sim(dir, {"--load", "12:" + (dir / "in.ent"), "--fault", "3:nak:2"});
@@ -102,21 +103,17 @@ TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
 }
 
 TEST(OrnaVerify, CtrlCCancelsAndStillDisconnects) {
-  TempDir dir;
+  ScratchFolder dir;
   ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
   Sim sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
-  pid_t pid = testing::Spawn(
-      {testing::OrnaPath(), "verify", "--port", sim.device(), "--slot", "0", "--what", "frames", dir / "in.ent"},
-      dir / "orna.out", dir / "orna.err");
-  ASSERT_GT(pid, 0);
-  ASSERT_TRUE(sim.AwaitRequests(3));  // connected and two chunks read
-  ::kill(pid, SIGINT);
-  EXPECT_EQ(testing::Wait(pid), 130);
-  std::string err = ReadText(dir / "orna.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
-  EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+  // Ctrl-C once it has connected and read two chunks.
+  auto r =
+      InterruptOrna(dir, sim, {"verify", "--port", sim.device(), "--slot", "0", "--what", "frames", dir / "in.ent"}, 3);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
-  EXPECT_EQ(ReadText(dir / "orna.out"), "");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -23,13 +23,7 @@ class ScriptedMessages : public MessagePort {
       answers.pop_front();
       return a;
     }
-    switch (box.style) {
-      case BoxStyle::QUESTION_YES_NO:
-      case BoxStyle::QUESTION_YES_NO_CANCEL:
-        return BUTTON_YES;
-      default:
-        return BUTTON_OK;
-    }
+    return UnattendedAnswer(box.style);
   }
 
   // The texts of the boxes shown so far, in order.

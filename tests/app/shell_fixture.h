@@ -1,0 +1,28 @@
+// A Shell on scripted ports, as the window holds it: the host plays the window,
+// the boxes and file dialogs answer from their scripts, settings stay in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/commands.h"
+#include "app/scripted_host.h"
+#include "support/memory_profile.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+
+namespace orna::testing {
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  ShellFixture() { host.model = &model; }
+
+  ProjectModel model;
+  ScriptedHost host;
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  MemoryProfile profile;
+  int16_t portIndex = 0;
+  Shell shell{model, {host, messages, dialogs, profile, portIndex}};
+};
+
+}  // namespace orna::testing
