@@ -52,6 +52,7 @@ void Waker::Reset() {
   Consume();
 }
 
+#ifndef _WIN32
 namespace {
 
 // What poll takes: the milliseconds left, rounded up so that a wait never ends early.
@@ -78,5 +79,7 @@ HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::ti
     return HandleWait::READABLE;
   }
 }
+
+#endif
 
 }  // namespace orna

@@ -29,11 +29,13 @@ class Waker {
   int fds_[2] = {-1, -1};
 };
 
+#ifndef _WIN32
 enum class HandleWait { READABLE, WOKEN, TIMED_OUT };
 
 // Blocks in poll until `fd` has something (bytes, or the other end gone), `waker`
 // (nullptr for none) is notified or `deadline` passes. A signal that notified the
 // waker ends the wait; any other is ignored.
 HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline);
+#endif
 
 }  // namespace orna

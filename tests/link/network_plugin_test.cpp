@@ -18,8 +18,8 @@ namespace orna {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchFolder;
 using testing::Ser2Net;
-using testing::TempDir;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -37,14 +37,14 @@ std::string Output(const std::string& command) {
 }
 
 // A copy of the built `orna` at dir/bin/orna, with nothing beside it yet.
-std::string CopiedOrna(const TempDir& dir) {
+std::string CopiedOrna(const ScratchFolder& dir) {
   fs::create_directories(dir / "bin");
   const std::string program = dir / "bin/orna";
   fs::copy_file(testing::OrnaPath(), program);
   return program;
 }
 
-testing::Run RunProgram(const TempDir& dir, const std::string& program, const std::vector<std::string>& args) {
+testing::Run RunProgram(const ScratchFolder& dir, const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   testing::Run r;
@@ -80,7 +80,7 @@ TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout);
-    TempDir dir;
+    ScratchFolder dir;
     const std::string orna = CopiedOrna(dir);
     if (!c.plugin.empty()) {
       fs::create_directories(fs::path(dir / c.plugin).parent_path());
@@ -97,7 +97,7 @@ TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
 }
 
 TEST(NetworkPlugin, ASerialPortNeedsNoPlugin) {
-  TempDir dir;
+  ScratchFolder dir;
   testing::Sim sim(dir, {});
   ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
   auto r = RunProgram(dir, CopiedOrna(dir), {"memory", "--port", sim.device(), "--slot", "1", "--address", "0"});
@@ -107,7 +107,7 @@ TEST(NetworkPlugin, ASerialPortNeedsNoPlugin) {
 // The plugin carries its own copy of the link code: its bytes must still reach
 // the program's trace, and only when the trace is asked for.
 TEST(NetworkPlugin, TheNetworkBytesGoToTheProgramsTrace) {
-  TempDir dir;
+  ScratchFolder dir;
   testing::Sim sim(dir, {});
   ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
   Ser2Net server(dir, sim.device());
