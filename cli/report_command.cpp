@@ -8,6 +8,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "common/companion_path.h"
 #include "model/file_io.h"
 
 namespace orna::cli {
@@ -16,14 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Beside `orna` in the build folder; under libexec once installed.
-fs::path ReportProgram() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  fs::path dir = ec ? fs::path() : self.parent_path();
-  fs::path beside = dir / "orna-report";
-  if (fs::exists(beside, ec)) return beside;
-  return dir / ORNA_REPORT_FROM_BIN / "orna-report";
-}
+fs::path ReportProgram() { return CompanionPath("orna-report", ORNA_REPORT_FROM_BIN); }
 
 int RunReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;

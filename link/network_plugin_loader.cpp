@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "common/companion_path.h"
 #include "link/network_address.h"
 #include "link/network_plugin.h"
 
@@ -17,14 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Beside `orna` in the build folder; under libexec, beside orna-report, once installed.
-fs::path PluginPath() {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  fs::path dir = ec ? fs::path() : self.parent_path();
-  fs::path beside = dir / kNetworkPluginFile;
-  if (fs::exists(beside, ec)) return beside;
-  return (dir / ORNA_NETWORK_PLUGIN_FROM_BIN / kNetworkPluginFile).lexically_normal();
-}
+fs::path PluginPath() { return CompanionPath(kNetworkPluginFile, ORNA_NETWORK_PLUGIN_FROM_BIN); }
 
 std::string LoadError(const char* what) {
   const char* error = ::dlerror();
