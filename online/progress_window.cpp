@@ -1,6 +1,7 @@
 #include "online/progress_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ class ProgressDialog final : public QDialog {
     status_ = TagControl(new QLabel(this), 800);
     rate_ = TagControl(new QLabel(this), 802);
     rate_->setMinimumWidth(40);
-    auto* cancel = TagControl(new QPushButton(QStringLiteral("Cancel"), this), 803);
+    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), 803);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
       if (cancelFlag_ != nullptr) *cancelFlag_ = true;
@@ -34,7 +35,7 @@ class ProgressDialog final : public QDialog {
     });
 
     auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(new QLabel(QStringLiteral("Rate(%) : "), this));
+    rateRow->addWidget(new QLabel(QCoreApplication::translate("ProgressWindow", "Rate(%) : "), this));
     rateRow->addWidget(rate_);
     rateRow->addStretch();
     auto* buttonRow = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "online/remote_dialog.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,13 +10,14 @@
 
 #include "online/window_thread.h"
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
 
 namespace orna {
 
 RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages)
     : BusyDialog(parent), link_(link), messages_(messages) {
   TagControl(this, 1000);
-  setWindowTitle(QStringLiteral("Remote Setting"));
+  setWindowTitle(QCoreApplication::translate("RemoteDialog", "Remote Setting"));
   self_ = TagControl(new QLineEdit(this), 1001);
   mother_ = TagControl(new QLineEdit(this), 1002);
   interval_ = TagControl(new QLineEdit(this), 1003);
@@ -25,15 +27,15 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   for (int i = 0; i < kMediaChoices; ++i) media_->addItem(FromRecordText(MediaText(i)));
 
   auto* fields = new QFormLayout;
-  fields->addRow(QStringLiteral("Self Station"), self_);
-  fields->addRow(QStringLiteral("Mother Station"), mother_);
-  fields->addRow(QStringLiteral("Tx Interval (msec)"), interval_);
-  fields->addRow(QStringLiteral("Emergency Data"), emergency_);
-  fields->addRow(QStringLiteral("Media"), media_);
+  AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Self Station"), self_);
+  AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Mother Station"), mother_);
+  AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Tx Interval (msec)"), interval_);
+  AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Emergency Data"), emergency_);
+  AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Media"), media_);
 
-  auto* read = TagControl(new QPushButton(QStringLiteral("Read"), this), 1006);
-  auto* write = TagControl(new QPushButton(QStringLiteral("Write"), this), 1007);
-  auto* close = TagControl(new QPushButton(QStringLiteral("Close"), this), 2);
+  auto* read = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Read"), this), 1006);
+  auto* write = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Write"), this), 1007);
+  auto* close = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Close"), this), 2);
   read->setAutoDefault(false);
   write->setAutoDefault(false);
   close->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "common/c_format.h"
 #include "res/strings.h"
 #include "views/dialog_support.h"
+#include "views/field_labels.h"
 
 namespace orna {
 
@@ -24,13 +26,13 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   slots_ = TagControl(new QComboBox(this), 301);
   for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
   auto* slotRow = new QHBoxLayout;
-  slotRow->addWidget(new QLabel(QStringLiteral("Slot No. : "), this));
+  slotRow->addWidget(LabelFor(slots_, QCoreApplication::translate("TransferDialog", "Slot No. : "), this));
   slotRow->addWidget(slots_, 1);
 
   // The port type is fixed to RS-232C; the box only shows that there is a choice.
-  auto* type = TagControl(new QGroupBox(QStringLiteral("Type"), this), 314);
-  auto* rs232 = TagControl(new QRadioButton(QStringLiteral("RS 232C"), type), 302);
-  auto* rs422 = TagControl(new QRadioButton(QStringLiteral("RS 422"), type), 303);
+  auto* type = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Type"), this), 314);
+  auto* rs232 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 232C"), type), 302);
+  auto* rs422 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 422"), type), 303);
   auto* typeLayout = new QVBoxLayout(type);
   typeLayout->addWidget(rs232);
   typeLayout->addWidget(rs422);
@@ -38,13 +40,15 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   rs232->setEnabled(false);
   rs422->setEnabled(false);
 
-  auto* option = TagControl(new QGroupBox(QStringLiteral("Option"), this), 103);
+  auto* option = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Option"), this), 103);
   options_ = new QButtonGroup(this);
   auto* optionLayout = new QVBoxLayout(option);
-  const std::pair<int, const char*> optionButtons[] = {{305, "Basic Parameters"}, {306, "Frames"}, {307, "All"}};
+  const std::pair<int, const char*> optionButtons[] = {{305, QT_TRANSLATE_NOOP("TransferDialog", "Basic Parameters")},
+                                                       {306, QT_TRANSLATE_NOOP("TransferDialog", "Frames")},
+                                                       {307, QT_TRANSLATE_NOOP("TransferDialog", "All")}};
   int value = OPTION_PARAMS;
   for (const auto& [id, text] : optionButtons) {
-    auto* button = TagControl(new QRadioButton(QString::fromLatin1(text), option), id);
+    auto* button = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", text), option), id);
     options_->addButton(button, value++);
     optionLayout->addWidget(button);
   }
@@ -56,7 +60,7 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   boxes->addWidget(option);
 
   start_ = TagControl(new QPushButton(caption, this), 311);
-  cancel_ = TagControl(new QPushButton(QStringLiteral("Cancel"), this), 312);
+  cancel_ = TagControl(new QPushButton(QCoreApplication::translate("TransferDialog", "Cancel"), this), 312);
   start_->setDefault(true);
   connect(start_, &QPushButton::clicked, this, &TransferDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &TransferDialog::reject);
