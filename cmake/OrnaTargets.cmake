@@ -43,7 +43,14 @@ function(orna_test name)
     list(APPEND ARG_LABELS linux-only)
   endif()
   list(GET ARG_LABELS 0 first_label)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # A cross-built test lists its cases under the emulator: at test time, not while
+  # the build links many of them at once (the first one makes wine's prefix, and
+  # the rest would wait on it past any time-out).
+  set(discovery_mode POST_BUILD)
+  if(CMAKE_CROSSCOMPILING)
+    set(discovery_mode PRE_TEST)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE ${discovery_mode}
     PROPERTIES LABELS "${first_label}" ENVIRONMENT "ORNA_BUILD_DIR=${PROJECT_BINARY_DIR}" ${qt_env} TIMEOUT 120)
   list(LENGTH ARG_LABELS label_count)
   if(label_count GREATER 1)
