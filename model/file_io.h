@@ -45,12 +45,6 @@ bool CheckOutputTarget(const std::string& path, std::string& reason);
 bool WriteOutputFile(const std::string& path, std::initializer_list<std::span<const uint8_t>> parts,
                      std::string& reason, OutputMode mode = OutputMode::KEEP);
 
-// The older name of WriteOutputFile with the permissions kept.
-inline bool ReplaceFileAtomically(const std::string& path, std::initializer_list<std::span<const uint8_t>> parts,
-                                  std::string& reason) {
-  return WriteOutputFile(path, parts, reason);
-}
-
 // Whether a folder entry is one of the new files the output routine writes
 // before its rename (so left behind only by a crash once nobody holds it).
 bool IsOutputTempName(std::string_view name);

@@ -92,7 +92,7 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
   std::string reason;
-  if (!ReplaceFileAtomically(path, {model.paraImage, model.frameImage}, reason)) {
+  if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason)) {
     ShowMessageText(ui.messages, ui.owner, FormatC(kSaveFailedText, {path, reason}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
     return -1;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/profile_file.h"
+#include "app/profile_file_fixture.h"
 #include "app/settings.h"
 #include "support/memory_profile.h"
 #include "support/scripted_file_dialogs.h"
@@ -22,26 +23,7 @@ using testing::MemoryProfile;
 using testing::ScriptedFileDialogs;
 using testing::ScriptedMessages;
 
-class ProfileFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir;
-};
+using testing::ProfileFileTest;
 
 // The settings file may be a link into a dotfiles folder, private, or locked
 // against changes: writing keeps each as it was.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/profile_file.h"
+#include "app/profile_file_fixture.h"
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
 #include "common/utf8_path.h"
@@ -125,26 +126,7 @@ TEST(ProfileText, FirstOfDuplicateKeysAndSectionsCounts) {
   EXPECT_EQ(p.Text(), "[PORT]\nComPort=5\nComPort=2\n[PORT]\nComPort=3\nOnlyHere=x\n");
 }
 
-class ProfileFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir, fs::perms::owner_all, ec);
-    fs::remove_all(dir, ec);
-  }
-  std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  fs::path dir;
-};
+using testing::ProfileFileTest;
 
 TEST_F(ProfileFileTest, MissingFileGivesTheFallbackAndWritingCreatesIt) {
   ProfileFile profile((dir / "sub" / "Orna32.ini").string());
