@@ -1,14 +1,12 @@
 #include "cli/report_command.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
 
 #include "common/companion_path.h"
+#include "common/run_instead.h"
+#include "common/utf8_path.h"
 #include "model/file_io.h"
 
 namespace orna::cli {
@@ -17,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Beside `orna` in the build folder; under libexec once installed.
-fs::path ReportProgram() { return CompanionPath("orna-report", ORNA_REPORT_FROM_BIN); }
+fs::path ReportProgram() { return CompanionPath(ORNA_REPORT_FILE, ORNA_REPORT_FROM_BIN); }
 
 int RunReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
@@ -31,14 +29,13 @@ int RunReport(const Arguments& a, CommandIo io) {
   std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};
   if (a.Quiet()) words.push_back("--quiet");
   words.insert(words.end(), {"--", a.Positionals()[0]});
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   io.out.flush();
   io.err.flush();
   fs::path program = ReportProgram();
-  ::execv(program.c_str(), argv.data());
-  io.err << "orna report: cannot run " << program.string() << ": " << std::strerror(errno) << "\n";
+  std::string why;
+  const int ran = RunInstead(program, words, why);
+  if (ran >= 0) return ran;
+  io.err << "orna report: cannot run " << Utf8FromPath(program) << ": " << why << "\n";
   return kExitFailed;
 }
 

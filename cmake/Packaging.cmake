@@ -2,6 +2,11 @@
 # device simulator as their folders install them, with their manual pages, the
 # bash completion, the desktop files and the package's own documents.
 # Included from the top-level CMakeLists.txt after every folder has been added.
+# Windows has packages of its own: a zip and an installer.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsPackaging.cmake)
+  return()
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
 if(ORNA_GUI)

@@ -201,7 +201,12 @@ class NetworkChannel final : public CommChannel {
   }
 
   HandleWait WaitReadable(const QDeadlineTimer& deadline) {
+#ifdef _WIN32
+    return WaitSocketOrWaker(uintptr_t(socket_.socketDescriptor()), waker_,
+                             deadline.deadline<std::chrono::steady_clock>());
+#else
     return WaitHandleOrWaker(int(socket_.socketDescriptor()), waker_, deadline.deadline<std::chrono::steady_clock>());
+#endif
   }
 
   // Sets the server's line and waits until it has confirmed every setting.

@@ -27,7 +27,13 @@ void Trace(std::string_view piece) {
 
 }  // namespace orna
 
-extern "C" __attribute__((visibility("default"))) orna::CommChannel* orna_network_channel_v1(
+#ifdef _WIN32
+#define ORNA_PLUGIN_ENTRY __declspec(dllexport)
+#else
+#define ORNA_PLUGIN_ENTRY __attribute__((visibility("default")))
+#endif
+
+extern "C" ORNA_PLUGIN_ENTRY orna::CommChannel* orna_network_channel_v1(
     const orna::NetworkPluginHost* host, const char* name) {
   if (!orna::programHost) orna::programHost = host;
   return orna::MakeNetworkChannel(name ? name : "").release();

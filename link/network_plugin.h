@@ -22,7 +22,11 @@ struct NetworkPluginHost {
 // together, so C++ types cross; the number changes whenever this contract does.
 using NetworkPluginEntry = CommChannel* (*)(const NetworkPluginHost* host, const char* name);
 inline constexpr char kNetworkPluginEntry[] = "orna_network_channel_v1";
+#ifdef _WIN32
+inline constexpr char kNetworkPluginFile[] = "orna-network.dll";
+#else
 inline constexpr char kNetworkPluginFile[] = "orna-network.so";
+#endif
 
 // A factory that makes the channels of network port names with the plugin, loaded
 // on the first of them, and leaves every other device to `serial`. When the plugin

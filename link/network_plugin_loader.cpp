@@ -1,7 +1,5 @@
 // The program's side of the network plugin (link/network_plugin.h): finding it,
 // loading it on the first network port, and saying why when it cannot be had.
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +7,7 @@
 #include <utility>
 
 #include "common/companion_path.h"
+#include "common/shared_library.h"
 #include "link/network_address.h"
 #include "link/network_plugin.h"
 
@@ -19,11 +18,6 @@ namespace fs = std::filesystem;
 
 // Beside `orna` in the build folder; under libexec, beside orna-report, once installed.
 fs::path PluginPath() { return CompanionPath(kNetworkPluginFile, ORNA_NETWORK_PLUGIN_FROM_BIN); }
-
-std::string LoadError(const char* what) {
-  const char* error = ::dlerror();
-  return error ? std::string(error) : std::string(what);
-}
 
 struct Plugin {
   NetworkPluginEntry entry = nullptr;
@@ -36,13 +30,11 @@ const Plugin& LoadedPlugin() {
   static const Plugin plugin = [] {
     Plugin p;
     const fs::path path = PluginPath();
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      p.error = LoadError("cannot load the plugin");
-      return p;
-    }
-    p.entry = reinterpret_cast<NetworkPluginEntry>(::dlsym(handle, kNetworkPluginEntry));
-    if (!p.entry) p.error = path.string() + ": not the network plugin of this program (" + LoadError("no entry") + ")";
+    void* handle = OpenSharedLibrary(path, p.error);
+    if (!handle) return p;
+    std::string error;
+    p.entry = reinterpret_cast<NetworkPluginEntry>(SharedLibrarySymbol(handle, kNetworkPluginEntry, error));
+    if (!p.entry) p.error = path.string() + ": not the network plugin of this program (" + error + ")";
     return p;
   }();
   return plugin;

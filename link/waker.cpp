@@ -1,10 +1,8 @@
 #include "link/waker.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-#endif
 
 #include <cerrno>
 
@@ -12,15 +10,6 @@ namespace orna {
 
 static_assert(std::atomic<bool>::is_always_lock_free, "Notify runs in a signal handler");
 
-#ifdef _WIN32
-// Windows has no pipe a wait can poll beside a port: there the flag alone tells a
-// channel's wait, which looks at it between its slices.
-Waker::Waker() = default;
-Waker::~Waker() = default;
-
-void Waker::Notify() { notified_.store(true, std::memory_order_release); }
-void Waker::Consume() {}
-#else
 Waker::Waker() {
   if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
 }
@@ -45,14 +34,12 @@ void Waker::Consume() {
   while (::read(fds_[0], sink, sizeof sink) > 0) {
   }
 }
-#endif
 
 void Waker::Reset() {
   notified_.store(false, std::memory_order_release);
   Consume();
 }
 
-#ifndef _WIN32
 namespace {
 
 // What poll takes: the milliseconds left, rounded up so that a wait never ends early.
@@ -79,7 +66,5 @@ HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::ti
     return HandleWait::READABLE;
   }
 }
-
-#endif
 
 }  // namespace orna

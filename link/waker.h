@@ -1,9 +1,10 @@
 // Ends a wait on the line from another thread or a signal handler: a flag and a
-// pipe that the channel's wait watches next to the device.
+// pipe (on Windows an event) that the channel's wait watches next to the device.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 namespace orna {
 
@@ -19,19 +20,35 @@ class Waker {
   bool Notified() const { return notified_.load(std::memory_order_acquire); }
   // Lowers the flag and empties the pipe.
   void Reset();
-  // The read end a poll can watch; -1 when the pipe could not be made (and on Windows).
+#ifdef _WIN32
+  // The manual-reset event a WaitForMultipleObjects can watch; nullptr when it could not be made.
+  void* Event() const { return event_; }
+#else
+  // The read end a poll can watch; -1 when the pipe could not be made.
   int Fd() const { return fds_[0]; }
+#endif
   // Takes the pending wake-ups out of the pipe; the flag stays as it is.
   void Consume();
 
  private:
   std::atomic<bool> notified_{false};
+#ifdef _WIN32
+  void* event_ = nullptr;
+#else
   int fds_[2] = {-1, -1};
+#endif
 };
 
-#ifndef _WIN32
 enum class HandleWait { READABLE, WOKEN, TIMED_OUT };
 
+#ifdef _WIN32
+// Blocks in WaitForMultipleObjects until the waitable `handle` (an overlapped
+// operation's event, a socket's network event) is signalled, `waker` (nullptr for
+// none) is notified or `deadline` passes.
+HandleWait WaitHandleOrWaker(void* handle, Waker* waker, std::chrono::steady_clock::time_point deadline);
+// The same for a socket: waits until it has bytes or its peer closed.
+HandleWait WaitSocketOrWaker(uintptr_t socket, Waker* waker, std::chrono::steady_clock::time_point deadline);
+#else
 // Blocks in poll until `fd` has something (bytes, or the other end gone), `waker`
 // (nullptr for none) is notified or `deadline` passes. A signal that notified the
 // waker ends the wait; any other is ignored.
