@@ -5,18 +5,28 @@
 #include <QIcon>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
 #include "app/settings.h"
+#include "common/program_arguments.h"
+#include "common/utf8_path.h"
+#include "console/message_output.h"
 #include "orna_version.h"
 
 int main(int argc, char** argv) {
+  orna::AttachToParentConsole();
+  orna::SendQtMessagesToStandardError();
   // Read before Qt starts: --help and --version need no display, and Qt must not
   // take a file name for one of its own options.
-  const orna::EditorArguments args = orna::ParseEditorArguments(argc, argv);
+  const std::vector<std::string> words = orna::ProgramArguments(argc, argv);
+  std::vector<const char*> wordArgv{argv[0]};
+  for (const std::string& w : words) wordArgv.push_back(w.c_str());
+  const orna::EditorArguments args = orna::ParseEditorArguments(int(wordArgv.size()), wordArgv.data());
   switch (args.action) {
     case orna::EditorArguments::Action::HELP:
       std::fputs(orna::EditorHelpText().c_str(), stdout);
@@ -53,7 +63,10 @@ int main(int argc, char** argv) {
   // the folder the editor was started from.
   std::error_code error;
   const std::string file =
-      args.file.empty() ? std::string() : std::filesystem::absolute(args.file, error).lexically_normal().string();
+      args.file.empty() ? std::string()
+                        : orna::Utf8FromPath(std::filesystem::absolute(orna::PathFromUtf8(args.file), error)
+                                                 .lexically_normal()
+                                                 .make_preferred());
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
   int result = app.exec();
   if (!session.Logic().SettingsWritten())

@@ -5,6 +5,8 @@
 
 #include "cli/command.h"
 #include "cli/command_table.h"
+#include "common/program_arguments.h"
+#include "console/message_output.h"
 
 // One row per command, in the order `orna --help` lists them. Each command is an
 // `extern const Command` defined in a file of its own, so adding one is a row here
@@ -38,6 +40,8 @@ const Command* const kCommands[] = {ORNA_COMMAND_ROWS(ORNA_COMMAND_ENTRY)};
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
+  orna::UseBinaryStandardStreams();
+  orna::SendQtMessagesToStandardError();
+  std::vector<std::string> words = orna::ProgramArguments(argc, argv);
   return RunCommandLine(kCommands, words, CommandIo{std::cout, std::cerr});
 }

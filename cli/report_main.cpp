@@ -6,6 +6,9 @@
 
 #include "cli/report_command.h"
 #include "cli/terminal_messages.h"
+#include "common/program_arguments.h"
+#include "common/utf8_path.h"
+#include "console/message_output.h"
 #include "model/project.h"
 #include "model/project_file.h"
 #include "print/report_pdf.h"
@@ -25,11 +28,15 @@ int WriteReport(const Arguments& a, CommandIo io) {
   messages.SetSubject(request->input);
   // Parameters that are not the file's (a damaged parameter block) are not reported as its.
   if (OpenProjectFile(model, messages, nullptr, request->input) != 0 || model.modified) return kExitFailed;
-  if (model.fileName.empty()) model.fileName = std::filesystem::path(request->input).filename().string();
+  if (model.fileName.empty()) model.fileName = Utf8FromPath(PathFromUtf8(request->input).filename());
 
+#ifndef _WIN32
+  // Without a display the offscreen platform draws; Windows' own needs none (and
+  // the offscreen one there has no fonts: a PDF without text).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   // Under --quiet, Qt's own notices about the environment stay out of the way too.
   if (a.Quiet())
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -52,5 +59,7 @@ int WriteReport(const Arguments& a, CommandIo io) {
 int main(int argc, char** argv) {
   Command report = kReportCommand;
   report.run = WriteReport;
-  return Dispatch(report, std::vector<std::string>(argv + 1, argv + argc), CommandIo{std::cout, std::cerr});
+  UseBinaryStandardStreams();
+  SendQtMessagesToStandardError();
+  return Dispatch(report, ProgramArguments(argc, argv), CommandIo{std::cout, std::cerr});
 }

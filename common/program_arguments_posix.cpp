@@ -1,0 +1,13 @@
+#include "common/program_arguments.h"
+
+namespace orna {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>();
+}
+
+void UseBinaryStandardStreams() {}
+
+void AttachToParentConsole() {}
+
+}  // namespace orna
