@@ -81,7 +81,11 @@ std::string EditorHelpText() {
          "  -h, --help              show this help and exit\n"
          "  -V, --version           show the version and exit\n"
          "      --settings=PATH     use PATH as the settings file instead of\n"
+#ifdef _WIN32
+         "                          %APPDATA%\\orna-editor\\Orna32.ini\n"
+#else
          "                          $XDG_CONFIG_HOME/orna-editor/Orna32.ini\n"
+#endif
          "      --screenshot=PNG    render the main window holding FILE into the PNG\n"
          "                          file and exit, without a display\n"
          "\n"

@@ -1,5 +1,6 @@
 #include "app/qt_ports.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -80,7 +81,8 @@ bool RunFileDialog(Owner owner, bool save, std::string& path, std::string& name)
   QFileDialog dialog(OwnerWidget(owner));
   ConfigureFileDialog(dialog, save, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  QString chosen = dialog.selectedFiles().constFirst();
+  // Qt's paths use '/' everywhere; the user sees the system's own separators.
+  QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
   path = chosen.toStdString();
   name = QFileInfo(chosen).fileName().toStdString();
   return true;

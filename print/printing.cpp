@@ -53,7 +53,7 @@ QString ChoosePdfPath(QWidget* owner, const QString& suggested) {
       QFileDialog::getSaveFileName(owner, QCoreApplication::translate("orna::PrintJob", "Save Report"), suggested,
                                    QCoreApplication::translate("orna::PrintJob", "PDF files (*.pdf)"));
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-  return path;
+  return QDir::toNativeSeparators(path);
 }
 
 int RunPrintJob(QWidget* mainWindow, const ProjectModel& model, MessagePort& messages) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -456,7 +457,9 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");  // the file's kind, no question
   EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Dropped");
   ASSERT_EQ(w.RecentMenu()->actions().size(), 1);
-  EXPECT_EQ(w.RecentMenu()->actions()[0]->text(), "&1 " + QString::fromStdString(file.string()).replace("&", "&&"));
+  // As the system writes paths: '\\' on Windows.
+  EXPECT_EQ(w.RecentMenu()->actions()[0]->text(),
+            "&1 " + QDir::toNativeSeparators(QString::fromStdString(file.string())).replace("&", "&&"));
   EXPECT_TRUE(w.RecentMenu()->menuAction()->isEnabled());
 
   // Text or a remote address is not taken.
