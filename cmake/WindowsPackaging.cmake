@@ -68,6 +68,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${windows_dir}/cpack_options.cmake)
 
 set(CPACK_NSIS_PACKAGE_NAME "Orna Editor ${PROJECT_VERSION}")
+# A 64-bit installer for 64-bit programs, into "Program Files" (not its x86 twin).
+# CPack's script has no place for the target before its first compressed data but
+# the compressor's line.
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma\n  Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "Orna Editor")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "orna-editor.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/desktop/orna-editor.ico)
