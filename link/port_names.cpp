@@ -27,6 +27,10 @@ std::string PortBindingKey(std::string_view name) {
 
 std::string ResolvePortDevice(std::string_view name, Profile* profile) {
   if (!name.empty() && name[0] == '/') return std::string(name);
+#ifdef _WIN32
+  // The device namespace names every port, COM9 and above among them.
+  if (name.size() > 4 && name.substr(0, 4) == "\\\\.\\") return std::string(name);
+#endif
   // A serial device server on the network: its channel checks the rest of the name.
   if (IsNetworkPortName(name)) return std::string(name);
   int n = ComNumber(name);

@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <chrono>
+#include <cwctype>
 #include <deque>
 #include <string>
 
@@ -46,6 +47,13 @@ std::string DescribeOpenFailure(const std::string& device, DWORD error) {
   }
 }
 
+// The port's name in the device namespace, upper case: "com5" and "\\.\COM5" are one port.
+std::wstring PortKey(const std::string& device) {
+  std::wstring key = DevicePath(device).substr(4);
+  for (wchar_t& c : key) c = wchar_t(::towupper(c));
+  return key;
+}
+
 class Win32SerialChannel final : public CommChannel {
  public:
   explicit Win32SerialChannel(std::string device) : device_(std::move(device)) {}
@@ -63,11 +71,22 @@ class Win32SerialChannel final : public CommChannel {
       openError_ = device_ + ": " + SystemErrorText(::GetLastError());
       return 0;
     }
+    // A port opens for one handle at a time, but not every serial driver keeps to
+    // that (wine's does not): a named mutex per port makes two links of this
+    // program, or two programs, one port all the same.
+    ::SetLastError(ERROR_SUCCESS);
+    HANDLE claim = ::CreateMutexW(nullptr, FALSE, (L"Local\\orna-editor-port-" + PortKey(device_)).c_str());
+    if (!claim || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+      if (claim) ::CloseHandle(claim);
+      openError_ = device_ + ": the port is held by another program";
+      return 0;
+    }
     // No sharing: the port is this link's alone while it is open.
     HANDLE port = ::CreateFileW(DevicePath(device_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
       openError_ = DescribeOpenFailure(device_, ::GetLastError());
+      ::CloseHandle(claim);
       return 0;
     }
     DCB dcb{};
@@ -75,6 +94,7 @@ class Win32SerialChannel final : public CommChannel {
     if (!::GetCommState(port, &dcb)) {
       const DWORD error = ::GetLastError();
       ::CloseHandle(port);
+      ::CloseHandle(claim);
       openError_ = device_ + ": not a serial device (" + SystemErrorText(error) + ")";
       return 0;
     }
@@ -96,6 +116,7 @@ class Win32SerialChannel final : public CommChannel {
     if (!::SetCommState(port, &dcb)) {
       const DWORD error = ::GetLastError();
       ::CloseHandle(port);
+      ::CloseHandle(claim);
       openError_ = device_ + ": cannot set 38400 8N1 (" + SystemErrorText(error) + ")";
       return 0;
     }
@@ -104,6 +125,7 @@ class Win32SerialChannel final : public CommChannel {
     ::SetCommTimeouts(port, &timeouts);
     ::PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     port_ = port;
+    claim_ = claim;
     inbox_.clear();
     pending_ = false;
     lost_ = false;
@@ -122,6 +144,8 @@ class Win32SerialChannel final : public CommChannel {
     }
     ::CloseHandle(port_);
     port_ = INVALID_HANDLE_VALUE;
+    ::CloseHandle(claim_);
+    claim_ = nullptr;
     inbox_.clear();
     return 1;
   }
@@ -234,6 +258,7 @@ class Win32SerialChannel final : public CommChannel {
 
   std::string device_;
   HANDLE port_ = INVALID_HANDLE_VALUE;
+  HANDLE claim_ = nullptr;  // the port's named mutex, held while it is open
   HANDLE readEvent_ = nullptr;
   HANDLE writeEvent_ = nullptr;
   OVERLAPPED readOv_{};

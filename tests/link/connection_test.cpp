@@ -209,6 +209,11 @@ TEST(PortNames, ResolveToDevices) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ResolvePortDevice(c.name, c.withProfile ? &profile : nullptr), c.device) << c.name;
+#ifdef _WIN32
+  // Windows' own names for a port: as they are.
+  EXPECT_EQ(ResolvePortDevice("\\\\.\\COM12", nullptr), "\\\\.\\COM12");
+  EXPECT_EQ(ResolvePortDevice("\\\\.\\", nullptr), "");
+#endif
   EXPECT_EQ(PortName(0), "COM1");
   EXPECT_EQ(PortName(7), "COM8");
   EXPECT_EQ(PortName(8), "");
