@@ -9,7 +9,7 @@
 
 #include "app/main_lists.h"
 #include "model/records.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

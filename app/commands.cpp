@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/kind_change.h"
-#include "app/settings.h"
 #include "res/strings.h"
+#include "settings/editor_settings.h"
 
 namespace orna {
 

@@ -14,9 +14,9 @@
 #include "app/recent_files.h"
 #include "model/project.h"
 #include "model/project_file.h"
-#include "ports/file_dialogs.h"
-#include "ports/messages.h"
-#include "ports/profile.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_port.h"
+#include "platform/profile.h"
 
 namespace orna {
 

@@ -10,8 +10,8 @@
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
-#include "app/settings.h"
 #include "orna_version.h"
+#include "settings/editor_settings.h"
 
 int main(int argc, char** argv) {
   // Read before Qt starts: --help and --version need no display, and Qt must not

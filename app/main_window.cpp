@@ -28,9 +28,9 @@
 #include "app/ids.h"
 #include "app/qt_ports.h"
 #include "app/type_dialog.h"
+#include "edit/frame_strip_view.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/frame_strip_view.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 namespace orna {
 

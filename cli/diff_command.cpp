@@ -6,7 +6,7 @@
 #include "cli/file_commands.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
-#include "model/project_compare.h"
+#include "compare/project_compare.h"
 #include "model/project_file.h"
 
 namespace orna::cli {

@@ -10,8 +10,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/profile_file.h"
-#include "app/settings.h"
 #include "cli/command.h"
 #include "cli/difference_output.h"
 #include "cli/json_writer.h"
@@ -31,6 +29,8 @@
 #include "online/remote.h"
 #include "online/verify.h"
 #include "online/write.h"
+#include "settings/editor_settings.h"
+#include "settings/profile_file.h"
 
 namespace orna {
 namespace {
@@ -408,7 +408,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
       form.emergency = *i;
     }
     if (auto m = a.Get("media")) {
-      auto i = ListIndex(*m, MediaText, kMediaChoices, {"auto"});
+      auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, {"auto"});
       if (!i) return UsageError(a, io, "unknown --media " + *m);
       form.media = *i;
     }
@@ -447,7 +447,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
                               {"motherStation", form.mother},
                               {"txIntervalMsec", form.interval},
                               {"emergencyData", choice(form.emergency, EmergencyText)},
-                              {"media", choice(form.media, MediaText)}}) {
+                              {"media", choice(form.media, VornaMediaText)}}) {
       json.Key(key);
       json.String(value);
     }
@@ -458,7 +458,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
   io.out << "Self Station: " << form.self << "\nMother Station: " << form.mother
          << "\nTx Interval (msec): " << form.interval
          << "\nEmergency Data: " << (form.emergency < 0 ? "(none)" : EmergencyText(form.emergency))
-         << "\nMedia: " << (form.media < 0 ? "(none)" : MediaText(form.media)) << "\n";
+         << "\nMedia: " << (form.media < 0 ? "(none)" : VornaMediaText(form.media)) << "\n";
   return io.out.flush() ? kDone : kFailed;
 }
 

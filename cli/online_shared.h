@@ -11,7 +11,7 @@
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "online/context.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 

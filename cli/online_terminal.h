@@ -5,8 +5,8 @@
 #include <string>
 
 #include "link/link.h"
+#include "platform/message_port.h"
 #include "ports/event_pump.h"
-#include "ports/messages.h"
 
 namespace orna {
 

@@ -13,8 +13,8 @@
 #include "cli/project_json.h"
 #include "common/c_number.h"
 #include "common/text_field.h"
-#include "edit/segment_codec.h"
-#include "params/dotted_quad.h"
+#include "fields/dotted_quad.h"
+#include "fields/segment_codec.h"
 
 namespace orna::cli {
 namespace {

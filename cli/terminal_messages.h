@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna::cli {
 

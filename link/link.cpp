@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "link/loader_frames.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 namespace {

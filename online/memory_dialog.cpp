@@ -22,7 +22,7 @@
 
 #include "model/file_io.h"
 #include "online/window_thread.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {

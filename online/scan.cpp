@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/c_format.h"
+#include "fields/module_fields.h"
 #include "model/image.h"
 #include "model/project.h"
 #include "online/read.h"
-#include "print/report.h"
 
 namespace orna {
 namespace {

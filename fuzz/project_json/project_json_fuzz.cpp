@@ -12,7 +12,7 @@
 #include "cli/project_json.h"
 #include "model/image.h"
 #include "model/project_file.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace {
 

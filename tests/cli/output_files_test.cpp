@@ -10,8 +10,8 @@
 #include <future>
 
 #include "cli/project_json.h"
-#include "cli/run_orna.h"
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
+#include "support/process_runner.h"
 #include "support/project_builders.h"
 #include "support/scratch_folder.h"
 
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::FullProject;
-using testing::OrnaRun;
+using testing::ProgramRun;
 
 class OrnaOutput : public ::testing::Test {
  protected:
@@ -31,16 +31,16 @@ class OrnaOutput : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return dir_ / name; }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
+  ProgramRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
   // `orna` with its standard input read from the file `input`.
-  OrnaRun OrnaWithInput(const std::vector<std::string>& args, const std::string& input) const {
+  ProgramRun OrnaWithInput(const std::vector<std::string>& args, const std::string& input) const {
     return testing::RunProgram(testing::OrnaPath(), args, dir_.path(), Path(input));
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(Path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  std::string Read(const std::string& name) const { return testing::Slurp(Path(name)); }
+  std::string Read(const std::string& name) const { return testing::ReadText(Path(name)); }
   std::string Frames() const { return std::string(frameFile_.begin(), frameFile_.end()); }
 
   testing::ScratchFolder dir_{"orna-cli-out"};
@@ -62,7 +62,7 @@ TEST_F(OrnaOutput, AFifoGetsTheOutputAndStaysAFifo) {
     fs::remove(Path("fifo"));
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
     std::future<std::string> reader = std::async(std::launch::async, [&] { return Read("fifo"); });
-    OrnaRun run = Orna(c.args);
+    ProgramRun run = Orna(c.args);
     std::string got = reader.get();
     EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
     if (c.expected.empty())
@@ -74,7 +74,7 @@ TEST_F(OrnaOutput, AFifoGetsTheOutputAndStaysAFifo) {
 }
 
 TEST_F(OrnaOutput, TheStandardStreamsByDashAndByLink) {
-  OrnaRun run = Orna({"resave", Path("in.ent"), "-"});
+  ProgramRun run = Orna({"resave", Path("in.ent"), "-"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out == Frames()) << run.out.size() << " bytes";
 
@@ -124,7 +124,7 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
                 "orna read: cannot write " + Path("no/dir/x.ent") + ": No such file or directory\n"},
            Case{{"info", Path("fifo.ent")}, 1, "Open File: [" + Path("fifo.ent") + "] Can't Open File!\n"},
        }) {
-    OrnaRun run = Orna(c.args);
+    ProgramRun run = Orna(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.err, c.err) << c.args[0];
   }
@@ -137,14 +137,14 @@ TEST_F(OrnaOutput, AnEmptyFileNameIsAUsageError) {
                                         {"export", Path("in.ent"), "-o", ""},
                                         {"import", "", "-o", Path("out.ent")},
                                         {"info", ""}}) {
-    OrnaRun run = Orna(args);
+    ProgramRun run = Orna(args);
     EXPECT_EQ(run.status, 2) << args[0];
     EXPECT_EQ(run.err.rfind("orna " + args[0] + ": ", 0), 0u) << run.err;
   }
 }
 
 TEST_F(OrnaOutput, AnExportWithThePasswordIsForItsOwnerOnly) {
-  OrnaRun run = Orna({"export", Path("in.ent"), "-o", Path("secret.json"), "--include-password"});
+  ProgramRun run = Orna({"export", Path("in.ent"), "-o", Path("secret.json"), "--include-password"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fs::status(Path("secret.json")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);

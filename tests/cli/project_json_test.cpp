@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
 #include "support/project_builders.h"
 
 namespace orna::cli {

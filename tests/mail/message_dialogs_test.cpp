@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "mail/mail_dialogs.h"
+#include "mail/mail_messages.h"
+#include "mail/mail_settings.h"
 #include "mail/message_dialog.h"
 #include "mail/message_list_dialog.h"
-#include "mail/messages.h"
-#include "mail/settings.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "model/file_io.h"
-#include "ordinary_user.h"
 #include "output_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace orna {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "model/image.h"
 #include "model/project_file.h"
-#include "model_fixtures.h"
-#include "ordinary_user.h"
+#include "support/model_fixtures.h"
+#include "support/ordinary_user.h"
 #include "support/project_builders.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"

@@ -61,17 +61,13 @@ std::string RenderedPage(const QString& page) {
 // (the last one is completed), in the folder `dir`.
 QSet<QString> CompletionsOffered(const QString& completion, const QString& typed, const QString& dir) {
   QStringList words = typed.split(' ');  // a trailing blank leaves an empty last word
-  QProcess bash;
-  bash.setWorkingDirectory(dir);
-  bash.start("bash", QStringList{"-c",
-                                 "source \"$1\"; shift; COMP_WORDS=(orna \"$@\"); COMP_CWORD=$#; _orna;"
-                                 " printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                 "bash", completion} +
-                         words);
-  bash.waitForFinished(20000);
+  ProcessResult bash = RunProcess("bash", QStringList{"-c",
+                                                      "cd \"$1\" && source \"$2\" && shift 2; COMP_WORDS=(orna \"$@\");"
+                                                      " COMP_CWORD=$#; _orna; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                                      "bash", dir, completion} +
+                                              words);
   QSet<QString> offered;
-  for (const QString& word : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-    offered.insert(word);
+  for (const QString& word : QString::fromStdString(bash.out).split('\n', Qt::SkipEmptyParts)) offered.insert(word);
   return offered;
 }
 

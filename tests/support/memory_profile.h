@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 namespace orna::testing {
 
