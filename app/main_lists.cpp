@@ -103,6 +103,7 @@ FrameInfo RefreshFrameInfo(const ProjectModel& model) {
   info.summary = FormatFrameSummary(frame);
   info.segments = FormatSegmentText(frame);
   info.shape = DecodeFrameShape(frame);
+  info.slot = slot;
   return info;
 }
 

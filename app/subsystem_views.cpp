@@ -5,6 +5,7 @@
 
 #include "app/ids.h"
 
+#include "app/main_lists.h"
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
 #include "edit/group_editor_dialog.h"
@@ -22,6 +23,7 @@
 #include "platform/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
+#include "trial/trial_dialog.h"
 
 namespace orna {
 
@@ -115,6 +117,10 @@ class SubsystemViews final : public Subsystems {
   void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
   void About(QWidget* parent) override { OpenAbout(parent); }
   int16_t& PortIndex() override { return link_.PortIndex; }
+  void TryFrame(QWidget* parent) {
+    const int slot = RefreshFrameInfo(model_).slot;
+    if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
+  }
 
   bool Open(int id, QWidget* parent) override {
     using Window = bool (*)(SubsystemViews&, QWidget*);
@@ -142,6 +148,7 @@ class SubsystemViews final : public Subsystems {
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
+        {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
     auto it = windows.find(id);
     return it != windows.end() && it->second(*this, parent);

@@ -18,20 +18,6 @@ QRectF Rect(QPointF origin, const StripRect& r) {
   return QRectF(origin.x() + r.x, origin.y() + r.y, r.width, r.height);
 }
 
-// Kinds told apart by a light fill that still prints as distinct greys.
-QColor FillOf(uint16_t kind) {
-  switch (kind) {
-    case CONST:
-      return QColor(0xC8, 0xDC, 0xF5);
-    case ARRAY:
-      return QColor(0xCD, 0xEB, 0xC8);
-    case SKIP:
-      return QColor(0xE6, 0xE6, 0xE6);
-    default:
-      return QColor(0xF5, 0xC8, 0xC8);
-  }
-}
-
 void DrawText(QPainter& painter, QPointF origin, const StripLabel& label, qreal ascent) {
   if (label.text.empty()) return;
   QRectF r = Rect(origin, label.rect);
@@ -58,6 +44,20 @@ void DrawOpenBox(QPainter& painter, const QRectF& r, qreal unit) {
 
 }  // namespace
 
+// Kinds told apart by a light fill that still prints as distinct greys.
+QColor StripFill(uint16_t kind) {
+  switch (kind) {
+    case CONST:
+      return QColor(0xC8, 0xDC, 0xF5);
+    case ARRAY:
+      return QColor(0xCD, 0xEB, 0xC8);
+    case SKIP:
+      return QColor(0xE6, 0xE6, 0xE6);
+    default:
+      return QColor(0xF5, 0xC8, 0xC8);
+  }
+}
+
 StripMetrics StripMetricsFor(const QFont& font, const QPaintDevice* device, double scale) {
   // QFontMetricsF holds the font and device; the measure keeps its own copy.
   QFontMetricsF fm = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
@@ -77,7 +77,7 @@ void DrawFrameStrip(QPainter& painter, QPointF origin, const StripLayout& layout
   for (const StripBox& box : layout.boxes) {
     QRectF r = Rect(origin, box.rect);
     painter.setPen(edge);
-    painter.setBrush(FillOf(box.kind));
+    painter.setBrush(StripFill(box.kind));
     if (box.open) {
       DrawOpenBox(painter, r, unit);
     } else {

@@ -3,6 +3,7 @@
 // own width.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPointF>
 #include <QWidget>
@@ -13,6 +14,9 @@ class QPainter;
 class QPaintDevice;
 
 namespace orna {
+
+// The fill of a segment kind's box; whatever marks a segment elsewhere uses it too.
+QColor StripFill(uint16_t kind);
 
 // Labels measured with `font` on `device` (the screen for nullptr); `scale` is
 // device units per point of the strip's lines and spacing.
