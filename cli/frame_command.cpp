@@ -60,14 +60,14 @@ bool ReadMemory(const std::string& path, MemoryImage& memory, CommandIo io) {
     for (const QJsonValue& row : json.object().value("rows").toArray()) {
       const double address = row.toObject().value("address").toDouble(-1);
       auto data = ParseHexText(row.toObject().value("bytes").toString().toStdString());
-      if (address < 0 || address >= double(kMaxMemoryImage) || !data)
+      if (address < 0 || address > 4294967295.0 || !data)
         return Fail(io, path + ": a row is not an address and hex bytes");
       rows.Write(uint64_t(address), *data);
     }
     memory = std::move(rows);
     return true;
   }
-  memory = MemoryImage(std::move(bytes));
+  memory = MemoryImage(bytes);
   return true;
 }
 

@@ -45,15 +45,20 @@ bool HasArray(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
-MemoryImage::MemoryImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
-  if (bytes_.size() > kMaxMemoryImage) bytes_.resize(kMaxMemoryImage);
+uint8_t MemoryImage::Read(uint64_t address) const {
+  auto page = pages_.find(address / kPage);
+  return page == pages_.end() ? 0 : page->second[address % kPage];
 }
 
 void MemoryImage::Write(uint64_t address, const std::vector<uint8_t>& bytes) {
-  if (address >= kMaxMemoryImage) return;
-  const size_t fits = std::min<size_t>(bytes.size(), kMaxMemoryImage - size_t(address));
-  if (bytes_.size() < address + fits) bytes_.resize(size_t(address) + fits);
-  std::copy_n(bytes.begin(), fits, bytes_.begin() + std::ptrdiff_t(address));
+  for (size_t i = 0; i < bytes.size();) {
+    const uint64_t at = address + i;
+    auto [page, added] = pages_.try_emplace(at / kPage);
+    if (added) page->second.fill(0);
+    const size_t n = std::min<size_t>(bytes.size() - i, kPage - at % kPage);
+    std::copy_n(bytes.begin() + std::ptrdiff_t(i), n, page->second.begin() + std::ptrdiff_t(at % kPage));
+    i += n;
+  }
 }
 
 std::optional<uint64_t> AreaAddress(const FrameDef& frame, bool* valid) {

@@ -3,7 +3,9 @@
 // what they put into memory and what they answer. Plain functions of the model.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,20 +14,21 @@
 
 namespace orna {
 
-// PLC memory from address 0. Reads past the end give zeros; writes grow the
-// image up to kMaxMemoryImage bytes and are dropped beyond it.
+// The largest memory image a file may hand in.
 inline constexpr size_t kMaxMemoryImage = 16u << 20;
 
+// PLC memory; bytes never written read as zeros. Held in pages, so that an
+// area far up in memory costs no more than one near address 0.
 class MemoryImage {
  public:
   MemoryImage() = default;
-  explicit MemoryImage(std::vector<uint8_t> bytes);
-  uint8_t Read(uint64_t address) const { return address < bytes_.size() ? bytes_[size_t(address)] : 0; }
+  explicit MemoryImage(const std::vector<uint8_t>& bytes) { Write(0, bytes); }  // from address 0
+  uint8_t Read(uint64_t address) const;
   void Write(uint64_t address, const std::vector<uint8_t>& bytes);
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
  private:
-  std::vector<uint8_t> bytes_;
+  static constexpr uint64_t kPage = 4096;
+  std::map<uint64_t, std::array<uint8_t, kPage>> pages_;
 };
 
 // One present segment of a frame as it lies in a telegram.

@@ -104,13 +104,13 @@ void TrialDialog::ShowTelegram() {
     status_->setText(Text(r.error));
     return;
   }
-  status_->setText(tr("%n byte(s)", nullptr, int(r.telegram->bytes.size())));
+  status_->setText(tr("%1 bytes").arg(r.telegram->bytes.size()));
   // The hex of each segment on the strip's fill of its kind, then a line per segment.
   QTextCursor cursor(telegram_->document());
   QTextCharFormat plain;
   for (size_t i = 0; i < r.telegram->segments.size(); ++i) {
     const TrialSegment& s = r.telegram->segments[i];
-    if (i) cursor.insertText(QStringLiteral(" "), plain);
+    if (i) cursor.insertText(QStringLiteral("  "), plain);  // a wider gap where a segment ends
     QTextCharFormat marked;
     marked.setBackground(StripFill(s.kind));
     cursor.insertText(Text(HexText(r.telegram->bytes.data() + s.offset, s.length, " ")), marked);
@@ -123,7 +123,7 @@ void TrialDialog::BuildReceive() {
   pattern->setTextInteractionFlags(Qt::TextSelectableByMouse);
   pattern->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   layout()->addWidget(pattern);
-  layout()->addWidget(new QLabel(tr("&Telegrams in hex, one a line:"), this));
+  layout()->addWidget(new QLabel(tr("Telegrams in &hex, one a line:"), this));
   hexInput_ = new QPlainTextEdit(this);
   hexInput_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   hexInput_->setMaximumHeight(fontMetrics().lineSpacing() * 6);

@@ -59,11 +59,15 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
             "    7  SKIP  20 20\n"
             "    9  CONST 0D 0A\n");
 
-  run = Orna({"frame", "show", "--group", "LINE", "--frame", "STAT", "--json"});
+  // The rows `orna memory --json` prints go at their addresses.
+  const std::string rows = dir_ / "memory.json";
+  std::ofstream(rows) << R"({"slot": 1, "rows": [{"address": 8, "bytes": "0000B1B2B3B4B5B6", "text": "..."}]})";
+  run = Orna({"frame", "show", "--group", "LINE", "--frame", "STAT", "--memory", rows, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   QJsonObject json = Json(run);
   EXPECT_EQ(json["bytes"].toString(),
-            "025300000000000000"
+            "0253B1B2B3B4B5"
+            "0000"
             "0D0A");
   QJsonArray segments = json["segments"].toArray();
   ASSERT_EQ(segments.size(), 5);

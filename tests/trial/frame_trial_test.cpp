@@ -153,8 +153,8 @@ TEST(MatchTelegram, WritesStayInMemoryForTheTelegramsAfter) {
   const FrameGroup group = TrialGroup();
   MemoryImage memory;
   MatchTelegram(group, *ParseHexText("0257AABBCCDD0003"), memory);
-  ASSERT_GE(memory.Bytes().size(), 104u);
-  EXPECT_EQ(HexText(&memory.Bytes()[100], 4), "AABBCCDD");
+  EXPECT_EQ(memory.Read(100), 0xAA);
+  EXPECT_EQ(memory.Read(103), 0xDD);
   GroupMatch second = MatchTelegram(group, *ParseHexText("0257AABB00000003"), memory, 0x20);
   ASSERT_TRUE(second.response);
   EXPECT_EQ(HexText(second.response->bytes), "06AABB2003");
@@ -191,13 +191,14 @@ TEST(MatchTelegram, ReceiveFrameWithoutAreaWritesNowhere) {
   EXPECT_FALSE(m->writes[0].address);
 }
 
-TEST(MemoryImage, WritesAreBounded) {
-  MemoryImage memory;
-  memory.Write(kMaxMemoryImage - 1, {1, 2, 3});
-  EXPECT_EQ(memory.Bytes().size(), kMaxMemoryImage);
-  EXPECT_EQ(memory.Read(kMaxMemoryImage - 1), 1);
-  memory.Write(uint64_t(1) << 40, {1});
-  EXPECT_EQ(memory.Bytes().size(), kMaxMemoryImage);
+TEST(MemoryImage, WritesAcrossPagesAndFarUpReadBack) {
+  MemoryImage memory(std::vector<uint8_t>(5000, 0x11));
+  memory.Write(4094, {1, 2, 3, 4});
+  memory.Write(4000000000u, {7, 8});
+  const std::pair<uint64_t, uint8_t> reads[] = {{0, 0x11},        {4093, 0x11},     {4094, 1},       {4097, 4},
+                                                {4098, 0x11},     {4999, 0x11},     {5000, 0},       {3999999999u, 0},
+                                                {4000000000u, 7}, {4000000001u, 8}, {4000000002u, 0}};
+  for (auto [address, byte] : reads) EXPECT_EQ(memory.Read(address), byte) << address;
 }
 
 TEST(HexText, ParsesPairsWithSeparatorsBetweenThem) {

@@ -42,9 +42,15 @@ TEST(TrialDialog, SendFrameMarksEachSegmentInTheStripsColour) {
   TrialDialog dialog(testing::TrialGroup(), 3);
   // 02 53 | 00 00 00 | 00 00 | 00 00 | 0D 0A, each run of hex on its kind's fill.
   const QString hex = dialog.TelegramView()->document()->firstBlock().text();
-  EXPECT_EQ(hex, "02 53 00 00 00 00 00 00 00 0D 0A");
-  const std::pair<int, uint16_t> marks[] = {{0, CONST}, {6, ARRAY}, {15, ARRAY}, {21, SKIP}, {27, CONST}};
+  EXPECT_EQ(hex, "02 53  00 00 00  00 00  00 00  0D 0A");
+  const std::pair<int, uint16_t> marks[] = {{0, CONST}, {7, ARRAY}, {17, ARRAY}, {24, SKIP}, {31, CONST}};
   for (auto [column, kind] : marks) {
+    // The gap before each run is unmarked.
+    if (column) {
+      QTextCursor gap(dialog.TelegramView()->document());
+      gap.setPosition(column);
+      EXPECT_EQ(gap.charFormat().background().style(), Qt::NoBrush) << column;
+    }
     QTextCursor cursor(dialog.TelegramView()->document());
     cursor.setPosition(column + 1);  // the format of the character before the cursor
     EXPECT_EQ(cursor.charFormat().background().color(), StripFill(kind)) << column;
@@ -52,7 +58,7 @@ TEST(TrialDialog, SendFrameMarksEachSegmentInTheStripsColour) {
   // A fill typed builds the telegram again.
   auto* fill = dialog.findChildren<QLineEdit*>().front();
   fill->setText("FF");
-  EXPECT_EQ(dialog.TelegramView()->document()->firstBlock().text(), "02 53 00 00 00 00 00 FF FF 0D 0A");
+  EXPECT_EQ(dialog.TelegramView()->document()->firstBlock().text(), "02 53  00 00 00  00 00  FF FF  0D 0A");
   fill->setText("F");
   EXPECT_TRUE(dialog.Status()->text().contains("fill"));
 }
