@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <chrono>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <thread>
 
-#include "cli/run_orna.h"
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
+#include "support/process_runner.h"
 #include "support/scratch_folder.h"
 #include "trial/frame_trial.h"
 #include "trial/trial_fixture.h"
@@ -77,22 +76,13 @@ TEST(TcpdumpCapture, BothDatagramsMatch) {
   ASSERT_NE(receiver.port, 0);
 
   const std::string capture = dir / "lo.pcap", log = dir / "tcpdump.log";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // -Z root keeps tcpdump able to write into the test's private folder.
-  std::vector<std::string> args = {"tcpdump", "-i", "lo", "-n", "-U",    "-Z",
-                                   "root",    "-c", "2",  "-w", capture, "udp port " + std::to_string(receiver.port)};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, "tcpdump", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0) << "tcpdump is not installed (scripts/deps installs it)";
+  const pid_t pid = testing::Spawn({"tcpdump", "-i", "lo", "-n", "-U", "-Z", "root", "-c", "2", "-w", capture,
+                                    "udp port " + std::to_string(receiver.port)},
+                                   "/dev/null", log);
+  ASSERT_GT(pid, 0) << "tcpdump is not installed (scripts/deps installs it)";
 
-  const bool listening = WaitFor([&] { return testing::Slurp(log).find("listening on") != std::string::npos; }, 10s);
+  const bool listening = WaitFor([&] { return testing::ReadText(log).find("listening on") != std::string::npos; }, 10s);
   if (listening) {
     receiver.Send("0257112233449903");
     receiver.Send("0252ABCDEF");
@@ -103,11 +93,11 @@ TEST(TcpdumpCapture, BothDatagramsMatch) {
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
   }
-  ASSERT_TRUE(listening && ended) << testing::Slurp(log);
+  ASSERT_TRUE(listening && ended) << testing::ReadText(log);
 
-  testing::OrnaRun run = testing::RunOrna({"frame", "match", dir / "line.ent", "--group", "LINE", "--capture", capture,
-                                           "--port", std::to_string(receiver.port), "--json"},
-                                          dir.path());
+  testing::ProgramRun run = testing::RunOrna({"frame", "match", dir / "line.ent", "--group", "LINE", "--capture",
+                                              capture, "--port", std::to_string(receiver.port), "--json"},
+                                             dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   QJsonArray telegrams = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["telegrams"].toArray();
   ASSERT_EQ(telegrams.size(), 2);
