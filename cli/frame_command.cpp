@@ -141,7 +141,29 @@ void PrintReceive(const FrameDef& frame, bool asJson, std::ostream& out) {
     json.String(ReceivePattern(frame));
     json.Key("segments");
     json.BeginArray();
-    for (const std::string& line : PatternLines(frame)) json.String(line);
+    for (const TrialSegment& s : ReceiveLayout(frame)) {
+      json.BeginObject();
+      json.Key("slot");
+      json.Number(s.slot + 1);
+      json.Key("offset");
+      json.Number(int64_t(s.offset));
+      json.Key("kind");
+      json.String(SegmentKindText(s.kind));
+      json.Key("length");
+      if (s.open)
+        json.String("FFFF");
+      else
+        json.Number(int64_t(s.length));
+      if (s.kind == CONST) {
+        json.Key("bytes");
+        json.String(HexText(frame.segments[s.slot].data, s.length));
+      }
+      if (s.address) {
+        json.Key("area");
+        json.String(AreaText(*s.address));
+      }
+      json.EndObject();
+    }
     json.EndArray();
     json.Key("response");
     if (response.empty())
@@ -201,6 +223,9 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     if (read.truncated && !a.Quiet())
       io.err << "orna frame: " << read.truncated << " packets cut short by the capture left out\n";
     for (CapturedTelegram& t : read.telegrams) telegrams.push_back({t.packet, std::move(t.bytes)});
+    // Nothing to match is no success: a wrong --port or capture filter looks like this.
+    if (telegrams.empty())
+      return Fail(io, *capture + " holds no UDP or TCP payload" + (filter.port ? " on that port" : ""));
     return true;
   }
   std::vector<std::string> words{a.Value("hex")};
@@ -325,7 +350,7 @@ const Command kFrameCommand{
     "frame",
     "try frames offline: a send frame's telegram, or match telegrams",
     "show FILE.ent --group=NAME --frame=NAME [--memory=FILE] [--fill=XX] [--length=N] [--json]\n"
-    "match FILE.ent --group=NAME (--hex=HEX [HEX...] | --capture=FILE [--port=N]) [--memory=FILE] [--json]",
+    "match FILE.ent --group=NAME (--hex=HEX [HEX...] | --capture=FILE [--port=N]) [--memory=FILE] [--fill=XX] [--json]",
     "show: the telegram a send frame makes, a line per segment (offset, kind, bytes);\n"
     "for a receive frame, its pattern (CONST bytes, .. for any byte, * for the rest).\n"
     "match: for each telegram the receive frame of the group that takes it, what its\n"

@@ -126,6 +126,21 @@ TelegramResult BuildTelegram(const FrameDef& frame, const MemoryImage& memory, c
   return {std::move(t), {}};
 }
 
+std::vector<TrialSegment> ReceiveLayout(const FrameDef& frame) {
+  std::vector<TrialSegment> layout;
+  const std::optional<uint64_t> area = AreaAddress(frame);
+  size_t offset = 0;
+  uint64_t arrayOffset = 0;
+  for (const Piece& p : Pieces(frame)) {
+    TrialSegment s{p.slot, p.segment->kind, offset, p.length, p.open, std::nullopt};
+    if (s.kind == ARRAY && area) s.address = *area + arrayOffset;
+    if (s.kind == ARRAY) arrayOffset += p.length;
+    offset += p.length;
+    layout.push_back(s);
+  }
+  return layout;
+}
+
 std::string ReceivePattern(const FrameDef& frame) {
   std::string text;
   auto add = [&](const std::string& word) { text += (text.empty() ? "" : " ") + word; };

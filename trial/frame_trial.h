@@ -73,6 +73,10 @@ std::string AreaText(uint64_t address);
 // frame's area, SKIP bytes of the fill.
 TelegramResult BuildTelegram(const FrameDef& frame, const MemoryImage& memory, const SendOptions& options);
 
+// A receive frame's segments where a telegram would hold them, the open one (if
+// any) with length 0, and where its ARRAY bytes go. For a frame without a defect.
+std::vector<TrialSegment> ReceiveLayout(const FrameDef& frame);
+
 // A receive frame's pattern: its CONST bytes in hex, ".." for any other byte,
 // "*" for an open end ("02 .. .. *").
 std::string ReceivePattern(const FrameDef& frame);

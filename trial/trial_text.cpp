@@ -30,23 +30,12 @@ std::vector<std::string> TelegramLines(const Telegram& telegram) {
 
 std::vector<std::string> PatternLines(const FrameDef& frame) {
   std::vector<std::string> lines;
-  const std::optional<uint64_t> area = AreaAddress(frame);
-  size_t offset = 0;
-  uint64_t arrayOffset = 0;
-  bool open = false;
-  for (int j = 0; j < kSegments; ++j) {
-    const Segment& s = frame.segments[j];
-    if (s.kind == SEGMENT_NONE) continue;
-    const bool toEnd = s.kind != CONST && s.length == kLengthToEnd;
-    std::string rest = s.kind == CONST ? HexText(s.data, std::min<size_t>(s.length, kConstDataMax), " ")
-                                       : (toEnd ? std::string("to the end") : Bytes(s.length));
-    if (s.kind == ARRAY) rest += area && !open ? " -> " + AreaText(*area + arrayOffset) : " -> (no area)";
-    std::string line = Line(offset, s.kind, rest);
-    if (open) line.replace(0, 5, "    ?");
-    lines.push_back(line);
-    open = open || toEnd;
-    offset += s.length;
-    if (s.kind == ARRAY) arrayOffset += s.length;
+  for (const TrialSegment& s : ReceiveLayout(frame)) {
+    const Segment& segment = frame.segments[s.slot];
+    std::string rest = s.kind == CONST ? HexText(segment.data, std::min<size_t>(s.length, kConstDataMax), " ")
+                                       : (s.open ? std::string("to the end") : Bytes(s.length));
+    if (s.kind == ARRAY) rest += " -> " + (s.address ? AreaText(*s.address) : std::string("(no area)"));
+    lines.push_back(Line(s.offset, s.kind, rest));
   }
   return lines;
 }

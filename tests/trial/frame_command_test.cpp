@@ -85,6 +85,19 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
             "    6  SKIP  1 byte\n"
             "    7  CONST 03\n"
             "Immediate response: ACK\n");
+
+  run = Orna({"frame", "show", "--group", "LINE", "--frame", "READ", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  json = Json(run);
+  EXPECT_EQ(json["pattern"].toString(), "02 52 *");
+  EXPECT_TRUE(json["response"].isNull());
+  segments = json["segments"].toArray();
+  ASSERT_EQ(segments.size(), 2);
+  EXPECT_EQ(segments[0].toObject()["bytes"].toString(), "0252");
+  EXPECT_EQ(segments[1].toObject()["slot"].toInt(), 3);  // slot 2 is NONE
+  EXPECT_EQ(segments[1].toObject()["offset"].toInt(), 2);
+  EXPECT_EQ(segments[1].toObject()["length"].toString(), "FFFF");
+  EXPECT_EQ(segments[1].toObject()["area"].toString(), "%MB200");
 }
 
 TEST_F(OrnaFrame, MatchNamesEachTelegramsFrameWritesAndResponse) {
@@ -131,6 +144,7 @@ TEST_F(OrnaFrame, MatchTakesTheDatagramsOfACapture) {
 
 TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
   const std::string garbage = Save("garbage.pcap", {1, 2, 3, 4, 5, 6, 7, 8});
+  const std::string capture = Save("two.pcap", *ParseHexText(testing::PcapHex()));
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -140,6 +154,7 @@ TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
       {{"frame", "match", "--group", "NOPE", "--hex", "02"}, 2, "no group NOPE"},
       {{"frame", "match", "--group", "LINE", "--hex", "0G"}, 2, "not a telegram in hex: 0G"},
       {{"frame", "match", "--group", "LINE", "--capture", garbage}, 2, "garbage.pcap: "},
+      {{"frame", "match", "--group", "LINE", "--capture", capture, "--port", "5001"}, 2, "no UDP or TCP payload on"},
       {{"frame", "match", "--group", "LINE"}, 2, "--hex HEX... or --capture FILE"},
       {{"frame", "match", "--group", "LINE", "--hex", "02", "--capture", garbage}, 2, "--hex HEX... or --capture"},
       {{"frame", "show", "--group", "LINE", "--frame", "NOPE"}, 1, "no frame NOPE"},
