@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (orna::Segment& s : frame.segments) {
     if (definitionEnd - at < 4) break;
     s.kind = uint16_t(data[at] % 5);
-    s.length = uint16_t(data[at + 2] | data[at + 3] << 8);
+    // FFFF as it is; other lengths a little past the editor's 2048, so that runs stay fast.
+    const uint16_t length = uint16_t(data[at + 2] | data[at + 3] << 8);
+    s.length = length == orna::kLengthToEnd ? length : uint16_t(length % 2100);
     at += 4;
     const size_t n = std::min<size_t>(definitionEnd - at, 8);
     std::memcpy(s.data, data + at, n);
