@@ -562,15 +562,15 @@ const Command kRemoteCommand{
     "read or write the remote parameters",
     "read --port=PORT [OPTIONS]\n"
     "write --port=PORT [--self=N] [--mother=N] [--interval=MS] [--emergency=E] [--media=NAME]",
-    "Reads or writes the remote parameters of the module.\n"
-    "Media names: AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL, FX/100M/HALF,\n"
-    "FX/100M/FULL.\n",
+    "Reads or writes the remote parameters of the module.\n",
     {kPort,
      {"self", "N", "the self station number (write)"},
      {"mother", "N", "the mother station number (write)"},
      {"interval", "MS", "the transmission interval in milliseconds (write)"},
      {"emergency", "E", "latch, user or clear (write)"},
-     {"media", "NAME", "the media of the line (write)"},
+     {"media", "NAME",
+      "AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL,\n"
+      "FX/100M/HALF or FX/100M/FULL: the media of the line (write)"},
      {"json", "", "print what remote read gives as one JSON object"},
      kTrace},
     WithApplication<RemoteCommand>,

@@ -1,8 +1,12 @@
 // `orna-report`, the program behind `orna report`: the one part of the command
 // line that needs the graphical libraries (QPdfWriter draws text).
+#include <stdlib.h>
+
 #include <QGuiApplication>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "cli/report_command.h"
 #include "cli/terminal_messages.h"
@@ -14,6 +18,33 @@ namespace {
 
 using namespace orna;
 using namespace orna::cli;
+
+// Qt's start looks up its runtime folder. Run from cron or sudo, where
+// XDG_RUNTIME_DIR is unset, it would warn and make /tmp/runtime-USER: a private
+// folder of our own stands in for it while the report is drawn.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    const char* given = std::getenv("XDG_RUNTIME_DIR");
+    if (given && *given) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orna-report-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    path_ = pattern;
+    ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    if (path_.empty()) return;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  std::string path_;
+};
 
 int WriteReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
@@ -38,6 +69,7 @@ int WriteReport(const Arguments& a, CommandIo io) {
   int argc = 1;
   char name[] = "orna";
   char* argv[] = {name, nullptr};
+  RuntimeFolder runtime;
   QGuiApplication app(argc, argv);
   std::string error;
   if (WriteReportPdf(model, request->output, error) != 0) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
@@ -187,6 +188,26 @@ TEST_F(ReportCommandTest, RefusesToWriteOverTheFrameFile) {
   QFile after(ent);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
+}
+
+// Run from cron or sudo, without XDG_RUNTIME_DIR: no notice from Qt, and no
+// runtime folder left behind in the temporary folder.
+TEST_F(ReportCommandTest, LeavesNoTraceWithoutARuntimeFolder) {
+  ProjectModel model = testing::SmallProject(ORNA);
+  QString ent = SaveEnt(model, "cron.ent");
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  env.insert("TMPDIR", tmp.path());
+  p.setProcessEnvironment(env);
+  p.start(orna_, {"report", ent, "-o", Path("cron.pdf")});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(p.readAllStandardError().toStdString(), "");
+  EXPECT_TRUE(QFileInfo::exists(Path("cron.pdf")));
+  EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 }  // namespace
