@@ -14,8 +14,18 @@ set(ORNA_MAINTAINER "${default_maintainer}" CACHE STRING
 # lintian takes the host part for a real domain: at least two labels, each of
 # letters, digits and inner hyphens, the last one not all digits.
 set(label "[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?")
-if(NOT ORNA_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@(${label}\\.)+[A-Za-z]([A-Za-z0-9-]*[A-Za-z0-9])?>$")
+if(NOT ORNA_MAINTAINER MATCHES "^[^<>@]+ <[^<>@ ]+@((${label}\\.)+[A-Za-z]([A-Za-z0-9-]*[A-Za-z0-9])?)>$")
   message(FATAL_ERROR "ORNA_MAINTAINER must read \"Name <user@host.domain>\", not \"${ORNA_MAINTAINER}\"")
+endif()
+# lintian also wants a top-level domain that exists (not "your.domain"): asked
+# of the module lintian asks, where it is installed.
+set(mail_host "${CMAKE_MATCH_1}")
+execute_process(
+  COMMAND perl -MData::Validate::Domain=is_domain -e "exit(is_domain($ARGV[0]) ? 0 : 3)" "${mail_host}"
+  RESULT_VARIABLE host_status OUTPUT_QUIET ERROR_QUIET)
+if(host_status EQUAL 3)
+  message(FATAL_ERROR "ORNA_MAINTAINER: lintian refuses the mail host \"${mail_host}\" (bogus-mail-host); "
+                      "give an address under a real domain, e.g. -DORNA_MAINTAINER=\"Jane Doe <jane@example.org>\"")
 endif()
 
 set(debian_dir ${PROJECT_SOURCE_DIR}/debian)

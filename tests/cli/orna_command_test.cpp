@@ -141,6 +141,15 @@ TEST_F(OrnaCommand, EveryCommandHasItsOwnHelp) {
   EXPECT_EQ(texts.size(), 9u);
 }
 
+// Every command that takes a port names each form of it in its help.
+TEST_F(OrnaCommand, EveryPortHelpNamesThePortForms) {
+  for (const char* name : {"write", "read", "verify", "memory", "scan", "remote"}) {
+    const std::string help = Orna({name, "--help"}).out;
+    for (const char* form : {"COM1..COM8", "Orna32.ini", "/dev/ttyUSB0", "tcp://HOST:PORT", "rfc2217://HOST:PORT"})
+      EXPECT_NE(help.find(form), std::string::npos) << name << ": " << form << "\n" << help;
+  }
+}
+
 // One receive frame with a response and an area, one send frame.
 ProjectModel TwoFrameProject() {
   ProjectModel m = testing::OneSendFrameProject(ORNA);

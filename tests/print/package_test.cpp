@@ -122,8 +122,11 @@ class DebPackage : public ::testing::Test {
         return;
       }
     scratch_ = std::make_unique<QTemporaryDir>();
+    // The packages as the project makes them, whoever the build tree names as
+    // their maintainer.
     ProcessResult pack =
-        RunProcess("cpack", {"--config", Build() + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch_->path()});
+        RunProcess("cpack", {"--config", Build() + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch_->path(), "-D",
+                             "CPACK_DEBIAN_PACKAGE_MAINTAINER=Orna Editor developers <orna-editor@example.org>"});
     pack_log_ = pack.out + pack.err;
     if (pack.status != 0) return;
     for (const char* package : {"orna", "orna-editor"}) {
