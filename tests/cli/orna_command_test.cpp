@@ -404,6 +404,16 @@ TEST_F(OrnaCommand, TheInstalledReportRuns) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Read("p.pdf").substr(0, 5), "%PDF-");
+
+  // The command line's package alone: the report says where its program comes from.
+  install = testing::RunProgram(
+      "cmake", {"--install", testing::BuildDir(), "--prefix", Path("tool"), "--component", "orna"}, Path(""));
+  ASSERT_EQ(install.status, 0) << install.err;
+  ASSERT_TRUE(fs::exists(Path("tool/bin/orna")));
+  run = testing::RunProgram(Path("tool/bin/orna"), {"report", Path("p.ent"), "-o", Path("q.pdf")}, Path(""));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("comes with the package orna-editor"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("q.pdf")));
 }
 
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
