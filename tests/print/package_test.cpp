@@ -77,31 +77,27 @@ QSet<QString> CompletionsOffered(const QString& completion, const QString& typed
 // "_files" ("FILES:" and its pattern), the matching being zsh's.
 QSet<QString> ZshOffers(const QString& completion, const QString& typed) {
   QStringList words = typed.split(' ');
-  QProcess zsh;
-  zsh.start("zsh",
-            QStringList{"-f", "-c",
-                        "compadd() { while (($#)); do [[ $1 == -- ]] && { shift; print -rl -- \"$@\"; return 0; };"
-                        " shift; done; }\n"
-                        "_files() { print -r -- \"FILES:$*\"; }\n"
-                        "compset() { :; }\n"
-                        "completion=$1; shift; words=(orna \"$@\"); CURRENT=${#words}; source $completion",
-                        "zsh", completion} +
-                words);
-  zsh.waitForFinished(20000);
+  ProcessResult zsh = RunProcess(
+      "zsh", QStringList{"-f", "-c",
+                         "compadd() { while (($#)); do [[ $1 == -- ]] && { shift; print -rl -- \"$@\"; return 0; };"
+                         " shift; done; }\n"
+                         "_files() { print -r -- \"FILES:$*\"; }\n"
+                         "compset() { :; }\n"
+                         "completion=$1; shift; words=(orna \"$@\"); CURRENT=${#words}; source $completion",
+                         "zsh", completion} +
+                 words);
   QSet<QString> offered;
-  for (const QString& word : QString::fromUtf8(zsh.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-    offered.insert(word);
+  for (const QString& word : QString::fromStdString(zsh.out).split('\n', Qt::SkipEmptyParts)) offered.insert(word);
   return offered;
 }
 
 // What fish offers with `completion` for the command line typed so far, in `dir`.
 QSet<QString> FishOffers(const QString& completion, const QString& typed, const QString& dir) {
-  QProcess fish;
-  fish.setWorkingDirectory(dir);
-  fish.start("fish", {"--no-config", "-c", "source $argv[1]; complete -C\"orna $argv[2]\"", completion, typed});
-  fish.waitForFinished(20000);
+  ProcessResult fish =
+      RunProcess("fish", {"--no-config", "-c", "cd $argv[1]; and source $argv[2]; and complete -C\"orna $argv[3]\"",
+                          dir, completion, typed});
   QSet<QString> offered;
-  for (const QString& line : QString::fromUtf8(fish.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+  for (const QString& line : QString::fromStdString(fish.out).split('\n', Qt::SkipEmptyParts))
     offered.insert(line.section('\t', 0, 0));
   return offered;
 }
