@@ -58,9 +58,9 @@ int WriteReport(const Arguments& a, CommandIo io) {
   if (OpenProjectFile(model, messages, nullptr, request->input) != 0 || model.modified) return kExitFailed;
   if (model.fileName.empty()) model.fileName = std::filesystem::path(request->input).filename().string();
 
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The report opens no window: no display is needed, and one named but gone
+  // (an ended X forwarding) must not end the program with an abort.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Under --quiet, Qt's own notices about the environment stay out of the way too.
   if (a.Quiet())
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
