@@ -291,6 +291,9 @@ TEST_F(DebPackage, TheInstalledToolRunsAndCompletesInEveryShell) {
     QSet<QString> f = FishOffers(fish, c.typed, dir.path());
     EXPECT_TRUE(f.contains(c.fish)) << "fish: " << c.typed << ": " << QStringList(f.values()).join(' ').toStdString();
   }
+  // Where bash breaks "--cpu=" into three words, the value follows the '=' alone.
+  for (const char* typed : {"write --cpu =", "write --cpu = "})
+    EXPECT_EQ(CompletionsOffered(bash, typed, dir.path()), (QSet<QString>{"single", "a", "b"})) << typed;
 }
 
 TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
