@@ -17,7 +17,8 @@ namespace orna {
 
 // The ports of a command on the terminal.
 struct TerminalPorts {
-  explicit TerminalPorts(cli::CommandIo io, bool quiet = false) : err(io.err), messages(io.err, true, quiet) {}
+  explicit TerminalPorts(cli::CommandIo io, bool quiet = false)
+      : err(io.err), messages(io.err, true, quiet), progress(quiet) {}
   std::ostream& err;
   cli::TerminalMessages messages;
   TerminalProgress progress;

@@ -78,7 +78,9 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
     if (c.disconnected) {
       EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
     } else if (std::string(c.fault).substr(0, 2) != "1:") {
-      EXPECT_TRUE(Contains(r.err, "Disconnect Fail: Disconnection is not completed")) << r.err;
+      // A hang-up is told once; nothing more is tried on the dead line.
+      EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << r.err;
+      EXPECT_FALSE(Contains(r.err, "Disconnect")) << r.err;
     }
     EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
   }
@@ -104,6 +106,46 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
     EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  }
+}
+
+// -q leaves out the notices of success and never a failure, whatever its icon;
+// a transfer that went through exits 0 even when only the disconnect failed.
+TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) {
+  struct Case {
+    std::vector<std::string> faults;  // `orna write --what params`: 1 connect, 2 stop, 3-4 chunks, 5 disconnect
+    bool quiet;
+    int status;
+    std::vector<std::string> err;  // the lines of standard error, in order
+  } cases[] = {
+      {{}, true, 0, {}},
+      {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred"}},
+      {{"--fault", "3:silent"}, true, 1, {"No Response: Time out error"}},
+      {{"--fault", "5:nak:2"},
+       true,
+       0,
+       {"Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
+        "orna: warning: the work was done, but the PLC was not disconnected"}},
+      {{"--fault", "5:nak:2"},
+       false,
+       0,
+       {"Connect: Connection is completed", "Write: Write basic parameters?", "Transfer basic parameters: Completed.",
+        "Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
+        "orna: warning: the work was done, but the PLC was not disconnected"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faults) + (c.quiet ? " -q" : ""));
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, c.faults);
+    std::vector<std::string> args = {"write", "--port", sim.Device(), "--slot",
+                                     "1",     "--what", "params",     dir / "in.ent"};
+    if (c.quiet) args.insert(args.begin(), "-q");
+    auto r = RunOrna(dir, args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::string expected;
+    for (const std::string& line : c.err) expected += line + "\n";
+    EXPECT_EQ(r.err, expected);
   }
 }
 
@@ -199,7 +241,8 @@ TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
 
 TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
   ScratchFolder dir;
-  Simulator sim(dir, {"--fault", "3:remote-error:18"});
+  // Frames: 1-2 the write (it reads the module first), 3 the read, 4 the failed read.
+  Simulator sim(dir, {"--fault", "4:remote-error:18"});
   auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "5", "--mother", "63", "--interval",
                          "70000", "--emergency", "latch", "--media", "FX/100M/FULL"});
   ASSERT_EQ(w.status, 0) << w.err;
@@ -214,6 +257,51 @@ TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
   auto refused = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "64"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_TRUE(Contains(refused.err, "Editing Error : Self Station No [ 0 ~ 63 ]")) << refused.err;
+}
+
+// A remote write changes the fields it is given and keeps the module's others;
+// --defaults puts the editor's defaults in their place.
+TEST(OrnaOnline, RemoteWriteKeepsTheFieldsItIsNotGiven) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  auto read = [&] {
+    auto r = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  ASSERT_EQ(RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--self", "3", "--mother", "7",
+                          "--interval", "1000", "--emergency", "user", "--media", "FX/100M/FULL"})
+                .status,
+            0);
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "9"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_TRUE(Contains(w.err,
+                       "orna remote: the module holds self 3, mother 7, interval 1000 ms, emergency User "
+                       "Define, media FX/100M/FULL\n"))
+      << w.err;
+  EXPECT_TRUE(Contains(w.err,
+                       "orna remote: writing self 9, mother 7, interval 1000 ms, emergency User Define, "
+                       "media FX/100M/FULL\n"))
+      << w.err;
+  EXPECT_EQ(read(),
+            "Self Station: 9\nMother Station: 7\nTx Interval (msec): 1000\nEmergency Data: User Define\n"
+            "Media: FX/100M/FULL\n");
+
+  ASSERT_EQ(RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--mother", "2"}).status, 0);
+  EXPECT_EQ(read(),
+            "Self Station: 0\nMother Station: 2\nTx Interval (msec): 200\nEmergency Data: Clear\nMedia: AUTO\n");
+}
+
+// Nothing is written when the module's values cannot be read first.
+TEST(OrnaOnline, RemoteWriteThatCannotReadFirstWritesNothing) {
+  ScratchFolder dir;
+  Simulator sim(dir, {"--fault", "1:remote-error:18"});
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "9"});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_TRUE(Contains(w.err, "Response NAK: Error Code 0x12 Received.")) << w.err;
+  EXPECT_TRUE(Contains(w.err, "nothing was written")) << w.err;
+  EXPECT_TRUE(Contains(sim.Log(), "<05><91>")) << sim.Log();
+  EXPECT_FALSE(Contains(sim.Log(), "<05><90>")) << sim.Log();
 }
 
 TEST(OrnaOnline, UsageAndPortErrors) {
