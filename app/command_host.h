@@ -19,6 +19,7 @@ struct MenuState {
   ModuleKind kind = ORNA;
   bool canUndo = false;
   bool canRedo = false;
+  bool lineBusy = false;  // an online operation runs: no other may start
 };
 
 class CommandHost {

@@ -90,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PassThrough{ID_OK, {}}, PassThrough{ID_CANCEL, {}}, PassThrough{CMD_INSERT_KEY, {}},
                       PassThrough{CMD_DELETE_KEY, {}}));
 
+// While a command that uses the line runs (its wait keeps the window's events
+// going), every such command and Port are grayed and do not start; the rest of
+// the window stays usable. Afterwards the items come back as the link stands.
+TEST_F(ShellTest, WhileTheLineIsInUseNoOtherLineCommandStarts) {
+  const std::vector<int> lineCommands = {CMD_CONNECT, CMD_DISCONNECT, CMD_READ,   CMD_VERIFY, CMD_WRITE,
+                                         CMD_MEMORY,  CMD_SCAN,       CMD_REMOTE, CMD_PORT};
+  for (int running : {CMD_CONNECT, CMD_DISCONNECT, CMD_MEMORY, CMD_REMOTE}) {
+    SCOPED_TRACE(running);
+    shell.SetConnected(running != CMD_CONNECT, "");
+    host.log.clear();
+    MenuState during;
+    host.onEditor = [&](int id) {
+      if (id != running) return false;
+      during = host.menu;
+      for (int other : lineCommands) shell.Dispatch(other);
+      shell.Dispatch(CMD_BASIC_PARAMS);
+      return false;
+    };
+    shell.Dispatch(running);
+    EXPECT_TRUE(during.lineBusy);
+    for (int id : lineCommands) EXPECT_FALSE(CommandEnabled(during, id)) << id;
+    EXPECT_TRUE(CommandEnabled(during, CMD_EXIT));
+    EXPECT_TRUE(CommandEnabled(during, CMD_SAVE));
+    // Only the running window and the one that does not use the line were opened.
+    ASSERT_EQ(host.log.size(), 2u) << ::testing::PrintToString(host.log);
+    EXPECT_EQ(host.log[1], "BasicParams");
+    EXPECT_FALSE(host.menu.lineBusy);
+    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), true);
+  }
+}
+
 TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
   AddGroup(model, ShellGroup("g", 2, 1));
   host.focus = ID_RECEIVE_LIST;
