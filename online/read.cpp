@@ -87,7 +87,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     if (cancel) return fail(0, 0);
 
     LoaderReply reply;
-    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs)) {
+    if (!ReadReply(link, reply, kReplyBufferSize, options.replyTimeoutMs)) {
       // A Cancel during the wait: the next request goes out as the cancel request.
       if (ctx.CancelRequested()) continue;
       return fail(0, 0);

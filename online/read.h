@@ -33,6 +33,8 @@ struct ReadOptions {
   // Take the module kind from the block's name (the command line's read without
   // --kind); the project's kind changes only when the block is taken.
   bool kindFromBlock = false;
+  // How long each reply is waited for (the scan's --timeout).
+  uint32_t replyTimeoutMs = kReplyTimeoutMs;
 };
 
 // A block as the module sent it, with the module kind its name gives (or, without

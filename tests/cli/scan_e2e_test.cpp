@@ -56,7 +56,9 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   Simulator sim(dir, rack.Loads());
   auto json = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "0-5", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
-  const std::string empty = "  {\n    \"slot\": %,\n    \"module\": null\n  }";
+  const std::string empty =
+      "  {\n    \"slot\": %,\n    \"module\": null,\n"
+      "    \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n  }";
   auto emptySlot = [&](int n) {
     std::string s = empty;
     s.replace(s.find('%'), 1, std::to_string(n));
@@ -74,12 +76,21 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   // Each slot is asked for its parameter block once; no frame block is read.
   for (const char* frameRead : {"<02>z40144", "<02>z40444"}) EXPECT_FALSE(Contains(sim.Log(), frameRead)) << sim.Log();
 
-  auto table = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "4"});
+  auto table = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "3-4"});
   ASSERT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out,
             "Slot Module  IP Address      Subnet Mask     Station No HS Link Mode              Media\n"
+            "3    (empty) the PLC refused to read the slot (\"Error Message 0x03 occurred\")\n"
             "4    VORNA   192.168.9.20    255.255.255.128 63         Extended Mode(200 WORD)   100M/HALF\n");
+  // Standard error is a file here: each slot is told there as it is done.
+  EXPECT_TRUE(Contains(table.err,
+                       "orna scan: slot 3: empty, the PLC refused to read the slot (\"Error Message 0x03 occurred\")\n"
+                       "orna scan: slot 4: VORNA 192.168.9.20\n"))
+      << table.err;
   EXPECT_TRUE(Contains(table.err, "Disconnection is completed.")) << table.err;
+  auto quiet = RunOrna(dir, {"-q", "scan", "--port", sim.Device(), "--slots", "3-4"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
@@ -90,6 +101,7 @@ TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
       {"scan", "--port", "/nowhere", "--slots", "9-3"},
       {"scan", "--port", "/nowhere", "--slots", "1-"},
       {"scan", "--port", "/nowhere", "--cpu", "c"},
+      {"scan", "--port", "/nowhere", "--timeout", "50"},
       {"memory", "--port", "/nowhere", "--slot", "0", "--address", "0", "--watch", "0"},
       {"memory", "--port", "/nowhere", "--slot", "0", "--address", "0", "--watch", "2", "--json"},
   };
@@ -125,29 +137,40 @@ struct ScanRig {
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
 };
 
-// A slot that stays silent, or whose block comes back damaged, is listed as empty
-// with the reason its read gave; the scan goes on and shows no box.
-TEST(SlotScan, UnansweredAndDamagedSlotsAreEmptyWithTheirReason) {
+// A slot that stays silent, answers later than the scan waits, or whose block
+// comes back damaged, is listed as empty with its reason in words; the scan goes
+// on and shows no box.
+TEST(SlotScan, UnansweredLateAndDamagedSlotsAreEmptyWithTheirReason) {
   ScratchFolder dir;
   Rack rack(dir);
   ASSERT_TRUE(rack.saved);
   std::vector<std::string> options = rack.Loads();
-  // Frames: 1 connect, 2 slot 0, 3-4 slot 1 (two chunks), 5 slot 2 ...
-  for (const char* fault : {"2:silent", "4:badbcc"}) options.insert(options.end(), {"--fault", fault});
+  // Frames: 1 connect, 2 slot 0, 3-4 slot 1 (two chunks), 5 slot 2, 6 slot 3 ...
+  for (const char* fault : {"2:silent", "4:badbcc", "6:slow:1500"}) options.insert(options.end(), {"--fault", fault});
   Simulator sim(dir, options);
   ScanRig rig(sim.Device());
   ASSERT_TRUE(rig.connected) << sim.Log();
-  ScanResult result = ScanSlots(rig.ctx, SlotRange{0, 4});
+  ScanOptions scanOptions;
+  scanOptions.replyTimeoutMs = 1000;
+  std::vector<int> told;
+  scanOptions.slotDone = [&](const SlotScan& scan) { told.push_back(scan.slot); };
+  ScanResult result = ScanSlots(rig.ctx, SlotRange{0, 4}, scanOptions);
   EXPECT_FALSE(result.cancelled);
   ASSERT_EQ(result.scanned.size(), 5u);
   for (int n = 0; n < 5; ++n) EXPECT_EQ(result.scanned[size_t(n)].slot, n);
+  EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4}));
+  const std::string silent = "no answer within 1000 ms: no module there, or one that does not answer";
+  const std::string refused = "the PLC refused to read the slot (\"Error Message 0x03 occurred\")";
   EXPECT_FALSE(result.scanned[0].module);
-  EXPECT_FALSE(result.scanned[0].reason.empty());
+  EXPECT_EQ(result.scanned[0].reason, silent);
   EXPECT_FALSE(result.scanned[1].module) << "a block with a wrong check is not taken";
-  EXPECT_TRUE(Contains(result.scanned[1].reason, "BCC")) << result.scanned[1].reason;
-  EXPECT_TRUE(Contains(result.scanned[2].reason, "0x03")) << result.scanned[2].reason;
+  EXPECT_EQ(result.scanned[1].reason, "the reply could not be read (\"BCC is incorrect\")");
+  EXPECT_EQ(result.scanned[2].reason, refused);
+  // Its refusal came after the scan's own wait: the wait given is the one kept.
+  EXPECT_EQ(result.scanned[3].reason, silent);
   ASSERT_TRUE(result.scanned[4].module);
   EXPECT_EQ(result.scanned[4].module->kind, VORNA);
+  EXPECT_EQ(ScanRowTexts(result.scanned[2])[2], refused);
   EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.Texts().front();
   EXPECT_EQ(rig.progress.opens, 1);
   EXPECT_EQ(rig.progress.closes, 1);
