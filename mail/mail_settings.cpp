@@ -114,19 +114,48 @@ int AcceptMailSettings(const MailSettingsForm& form, ProjectModel& model, Messag
   return 0;
 }
 
+namespace {
+
+// What is wrong with the message an event names, and where to put it right; empty
+// when it is usable.
+std::string EventMessageProblem(const ProjectModel& model, unsigned number) {
+  if (number >= unsigned(kMessageSlots))
+    return FormatC(
+        "The event names message %u, but the messages are numbered 0 to %d. Choose another one in "
+        "E-Mail > Settings.",
+        {number, kMessageSlots - 1});
+  const std::optional<MailMessage>& message = model.mailMessages[number];
+  if (!message)
+    return FormatC(
+        "The event names message %03u, which does not exist. Write it in E-Mail > Messages, or choose "
+        "another one in E-Mail > Settings.",
+        {number});
+  for (size_t i = 0; i < message->items.size(); ++i) {
+    const uint16_t type = message->items[i].type;
+    if (type == ITEM_STRING) continue;
+    const char* typeName = type == ITEM_MX ? "MX" : type == ITEM_MB ? "MB" : "unknown";
+    return FormatC(
+        "Item %d of message %03u is of type %s: the message of an event may hold String items only. "
+        "Change the item in E-Mail > Messages, or choose another message in E-Mail > Settings.",
+        {int(i + 1), number, typeName});
+  }
+  return {};
+}
+
+}  // namespace
+
 bool CheckEventMessages(const ProjectModel& model, MessagePort& messages) {
-  // Only the fast module's image carries e-mail data; what a standard-module
-  // project kept from an earlier one is never written, so it cannot stop a write.
+  // Only the fast module's image carries e-mail data, and the module sends no mail
+  // while "Use E-Mail" is off: what such a project holds of events cannot stop a write.
   if (model.moduleKind != VORNA) return true;
   const EmailSettings& s = model.emailSettings;
+  if (!s.useEmail) return true;
   for (int e = 0; e < kMailEvents; ++e) {
     if (!((s.eventFlags >> e) & 1)) continue;
-    unsigned slot = s.eventMessage[e];
-    bool usable = slot < unsigned(kMessageSlots) && model.mailMessages[slot].has_value();
-    if (usable)
-      for (const MailItem& item : model.mailMessages[slot]->items) usable = usable && item.type == ITEM_STRING;
-    if (usable) continue;
-    ShowMessageText(messages, nullptr, FormatC(InvalidEventMessageFormat(), {kEventControls[e].name}), str::kOrnaEditor,
+    const std::string problem = EventMessageProblem(model, s.eventMessage[e]);
+    if (problem.empty()) continue;
+    ShowMessageText(messages, nullptr,
+                    FormatC(InvalidEventMessageFormat(), {kEventControls[e].name}) + "\n\n" + problem, str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
     return false;
   }

@@ -71,8 +71,9 @@ void StoreMailSettings(const MailSettingsForm& form, EmailSettings& settings);
 // 0, or the id of the control to focus.
 int AcceptMailSettings(const MailSettingsForm& form, ProjectModel& model, MessagePort& messages, Owner owner);
 
-// Every enabled event must name an occupied message slot whose items are all
-// String items. False after "Invalid Event Message[...]" for the first that fails.
+// While e-mail is in use, every enabled event must name an occupied message slot
+// whose items are all String items. False after "Invalid Event Message[...]" for
+// the first that fails, with what is wrong and where to put it right below it.
 bool CheckEventMessages(const ProjectModel& model, MessagePort& messages);
 
 }  // namespace orna

@@ -300,6 +300,7 @@ TEST(MessageList, DeleteEmptiesTheSlotsAndAnEventNamingOneFails) {
   ProjectModel m = WithMessage(5, "Alarm", {StringItem("PLC stopped")});
   m.moduleKind = VORNA;
   m.mailMessages[6].emplace();
+  m.emailSettings.useEmail = 1;
   m.emailSettings.eventFlags = kEventRunToStop;
   m.emailSettings.eventMessage[0] = 5;
   ScriptedMessages messages;

@@ -254,6 +254,7 @@ class EventMessages : public ::testing::TestWithParam<EventCase> {
   // Slot 1: String items only; slot 2: holds an MX item; slot 3: no items; slot 5 empty.
   EventMessages() {
     model.moduleKind = VORNA;
+    model.emailSettings.useEmail = 1;
     model.mailMessages[1].emplace().items = {Item(ITEM_STRING), Item(ITEM_STRING)};
     model.mailMessages[2].emplace().items = {Item(ITEM_STRING), Item(ITEM_MX)};
     model.mailMessages[3].emplace();
@@ -279,20 +280,48 @@ TEST_P(EventMessages, StopsAtTheFirstUnusableEvent) {
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, EventMessages,
-    ::testing::Values(
-        EventCase{"no event enabled", 0, {5, 5, 5}, true, ""}, EventCase{"all usable", 7, {1, 3, 127}, true, ""},
-        EventCase{"run=>stop names an empty slot", 1, {5, 0, 0}, false, "Invalid Event Message[RUN=>STOP]"},
-        EventCase{"stop=>run beyond 127", 2, {0, 128, 0}, false, "Invalid Event Message[STOP=>RUN]"},
-        EventCase{"stop=>run far beyond 127", 2, {0, 65535, 0}, false, "Invalid Event Message[STOP=>RUN]"},
-        EventCase{"error holds an MX item", 4, {0, 0, 2}, false, "Invalid Event Message[ERROR]"},
-        EventCase{"first failing event only", 7, {1, 2, 5}, false, "Invalid Event Message[STOP=>RUN]"},
-        EventCase{"disabled events are not looked at", 2, {5, 1, 2}, true, ""}));
+// The table's text comes first; below it what is wrong and where to put it right.
+constexpr const char* kNoSuchMessage005 =
+    "Invalid Event Message[RUN=>STOP]\n\nThe event names message 005, which does not exist. Write it in E-Mail > "
+    "Messages, or choose another one in E-Mail > Settings.";
+constexpr const char* kBeyond128 =
+    "Invalid Event Message[STOP=>RUN]\n\nThe event names message 128, but the messages are numbered 0 to 127. "
+    "Choose another one in E-Mail > Settings.";
+constexpr const char* kBeyond65535 =
+    "Invalid Event Message[STOP=>RUN]\n\nThe event names message 65535, but the messages are numbered 0 to 127. "
+    "Choose another one in E-Mail > Settings.";
+constexpr const char* kMxItem =
+    "Invalid Event Message[ERROR]\n\nItem 2 of message 002 is of type MX: the message of an event may hold String "
+    "items only. Change the item in E-Mail > Messages, or choose another message in E-Mail > Settings.";
+constexpr const char* kMxItemStopToRun =
+    "Invalid Event Message[STOP=>RUN]\n\nItem 2 of message 002 is of type MX: the message of an event may hold "
+    "String items only. Change the item in E-Mail > Messages, or choose another message in E-Mail > Settings.";
+
+INSTANTIATE_TEST_SUITE_P(Events, EventMessages,
+                         ::testing::Values(EventCase{"no event enabled", 0, {5, 5, 5}, true, ""},
+                                           EventCase{"all usable", 7, {1, 3, 127}, true, ""},
+                                           EventCase{
+                                               "run=>stop names an empty slot", 1, {5, 0, 0}, false, kNoSuchMessage005},
+                                           EventCase{"stop=>run beyond 127", 2, {0, 128, 0}, false, kBeyond128},
+                                           EventCase{"stop=>run far beyond 127", 2, {0, 65535, 0}, false, kBeyond65535},
+                                           EventCase{"error holds an MX item", 4, {0, 0, 2}, false, kMxItem},
+                                           EventCase{"first failing event only", 7, {1, 2, 5}, false, kMxItemStopToRun},
+                                           EventCase{"disabled events are not looked at", 2, {5, 1, 2}, true, ""}));
+
+// The module sends no mail while e-mail is off: its events cannot stop a write.
+TEST_F(EventMessages, NothingIsCheckedWhileEMailIsOff) {
+  model.emailSettings.useEmail = 0;
+  model.emailSettings.eventFlags = 7;
+  for (uint16_t& number : model.emailSettings.eventMessage) number = 5;
+  ScriptedMessages messages;
+  EXPECT_TRUE(CheckEventMessages(model, messages));
+  EXPECT_TRUE(messages.shown.empty());
+}
 
 TEST(EventMessagesKind, StandardModuleCarriesNoMailSoNothingStopsItsWrite) {
   ProjectModel model;
   model.moduleKind = ORNA;
+  model.emailSettings.useEmail = 1;
   model.emailSettings.eventFlags = kEventRunToStop;  // kept from an earlier fast-module file
   ScriptedMessages messages;
   EXPECT_TRUE(CheckEventMessages(model, messages));

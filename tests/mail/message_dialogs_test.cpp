@@ -222,6 +222,7 @@ TEST_F(MessageDialogTest, DeleteItemsThenCancelKeepsTheDeletion) {
 }
 
 TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
+  model.emailSettings.useEmail = 1;
   model.emailSettings.eventFlags = kEventError;
   model.emailSettings.eventMessage[2] = 3;
   model.mailMessages[3]->items.pop_back();  // String items only
@@ -235,7 +236,7 @@ TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
   EXPECT_TRUE(OpenMessageList(nullptr, model, messages));
   EXPECT_FALSE(model.mailMessages[3].has_value());
   EXPECT_FALSE(CheckEventMessages(model, messages));
-  EXPECT_EQ(messages.shown.back().text, "Invalid Event Message[ERROR]");
+  EXPECT_EQ(messages.shown.back().text.substr(0, 30), "Invalid Event Message[ERROR]\n\n");
 }
 
 }  // namespace
