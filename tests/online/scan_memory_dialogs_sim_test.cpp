@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -120,11 +121,14 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               ClickControl(dialog, 308);
               EXPECT_TRUE(Marks(box).isEmpty()) << "another page came between";
 
+              // The window and the copy name the page's slot and addresses.
+              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 0, address 1000 - 117F");
               QApplication::clipboard()->clear();
               ClickControl(dialog, 312);
               const QStringList copied = QApplication::clipboard()->text().split('\n');
-              ASSERT_EQ(copied.size(), 25);  // 24 lines, each ending with a line end
-              EXPECT_EQ(copied[2], box->toPlainText().split('\n')[2]);
+              ASSERT_EQ(copied.size(), 26);  // the title and 24 lines, each ending with a line end
+              EXPECT_EQ(copied[0], "SLOT 0, address 1000 - 117F");
+              EXPECT_EQ(copied[3], box->toPlainText().split('\n')[2]);
 
               // Saved, the page is the same text as copied; the name offered says what it holds.
               QTemporaryDir dir;
@@ -145,9 +149,16 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               every->setChecked(true);
               EXPECT_TRUE(QTest::qWaitFor([&] { return Marks(box).size() == 2; }, 5000)) << "refreshed on its own";
               every->setChecked(false);
+
+              // Another slot chosen after the page: a refresh reads that slot, and says so.
+              FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(4);
+              ClickControl(dialog, 309);
+              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 4, address 1000 - 117F");
+              EXPECT_TRUE(Marks(box).isEmpty()) << "another slot's memory is no earlier state";
               QTest::keyClick(&dialog, Qt::Key_Escape);
             });
   EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(sim->Log().contains("<02>z4047710")) << qPrintable(sim->Log());
 }
 
 }  // namespace
