@@ -29,6 +29,19 @@ int ConfirmTextId(int32_t option) {
   }
 }
 
+// A write that ended part way leaves the module with a block that is neither the
+// old one nor the new: the user is told which, so that it is written again.
+void ReportIncompleteBlock(OnlineContext& ctx, BlockWhich which, int32_t slot, int16_t frameArea) {
+  const std::string block = which == PARA_BLOCK
+                                ? std::string("The basic parameters")
+                                : "The frame data (frame area " + std::to_string(frameArea == 1 ? 1 : 2) + ")";
+  ShowMessageText(ctx.messages, ctx.owner,
+                  block + " of SLOT " + std::to_string(slot) +
+                      " may now be incomplete in the module: the write did not end. Write " +
+                      (which == PARA_BLOCK ? "them" : "it") + " again before the module is used.",
+                  kWriteCaption, BoxStyle::WARNING_OK);
+}
+
 }  // namespace
 
 std::string AreaCode(int which, int16_t frameArea) {
@@ -120,9 +133,13 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
   if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
   // Each block the option names, the parameter block first; each one written is told.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
+    // Only a Cancel before the first chunk sends nothing.
+    const bool untouched = ctx.CancelRequested();
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,
-                    BlockLength(block, which, model.moduleKind)))
+                    BlockLength(block, which, model.moduleKind))) {
+      if (!untouched) ReportIncompleteBlock(ctx, which, choice.slot, model.frameArea);
       return false;
+    }
     ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK);
     return true;
   };

@@ -112,6 +112,9 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
 // -q leaves out the notices of success and never a failure, whatever its icon;
 // a transfer that went through exits 0 even when only the disconnect failed.
 TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) {
+  const std::string kIncomplete =
+      "Write: The basic parameters of SLOT 1 may now be incomplete in the module: the write did not end. Write them "
+      "again before the module is used.";
   struct Case {
     std::vector<std::string> faults;  // `orna write --what params`: 1 connect, 2 stop, 3-4 chunks, 5 disconnect
     bool quiet;
@@ -119,8 +122,8 @@ TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) 
     std::vector<std::string> err;  // the lines of standard error, in order
   } cases[] = {
       {{}, true, 0, {}},
-      {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred"}},
-      {{"--fault", "3:silent"}, true, 1, {"No Response: Time out error"}},
+      {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred", kIncomplete}},
+      {{"--fault", "3:silent"}, true, 1, {"No Response: Time out error", kIncomplete}},
       {{"--fault", "5:nak:2"},
        true,
        0,
