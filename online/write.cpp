@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
 constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
+constexpr std::string_view kWaitingForStop = "Waiting for the PLC to stop the module......";
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -100,7 +101,6 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
       ctx.progress.Close();
       return false;
     }
-    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
     LoaderReply reply;
     bool ok = ReadReply(link, reply, 6, kBlockWriteTimeoutMs);
     if (ok) {
@@ -117,6 +117,9 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
       ctx.progress.Close();
       return false;
     }
+    // The share the module has confirmed: 100 only once the last chunk's reply is in,
+    // never while it is still awaited.
+    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
   }
   ctx.progress.Close();
   return true;
@@ -130,7 +133,15 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
       BUTTON_OK)
     return -1;
-  if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
+  if (ctx.CancelRequested()) return -1;
+  {
+    // The stop request may wait its full time-out: the window says so and takes Cancel.
+    bool cancel = false;
+    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), kWaitingForStop, &cancel);
+    const bool stopped = SendStopRequest(ctx, choice.slot, choice.portType);
+    ctx.progress.Close();
+    if (!stopped) return -1;
+  }
   // Each block the option names, the parameter block first; each one written is told.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
     // Only a Cancel before the first chunk sends nothing.

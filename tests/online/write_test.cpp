@@ -45,6 +45,16 @@ TEST(WriteBlockChunks, ParameterBlockGoesInTwoChunks) {
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
+// The rate is what the module has confirmed: a last reply still awaited is not 100.
+TEST(WriteBlockChunks, TheRateWaitsForTheReplyOfEachChunk) {
+  OnlineRig rig;
+  std::vector<uint8_t> block = Pattern(72);
+  rig.line.Answer(kAckZ);
+  rig.line.Silence();
+  EXPECT_FALSE(WriteBlock(rig.ctx, 5, "11", block, 72));
+  EXPECT_EQ(rig.progress.rates, std::vector<std::string>{"83"});
+}
+
 TEST(WriteBlockChunks, ContinuationAndLengthFollowTheBlockSize) {
   struct Case {
     size_t size;
@@ -164,6 +174,11 @@ TEST_F(PressWriteTest, AllWritesBothBlocksBuiltForTheModule) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
   ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
   EXPECT_EQ(model.imageTarget, 1);
+  // The wait for the stop request has its window too, saying what it waits for.
+  EXPECT_EQ(rig.progress.captions,
+            (std::vector<std::string>{"Sending/Waiting for the PLC to stop the module......",
+                                      "Sending/Sending Data......", "Sending/Sending Data......"}));
+  EXPECT_EQ(rig.progress.closes, 3);
   ProjectModel forModule = SampleProject(ORNA);
   forModule.imageTarget = 1;
   EXPECT_EQ(model.frameImage, BuildFrameBlock(forModule));
