@@ -154,7 +154,7 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
     return -1;
   std::optional<ModuleKind> paraNamed;
   if (option != OPTION_FRAMES) {
-    const std::string_view area = AreaCode(PARA_BLOCK, model.frameArea);
+    const std::string area = AreaCode(PARA_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (!block || !TakeBlock(model, ctx, area, *block, options)) return -1;
     paraNamed = block->named;
@@ -162,7 +162,7 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
     Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams);
   }
   if (option != OPTION_PARAMS) {
-    const std::string_view area = AreaCode(FRAME_BLOCK, model.frameArea);
+    const std::string area = AreaCode(FRAME_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (!block) return -1;
     if (paraNamed && block->named != *paraNamed) {
