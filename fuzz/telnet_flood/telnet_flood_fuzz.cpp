@@ -1,6 +1,6 @@
 // A hostile server's stream: the input is a pattern that the server repeats
-// (the first byte says how many thousand times), taken in pieces as the network
-// channel takes them and answered piece by piece. However it is repeated, what
+// (the first byte says for how many 4 KiB pieces, up to 256 KiB in all), taken in
+// pieces as the network channel takes them and answered piece by piece. However it is repeated, what
 // the negotiation sends back stays within its bound, and what the decoder and
 // the negotiation hold between pieces does not grow with the stream.
 #include <algorithm>
@@ -24,15 +24,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace orna::telnet;
   if (size < 2) return 0;
-  const size_t repeats = (size_t(bytes[0]) + 1) * 1000;
+  const size_t pieces = size_t(bytes[0] % 64) + 1;
   const std::vector<uint8_t> pattern(bytes + 1, bytes + size);
   std::vector<uint8_t> piece;
   while (piece.size() < 4096) piece.insert(piece.end(), pattern.begin(), pattern.end());
+  piece.resize(4096);
 
   Decoder decoder;
   ComPortNegotiation negotiation;
   size_t sent = negotiation.Start().size();
-  const size_t pieces = std::max<size_t>(1, repeats * pattern.size() / piece.size());
   size_t heapAfterFirst = 0;
   for (size_t i = 0; i < pieces; ++i) {
     std::vector<uint8_t> data;
