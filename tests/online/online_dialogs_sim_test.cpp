@@ -134,15 +134,19 @@ TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
 }
 
 // Runs `whileRunning` once, from the event pump of the running transfer, as soon as
-// the progress window shows a rate (its first chunk has gone out).
+// the progress window shows a rate (the module has confirmed the first chunk), or
+// with `rated` false as soon as the block's window is shown.
 class DuringTransfer {
  public:
-  DuringTransfer(QDialog& dialog, std::function<void(QDialog& dialog, QDialog& progress)> whileRunning)
+  DuringTransfer(QDialog& dialog, std::function<void(QDialog& dialog, QDialog& progress)> whileRunning,
+                 bool rated = true)
       : dialog_(dialog), whileRunning_(std::move(whileRunning)) {
     timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, rated] {
       auto* progress = FindControl<QDialog>(&dialog_, 112);
-      if (progress == nullptr || !progress->isVisible() || FindControl<QLabel>(progress, 802)->text().isEmpty()) return;
+      if (progress == nullptr || !progress->isVisible()) return;
+      if (FindControl<QLabel>(progress, 800)->text().startsWith("Waiting for the PLC to stop")) return;
+      if (rated && FindControl<QLabel>(progress, 802)->text().isEmpty()) return;
       timer_.stop();
       ran_ = true;
       whileRunning_(dialog_, *progress);
@@ -187,7 +191,8 @@ TEST_F(SimDialogTest, WhileATransferRunsNothingStartsASecondOneOrClosesTheDialog
   EXPECT_EQ(SubCommands(sim->Log()), "122") << "one stop request, two chunks";
 }
 
-TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteSilently) {
+// After the Cancel nothing but the box that says what the module may now hold.
+TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBlock) {
   Connect({"--baud", "9600"});
   ASSERT_FALSE(HasFatalFailure());
   ProjectModel project = testing::SmallProject(ORNA);
@@ -203,9 +208,11 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteSilently) {
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
               EXPECT_TRUE(dialog.isVisible());
             });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2026}) << "no message after Cancel";
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2026, 0}));
+  EXPECT_TRUE(messages.shown.back().text.starts_with("The frame data (frame area 2) of SLOT 0 may now be incomplete"))
+      << messages.shown.back().text;
   // The chunk after Cancel goes out with '*' (frame block), and nothing after it.
-  EXPECT_EQ(WaitForSubCommands('*'), "12*");
+  EXPECT_EQ(WaitForSubCommands('*'), "122*");
 }
 
 // The module takes the first chunk and stays silent. While the write waits for the
@@ -219,18 +226,21 @@ TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) 
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               // This runs from the window's event loop while the write waits on the line.
-              DuringTransfer canceller(dialog, [this](QDialog& d, QDialog& progress) {
-                // The chunk has reached the module: the write is waiting for its reply.
-                EXPECT_EQ(WaitForSubCommands('2'), "12");
-                EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
-                ClickControl(progress, 803);
-                EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
-              });
+              DuringTransfer canceller(
+                  dialog,
+                  [this](QDialog& d, QDialog& progress) {
+                    // The chunk has reached the module: the write is waiting for its reply.
+                    EXPECT_EQ(WaitForSubCommands('2'), "12");
+                    EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
+                    ClickControl(progress, 803);
+                    EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
+                  },
+                  false);
               PressTransfer(dialog, 0, 305);
               EXPECT_TRUE(canceller.Ran());
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
             });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2024}) << "no time-out box, no other message";
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 0})) << "no time-out box, only what the module may hold";
   // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
   EXPECT_EQ(WaitForSubCommands(')'), "12)");
 }
