@@ -399,7 +399,7 @@ std::string DescribeRemoteForm(const RemoteForm& form) {
     return index < 0 ? std::string("(none)") : std::string(text(index));
   };
   return "self " + form.self + ", mother " + form.mother + ", interval " + form.interval + " ms, emergency " +
-         choice(form.emergency, EmergencyText) + ", media " + choice(form.media, MediaText);
+         choice(form.emergency, EmergencyText) + ", media " + choice(form.media, VornaMediaText);
 }
 
 // The fields a remote write was given; the others keep what the module holds.

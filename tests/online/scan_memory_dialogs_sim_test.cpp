@@ -158,7 +158,7 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               QTest::keyClick(&dialog, Qt::Key_Escape);
             });
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_TRUE(sim->Log().contains("<02>z4047710")) << qPrintable(sim->Log());
+  EXPECT_TRUE(testing::Contains(sim->Log(), "<02>z4047710")) << sim->Log();
 }
 
 }  // namespace
