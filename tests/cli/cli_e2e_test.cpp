@@ -1,8 +1,13 @@
 // The online commands of `orna` against orna-sim over a real pseudo-terminal.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "cli/ctrl_c.h"
 #include "online/online_fakes.h"
+#include "support/process_runner.h"
+#include "support/pseudo_terminal.h"
 #include "support/sim_projects.h"
 #include "support/simulator.h"
 
@@ -123,7 +128,7 @@ TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) 
   } cases[] = {
       {{}, true, 0, {}},
       {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred", kIncomplete}},
-      {{"--fault", "3:silent"}, true, 1, {"No Response: Time out error", kIncomplete}},
+      {{"--fault", "2:silent"}, true, 1, {"No Response: Time out error"}},  // the stop request: nothing written
       {{"--fault", "5:nak:2"},
        true,
        0,
@@ -149,6 +154,34 @@ TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) 
     std::string expected;
     for (const std::string& line : c.err) expected += line + "\n";
     EXPECT_EQ(r.err, expected);
+  }
+}
+
+// On a terminal the transfer shows its bar, except under -q; a failure shows either way.
+TEST(OrnaOnline, QuietShowsNoProgressBarOnATerminal) {
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "-q" : "without -q");
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--fault", "4:nak:2"});
+    std::string terminal;
+    const int master = testing::OpenPseudoTerminal(terminal);
+    ASSERT_GE(master, 0);
+    const int held = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps what orna wrote readable
+    std::vector<std::string> args = {
+        testing::OrnaPath(), "write", "--port", sim.Device(), "--slot", "1", "--what", "params", dir / "in.ent"};
+    if (quiet) args.insert(args.begin() + 1, "-q");
+    const pid_t pid = testing::Spawn(args, dir / "out", terminal);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(testing::Wait(pid), 1);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, size_t(n));
+    ::close(held);
+    ::close(master);
+    EXPECT_EQ(Contains(shown, "Sending Data......"), !quiet) << shown;
+    EXPECT_TRUE(Contains(shown, "Response NAK: Error Message 0x02 occurred")) << shown;
   }
 }
 
