@@ -348,7 +348,7 @@ TEST_F(ShellTest, StartForgetsARememberedFileThatCannotBeOpened) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File!");
+  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File! (No such file or directory)");
   EXPECT_EQ(messages.shown[0].caption, "Open File");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(host.log, Log{"Type 0"});  // the message comes before the type dialog

@@ -419,7 +419,7 @@ TEST_F(OrnaCommand, TheInstalledReportRuns) {
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
   ProgramRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File!\n");
+  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File! (No such file or directory)\n");
   run = Orna({"import", Path("none.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: cannot read " + Path("none.json") + ": No such file or directory\n");

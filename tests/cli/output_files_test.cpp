@@ -122,7 +122,9 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
            Case{{"read", "--port", Path("no-port"), "--slot", "0", "--what", "all", "-o", Path("no/dir/x.ent")},
                 1,
                 "orna read: cannot write " + Path("no/dir/x.ent") + ": No such file or directory\n"},
-           Case{{"info", Path("fifo.ent")}, 1, "Open File: [" + Path("fifo.ent") + "] Can't Open File!\n"},
+           Case{{"info", Path("fifo.ent")},
+                1,
+                "Open File: [" + Path("fifo.ent") + "] Can't Open File! (not a regular file)\n"},
        }) {
     ProgramRun run = Orna(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
