@@ -236,13 +236,6 @@ bool ObjectAt(Errors& e, const QJsonArray& a, qsizetype i, const std::string& pa
   return true;
 }
 
-template <size_t N>
-bool IsAsciiName(const char (&name)[N]) {
-  for (char c : GetText(name))
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 // "%MB" in any case and a number in the manner of strtoul; empty passes.
 bool IsArea(const std::string& area) {
   if (area.empty()) return true;
@@ -318,12 +311,9 @@ class Importer {
     return true;
   }
 
-  // The editor gives 16 characters and the NUL; a file may fill all 17 bytes.
-  bool Name(Fields& f, char (&field)[17]) {
-    if (!f.Text("name", field, 1, sizeof field)) return false;
-    if (!IsAsciiName(field)) return f.Fail("name", "must hold characters below 0x80 only");
-    return true;
-  }
+  // The editor gives 16 characters and the NUL; a file may fill all 17 bytes, with
+  // any byte but NUL (U+0080..U+00FF stand for the bytes 0x80..0xFF).
+  bool Name(Fields& f, char (&field)[17]) { return f.Text("name", field, 1, sizeof field); }
 
   bool Group(const QJsonObject& o, const std::string& path, FrameGroup& g) {
     Fields f(e_, o, path);
@@ -481,6 +471,12 @@ class Importer {
         return false;
       if (enabled) e.eventFlags |= bits[i];
     }
+    // Bits no event names travel too, so that the file comes back whole.
+    uint8_t other = 0;
+    if (!ev.Number("otherBits", 0, 255, other, false)) return false;
+    if (other & (kEventRunToStop | kEventStopToRun | kEventError))
+      return ev.Fail("otherBits", "must leave the bits 1, 2 and 4 to the three events");
+    e.eventFlags |= other;
     return ev.Done() && f.Done();
   }
 

@@ -100,6 +100,12 @@ const FileContent kFileContents[] = {
        SetText(user.name, "\"\"");
        std::memcpy(user.addressOrMembers, "<>", 2);
      }},
+    {"EventBitsNoEventNames", [](ProjectModel& m) { m.emailSettings.eventFlags = uint8_t(0xF8 | kEventStopToRun); }},
+    {"NameBytesAbove0x7F",
+     [](ProjectModel& m) {
+       SetText(m.groups[0].name, "Caf\xE9");
+       SetText(m.groups[0].frames[3]->name, "\x80\xFF");
+     }},
     {"MbItemOfLengthFFFF",
      [](ProjectModel& m) {
        MailItem item;
@@ -202,7 +208,9 @@ const ImportError kImportErrors[] = {
      "groups[0].frames[0].aera: unknown field"},
     {"NameTooLong", R"("name": "S")", R"("name": "S234567890abcdefgh")",
      "groups[0].frames[1].name: must be at most 17 characters"},
-    {"NameNotAscii", R"("name": "G")", R"("name": "G\u00e9")", "groups[0].name: must hold characters below 0x80 only"},
+    {"OtherBitsOfAnEvent", R"("error": {"enabled": false, "address": 0, "message": 0})",
+     R"("error": {"enabled": false, "address": 0, "message": 0}, "otherBits": 12)",
+     "email.events.otherBits: must leave the bits 1, 2 and 4 to the three events"},
     {"NotSingleByte", R"("name": "G")", R"("name": "G\u0394")",
      "groups[0].name: must hold single-byte characters only (U+0001..U+00FF)"},
     {"GroupNameTwice", R"("groups": [)", R"("groups": [{"name": "G", "asciiConversion": "set", "frames": []},)",
