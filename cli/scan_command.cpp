@@ -4,6 +4,7 @@
 
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
+#include "common/printable_bytes.h"
 #include "online/scan.h"
 
 namespace orna {
@@ -30,7 +31,7 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
       line += cell;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+    out << EscapeControls(line) << "\n";  // the module's texts may hold any byte
   }
 }
 
