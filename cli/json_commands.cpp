@@ -20,7 +20,7 @@ int RunExport(const Arguments& a, CommandIo io) {
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(a.Positionals()[0]);
   // A project that is not the file's (its parameter block was damaged) is not exported.
-  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
+  if (OpenProjectInput(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
   bool withPassword = a.Flag("include-password");
   std::string json = ExportProjectJson(model, withPassword);
   std::string out = a.Value("output");
