@@ -387,6 +387,7 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
             (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6",
                  "Recent Files/File1=", "Recent Files/File2=", "Recent Files/File3=", "Recent Files/File4=",
                  "Recent Files/File5=", "Recent Files/File6=", "Recent Files/File7=", "Recent Files/File8="}));
+  EXPECT_EQ(profile.batches, std::vector<size_t>{11});  // one write: a kill leaves the old settings or the new
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {

@@ -426,5 +426,54 @@ TEST_F(OrnaCommand, AMissingFileIsNamed) {
   EXPECT_TRUE(Entries().empty());
 }
 
+TEST_F(OrnaCommand, TheStandardInputStandsForAnyFileRead) {
+  std::vector<uint8_t> file = FileBytes(FullProject(VORNA));
+  Write("in.ent", file);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  for (const Case& c : {Case{{"info", "-"}, 0}, Case{{"export", "-", "-o", Path("p.json")}, 0},
+                        Case{{"resave", "-", Path("out.ent")}, 0}, Case{{"diff", "-", Path("in.ent")}, 0},
+                        Case{{"diff", Path("in.ent"), "-"}, 0}, Case{{"report", "-", "-o", Path("r.pdf")}, 0},
+                        Case{{"diff", "-", "-"}, 2}}) {
+    OrnaRun run = testing::RunProgram(testing::OrnaPath(), c.args, dir_.path(), Path("in.ent"));
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
+  }
+  EXPECT_EQ(Read("out.ent"), std::string(file.begin(), file.end()));
+  EXPECT_NE(Read("p.json").find("\"kind\": \"VORNA\""), std::string::npos);
+  EXPECT_EQ(Read("r.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
+  ProjectModel a = FullProject(ORNA);
+  SetText(a.groups[0].name, "G\x1b]0;owned\x07");
+  Write("a.ent", FileBytes(a));
+  Write("b.ent", FileBytes(FullProject(ORNA)));
+  OrnaRun info = Orna({"info", Path("a.ent")});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Group 1: G<1B>]0;owned<07>\n"), std::string::npos) << info.out;
+  OrnaRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_NE(diff.out.find("Group [G<1B>]0;owned<07>]"), std::string::npos) << diff.out;
+  OrnaRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
+  EXPECT_NE(json.out.find("G\\u001"), std::string::npos) << json.out;
+  for (const OrnaRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {
+  OrnaRun run = Orna({"info", dir_.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Open File: [" + dir_.path() + "] Can't Open File! (Is a directory)\n");
+  Write("p.ent", FileBytes(FullProject(ORNA)));
+  for (const char* command : {"info", "export"}) {
+    run = testing::RunProgram(
+        "sh", {"-c", "exec \"$0\" \"$1\" \"$2\" >/dev/full", testing::OrnaPath(), command, Path("p.ent")}, dir_.path());
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.err,
+              std::string("orna ") + command + ": cannot write to the standard output: No space left on device\n");
+  }
+}
+
 }  // namespace
 }  // namespace orna
