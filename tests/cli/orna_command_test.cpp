@@ -311,13 +311,23 @@ TEST_F(OrnaCommand, ExportLeavesThePasswordOutUnlessAsked) {
 
 TEST_F(OrnaCommand, ImportErrorsNameThePathAndWriteNothing) {
   std::string json = cli::ExportProjectJson(FullProject(ORNA), false);
-  json.replace(json.find("\"length\": 10"), 12, "\"length\": 0");
+  json.replace(json.find("\"length\": 10"), 12, "\"length\": 70000");
   Write("bad.json", json);
   ProgramRun run = Orna({"import", Path("bad.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: " + Path("bad.json") +
-                         ": groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\"\n");
+                         ": groups[0].frames[0].segments[2].length: must be 0..65535 or \"FFFF\"\n");
   EXPECT_FALSE(fs::exists(Path("out.ent")));
+
+  // A length the editor would not give but a file may hold: taken, with a warning.
+  json.replace(json.find("\"length\": 70000"), 15, "\"length\": 0");
+  Write("odd.json", json);
+  run = Orna({"import", Path("odd.json"), "-o", Path("out.ent")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "orna import: " + Path("odd.json") +
+                         ": warning: groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\" (taken as it "
+                         "is)\n");
+  EXPECT_EQ(Orna({"import", "-q", Path("odd.json"), "-o", Path("quiet.ent")}).err, "");
 }
 
 TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
