@@ -496,7 +496,7 @@ class Importer {
     uint16_t length = uint16_t(bytes.size());
     if (!f.Number("length", 0, kConstDataMax, length, false)) return false;
     if (length != bytes.size()) return f.Fail("length", "must be the number of data bytes");
-    std::memcpy(s.data, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(s.data, bytes.data(), bytes.size());
     s.length = length;
     return true;
   }
