@@ -447,7 +447,7 @@ TEST_F(OrnaCommand, TheStandardInputStandsForAnyFileRead) {
                         Case{{"resave", "-", Path("out.ent")}, 0}, Case{{"diff", "-", Path("in.ent")}, 0},
                         Case{{"diff", Path("in.ent"), "-"}, 0}, Case{{"report", "-", "-o", Path("r.pdf")}, 0},
                         Case{{"diff", "-", "-"}, 2}}) {
-    OrnaRun run = testing::RunProgram(testing::OrnaPath(), c.args, dir_.path(), Path("in.ent"));
+    ProgramRun run = testing::RunProgram(testing::OrnaPath(), c.args, dir_.path(), Path("in.ent"));
     EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
   }
   EXPECT_EQ(Read("out.ent"), std::string(file.begin(), file.end()));
@@ -460,19 +460,19 @@ TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
   SetText(a.groups[0].name, "G\x1b]0;owned\x07");
   Write("a.ent", FileBytes(a));
   Write("b.ent", FileBytes(FullProject(ORNA)));
-  OrnaRun info = Orna({"info", Path("a.ent")});
+  ProgramRun info = Orna({"info", Path("a.ent")});
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("Group 1: G<1B>]0;owned<07>\n"), std::string::npos) << info.out;
-  OrnaRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
+  ProgramRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
   EXPECT_EQ(diff.status, 1) << diff.err;
   EXPECT_NE(diff.out.find("Group [G<1B>]0;owned<07>]"), std::string::npos) << diff.out;
-  OrnaRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
+  ProgramRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
   EXPECT_NE(json.out.find("G\\u001"), std::string::npos) << json.out;
-  for (const OrnaRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  for (const ProgramRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
 }
 
 TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {
-  OrnaRun run = Orna({"info", dir_.path()});
+  ProgramRun run = Orna({"info", dir_.path()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "Open File: [" + dir_.path() + "] Can't Open File! (Is a directory)\n");
   Write("p.ent", FileBytes(FullProject(ORNA)));

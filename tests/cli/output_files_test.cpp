@@ -168,7 +168,7 @@ TEST_F(OrnaOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
              Case{{"report", Path("in.ent"), "-o", Path(link)},
                   "orna report: cannot write " + Path(link) + ": " + why + "\n"},
          }) {
-      OrnaRun run = Orna(c.args);
+      ProgramRun run = Orna(c.args);
       EXPECT_EQ(run.status, 1) << c.args[0] << " " << link;
       EXPECT_EQ(run.err, c.err) << c.args[0] << " " << link;
     }
@@ -197,7 +197,7 @@ TEST_F(OrnaOutput, ThePasswordStaysWithTheWriter) {
   ASSERT_NE(nobody, nullptr);
   std::ofstream(Path("theirs.json")) << "";
   ASSERT_EQ(::chown(Path("theirs.json").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-  OrnaRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("theirs.json")});
+  ProgramRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("theirs.json")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna export: cannot write " + Path("theirs.json") +
                          ": the file belongs to another user, and the password is not written into it\n");
