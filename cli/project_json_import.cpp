@@ -379,7 +379,9 @@ class Importer {
       return false;
     g.asciiConversion = uint16_t(ascii);
     std::string framesPath = f.Path("frames");
-    if (!f.Array("frames", frames, kMaxFrames)) return false;
+    // A file has room for 20 frames; the editor uses 16 of them.
+    if (!f.Array("frames", frames, kFrameSlots)) return false;
+    if (frames.size() > kMaxFrames) f.Rule("frames", "must hold at most " + std::to_string(kMaxFrames) + " entries");
     int receive = 0;
     bool sendSeen = false;
     for (qsizetype k = 0; k < frames.size(); ++k) {

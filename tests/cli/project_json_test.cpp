@@ -201,6 +201,8 @@ struct ImportError {
 void PrintTo(const ImportError& c, std::ostream* os) { *os << c.name; }
 
 const ImportError kImportErrors[] = {
+    {"TwentyOneFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 19) + ",",
+     "groups[0].frames: must hold at most 20 entries"},
     {"Ttl70000", R"("ttl": 50)", R"("ttl": 70000)", "basicParams.ttl: must be 0..65535"},  // more than the field holds
     {"UnknownField", R"("length": 10)", R"("lenght": 10)", "groups[0].frames[0].segments[2].length: missing"},
     {"MisspeltField", R"("area": "%MB10")", R"("area": "%MB10", "aera": "")",
@@ -212,8 +214,6 @@ const ImportError kImportErrors[] = {
      "email.events.otherBits: must leave the bits 1, 2 and 4 to the three events"},
     {"NotSingleByte", R"("name": "G")", R"("name": "G\u0394")",
      "groups[0].name: must hold single-byte characters only (U+0001..U+00FF)"},
-    {"SeventeenFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 15) + ",",
-     "groups[0].frames: must hold at most 16 entries"},
     {"Const33Bytes", R"("data": "0102")", R"("data": ")" + std::string(66, 'A') + R"(")",
      "groups[0].frames[1].segments[0].data: must be 1..32 bytes"},
     {"OddHex", R"("data": "0102")", R"("data": "010")",
@@ -236,6 +236,8 @@ const ImportError kImportErrors[] = {
 // What the editor would not make but a frame file may hold: taken as it is,
 // with the rule it breaks told.
 const ImportError kRulesBroken[] = {
+    {"SeventeenFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 15) + ",",
+     "groups[0].frames: must hold at most 16 entries"},
     {"EmptyGroupName", R"("name": "G")", R"("name": "")", "groups[0].name: must be 1..17 characters"},
     {"SegmentLength", R"("length": 10)", R"("length": 2049)",
      R"(groups[0].frames[0].segments[2].length: must be 1..2048 or "FFFF")"},
@@ -292,7 +294,8 @@ TEST_P(ImportTakes, WhatAFileMayHoldAndTellsTheRule) {
   std::string error;
   std::vector<std::string> broken;
   ASSERT_TRUE(ImportProjectJson(Replace(kBase, c.from, c.to), m, error, &broken)) << error;
-  EXPECT_EQ(broken, std::vector<std::string>{c.error});
+  ASSERT_FALSE(broken.empty());
+  EXPECT_EQ(broken.front(), c.error);  // the rule of the case first; one change may break more
   // And the value travels: its export imports as the same file.
   ProjectModel again;
   ASSERT_TRUE(ImportProjectJson(ExportProjectJson(m, true), again, error)) << error;
