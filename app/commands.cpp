@@ -194,8 +194,10 @@ bool Shell::Close() {
   if (AskSaveModified(model_, Ui()) != 0) return false;
   DeleteAllGroups(model_);
   ClearMailData(model_);
-  bool written = SaveSettings(model_, ports_.profile, ports_.portIndex);
-  settingsWritten_ = recent_.Save(ports_.profile) && written;
+  // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.
+  std::vector<ProfileValue> values = SettingsValues(model_, ports_.portIndex);
+  for (ProfileValue& v : recent_.Values()) values.push_back(std::move(v));
+  settingsWritten_ = ports_.profile.WriteStrings(values);
   return true;
 }
 

@@ -192,7 +192,7 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
 // parameter block opens with the defaults, which are not the file's: that counts as failed.
 bool OpenWholeFrameFile(Terminal& t, ProjectModel& model, const std::string& file) {
   t.messages.SetSubject(file);
-  const bool opened = OpenProjectFile(model, t.messages, nullptr, file) == 0 && !model.modified;
+  const bool opened = OpenProjectInput(model, t.messages, nullptr, file) == 0 && !model.modified;
   t.messages.SetSubject("");
   return opened;
 }

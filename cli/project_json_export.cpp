@@ -240,6 +240,8 @@ class Exporter {
       Number("message", e.eventMessage[i]);
       w_.EndObject();
     }
+    const unsigned other = e.eventFlags & ~unsigned(kEventRunToStop | kEventStopToRun | kEventError);
+    if (other != 0) Number("otherBits", other);
     w_.EndObject();
     w_.EndObject();
   }

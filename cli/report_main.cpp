@@ -55,7 +55,7 @@ int WriteReport(const Arguments& a, CommandIo io) {
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(request->input);
   // Parameters that are not the file's (a damaged parameter block) are not reported as its.
-  if (OpenProjectFile(model, messages, nullptr, request->input) != 0 || model.modified) return kExitFailed;
+  if (OpenProjectInput(model, messages, nullptr, request->input) != 0 || model.modified) return kExitFailed;
   if (model.fileName.empty()) model.fileName = std::filesystem::path(request->input).filename().string();
 
   // The report opens no window: no display is needed, and one named but gone

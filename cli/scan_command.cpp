@@ -7,6 +7,7 @@
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
 #include "common/c_number.h"
+#include "common/printable_bytes.h"
 #include "online/scan.h"
 
 namespace orna {
@@ -33,7 +34,7 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
       line += cell;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+    out << EscapeControls(line) << "\n";  // the module's texts may hold any byte
   }
 }
 

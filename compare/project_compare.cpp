@@ -93,13 +93,18 @@ std::string ConstData(const Segment& s) {
   return FormatHexData(s.data, length);
 }
 
+std::string ConstHex(const Segment& s) { return FormatHexData(s.data, std::min<size_t>(s.length, kConstDataMax)); }
+
 void CompareSegment(Collector& c, const std::string& where, const Segment& x, const Segment& y) {
   c.Field(where, "Kind", SegmentKindText(x.kind), SegmentKindText(y.kind));
   if (x.kind != y.kind || x.kind == SEGMENT_NONE) return;
   c.Field(where, "Size", SizeText(x.length), SizeText(y.length));
   if (x.kind != CONST) return;
   c.Field(where, "ASCII", OnOff(x.dataFormat == ASCII), OnOff(y.dataFormat == ASCII));
-  c.Field(where, "Data", ConstData(x), ConstData(y));
+  // Across a switch of the format the two texts always differ: the bytes tell
+  // whether the data did too.
+  bool sameFormat = (x.dataFormat == ASCII) == (y.dataFormat == ASCII);
+  if (sameFormat || ConstHex(x) != ConstHex(y)) c.Field(where, "Data", ConstData(x), ConstData(y));
 }
 
 std::string DirectionText(uint16_t direction) {
@@ -199,6 +204,10 @@ void CompareMailSettings(Collector& c, const EmailSettings& x, const EmailSettin
     c.Field(where, event + " Address", Number(x.eventAddress[e]), Number(y.eventAddress[e]));
     c.Field(where, event + " Message", Number(x.eventMessage[e]), Number(y.eventMessage[e]));
   }
+  // Bits the dialog has no box for still reach the module.
+  const uint8_t known = kEventRunToStop | kEventStopToRun | kEventError;
+  c.Field(where, "Other Event Bits", FormatC("%02X", {unsigned(x.eventFlags & ~known)}),
+          FormatC("%02X", {unsigned(y.eventFlags & ~known)}));
 }
 
 std::string AddressKindText(uint16_t kind) {

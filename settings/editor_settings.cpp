@@ -40,12 +40,15 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
 }
 
 bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex) {
+  return profile.WriteStrings(SettingsValues(model, portIndex));
+}
+
+std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t portIndex) {
   bool storable = model.fileName.find_first_of("\r\n") == std::string::npos &&
                   model.filePath.find_first_of("\r\n") == std::string::npos;
-  bool ok = profile.WriteString("File", "FileName", storable ? model.fileName : "");
-  ok = profile.WriteString("File", "FilePath", storable ? model.filePath : "") && ok;
-  ok = profile.WriteString("PORT", "ComPort", FormatC("%d", {int(portIndex)})) && ok;
-  return ok;
+  return {{"File", "FileName", storable ? model.fileName : ""},
+          {"File", "FilePath", storable ? model.filePath : ""},
+          {"PORT", "ComPort", FormatC("%d", {int(portIndex)})}};
 }
 
 std::string DefaultSettingsPath() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/project_file.h"
 #include "platform/profile.h"
@@ -25,6 +26,8 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
 // Writes the three values; false when the file could not be written. A name or
 // path that a profile line cannot hold is written empty, so nothing wrong is reopened.
 bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex);
+// The three values SaveSettings writes, for a write together with other keys.
+std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t portIndex);
 
 // Where the settings file lives: "orna-editor/Orna32.ini" in the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config; on Windows %APPDATA%). The command line reads the COM port

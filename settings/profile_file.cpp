@@ -173,11 +173,23 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+  return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
+}
+
+bool ProfileFile::WriteStrings(const std::vector<ProfileValue>& values) {
   std::string text;
   if (ReadWhole(path_, text) == ReadResult::FAILED) return false;
   ProfileText profile(text);
-  profile.Set(section, key, value);
+  bool allStorable = true, anySet = false;
+  for (const ProfileValue& v : values) {
+    if (v.value.find_first_of("\r\n") != std::string::npos) {
+      allStorable = false;
+      continue;
+    }
+    profile.Set(v.section, v.key, v.value);
+    anySet = true;
+  }
+  if (!anySet) return allStorable;
 
   std::error_code ec;
   std::filesystem::path target = PathFromUtf8(path_);
@@ -186,7 +198,9 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   // file is refused, and a crash never leaves half a file.
   const std::string content = profile.Text();
   std::string reason;
-  return WriteOutputFile(path_, {std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size())}, reason);
+  bool written =
+      WriteOutputFile(path_, {std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size())}, reason);
+  return written && allStorable;
 }
 
 }  // namespace orna

@@ -1,7 +1,7 @@
 // The section/key text file behind the Profile port ("Orna32.ini"). Every read
 // and write goes to the file itself, so two editors never keep stale copies.
 // Lines that are neither a section nor a key (comments, garbage) are kept as
-// they are, and a write changes only the line of its key.
+// they are, and a write changes only the lines of its keys.
 #pragma once
 
 #include <optional>
@@ -41,6 +41,9 @@ class ProfileFile : public Profile {
   // Refuses (false) a value with a line break, and a file that exists but cannot
   // be read, which would otherwise lose what it holds.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  // One read and one atomic write for all the keys; a value with a line break is
+  // left out and makes the result false.
+  bool WriteStrings(const std::vector<ProfileValue>& values) override;
 
   const std::string& Path() const { return path_; }
 

@@ -379,7 +379,7 @@ TEST_F(ShellTest, StartForgetsARememberedFileThatCannotBeOpened) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File!");
+  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File! (No such file or directory)");
   EXPECT_EQ(messages.shown[0].caption, "Open File");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(host.log, Log{"Type 0"});  // the message comes before the type dialog
@@ -418,6 +418,7 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
             (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6",
                  "Recent Files/File1=", "Recent Files/File2=", "Recent Files/File3=", "Recent Files/File4=",
                  "Recent Files/File5=", "Recent Files/File6=", "Recent Files/File7=", "Recent Files/File8="}));
+  EXPECT_EQ(profile.batches, std::vector<size_t>{11});  // one write: a kill leaves the old settings or the new
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {

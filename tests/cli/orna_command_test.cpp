@@ -311,13 +311,23 @@ TEST_F(OrnaCommand, ExportLeavesThePasswordOutUnlessAsked) {
 
 TEST_F(OrnaCommand, ImportErrorsNameThePathAndWriteNothing) {
   std::string json = cli::ExportProjectJson(FullProject(ORNA), false);
-  json.replace(json.find("\"length\": 10"), 12, "\"length\": 0");
+  json.replace(json.find("\"length\": 10"), 12, "\"length\": 70000");
   Write("bad.json", json);
   ProgramRun run = Orna({"import", Path("bad.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: " + Path("bad.json") +
-                         ": groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\"\n");
+                         ": groups[0].frames[0].segments[2].length: must be 0..65535 or \"FFFF\"\n");
   EXPECT_FALSE(fs::exists(Path("out.ent")));
+
+  // A length the editor would not give but a file may hold: taken, with a warning.
+  json.replace(json.find("\"length\": 70000"), 15, "\"length\": 0");
+  Write("odd.json", json);
+  run = Orna({"import", Path("odd.json"), "-o", Path("out.ent")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "orna import: " + Path("odd.json") +
+                         ": warning: groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\" (taken as it "
+                         "is)\n");
+  EXPECT_EQ(Orna({"import", "-q", Path("odd.json"), "-o", Path("quiet.ent")}).err, "");
 }
 
 TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
@@ -419,11 +429,60 @@ TEST_F(OrnaCommand, TheInstalledReportRuns) {
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
   ProgramRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File!\n");
+  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File! (No such file or directory)\n");
   run = Orna({"import", Path("none.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: cannot read " + Path("none.json") + ": No such file or directory\n");
   EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(OrnaCommand, TheStandardInputStandsForAnyFileRead) {
+  std::vector<uint8_t> file = FileBytes(FullProject(VORNA));
+  Write("in.ent", file);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  for (const Case& c : {Case{{"info", "-"}, 0}, Case{{"export", "-", "-o", Path("p.json")}, 0},
+                        Case{{"resave", "-", Path("out.ent")}, 0}, Case{{"diff", "-", Path("in.ent")}, 0},
+                        Case{{"diff", Path("in.ent"), "-"}, 0}, Case{{"report", "-", "-o", Path("r.pdf")}, 0},
+                        Case{{"diff", "-", "-"}, 2}}) {
+    ProgramRun run = testing::RunProgram(testing::OrnaPath(), c.args, dir_.path(), Path("in.ent"));
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
+  }
+  EXPECT_EQ(Read("out.ent"), std::string(file.begin(), file.end()));
+  EXPECT_NE(Read("p.json").find("\"kind\": \"VORNA\""), std::string::npos);
+  EXPECT_EQ(Read("r.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
+  ProjectModel a = FullProject(ORNA);
+  SetText(a.groups[0].name, "G\x1b]0;owned\x07");
+  Write("a.ent", FileBytes(a));
+  Write("b.ent", FileBytes(FullProject(ORNA)));
+  ProgramRun info = Orna({"info", Path("a.ent")});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Group 1: G<1B>]0;owned<07>\n"), std::string::npos) << info.out;
+  ProgramRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_NE(diff.out.find("Group [G<1B>]0;owned<07>]"), std::string::npos) << diff.out;
+  ProgramRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
+  EXPECT_NE(json.out.find("G\\u001"), std::string::npos) << json.out;
+  for (const ProgramRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {
+  ProgramRun run = Orna({"info", dir_.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Open File: [" + dir_.path() + "] Can't Open File! (Is a directory)\n");
+  Write("p.ent", FileBytes(FullProject(ORNA)));
+  for (const char* command : {"info", "export"}) {
+    run = testing::RunProgram(
+        "sh", {"-c", "exec \"$0\" \"$1\" \"$2\" >/dev/full", testing::OrnaPath(), command, Path("p.ent")}, dir_.path());
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.err,
+              std::string("orna ") + command + ": cannot write to the standard output: No space left on device\n");
+  }
 }
 
 }  // namespace

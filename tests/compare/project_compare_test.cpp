@@ -85,6 +85,11 @@ TEST(CompareProjects, NamesEachChangedFieldAsTheEditorDoesWithBothValues) {
        [](ProjectModel& m) { SetText(m.groups[1].frames[0]->name, "NINE"); }},
       {"E-Mail settings: Event Scan Tiime: 304 -> 30", [](ProjectModel& m) { m.emailSettings.eventScanTime = 30; }},
       {"E-Mail settings: STOP=>RUN: off -> on", [](ProjectModel& m) { m.emailSettings.eventFlags |= kEventStopToRun; }},
+      {"E-Mail settings: STOP=>RUN Message: 9 -> 10", [](ProjectModel& m) { m.emailSettings.eventMessage[1] = 10; }},
+      {"E-Mail settings: Other Event Bits: 00 -> 88", [](ProjectModel& m) { m.emailSettings.eventFlags |= 0x88; }},
+      // The same bytes kept as hex: the switch is the one difference.
+      {"Group [ALPHA] frame 01 [R1] segment 1: ASCII: on -> off",
+       [](ProjectModel& m) { m.groups[0].frames[1]->segments[0].dataFormat = HEX; }},
       {"Address 000: Address: \"<bob@example.org>\" -> \"<bob@example.orx>\"",
        [](ProjectModel& m) { m.addressBook[0].addressOrMembers[15] = 'x'; }},
       {"Address 005: Member: 000 003 -> 000 004", [](ProjectModel& m) { m.addressBook[5].addressOrMembers[1] = 4; }},
@@ -100,6 +105,14 @@ TEST(CompareProjects, NamesEachChangedFieldAsTheEditorDoesWithBothValues) {
     c.change(changed);
     EXPECT_EQ(Lines(base, changed), std::vector<std::string>{c.line});
   }
+  // A switch of the format that changes the bytes too shows both.
+  ProjectModel switched = base;
+  Segment& s = switched.groups[0].frames[1]->segments[0];
+  s.dataFormat = HEX;
+  s.data[1] = 0x43;
+  EXPECT_EQ(Lines(base, switched),
+            (std::vector<std::string>{"Group [ALPHA] frame 01 [R1] segment 1: ASCII: on -> off",
+                                      "Group [ALPHA] frame 01 [R1] segment 1: Data: \"AB\" -> 4143"}));
 }
 
 TEST(CompareProjects, TellsWhatOneSideLacksAndAGroupThatMoved) {

@@ -74,7 +74,7 @@ TEST(Settings, ARememberedFifoIsRefusedAtOnceAndForgotten) {
   int16_t port = 0;
   EXPECT_NE(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::OPENED);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "[" + path + "] Can't Open File!");
+  EXPECT_EQ(messages.shown[0].text, "[" + path + "] Can't Open File! (not a regular file)");
   EXPECT_TRUE(model.filePath.empty() && model.fileName.empty());
   std::filesystem::remove(path);
 }

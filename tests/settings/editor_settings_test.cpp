@@ -164,6 +164,17 @@ TEST_F(ProfileFileTest, RefusesWhatWouldDamageTheFile) {
   EXPECT_EQ(Read(dir / "good.ini"), "[File]\nFilePath=/a\n");
 }
 
+TEST_F(ProfileFileTest, SeveralKeysGoInOneWrite) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "Orna32.ini", std::ios::binary) << "; kept\r\n[PORT]\r\nComPort=1\r\n";
+  ProfileFile profile((dir / "Orna32.ini").string());
+  EXPECT_FALSE(profile.WriteStrings({{"File", "FileName", "a.ent"},
+                                     {"File", "FilePath", "/x\n[PORT]"},  // left out: it would add a section
+                                     {"PORT", "ComPort", "4"}}));
+  EXPECT_EQ(Read(dir / "Orna32.ini"), "; kept\r\n[PORT]\r\nComPort=4\r\n[File]\r\nFileName=a.ent\r\n");
+  EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "Orna32.ini");  // and no copy left beside it
+}
+
 TEST(Settings, MissingKeysGiveTheDefaultsAndNothingIsReopened) {
   ProjectModel model;
   MemoryProfile profile;
