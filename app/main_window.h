@@ -23,6 +23,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace orna {
 
@@ -92,6 +93,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   QGroupBox* panel_ = nullptr;
   QLabel* summary_ = nullptr;
   QPlainTextEdit* segments_ = nullptr;
+  QPushButton* tryFrame_ = nullptr;
   QLabel* linkLabel_ = nullptr;
   QLabel* cpuLabel_ = nullptr;
   QMenu* mailMenu_ = nullptr;

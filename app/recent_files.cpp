@@ -24,11 +24,13 @@ void RecentFiles::Load(Profile& profile) {
   }
 }
 
-bool RecentFiles::Save(Profile& profile) const {
-  bool ok = true;
+bool RecentFiles::Save(Profile& profile) const { return profile.WriteStrings(Values()); }
+
+std::vector<ProfileValue> RecentFiles::Values() const {
+  std::vector<ProfileValue> values;
   for (size_t i = 0; i < kRecentFilesMax; ++i)
-    ok = profile.WriteString(kSection, KeyOf(i), i < paths_.size() ? paths_[i] : std::string()) && ok;
-  return ok;
+    values.push_back({kSection, KeyOf(i), i < paths_.size() ? paths_[i] : std::string()});
+  return values;
 }
 
 void RecentFiles::Add(const std::string& path) {

@@ -17,6 +17,7 @@
   ROW(kImportCommand)          \
   ROW(kResaveCommand)          \
   ROW(kDiffCommand)            \
+  ROW(kFrameCommand)           \
   ROW(kWriteCommand)           \
   ROW(kReadCommand)            \
   ROW(kVerifyCommand)          \

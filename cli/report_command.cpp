@@ -21,9 +21,9 @@ int RunReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
   if (!CheckReportArguments(a, io, status)) return status;
   // A target that cannot be written is said before the graphical libraries load.
-  std::string error;
-  if (!CheckOutputTarget(a.Value("output"), error)) {
-    io.err << "orna report: cannot write " << a.Value("output") << ": " << error << "\n";
+  std::string why;
+  if (!CheckOutputTarget(a.Value("output"), why)) {
+    io.err << "orna report: cannot write " << a.Value("output") << ": " << why << "\n";
     return kExitFailed;
   }
   std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};
@@ -35,7 +35,11 @@ int RunReport(const Arguments& a, CommandIo io) {
   std::string why;
   const int ran = RunInstead(program, words, why);
   if (ran >= 0) return ran;
-  io.err << "orna report: cannot run " << Utf8FromPath(program) << ": " << why << "\n";
+  io.err << "orna report: cannot run " << Utf8FromPath(program) << ": " << why;
+  // The command line installs without the graphical libraries; the report needs them.
+  std::error_code ec;
+  if (!fs::exists(program, ec)) io.err << " (the report program comes with the package orna-editor)";
+  io.err << "\n";
   return kExitFailed;
 }
 

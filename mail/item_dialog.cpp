@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "mail/view_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 

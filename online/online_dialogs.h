@@ -4,7 +4,7 @@
 #include "link/connection.h"
 #include "model/project.h"
 #include "online/write.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QWidget;
 

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/project_compare.h"
+#include "compare/project_compare.h"
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "print/report_pages.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
