@@ -29,7 +29,7 @@ namespace {
   std::_Exit(1);
 }
 
-bool Unset(const char* name) {
+[[maybe_unused]] bool Unset(const char* name) {
   const char* value = std::getenv(name);
   return !value || !*value;
 }

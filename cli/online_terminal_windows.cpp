@@ -42,7 +42,7 @@ void InterruptGuard::Watch(Link& link) {
 
 bool InterruptGuard::Interrupted() const { return interrupted; }
 
-TerminalProgress::TerminalProgress() : tty_(::_isatty(::_fileno(stderr)) != 0) {}
+TerminalProgress::TerminalProgress(bool quiet) : tty_(!quiet && ::_isatty(::_fileno(stderr)) != 0) {}
 
 TerminalProgress::~TerminalProgress() { Close(); }
 

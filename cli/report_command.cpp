@@ -32,7 +32,6 @@ int RunReport(const Arguments& a, CommandIo io) {
   io.out.flush();
   io.err.flush();
   fs::path program = ReportProgram();
-  std::string why;
   const int ran = RunInstead(program, words, why);
   if (ran >= 0) return ran;
   io.err << "orna report: cannot run " << Utf8FromPath(program) << ": " << why;

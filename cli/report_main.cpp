@@ -25,6 +25,13 @@ using namespace orna::cli;
 // Qt's start looks up its runtime folder. Run from cron or sudo, where
 // XDG_RUNTIME_DIR is unset, it would warn and make /tmp/runtime-USER: a private
 // folder of our own stands in for it while the report is drawn.
+#ifdef _WIN32
+// Windows has no runtime folder to stand in for.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {}
+};
+#else
 class RuntimeFolder {
  public:
   RuntimeFolder() {
@@ -48,6 +55,7 @@ class RuntimeFolder {
  private:
   std::string path_;
 };
+#endif
 
 int WriteReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;

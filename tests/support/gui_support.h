@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "support/simulator.h"
+#ifndef _WIN32
+#include "support/simulator.h"  // a pseudo-terminal: the simulator runs on POSIX only
+#endif
 
 namespace orna::testing {
 
