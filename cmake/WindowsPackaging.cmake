@@ -56,6 +56,9 @@ install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses RENAME GPL-3
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses RENAME mingw-w64-runtime.txt)
 
 set(CPACK_GENERATOR "ZIP;NSIS")
+# One package holds everything: the Debian split (orna without the widget stack)
+# has no meaning where the programs carry their DLLs.
+set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_NAME "orna-editor")
 set(CPACK_PACKAGE_VENDOR "Orna Editor developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
