@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
   // the folder the editor was started from.
   std::error_code error;
   const std::string file =
-      args.file.empty() ? std::string()
-                        : orna::Utf8FromPath(std::filesystem::absolute(orna::PathFromUtf8(args.file), error)
-                                                 .lexically_normal()
-                                                 .make_preferred());
+      args.file.empty()
+          ? std::string()
+          : orna::Utf8FromPath(
+                std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
   int result = app.exec();
   if (!session.Logic().SettingsWritten())

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace orna {
 

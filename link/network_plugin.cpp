@@ -33,8 +33,8 @@ void Trace(std::string_view piece) {
 #define ORNA_PLUGIN_ENTRY __attribute__((visibility("default")))
 #endif
 
-extern "C" ORNA_PLUGIN_ENTRY orna::CommChannel* orna_network_channel_v1(
-    const orna::NetworkPluginHost* host, const char* name) {
+extern "C" ORNA_PLUGIN_ENTRY orna::CommChannel* orna_network_channel_v1(const orna::NetworkPluginHost* host,
+                                                                        const char* name) {
   if (!orna::programHost) orna::programHost = host;
   return orna::MakeNetworkChannel(name ? name : "").release();
 }

@@ -1,7 +1,7 @@
 // The waker on Windows: a manual-reset event beside the flag, so that a port's
 // overlapped read or a socket's network event and a Cancel end one wait together.
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 #include "link/waker.h"
 

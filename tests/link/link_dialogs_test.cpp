@@ -101,6 +101,11 @@ TEST(PortDialog, CancelKeepsPortModeAndBindings) {
 }
 
 TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
+#ifdef _WIN32
+  const char* const kComFourOpens = "COM4";  // Windows opens its ports by their names
+#else
+  const char* const kComFourOpens = "/dev/ttyS3";
+#endif
   EnsureGuiApp();
   LinkState link;
   MemoryProfile profile;
@@ -111,11 +116,6 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
               auto* ports = FindControl<QComboBox>(&dialog, 601);
               auto* device = FindControl<QLineEdit>(&dialog, 604);
               // Beside each name: its binding, or the device it opens by default.
-#ifdef _WIN32
-              const char* const kComFourOpens = "COM4";  // Windows opens its ports by their names
-#else
-              const char* const kComFourOpens = "/dev/ttyS3";
-#endif
               EXPECT_TRUE(ports->itemText(3).contains(kComFourOpens)) << ports->itemText(3).toStdString();
               EXPECT_TRUE(ports->itemText(4).contains("/dev/ttyACM0"));
               ports->setCurrentIndex(2);
