@@ -1,7 +1,8 @@
 // The waker on Windows: a manual-reset event beside the flag, so that a port's
 // overlapped read or a socket's network event and a Cancel end one wait together.
-#include <windows.h>
 #include <winsock2.h>
+// After winsock2.h, which must come first.
+#include <windows.h>
 
 #include "link/waker.h"
 
