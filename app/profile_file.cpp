@@ -155,6 +155,25 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   lines_.push_back({keyLine, lineEnd_});
 }
 
+bool ProfileText::Remove(std::string_view section, std::string_view key) {
+  bool inSection = false;
+  bool removed = false;
+  for (size_t i = 0; i < lines_.size();) {
+    const std::string& line = lines_[i].text;
+    if (auto name = SectionName(line)) {
+      inSection = SameName(*name, section);
+    } else if (auto kv = ParseKey(line); inSection && kv && SameName(kv->key, key)) {
+      // A last line without an end gives its (missing) end to the line before it.
+      if (lines_[i].end.empty() && i > 0) lines_[i - 1].end.clear();
+      lines_.erase(lines_.begin() + std::ptrdiff_t(i));
+      removed = true;
+      continue;
+    }
+    ++i;
+  }
+  return removed;
+}
+
 std::string ProfileText::Text() const {
   std::string text;
   for (const Line& line : lines_) text += line.text + line.end;
@@ -178,7 +197,20 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   if (ReadWhole(path_, text) == ReadResult::FAILED) return false;
   ProfileText profile(text);
   profile.Set(section, key, value);
+  return Rewrite(profile);
+}
 
+bool ProfileFile::RemoveKey(std::string_view section, std::string_view key) {
+  std::string text;
+  const ReadResult read = ReadWhole(path_, text);
+  if (read == ReadResult::FAILED) return false;
+  if (read == ReadResult::MISSING) return true;
+  ProfileText profile(text);
+  if (!profile.Remove(section, key)) return true;  // nothing to write
+  return Rewrite(profile);
+}
+
+bool ProfileFile::Rewrite(const ProfileText& profile) {
   std::error_code ec;
   std::filesystem::path target = PathFromUtf8(path_);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);

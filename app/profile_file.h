@@ -21,6 +21,8 @@ class ProfileText {
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Drops every line of the key in that section; false when there was none.
+  bool Remove(std::string_view section, std::string_view key);
   std::string Text() const;
 
  private:
@@ -41,10 +43,13 @@ class ProfileFile : public Profile {
   // Refuses (false) a value with a line break, and a file that exists but cannot
   // be read, which would otherwise lose what it holds.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  bool RemoveKey(std::string_view section, std::string_view key) override;
 
   const std::string& Path() const { return path_; }
 
  private:
+  bool Rewrite(const ProfileText& profile);
+
   std::string path_;
 };
 

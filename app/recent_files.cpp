@@ -27,7 +27,9 @@ void RecentFiles::Load(Profile& profile) {
 bool RecentFiles::Save(Profile& profile) const {
   bool ok = true;
   for (size_t i = 0; i < kRecentFilesMax; ++i)
-    ok = profile.WriteString(kSection, KeyOf(i), i < paths_.size() ? paths_[i] : std::string()) && ok;
+    ok = (i < paths_.size() ? profile.WriteString(kSection, KeyOf(i), paths_[i])
+                            : profile.RemoveKey(kSection, KeyOf(i))) &&
+         ok;
   return ok;
 }
 

@@ -16,6 +16,9 @@ class Profile {
                                 size_t maxChars) = 0;
   // Writes the key; false when the file could not be written.
   virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+  // Takes the key out of the file; true also when it was not there. A profile that
+  // cannot drop keys leaves the key empty.
+  virtual bool RemoveKey(std::string_view section, std::string_view key) { return WriteString(section, key, {}); }
 };
 
 }  // namespace orna

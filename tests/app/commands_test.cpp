@@ -383,10 +383,8 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
   };
   EXPECT_TRUE(shell.Close());
   EXPECT_TRUE(shell.SettingsWritten());
-  EXPECT_EQ(profile.writes,
-            (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6",
-                 "Recent Files/File1=", "Recent Files/File2=", "Recent Files/File3=", "Recent Files/File4=",
-                 "Recent Files/File5=", "Recent Files/File6=", "Recent Files/File7=", "Recent Files/File8="}));
+  // No recent files: no key of theirs, not even an empty one.
+  EXPECT_EQ(profile.writes, (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6"}));
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {

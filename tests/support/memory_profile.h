@@ -34,6 +34,13 @@ class MemoryProfile : public Profile {
     values[k] = std::string(value);
     return true;
   }
+  bool RemoveKey(std::string_view section, std::string_view key) override {
+    if (onWrite) onWrite();
+    if (!writable) return false;
+    std::string k = std::string(section) + "/" + std::string(key);
+    if (values.erase(k)) writes.push_back(k + " removed");
+    return true;
+  }
 };
 
 }  // namespace orna::testing
