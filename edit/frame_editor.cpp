@@ -233,4 +233,38 @@ int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot,
   return 0;
 }
 
+FrameByteCount CountFrameBytes(const FrameForm& form) {
+  FrameByteCount count;
+  const bool immediate = form.direction == kDirectionSend && form.immediateResponse;
+  count.limit = immediate ? kImmediateFrameLimit : kFrameLimit;
+  std::vector<uint8_t> scratch;
+  for (int k = 0; k < kSegments; ++k) {
+    const SegmentRow& row = form.segments[size_t(k)];
+    int& bytes = count.segments[size_t(k)];
+    if (row.kind == SEGMENT_NONE) continue;
+    if (row.kind == CONST) {
+      bytes = ParseConstData(row, scratch);
+    } else {
+      std::optional<uint16_t> length = ParseSegmentLength(row.size);
+      bytes = !length ? -1 : *length == kLengthToEnd ? 0 : int(*length);
+      if (length == kLengthToEnd) count.toEnd = true;
+    }
+    if (bytes > 0) count.total += unsigned(bytes);
+  }
+  return count;
+}
+
+std::optional<std::string> ConvertConstData(const std::string& text, bool toAscii) {
+  SegmentRow row;
+  row.ascii = !toAscii;
+  row.data = text;
+  std::vector<uint8_t> bytes;
+  const int n = ParseConstData(row, bytes);
+  if (n < 0) return std::nullopt;
+  if (!toAscii) return FormatHexData(bytes.data(), size_t(n));
+  std::string ascii;
+  if (FormatAsciiData(bytes.data(), size_t(n), ascii) < 0) return std::nullopt;
+  return ascii;
+}
+
 }  // namespace orna

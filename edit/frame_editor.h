@@ -2,6 +2,10 @@
 // group. Messages go through the message port; nothing here knows a window.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "edit/frame_form.h"
 #include "edit/name_rule.h"
 #include "model/project.h"
@@ -21,5 +25,20 @@ int ValidateFrameForm(const FrameForm& form, FrameGroup& group, int mode, int sl
 // group is then unchanged.
 int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot, MessagePort& messages,
                    Owner owner = nullptr);
+
+// What the frame editor counts as the user types: each segment's bytes (-1 for a
+// segment whose text gives none yet, 0 for NONE and for a size that runs to the
+// end), the frame's total and the limit the frame is held to.
+struct FrameByteCount {
+  std::array<int, kSegments> segments{};
+  unsigned total = 0;
+  unsigned limit = 0;
+  bool toEnd = false;  // a segment runs to the end of the frame
+};
+FrameByteCount CountFrameBytes(const FrameForm& form);
+
+// A CONST segment's data in the other text form (hex to ASCII or back); empty when
+// the text does not parse or its bytes have no ASCII form (0x80 and above).
+std::optional<std::string> ConvertConstData(const std::string& text, bool toAscii);
 
 }  // namespace orna

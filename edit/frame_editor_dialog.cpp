@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +25,8 @@ namespace {
 
 QString Text(int id) { return TableText(id); }
 
-// A CONST row shows at least half of its 64 hex digits without scrolling.
-constexpr int kDataCharactersShown = 32;
+// A CONST row shows all of its 64 hex digits, in a font where each takes the same room.
+constexpr int kDataCharactersShown = kHexDataLimit;
 
 // Rows keep their room while a field is hidden, so that the dialog does not
 // jump as kinds change and a field shown later is as wide as the others.
@@ -109,9 +110,14 @@ void FrameEditorDialog::Build() {
     TagControl(r.ascii, frame_ctl::kAscii + k);
     NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
     r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
+    r.data->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ShowCharacters(r.data, kDataCharactersShown);
     r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     NameField(r.data, tr("Segment %1 data").arg(k + 1));
+    r.count = new QLabel(r.box);
+    r.count->setTextFormat(Qt::PlainText);
+    r.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    r.count->setMinimumWidth(r.count->fontMetrics().horizontalAdvance(tr("%1 bytes").arg(2048)));
     for (QWidget* w : std::initializer_list<QWidget*>{r.sizeLabel, r.size, r.ascii, r.data}) KeepRoomWhenHidden(w);
     auto* line = new QHBoxLayout(r.box);
     line->addWidget(r.kind);
@@ -119,10 +125,14 @@ void FrameEditorDialog::Build() {
     line->addWidget(r.size);
     line->addWidget(r.ascii);
     line->addWidget(r.data, 1);
-    segments->addWidget(r.box, k % 4, k / 4);
-    segments->setColumnStretch(k / 4, 1);
+    line->addWidget(r.count);
+    // One segment a line, in telegram order: the whole data of each is in sight.
+    segments->addWidget(r.box, k, 0);
     connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
     connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+    connect(r.ascii, &QCheckBox::clicked, this, [this, k] { ConvertData(k); });
+    connect(r.data, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
+    connect(r.size, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
     // A limit raised to keep a long text comes back down as the text gets shorter.
     connect(r.data, &QLineEdit::textEdited, this, [this, k] {
       SegmentControls& row = rows_[size_t(k)];
@@ -131,8 +141,52 @@ void FrameEditorDialog::Build() {
   }
   top->addLayout(segments);
 
+  total_ = new QLabel(this);
+  total_->setObjectName(QStringLiteral("frameTotal"));
+  total_->setTextFormat(Qt::PlainText);
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);
-  top->addWidget(buttons);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(total_, 1);
+  bottom->addWidget(buttons);
+  top->addLayout(bottom);
+}
+
+void FrameEditorDialog::ShowCounts() {
+  if (!total_) return;  // still being built
+  const FrameByteCount count = CountFrameBytes(Form());
+  for (int k = 0; k < kSegments; ++k) {
+    SegmentControls& r = rows_[size_t(k)];
+    const int bytes = count.segments[size_t(k)];
+    const int kind = r.kind->currentIndex();
+    QString text;
+    if (kind != SEGMENT_NONE) {
+      if (bytes < 0)
+        text = tr("? bytes");
+      else if (bytes == 0)
+        text = tr("to the end");
+      else
+        text = bytes == 1 ? tr("1 byte") : tr("%1 bytes").arg(bytes);
+    }
+    r.count->setText(text);
+    r.count->setAccessibleName(tr("Segment %1 bytes").arg(k + 1));
+  }
+  total_->setText(tr("Frame: %1 of %2 bytes%3")
+                      .arg(count.total)
+                      .arg(count.limit)
+                      .arg(count.toEnd ? tr(", then to the end") : QString()));
+  // Over the limit: said in the text, not by its colour alone.
+  if (count.total > count.limit) total_->setText(total_->text() + tr(" - too long"));
+}
+
+void FrameEditorDialog::ConvertData(int k) {
+  SegmentControls& r = rows_[size_t(k)];
+  const bool toAscii = r.ascii->isChecked();
+  std::optional<std::string> converted = ConvertConstData(ToRecordText(r.data->text()), toAscii);
+  if (!converted) return;  // the text stays as it is; OK says what is wrong with it
+  r.data->setMaxLength(kAsciiDataLimit);
+  r.data->setText(FromRecordText(*converted));
+  r.data->setCursorPosition(0);
+  SetLimit(r.data, toAscii ? kAsciiDataLimit : kHexDataLimit);
 }
 
 FrameForm FrameEditorDialog::Form() const {
@@ -166,6 +220,7 @@ void FrameEditorDialog::SetForm(const FrameForm& form) {
     r.ascii->setChecked(row.ascii);
     r.data->setMaxLength(kAsciiDataLimit);  // the limit that fits the text is set below
     r.data->setText(FromRecordText(row.data));
+    r.data->setCursorPosition(0);  // a long text shows from its start
     r.size->setText(FromRecordText(row.size));
   }
   ApplyVisibility();
@@ -189,6 +244,7 @@ void FrameEditorDialog::ApplyVisibility() {
     r.sizeLabel->setVisible(row.size);
     SetLimit(r.data, row.dataLimit);
   }
+  ShowCounts();
 }
 
 void FrameEditorDialog::accept() {

@@ -38,10 +38,14 @@ class FrameEditorDialog : public QDialog {
     QLineEdit* size = nullptr;
     QCheckBox* ascii = nullptr;
     QLineEdit* data = nullptr;
+    QLabel* count = nullptr;  // the segment's bytes
   };
 
   void Build();
   void ApplyVisibility();
+  void ShowCounts();
+  // The user turned the row's ASCII box: its data in the other form where the bytes allow.
+  void ConvertData(int k);
 
   ProjectModel& model_;
   MessagePort& messages_;
@@ -54,6 +58,7 @@ class FrameEditorDialog : public QDialog {
   QLabel* areaLabel_ = nullptr;
   QLineEdit* area_ = nullptr;
   QCheckBox* immediate_ = nullptr;
+  QLabel* total_ = nullptr;
   std::array<SegmentControls, kSegments> rows_;
 };
 
