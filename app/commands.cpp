@@ -44,6 +44,7 @@ const Shell::Command Shell::kCommands[] = {
     {ID_RECEIVE_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {ID_SEND_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {CMD_INSERT_KEY, Enabled::ALWAYS, &Shell::InsertKey, {}},
+    {CMD_CLEAR_RECENT, Enabled::ALWAYS, &Shell::ClearRecentCommand, {}},
     {CMD_DELETE_KEY, Enabled::ALWAYS, &Shell::DeleteKey, {}},
 
     {CMD_NEW, Enabled::ALWAYS, &Shell::NewCommand, {CMD_NEW, "&File", "&New", StandardKey::NEW}},
@@ -289,6 +290,7 @@ void Shell::Commit() {
   UpdateTitle();
   MenuState now = CurrentMenuState();
   if (now.canUndo != shownMenu_.canUndo || now.canRedo != shownMenu_.canRedo) UpdateMenus();
+  ports_.host.ShowUndoNames(history_.UndoName(), history_.RedoName());
 }
 
 void Shell::Dispatch(int id, int code) {
@@ -430,6 +432,12 @@ void Shell::RedoCommand(int, int) {
 
 void Shell::OpenCommandWindow(int id, int) {
   if (ports_.host.OpenWindow(id)) model_.modified = true;
+}
+
+void Shell::ClearRecentCommand(int, int) {
+  recent_.Clear();
+  recent_.Save(ports_.profile);  // at once: the next editor started must not offer them either
+  ShowRecent();
 }
 
 void Shell::OpenRecentFile(size_t index) {

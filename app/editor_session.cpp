@@ -2,21 +2,25 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "ports/ticks.h"
 
 namespace orna {
 
 EditorSession::EditorSession(SessionOptions options)
     : profile_(std::move(options.settingsPath)),
+      status_(SteadyTicks(), LocalTimeOfDay),
       ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
       ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
       messages_(options.messages ? options.messages : ownMessages_.get()),
       dialogs_(options.fileDialogs ? options.fileDialogs : ownDialogs_.get()) {
   LinkChanged linkChanged = [this](bool connected, std::string_view cpuLabel) {
+    status_.SetConnected(connected, cpuLabel);
     if (shell_) shell_->SetConnected(connected, cpuLabel);
   };
   subsystems_ = options.makeSubsystems ? options.makeSubsystems(model_, *messages_, profile_, linkChanged)
-                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged);
+                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged, &status_);
   window_ = std::make_unique<MainWindow>(*subsystems_);
+  window_->AttachStatus(status_);
   shell_ =
       std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex()});
   window_->SetShell(shell_.get());
@@ -24,6 +28,7 @@ EditorSession::EditorSession(SessionOptions options)
 }
 
 EditorSession::~EditorSession() {
+  status_.changed = nullptr;
   keys_.reset();
   window_->SetShell(nullptr);
   shell_.reset();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -23,12 +24,15 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/commands.h"
 #include "app/ids.h"
 #include "app/qt_ports.h"
 #include "app/type_dialog.h"
 #include "res/strings.h"
+#include "status/online_status.h"
+#include "status/status_views.h"
 #include "views/dialog_support.h"
 #include "views/frame_strip_view.h"
 
@@ -96,6 +100,9 @@ static QList<QKeySequence> ShortcutsOf(StandardKey key) {
   }
   QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
   if (keys.isEmpty() && fallback) keys.append(QKeySequence(QString::fromLatin1(fallback)));
+  // Ctrl+Y redoes on every desktop people come from, whatever this theme binds.
+  const QKeySequence ctrlY(QStringLiteral("Ctrl+Y"));
+  if (key == StandardKey::REDO && !keys.contains(ctrlY)) keys.append(ctrlY);
   return keys;
 }
 
@@ -128,8 +135,38 @@ void MainWindow::BuildMenu() {
     if (item.separatorAfter) popup->addSeparator();
     if (item.id == CMD_MAIL_SETTINGS) mailMenu_ = popup;
   }
+  BuildStatusViews();
+  // View, before Online: what the window shows besides the project.
+  auto* view = new QMenu(tr("&View"), bar);
+  QAction* online = popups.count("O&nline") ? popups["O&nline"]->menuAction() : nullptr;
+  bar->insertMenu(online, view);
+  QAction* toggle = logDock_->toggleViewAction();
+  toggle->setText(tr("Operations &Log"));
+  toggle->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  view->addAction(toggle);
   ShowRecentFiles({});
   ShowMenuState(MenuState{});
+}
+
+void MainWindow::BuildStatusViews() {
+  statusBar_ = new LinkStatusBar(this);
+  setStatusBar(statusBar_);
+  logDock_ = new QDockWidget(tr("Operations Log"), this);
+  logDock_->setObjectName(QStringLiteral("operationsLogDock"));
+  logView_ = new OperationsLogView(logDock_);
+  logDock_->setWidget(logView_);
+  logDock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+  addDockWidget(Qt::BottomDockWidgetArea, logDock_);
+  logDock_->hide();
+}
+
+void MainWindow::AttachStatus(OnlineStatus& status) {
+  auto show = [this, &status] {
+    statusBar_->Show(status.Status());
+    logView_->Show(status.Log(), status.Logged());
+  };
+  status.changed = show;
+  show();
 }
 
 void MainWindow::BuildControls() {
@@ -350,6 +387,18 @@ void MainWindow::ShowTitle(const std::string& text) {
 void MainWindow::ShowLinkLabel(const std::string& text) { linkLabel_->setText(QString::fromStdString(text)); }
 void MainWindow::ShowCpuLabel(const std::string& text) { cpuLabel_->setText(QString::fromStdString(text)); }
 
+void MainWindow::ShowUndoNames(const std::string& undo, const std::string& redo) {
+  // "Undo Delete Frame 'Ans&1'": the step the item takes, its name's & shown as it is.
+  for (auto [id, name, text] : {std::tuple{CMD_UNDO, &undo, QCoreApplication::translate("MainWindow", "&Undo")},
+                                std::tuple{CMD_REDO, &redo, QCoreApplication::translate("MainWindow", "&Redo")}}) {
+    QAction* action = CommandAction(id);
+    if (!action) continue;
+    QString named = ModelText(*name);
+    named.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    action->setText(named.isEmpty() ? text : text + QLatin1Char(' ') + named);
+  }
+}
+
 void MainWindow::ShowMenuState(const MenuState& state) {
   for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(state, id));
   // A popup whose every item is grayed is grayed itself (E-Mail for ORNA).
@@ -369,6 +418,12 @@ void MainWindow::ShowRecentFiles(const std::vector<std::string>& paths) {
     const int id = CMD_RECENT_FILE + int(i);
     TagControl(action, id);
     connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  }
+  if (!paths.empty()) {
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(QCoreApplication::translate("MainWindow", "&Clear Recent Files"));
+    TagControl(clear, CMD_CLEAR_RECENT);
+    connect(clear, &QAction::triggered, this, [this] { Dispatch(CMD_CLEAR_RECENT); });
   }
   recentMenu_->menuAction()->setEnabled(!paths.empty());
 }

@@ -15,6 +15,7 @@
 #include "app/subsystems.h"
 
 class QAction;
+class QDockWidget;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -26,6 +27,9 @@ class QPlainTextEdit;
 
 namespace orna {
 
+class LinkStatusBar;
+class OnlineStatus;
+class OperationsLogView;
 class Shell;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -35,6 +39,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   ~MainWindow() override;
 
   void SetShell(Shell* shell) { shell_ = shell; }
+  // The status bar and the operations log follow `status` from now on.
+  void AttachStatus(OnlineStatus& status);
 
   // Queues a command: it runs after the event being handled, so that only the
   // focus at that time decides what it does (the Insert and Delete keys).
@@ -44,6 +50,9 @@ class MainWindow : public QMainWindow, public CommandHost {
   QAction* CommandAction(int id) const;
   QMenu* MailMenu() const { return mailMenu_; }
   QMenu* RecentMenu() const { return recentMenu_; }
+  LinkStatusBar* StatusBar() const { return statusBar_; }
+  OperationsLogView* LogView() const { return logView_; }
+  QDockWidget* LogDock() const { return logDock_; }
 
   // CommandHost
   Owner WindowOwner() override;
@@ -55,6 +64,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void ShowLinkLabel(const std::string& text) override;
   void ShowCpuLabel(const std::string& text) override;
   void ShowMenuState(const MenuState& state) override;
+  void ShowUndoNames(const std::string& undo, const std::string& redo) override;
   int FocusedControl() override;
   int SelectedLine(int control) override;
   int CaretLine(int control) override;
@@ -78,6 +88,7 @@ class MainWindow : public QMainWindow, public CommandHost {
  private:
   void BuildMenu();
   void BuildControls();
+  void BuildStatusViews();
   QAction* AddCommand(QMenu* menu, const MenuItem& item);
   QListWidget* ListOf(int control) const;
 
@@ -96,6 +107,9 @@ class MainWindow : public QMainWindow, public CommandHost {
   QLabel* cpuLabel_ = nullptr;
   QMenu* mailMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  LinkStatusBar* statusBar_ = nullptr;
+  OperationsLogView* logView_ = nullptr;
+  QDockWidget* logDock_ = nullptr;
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;
 };

@@ -12,6 +12,7 @@
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
+#include "link/serial_channel.h"
 #include "mail/mail_dialogs.h"
 #include "mail/settings.h"
 #include "online/online_dialogs.h"
@@ -22,6 +23,8 @@
 #include "ports/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
+#include "res/strings.h"
+#include "status/online_status.h"
 
 namespace orna {
 
@@ -66,8 +69,9 @@ class WindowThreadMenu final : public LinkMenu {
 
 class SubsystemViews final : public Subsystems {
  public:
-  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged)
-      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)) {
+  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged,
+                 OnlineStatus* status)
+      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
     InstallPortChannels();
     SetPortProfile(&profile_);
   }
@@ -89,23 +93,23 @@ class SubsystemViews final : public Subsystems {
   // Connect and disconnect wait on the line: they run off the window's thread, which
   // keeps painting meanwhile. A second one asked for while one runs is ignored.
   void Connect(QWidget* parent) override {
-    RunLinkOperation(parent, [this](LinkContext& context) {
+    RunLinkOperation(parent, str::kOperationConnect, [this](LinkContext& context) {
       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
       WindowThreadMenu menu(menu_);
-      orna::Connect(link_, context, chooser, menu);
+      return orna::Connect(link_, context, chooser, menu);
     });
   }
 
   void Disconnect(QWidget* parent) override {
-    RunLinkOperation(parent, [this](LinkContext& context) {
+    RunLinkOperation(parent, str::kOperationDisconnect, [this](LinkContext& context) {
       WindowThreadMenu menu(menu_);
-      orna::Disconnect(link_, context, menu);
+      return orna::Disconnect(link_, context, menu);
     });
   }
 
-  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_); }
+  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_, status_); }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_); }
+  void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_, status_); }
   void RemoteDialog(QWidget* parent) override { RunRemoteDialog(parent, link_, messages_); }
   void MemoryDialog(QWidget* parent) override { RunMemoryDialog(parent, link_, messages_); }
   bool MailSettings(QWidget* parent) override { return OpenMailSettings(parent, model_, messages_); }
@@ -130,8 +134,8 @@ class SubsystemViews final : public Subsystems {
         {CMD_CONNECT, [](SubsystemViews& s, QWidget* p) { return s.Connect(p), false; }},
         {CMD_DISCONNECT, [](SubsystemViews& s, QWidget* p) { return s.Disconnect(p), false; }},
         {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p); }},  // true: something was taken
-        {CMD_VERIFY,
-         [](SubsystemViews& s, QWidget* p) { return RunVerifyDialog(p, s.model_, s.link_, s.messages_), false; }},
+        {CMD_VERIFY, [](SubsystemViews& s,
+                        QWidget* p) { return RunVerifyDialog(p, s.model_, s.link_, s.messages_, s.status_), false; }},
         {CMD_WRITE, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},
@@ -144,18 +148,31 @@ class SubsystemViews final : public Subsystems {
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
     };
     auto it = windows.find(id);
-    return it != windows.end() && it->second(*this, parent);
+    ShowPort();
+    const bool changed = it != windows.end() && it->second(*this, parent);
+    ShowPort();  // the Port dialog may have chosen another
+    return changed;
   }
 
  private:
+  void ShowPort() {
+    if (!status_) return;
+    const std::string port = LinkPortName(link_);
+    status_->SetPort(port, ResolvePortDevice(port, &profile_));
+  }
+
   template <typename Operation>
-  void RunLinkOperation(QWidget* parent, Operation operation) {
+  void RunLinkOperation(QWidget* parent, int whatId, Operation operation) {
     if (linkBusy_) return;
     linkBusy_ = true;
     WindowThreadMessages shown(messages_);
     LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
     link_.link.ClearCancel();
-    RunOffThread([&] { operation(context); }, &link_.link);
+    RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
+      int result = -1;
+      RunOffThread([&] { result = operation(context); }, &link_.link);
+      return result;
+    });
     linkBusy_ = false;
   }
 
@@ -164,14 +181,15 @@ class SubsystemViews final : public Subsystems {
   Profile& profile_;
   LinkState link_;
   MenuRelay menu_;
+  OnlineStatus* status_;
   bool linkBusy_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged) {
-  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged));
+                                               LinkChanged linkChanged, OnlineStatus* status) {
+  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged), status);
 }
 
 }  // namespace orna

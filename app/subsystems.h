@@ -49,8 +49,11 @@ class Subsystems {
 // Told of every connect and disconnect: the menu states and the CPU label follow.
 using LinkChanged = std::function<void(bool connected, std::string_view cpuLabel)>;
 
-// The program's dialogs, over the serial port channels.
+class OnlineStatus;
+
+// The program's dialogs, over the serial port channels. With `status`, the port and
+// every online operation are told to it.
 std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged);
+                                               LinkChanged linkChanged, OnlineStatus* status = nullptr);
 
 }  // namespace orna

@@ -25,6 +25,7 @@ bool Link::Open(std::string_view portName) {
   Close();
   openError_.clear();
   abandoned_ = false;
+  lineLost_ = false;
   quietMs_ = 0;
   const std::string device = ResolvePortDevice(portName, PortProfile());
   if (device.empty()) {
@@ -60,7 +61,11 @@ int Link::Read(uint8_t* buffer, size_t count) { return channel_ ? channel_->Read
 
 int Link::Status(CommStatus& status) { return channel_ ? channel_->GetStatus(status) : 0; }
 
-WaitResult Link::Wait(int ms) { return channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST; }
+WaitResult Link::Wait(int ms) {
+  const WaitResult result = channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST;
+  if (result == WaitResult::LINE_LOST && channel_) lineLost_ = true;
+  return result;
+}
 
 std::string Link::LostLineText() const {
   std::string reason = channel_ ? channel_->LostReason() : std::string();

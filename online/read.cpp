@@ -13,8 +13,8 @@ namespace {
 constexpr int kReceivingCaption = str::kReceiving, kReceivingStatus = str::kReceivingData;
 constexpr int kReadCaption = str::kReadConfirmCaption;
 
-void Info(OnlineContext& ctx, int textId, int captionId) {
-  ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK);
+void Info(OnlineContext& ctx, int textId, int captionId, std::string_view secondLine = {}) {
+  ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK, secondLine);
 }
 
 int ConfirmTextId(int32_t option) {
@@ -146,18 +146,25 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
   ReadOutcome& result = outcome ? *outcome : ignored;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL) !=
-      BUTTON_OK)
+  const std::string slotLine = SlotLine(choice.slot);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL,
+                      slotLine) != BUTTON_OK)
     return -1;
+  auto read = [&](int which) {
+    const std::string area = AreaCode(which, model.frameArea);
+    std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
+    if (block) result.bytes += block->bytes.size();
+    return block && TakeBlock(model, ctx, area, *block, options);
+  };
   if (option != OPTION_FRAMES) {
-    if (!ReadBlock(model, ctx, choice.slot, AreaCode(PARA_BLOCK, model.frameArea), options)) return -1;
+    if (!read(PARA_BLOCK)) return -1;
     ++result.taken;
-    Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams);
+    Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams, slotLine);
   }
   if (option != OPTION_PARAMS) {
-    if (!ReadBlock(model, ctx, choice.slot, AreaCode(FRAME_BLOCK, model.frameArea), options)) return -1;
+    if (!read(FRAME_BLOCK)) return -1;
     ++result.taken;
-    Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData);
+    Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData, slotLine);
     model.modified = true;
   }
   return 0;

@@ -59,7 +59,8 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
 
 // How far a press of the Read button came.
 struct ReadOutcome {
-  int taken = 0;  // blocks taken into the project
+  int taken = 0;       // blocks taken into the project
+  uint64_t bytes = 0;  // bytes of the blocks received
 };
 
 // The Read button: confirmation, then the block(s) of the option with their

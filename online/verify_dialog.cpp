@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "model/project_compare.h"
+#include "online/online_dialogs.h"
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
@@ -27,13 +28,17 @@ constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 
-DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) : QDialog(parent) {
+DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot) : QDialog(parent) {
   TagControl(this, kWindowId);
   setWindowTitle(QString::fromLatin1(kVerifyCaption));
-  auto* heading = new QLabel(lines.size() == 1 ? tr("1 difference (project -> module):")
-                                               : tr("%1 differences (project -> module):").arg(lines.size()),
-                             this);
+  QString text = lines.size() == 1 ? tr("1 &difference (project -> module):")
+                                   : tr("%1 &differences (project -> module):").arg(lines.size());
+  if (slot >= 0) text += QLatin1Char('\n') + QString::fromStdString(SlotLine(slot));
+  auto* heading = new QLabel(text, this);
   list_ = TagControl(new QListWidget(this), kListId);
+  heading->setBuddy(list_);
+  // The screen reader names the list by its heading, without the mnemonic's mark.
+  list_->setAccessibleName(QString(text).remove(QLatin1Char('&')).section(QLatin1Char('\n'), 0, 0));
   list_->addItems(lines);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setMinimumWidth(560);
@@ -87,7 +92,8 @@ TransferChoice& VerifyDialogChoice() {
   return choice;
 }
 
-void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages) {
+void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages,
+                     OperationObserver* observer) {
   WorkerPorts ports(messages, link);
   OnlineContext& ctx = ports.ctx;
 
@@ -96,16 +102,20 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     ctx.owner = owner;
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
-    RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+    RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
+      RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+      return differences ? 0 : -1;
+    });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {
-      messages.Show({owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK});
+      const std::string text = std::string(kModuleHoldsProject) + "\n" + SlotLine(pressed.slot);
+      messages.Show({owner, text, kVerifyCaption, BoxStyle::INFORMATION_OK});
       return;
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(static_cast<QWidget*>(owner), lines);
+    DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
     window.exec();
   });
   dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));

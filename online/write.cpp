@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/c_format.h"
 #include "model/image.h"
 #include "res/strings.h"
 
@@ -109,13 +110,16 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
   return true;
 }
 
+std::string SlotLine(int32_t slot) { return FormatC(LoadString(str::kSlotLine), {int(slot)}); }
+
 int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx) {
   model.imageTarget = 1;
   if (BuildImages(model, ctx.messages, ctx.owner) != 0) return -1;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
-      BUTTON_OK)
+  const std::string slotLine = SlotLine(choice.slot);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL,
+                      slotLine) != BUTTON_OK)
     return -1;
   if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
   // Each block the option names, the parameter block first; each one written is told.
@@ -123,7 +127,7 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,
                     BlockLength(block, which, model.moduleKind)))
       return false;
-    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK);
+    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };
   if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, str::kBasicParamsWritten)) return -1;

@@ -31,6 +31,9 @@ std::string StopRequestBody(int32_t slot, int32_t portType);
 std::string BlockWriteBody(char subCommand, int32_t slot, std::string_view areaCode, bool more, uint8_t sequence,
                            std::span<const uint8_t> chunk);
 
+// "Slot 3": the line under a transfer's confirmation and its "Completed." box.
+std::string SlotLine(int32_t slot);
+
 // 'z' '1': stops the module's communication before a write. True when accepted.
 bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 

@@ -46,6 +46,10 @@ int UnattendedAnswer(BoxStyle style);
 
 // Loads both texts from the string table and shows them.
 int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style);
+// The same with a line of the caller's under the table's text (which box it is
+// stays told by textId).
+int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                    std::string_view secondLine);
 
 // Shows a text the caller formed (from a table format), with a caption from the table.
 int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style);

@@ -365,6 +365,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "422 &Settings...",
                                 "423 &Address Book...",
                                 "424 &Messages...",
+                                "&View",
+                                "0 Operations &Log",
                                 "O&nline",
                                 "411 &Connect",
                                 "412 &Disconnect",
@@ -455,7 +457,7 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   EXPECT_EQ(w.windowTitle(), "Orna Editor[dropped & kept.ent]");
   EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");  // the file's kind, no question
   EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Dropped");
-  ASSERT_EQ(w.RecentMenu()->actions().size(), 1);
+  ASSERT_EQ(w.RecentMenu()->actions().size(), 3);  // the file, a separator, Clear
   EXPECT_EQ(w.RecentMenu()->actions()[0]->text(), "&1 " + QString::fromStdString(file.string()).replace("&", "&&"));
   EXPECT_TRUE(w.RecentMenu()->menuAction()->isEnabled());
 

@@ -45,7 +45,8 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
                        testing::ClickControl(dialog, 311);
                      });
   EXPECT_FALSE(changed);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << qPrintable(sim.Log());
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project.\nSlot 4"})
+      << qPrintable(sim.Log());
   EXPECT_EQ(messages.offThread, 0);
   EXPECT_FALSE(model.modified);
   views->Disconnect(nullptr);

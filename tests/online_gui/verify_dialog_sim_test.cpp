@@ -71,7 +71,8 @@ TEST_F(VerifyDialogTest, AModuleThatHoldsTheProjectSaysSoAndNothingIsWritten) {
   VerifyDialogChoice() = {0, 232, OPTION_ALL};
   const ProjectModel before = project;
   EXPECT_FALSE(PressVerify(project, 307));
-  ASSERT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << qPrintable(sim->Log());
+  ASSERT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project.\nSlot 7"})
+      << qPrintable(sim->Log());
   EXPECT_EQ(messages.shown[0].caption, "Verify");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
   EXPECT_EQ(SubCommands(sim->Log()).find_first_not_of('4'), std::string::npos) << "block reads only";
