@@ -2,6 +2,8 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "link/connection.h"
+#include "link/serial_channel.h"
 #include "ports/ticks.h"
 
 namespace orna {
@@ -37,6 +39,9 @@ EditorSession::~EditorSession() {
 
 int EditorSession::Start(const std::string& file) {
   if (shell_->Start(file) != 0) return -1;
+  // The port the settings chose, shown before anything is opened on it.
+  const std::string port = PortName(subsystems_->PortIndex());
+  status_.SetPort(port, ResolvePortDevice(port, &profile_));
   window_->show();
   return 0;
 }
