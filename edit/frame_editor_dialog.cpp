@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "checks/field_checks.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
 #include "views/dialog_support.h"
@@ -57,6 +59,7 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
   if (group && slot_ >= 0 && slot_ < kFrameSlots && group->frames[size_t(slot_)])
     frame = &*group->frames[size_t(slot_)];
   SetForm(LoadFrameForm(mode_, frame));
+  checks_ = new FieldChecks(this, [this] { return FrameFormChecks(Form()); });
 }
 
 void FrameEditorDialog::Build() {
@@ -152,7 +155,8 @@ void FrameEditorDialog::Build() {
 }
 
 void FrameEditorDialog::ShowCounts() {
-  if (!total_) return;  // still being built
+  if (!total_) return;              // still being built
+  if (checks_) checks_->Refresh();  // a kind or the ASCII box moves what a field allows
   const FrameByteCount count = CountFrameBytes(Form());
   for (int k = 0; k < kSegments; ++k) {
     SegmentControls& r = rows_[size_t(k)];
@@ -181,10 +185,22 @@ void FrameEditorDialog::ShowCounts() {
 void FrameEditorDialog::ConvertData(int k) {
   SegmentControls& r = rows_[size_t(k)];
   const bool toAscii = r.ascii->isChecked();
-  std::optional<std::string> converted = ConvertConstData(ToRecordText(r.data->text()), toAscii);
-  if (!converted) return;  // the text stays as it is; OK says what is wrong with it
+  std::string converted;
+  switch (ConvertConstData(ToRecordText(r.data->text()), toAscii, converted)) {
+    case Conversion::NOT_PARSED:
+      return;  // typed in the other form, most likely: the text stays, OK checks it
+    case Conversion::NO_ASCII_FORM:
+      // Bytes only hex can show: the box stays at hex, and says why.
+      r.ascii->setChecked(false);
+      r.ascii->setToolTip(tr("These bytes have no ASCII form (a byte of 80 or above)."));
+      QToolTip::showText(r.ascii->mapToGlobal(r.ascii->rect().bottomLeft()), r.ascii->toolTip(), r.ascii);
+      return;
+    case Conversion::CONVERTED:
+      break;
+  }
+  r.ascii->setToolTip(QString());
   r.data->setMaxLength(kAsciiDataLimit);
-  r.data->setText(FromRecordText(*converted));
+  r.data->setText(FromRecordText(converted));
   r.data->setCursorPosition(0);
   SetLimit(r.data, toAscii ? kAsciiDataLimit : kHexDataLimit);
 }
@@ -220,10 +236,11 @@ void FrameEditorDialog::SetForm(const FrameForm& form) {
     r.ascii->setChecked(row.ascii);
     r.data->setMaxLength(kAsciiDataLimit);  // the limit that fits the text is set below
     r.data->setText(FromRecordText(row.data));
-    r.data->setCursorPosition(0);  // a long text shows from its start
     r.size->setText(FromRecordText(row.size));
   }
   ApplyVisibility();
+  // A long text shows from its start (setting its limit put the cursor at its end).
+  for (SegmentControls& r : rows_) r.data->setCursorPosition(0);
 }
 
 void FrameEditorDialog::ApplyVisibility() {

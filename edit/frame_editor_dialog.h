@@ -17,6 +17,8 @@ class QLineEdit;
 
 namespace orna {
 
+class FieldChecks;
+
 class FrameEditorDialog : public QDialog {
   Q_OBJECT
 
@@ -59,6 +61,7 @@ class FrameEditorDialog : public QDialog {
   QLineEdit* area_ = nullptr;
   QCheckBox* immediate_ = nullptr;
   QLabel* total_ = nullptr;
+  FieldChecks* checks_ = nullptr;
   std::array<SegmentControls, kSegments> rows_;
 };
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "checks/field_checks.h"
 #include "mail/view_support.h"
 #include "views/field_labels.h"
 #include "views/field_widths.h"
@@ -33,6 +34,14 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   lineFeed_->setChecked(form.lineFeed);
   EnableFields();
   connect(type_, &QComboBox::currentIndexChanged, this, &ItemDialog::EnableFields);
+  auto* checks = new FieldChecks(this, [this] {
+    ItemForm now;
+    now.type = type_->currentIndex();
+    now.length = ToRecordText(length_->text());
+    now.data = ToRecordText(data_->text());
+    return ItemChecks(now);
+  });
+  connect(type_, &QComboBox::currentIndexChanged, checks, &FieldChecks::Refresh);
 
   auto* fields = new QFormLayout;
   AddLabeledRow(fields, tr("Type"), type_);

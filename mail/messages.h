@@ -3,6 +3,8 @@
 // or without its title, and storing an item with its rules.
 #pragma once
 
+#include "checks/field_check.h"
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,9 @@ struct ItemForm {
   std::string data;
   bool lineFeed = true;
 };
+
+// What the length and the data allow and whether they pass, for the checks while typing.
+std::vector<FieldCheck> ItemChecks(const ItemForm& form);
 
 // Add mode: "String" with "Line Feed" checked.
 ItemForm NewItemForm();

@@ -1,5 +1,7 @@
 #include "mail/settings_dialog.h"
 
+#include "checks/field_checks.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -107,6 +109,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   layout->addLayout(buttons);
 
   Show(LoadMailSettings(model_.emailSettings));
+  new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
 }
 
 void MailSettingsDialog::Show(const MailSettingsForm& f) {

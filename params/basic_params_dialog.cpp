@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "checks/field_checks.h"
 #include "views/dialog_support.h"
 #include "views/field_labels.h"
 #include "views/field_widths.h"
@@ -81,6 +82,7 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   top->addWidget(buttons);
 
   SetForm(LoadBasicParamsForm(model_.basicParams, kind_));
+  new FieldChecks(this, [this] { return BasicParamsChecks(Form(), kind_); });
   connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
 }

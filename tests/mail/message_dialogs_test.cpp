@@ -101,7 +101,7 @@ TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
     FillItem(d, ITEM_MB, "1500", "");
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Editing Error : Invalid Length");
+    EXPECT_EQ(messages.FirstLines()[0], "Editing Error : Invalid Length");
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
     EXPECT_EQ(d->focusWidget(), Control(d, 1602));
     EXPECT_EQ(Control<QLineEdit>(d, 1602)->selectedText(), "1500");

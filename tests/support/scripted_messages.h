@@ -32,6 +32,13 @@ class ScriptedMessages : public MessagePort {
     for (const auto& b : shown) t.push_back(b.text);
     return t;
   }
+  // The first line of each: the table's own text of a box that adds a line of its own.
+  std::vector<std::string> FirstLines() const {
+    std::vector<std::string> t;
+    for (const auto& b : shown) t.push_back(FirstLine(b.text));
+    return t;
+  }
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
   std::vector<int> TextIds() const {
     std::vector<int> t;
     for (const auto& b : shown) t.push_back(b.textId);
