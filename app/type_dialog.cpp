@@ -35,6 +35,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   list_->setFocus();
+  GiveMnemonics(this);
 }
 
 int TypeDialog::ChosenKind() const { return list_->currentIndex(); }

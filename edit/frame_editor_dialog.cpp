@@ -60,6 +60,7 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
     frame = &*group->frames[size_t(slot_)];
   SetForm(LoadFrameForm(mode_, frame));
   checks_ = new FieldChecks(this, [this] { return FrameFormChecks(Form()); });
+  GiveMnemonics(this);
 }
 
 void FrameEditorDialog::Build() {

@@ -129,6 +129,7 @@ class PortDialog final : public QDialog {
     connect(system_->model(), &QAbstractItemModel::rowsInserted, this, &PortDialog::ShowEveryColumn);
     connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
     ports_->setFocus();
+    GiveMnemonics(this);
   }
 
  private:

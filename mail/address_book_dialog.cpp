@@ -43,6 +43,7 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
 }
 
 void AddressBookDialog::OnEdit() {

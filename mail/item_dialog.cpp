@@ -52,6 +52,7 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
 }
 
 void ItemDialog::EnableFields() {

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "mail/item_dialog.h"
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
+#include "res/strings.h"
 #include "views/field_labels.h"
 #include "views/field_widths.h"
 
@@ -20,6 +22,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   setWindowTitle(tr("E-Mail Message"));
   TagControl(this, mail_id::kMessageDialog);
   title_ = MakeTextEdit(this, mail_id::kMessageTitle);
+  DescribeField(title_, FormatC(LoadString(str::kAllowedCharacters), {unsigned(kMessageTitleMax)}));
   title_->setText(FromRecordText(editor_.title));
   items_ = TagControl(new QListWidget(this), mail_id::kItemList);
   items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -51,6 +54,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   layout->addLayout(titleRow);
   layout->addLayout(itemRow);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
 }
 
 void MessageDialog::FillItems() {

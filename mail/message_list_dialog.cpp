@@ -38,6 +38,7 @@ MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, Messa
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
 }
 
 void MessageListDialog::OnEdit() {

@@ -20,8 +20,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "model/file_io.h"
 #include "online/window_thread.h"
+#include "res/strings.h"
 #include "views/dialog_support.h"
 
 namespace orna {
@@ -44,6 +46,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   slots_->setAccessibleName(tr("Slot number"));
   address_ = TagControl(new QLineEdit(this), 302);
   address_->setMaxLength(8);
+  DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
   read_ = TagControl(new QPushButton(tr("Read"), this), 1);
   read_->setDefault(true);
@@ -53,6 +56,11 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);
   next_->setAutoDefault(false);
+  // Arrows have no letter to underline: the keys are Alt+Up and Alt+Down.
+  previous_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+  next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+  previous_->setToolTip(tr("Previous page (Alt+Up)"));
+  next_->setToolTip(tr("Next page (Alt+Down)"));
 
   refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
   refresh_->setAutoDefault(false);
@@ -81,7 +89,11 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   const int text = metrics.horizontalAdvance(QString(int(kViewLineWidth) + 1, QLatin1Char('0')));
   const int chrome = 2 * dumpBox_->frameWidth() + int(2 * dumpBox_->document()->documentMargin()) +
                      dumpBox_->verticalScrollBar()->sizeHint().width();
-  dumpBox_->setMinimumSize(text + chrome, metrics.lineSpacing() * 14);
+  // The whole page of 24 lines, and the change mark after a line.
+  const int mark = metrics.horizontalAdvance(QStringLiteral("  * 16 changed"));
+  dumpBox_->setMinimumSize(text + mark + chrome, metrics.lineSpacing() * int(kPageBytes / kViewBytesPerLine) +
+                                                     int(2 * dumpBox_->document()->documentMargin()) +
+                                                     2 * dumpBox_->frameWidth());
 
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] {
@@ -127,8 +139,14 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   layout->addLayout(body, 1);
   layout->addLayout(watch);
 
+  // Reading order: the request line, the page, its arrows, the watch line.
+  QWidget* order[] = {slots_,   address_,     read_,    dumpBox_, previous_, next_,
+                      refresh_, autoRefresh_, seconds_, copy_,    save_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
   slots_->setCurrentIndex(0);
   SetBusy(false);
+  GiveMnemonics(this);
 }
 
 void MemoryDialog::Press(MemoryButton button) {
@@ -168,8 +186,17 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
 
 void MemoryDialog::Show(const MemoryDump& dump, const std::vector<size_t>& changed) {
   const std::vector<std::string> lines = FormatHexView(dump);
+  // A changed byte is marked in the text too, at the end of its line, for whoever
+  // cannot tell the colour or does not see it.
+  std::vector<int> changedInLine(lines.size(), 0);
+  for (size_t position : changed)
+    if (position / kViewBytesPerLine < lines.size()) ++changedInLine[position / kViewBytesPerLine];
   QStringList text;
-  for (const std::string& line : lines) text << QString::fromLatin1(line.data(), qsizetype(line.size()));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    QString line = QString::fromLatin1(lines[i].data(), qsizetype(lines[i].size()));
+    if (changedInLine[i] > 0) line += QStringLiteral("  * ") + tr("%n changed", nullptr, changedInLine[i]);
+    text << line;
+  }
   dumpBox_->setPlainText(text.join(QLatin1Char('\n')));
 
   QList<QTextEdit::ExtraSelection> marks;

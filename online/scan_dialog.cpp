@@ -88,6 +88,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
 
   SetBusy(false);
   scan_->setFocus();
+  GiveMnemonics(this);
 }
 
 void ScanDialog::Scan() {

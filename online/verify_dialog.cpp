@@ -61,6 +61,7 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, 
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   list_->setFocus();
+  GiveMnemonics(this);
 }
 
 QString DifferencesWindow::CopiedText() const {
@@ -119,7 +120,8 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     window.exec();
   });
   dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311)) start->setText(QString::fromLatin1(kVerifyCaption));
+  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+    start->setText(QLatin1Char('&') + QString::fromLatin1(kVerifyCaption));
   dialog.exec();
 }
 

@@ -85,6 +85,7 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   new FieldChecks(this, [this] { return BasicParamsChecks(Form(), kind_); });
   connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
+  GiveMnemonics(this);
 }
 
 BasicParamsForm BasicParamsDialog::Form() const {

@@ -66,6 +66,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   layout->addWidget(buttons);
   QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   resize(screen ? PreviewWindowSize(screen->availableGeometry().size()) : kPreferredSize);
+  GiveMnemonics(this);
 }
 
 int PreviewDialog::PageCount() const { return preview_->pageCount(); }

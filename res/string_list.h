@@ -202,4 +202,6 @@ ORNA_STRING(3061, kFieldNotValid, QT_TRANSLATE_NOOP("StringTable", "Not valid.")
 ORNA_STRING(3062, kUnitMinutes, QT_TRANSLATE_NOOP("StringTable", "min"))
 ORNA_STRING(3063, kUnitSeconds, QT_TRANSLATE_NOOP("StringTable", "s"))
 ORNA_STRING(3064, kAllowedItemLength, QT_TRANSLATE_NOOP("StringTable", "1 to %u, or FFFF for the rest"))
+ORNA_STRING(3065, kAllowedHexAddress, QT_TRANSLATE_NOOP("StringTable", "up to 8 hex digits, 0 to FFFFFFFF"))
+ORNA_STRING(3066, kAllowedMilliseconds, QT_TRANSLATE_NOOP("StringTable", "a whole number of ms"))
 // clang-format on

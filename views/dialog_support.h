@@ -39,6 +39,15 @@ void FocusControl(QWidget* dialog, int id);
 // The dialog's OK (id 1) and Cancel (id 2) buttons, which accept and reject it.
 QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog);
 
+// Gives every button, check box and radio button below `root` that has none a
+// mnemonic: the first letter of a word, else any letter, that no other control
+// of the window uses yet. Call it once the window holds all its controls.
+void GiveMnemonics(QWidget* root);
+
+// A field whose range does not move: its tooltip and accessible description say
+// what it allows ("Allowed: 1 to 16 characters").
+void DescribeField(QWidget* field, std::string_view allowed);
+
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);
 

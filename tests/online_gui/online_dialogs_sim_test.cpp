@@ -58,7 +58,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Write");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Write");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Write");
               auto* slotList = FindControl<QComboBox>(&dialog, 301);
               ASSERT_EQ(slotList->count(), 56);
               EXPECT_EQ(slotList->itemText(55), "SLOT 55");
@@ -88,7 +88,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Read");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Read");
               // The read dialog keeps its own choice: not the write dialog's slot 7 / All.
               EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
