@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -216,6 +218,76 @@ TEST_P(AccessibleTree, TabGoesInReadingOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, AccessibleTree, ::testing::ValuesIn(kDialogs), CaseName);
+
+// What a screen reader tells of a field: its range and unit, as the logic checks them.
+TEST(FieldDescriptions, GiveTheRangeAndUnitTheChecksUse) {
+  testing::TestApp<QApplication>();
+  struct Row {
+    const char* dialog;
+    int control;
+    const char* description;
+  };
+  const Row rows[] = {
+      {"BasicParameters", 501, "Allowed: four numbers 0 to 255 with dots between, as 192.168.0.10"},
+      {"BasicParameters", 504, "Allowed: 0 to 63"},
+      {"BasicParameters", 508, "Allowed: 0, or 7 to 320"},  // 0 passes although the box names only 7 to 320
+      {"BasicParameters", 509, "Allowed: 1 to 255"},
+      {"FrameEditor", 301, "Allowed: 1 to 16 characters"},
+      {"FrameEditor", 320, "Allowed: 1 to 32 bytes as 2 to 64 hex digits"},
+      {"FrameEditor", 330, "Allowed: 1 to 2048 bytes, or FFFF to the end of the frame"},
+      {"MailSettings", 1101, "Allowed: 1 to 64 characters"},
+      {"MailSettings", 1106, "Allowed: up to 32 characters"},
+      {"MailSettings", 1107, "Allowed: 0 to 65535 min"},
+      {"MailSettings", 1108, "Allowed: 30 to 65535 s"},
+      {"Item", 1602, "Allowed: 1 to 1499, or FFFF for the rest"},
+      {"Remote", 1001, "Allowed: 0 to 63"},
+  };
+  for (const Row& row : rows) {
+    const auto c = std::find_if(std::begin(kDialogs), std::end(kDialogs),
+                                [&](const DialogCase& d) { return std::string(d.name) == row.dialog; });
+    ASSERT_NE(c, std::end(kDialogs)) << row.dialog;
+    Fixture f;
+    std::unique_ptr<QDialog> dialog = c->make(f);
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("id_%1").arg(row.control));
+    ASSERT_NE(edit, nullptr) << row.dialog << " " << row.control;
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(edit);
+    EXPECT_EQ(node->text(QAccessible::Description).toStdString(), row.description) << row.dialog << " " << row.control;
+    EXPECT_EQ(edit->toolTip().toStdString(), row.description);
+  }
+}
+
+// A field is marked once the text has left it with a value OK would refuse, in
+// its description as well as by colour, and the mark goes as soon as it passes.
+TEST(FieldDescriptions, AFieldLeftWithABadValueIsMarkedUntilItPasses) {
+  testing::TestApp<QApplication>();
+  Fixture f;
+  BasicParamsDialog dialog(nullptr, f.model, f.messages);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* station = dialog.findChild<QLineEdit*>(QStringLiteral("id_504"));
+  auto* ttl = dialog.findChild<QLineEdit*>(QStringLiteral("id_509"));
+  ASSERT_TRUE(station && ttl);
+  const QColor base = station->palette().color(QPalette::Base);
+  station->setFocus();
+  station->selectAll();
+  QTest::keyClicks(station, "64x");  // the letter is not taken
+  EXPECT_EQ(station->text(), "64");
+  EXPECT_EQ(station->accessibleDescription(), "Allowed: 0 to 63") << "not marked while the text is still in it";
+  QTest::keyClick(station, Qt::Key_Tab);
+  EXPECT_EQ(station->accessibleDescription(), "Not valid. Allowed: 0 to 63");
+  EXPECT_NE(station->palette().color(QPalette::Base), base);
+  station->setFocus();
+  QTest::keyClick(station, Qt::Key_Backspace);
+  EXPECT_EQ(station->accessibleDescription(), "Allowed: 0 to 63");
+  EXPECT_EQ(station->palette().color(QPalette::Base), base);
+  // The box at OK stays the table's, with nothing more to say: its text names the range.
+  QTest::keyClicks(station, "99");
+  f.messages.Clear();
+  dialog.accept();
+  ASSERT_EQ(f.messages.Texts().size(), 1u);
+  EXPECT_EQ(f.messages.Texts()[0], "Editing Error : High Speed Station Number must be an integer between 0 and 63.");
+}
 
 }  // namespace
 }  // namespace orna
