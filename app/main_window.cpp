@@ -293,6 +293,7 @@ void MainWindow::BuildControls() {
   setTabOrder(editGroup, receiveList_);
   setTabOrder(receiveList_, sendList_);
   setTabOrder(sendList_, segments_);
+  ShowFocusRings(this);
 }
 
 void MainWindow::PostCommand(int id) {
@@ -301,7 +302,17 @@ void MainWindow::PostCommand(int id) {
 }
 
 void MainWindow::Dispatch(int id, int code) {
-  if (shell_) shell_->Dispatch(id, code);
+  if (!shell_) return;
+  shell_->Dispatch(id, code);
+  KeepFocus(id == CMD_OPEN || id == CMD_NEW || (id >= CMD_RECENT_FILE && id <= CMD_CLEAR_RECENT));
+}
+
+void MainWindow::KeepFocus(bool toGroups) {
+  // A new project starts at its groups; otherwise the focus stays where it was,
+  // unless what held it has gone (hidden, disabled, or nothing at all).
+  QWidget* focus = focusWidget();
+  const bool lost = !focus || !focus->isVisible() || !focus->isEnabled();
+  if (toGroups || lost) groupList_->setFocus(Qt::OtherFocusReason);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
@@ -451,7 +462,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this, file = path.toStdString()] {
-        if (shell_) shell_->OpenFile(file);
+        if (shell_ && shell_->OpenFile(file) == 0) KeepFocus(true);
       },
       Qt::QueuedConnection);
 }

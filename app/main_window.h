@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void BuildMenu();
   void BuildControls();
   void BuildStatusViews();
+  void KeepFocus(bool toGroups);
   QAction* AddCommand(QMenu* menu, const MenuItem& item);
   QListWidget* ListOf(int control) const;
 

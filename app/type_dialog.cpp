@@ -36,6 +36,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
   list_->setFocus();
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 int TypeDialog::ChosenKind() const { return list_->currentIndex(); }

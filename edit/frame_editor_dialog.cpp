@@ -61,6 +61,7 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
   SetForm(LoadFrameForm(mode_, frame));
   checks_ = new FieldChecks(this, [this] { return FrameFormChecks(Form()); });
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void FrameEditorDialog::Build() {
@@ -153,6 +154,17 @@ void FrameEditorDialog::Build() {
   bottom->addWidget(total_, 1);
   bottom->addWidget(buttons);
   top->addLayout(bottom);
+
+  // Reading order: the check box comes before the area it reveals.
+  QWidget* order[] = {name_, direction_, response_, immediate_, area_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  QWidget* last = area_;
+  for (SegmentControls& r : rows_) {
+    for (QWidget* w : std::initializer_list<QWidget*>{r.kind, r.size, r.ascii, r.data}) {
+      setTabOrder(last, w);
+      last = w;
+    }
+  }
 }
 
 void FrameEditorDialog::ShowCounts() {

@@ -37,6 +37,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   name_->setText(FromRecordText(form.name));
   ascii_->setChecked(form.asciiConversion);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void GroupEditorDialog::accept() {

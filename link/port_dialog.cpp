@@ -130,6 +130,7 @@ class PortDialog final : public QDialog {
     connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
     ports_->setFocus();
     GiveMnemonics(this);
+    ShowFocusRings(this);
   }
 
  private:

@@ -62,6 +62,7 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   layout->addLayout(lists);
   layout->addLayout(buttons);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void GroupDialog::FillMembers() {

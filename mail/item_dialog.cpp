@@ -53,6 +53,7 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   layout->addLayout(fields);
   layout->addLayout(buttons);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void ItemDialog::EnableFields() {

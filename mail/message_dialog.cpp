@@ -39,6 +39,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
   connect(remove, &QPushButton::clicked, this, &MessageDialog::OnDelete);
   connect(items_, &QListWidget::itemDoubleClicked, this, &MessageDialog::OnEdit);
+  OpenOnReturn(items_, [this] { OnEdit(); });
 
   auto* titleRow = new QHBoxLayout;
   titleRow->addWidget(LabelFor(title_, tr("Title"), this));
@@ -55,6 +56,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   layout->addLayout(itemRow);
   layout->addLayout(buttons);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MessageDialog::FillItems() {

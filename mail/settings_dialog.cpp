@@ -112,6 +112,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   Show(LoadMailSettings(model_.emailSettings));
   new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MailSettingsDialog::Show(const MailSettingsForm& f) {

@@ -36,6 +36,7 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   layout->addLayout(fields);
   layout->addLayout(buttons);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void UserDialog::accept() {

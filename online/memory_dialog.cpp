@@ -147,6 +147,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   slots_->setCurrentIndex(0);
   SetBusy(false);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MemoryDialog::Press(MemoryButton button) {

@@ -58,6 +58,7 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   layout->addLayout(buttons);
   ShowForm(RemoteForm{});
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 RemoteForm RemoteDialog::Form() const {

@@ -62,6 +62,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   connect(scan_, &QPushButton::clicked, this, &ScanDialog::Scan);
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &ScanDialog::SelectionChanged);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &ScanDialog::ReadChosen);
+  OpenOnReturn(list_, [this] { ReadChosen(); });
   connect(read_, &QPushButton::clicked, this, &ScanDialog::ReadChosen);
   connect(close_, &QPushButton::clicked, this, &ScanDialog::reject);
 
@@ -89,6 +90,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   SetBusy(false);
   scan_->setFocus();
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void ScanDialog::Scan() {

@@ -77,6 +77,7 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   slots_->setCurrentIndex(choice_.slot >= 0 && choice_.slot < kSlotCount ? choice_.slot : 0);
   slots_->setFocus();
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void TransferDialog::Start() {

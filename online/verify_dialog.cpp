@@ -62,6 +62,7 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, 
   layout->addLayout(buttons);
   list_->setFocus();
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 QString DifferencesWindow::CopiedText() const {

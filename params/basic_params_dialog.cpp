@@ -86,6 +86,7 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 BasicParamsForm BasicParamsDialog::Form() const {

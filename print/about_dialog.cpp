@@ -43,6 +43,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ok, 3, 0, 1, 3, Qt::AlignCenter);
   setFixedSize(sizeHint());
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void OpenAbout(QWidget* parent) {

@@ -67,6 +67,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   resize(screen ? PreviewWindowSize(screen->availableGeometry().size()) : kPreferredSize);
   GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 int PreviewDialog::PageCount() const { return preview_->pageCount(); }

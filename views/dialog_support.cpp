@@ -1,9 +1,12 @@
 #include "views/dialog_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,10 +85,41 @@ void GiveMnemonics(QWidget* root) {
   }
 }
 
+void ShowFocusRings(QWidget* root) {
+  for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+    if (qobject_cast<QComboBox*>(view->parentWidget()) || view->window() != root->window()) continue;  // a popup
+    view->setStyleSheet(QStringLiteral("QAbstractItemView:focus { border: 2px solid palette(highlight); }"));
+  }
+}
+
 void DescribeField(QWidget* field, std::string_view allowed) {
   const QString text = QString::fromStdString(FormatC(LoadString(str::kAllowedRange), {allowed}));
   field->setToolTip(text);
   field->setAccessibleDescription(text);
+}
+
+namespace {
+
+class ReturnOpens final : public QObject {
+ public:
+  ReturnOpens(QObject* parent, std::function<void()> open) : QObject(parent), open_(std::move(open)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) open_();
+    return true;
+  }
+
+ private:
+  std::function<void()> open_;
+};
+
+}  // namespace
+
+void OpenOnReturn(QWidget* view, std::function<void()> open) {
+  view->installEventFilter(new ReturnOpens(view, std::move(open)));
 }
 
 std::string ToRecordText(const QString& text) {

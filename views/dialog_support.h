@@ -9,6 +9,7 @@
 #include <QString>
 #include <QValidator>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,9 +45,17 @@ QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog);
 // of the window uses yet. Call it once the window holds all its controls.
 void GiveMnemonics(QWidget* root);
 
+// Every list below `root` draws a ring while it has the focus, whatever the style
+// draws for its current line.
+void ShowFocusRings(QWidget* root);
+
 // A field whose range does not move: its tooltip and accessible description say
 // what it allows ("Allowed: 1 to 16 characters").
 void DescribeField(QWidget* field, std::string_view allowed);
+
+// Return and Enter on a line of `view` run `open`, as a double click does, and do
+// not reach the dialog's default button.
+void OpenOnReturn(QWidget* view, std::function<void()> open);
 
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);
