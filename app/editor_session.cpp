@@ -23,6 +23,7 @@ EditorSession::EditorSession(SessionOptions options)
                                        : MakeSubsystemViews(model_, *messages_, profile_, linkChanged, &status_);
   window_ = std::make_unique<MainWindow>(*subsystems_);
   window_->AttachStatus(status_);
+  window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
   shell_ =
       std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex()});
   window_->SetShell(shell_.get());
@@ -42,6 +43,7 @@ int EditorSession::Start(const std::string& file) {
   // The port the settings chose, shown before anything is opened on it.
   const std::string port = PortName(subsystems_->PortIndex());
   status_.SetPort(port, ResolvePortDevice(port, &profile_));
+  window_->RestorePlacement(model_.filePath);
   window_->show();
   return 0;
 }

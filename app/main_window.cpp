@@ -320,8 +320,64 @@ QAction* MainWindow::CommandAction(int id) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+constexpr const char* kPlacementSection = "Window";
+
+}  // namespace
+
+MainWindow::Placement MainWindow::TakePlacement() const {
+  Placement p;
+  p.projectPath = projectPath_ ? projectPath_() : std::string();
+  p.geometry = saveGeometry().toBase64().toStdString();
+  p.state = saveState().toBase64().toStdString();
+  p.selection = QStringLiteral("%1,%2,%3")
+                    .arg(groupList_->currentIndex())
+                    .arg(receiveList_->currentRow())
+                    .arg(sendList_->currentRow())
+                    .toStdString();
+  return p;
+}
+
+void MainWindow::SavePlacement(const Placement& p) {
+  if (!placement_) return;
+  placement_->WriteString(kPlacementSection, "Geometry", p.geometry);
+  placement_->WriteString(kPlacementSection, "State", p.state);
+  placement_->WriteString(kPlacementSection, "Selection", p.selection);
+  placement_->WriteString(kPlacementSection, "SelectionOf", p.projectPath);
+}
+
+void MainWindow::RestorePlacement(const std::string& projectPath) {
+  if (!placement_) return;
+  auto read = [this](const char* key) {
+    return QByteArray::fromBase64(QByteArray::fromStdString(placement_->GetString(kPlacementSection, key, "", 4096)));
+  };
+  // The docks first: showing one after the size was set would grow the window.
+  const QByteArray state = read("State");
+  if (!state.isEmpty()) restoreState(state);
+  const QByteArray geometry = read("Geometry");
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  if (projectPath.empty() || placement_->GetString(kPlacementSection, "SelectionOf", "", 4096) != projectPath) return;
+  const QStringList at =
+      QString::fromStdString(placement_->GetString(kPlacementSection, "Selection", "", 64)).split(QLatin1Char(','));
+  if (at.size() != 3) return;
+  // Through the lists, as a user's choice: the logic follows each.
+  const int group = at[0].toInt();
+  if (group >= 0 && group < groupList_->count() && group != groupList_->currentIndex())
+    groupList_->setCurrentIndex(group);
+  for (auto [list, row] : {std::pair{receiveList_, at[1].toInt()}, std::pair{sendList_, at[2].toInt()}}) {
+    if (row < 0 || row >= list->count() - 1) continue;  // the last line adds a frame
+    list->setCurrentRow(row);
+    break;
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  const bool first = !closed_;
+  const Placement placement = TakePlacement();  // before the close sequence empties the lists
   if (closed_ || !shell_ || shell_->Close()) {
+    // Kept only when the window does close (and the settings were written).
+    if (first && shell_ && shell_->SettingsWritten()) SavePlacement(placement);
     closed_ = true;
     event->accept();
   } else {

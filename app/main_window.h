@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/command_host.h"
 #include "app/commands.h"
 #include "app/subsystems.h"
+#include "ports/profile.h"
 
 class QAction;
 class QDockWidget;
@@ -39,6 +41,14 @@ class MainWindow : public QMainWindow, public CommandHost {
   ~MainWindow() override;
 
   void SetShell(Shell* shell) { shell_ = shell; }
+  // Where the window's size, place, docks and selection are kept between runs.
+  void SetPlacementProfile(Profile* profile, std::function<std::string()> projectPath) {
+    placement_ = profile;
+    projectPath_ = std::move(projectPath);
+  }
+  // Puts back what the last close kept; the selection only for the same project.
+  void RestorePlacement(const std::string& projectPath);
+
   // The status bar and the operations log follow `status` from now on.
   void AttachStatus(OnlineStatus& status);
 
@@ -90,12 +100,19 @@ class MainWindow : public QMainWindow, public CommandHost {
   void BuildControls();
   void BuildStatusViews();
   void KeepFocus(bool toGroups);
+  struct Placement {
+    std::string projectPath, geometry, state, selection;
+  };
+  Placement TakePlacement() const;
+  void SavePlacement(const Placement& placement);
   QAction* AddCommand(QMenu* menu, const MenuItem& item);
   QListWidget* ListOf(int control) const;
 
   Subsystems& subsystems_;
   Shell* shell_ = nullptr;
   bool closed_ = false;  // the close sequence has run; a second close must not repeat it
+  Profile* placement_ = nullptr;
+  std::function<std::string()> projectPath_;
 
   QComboBox* groupList_ = nullptr;
   QLabel* asciiLabel_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -122,6 +123,40 @@ TEST_F(EditorKeyboard, AnOpenedProjectHasTheFocusOnItsGroupsAndRecentFilesClear)
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str().find("File1="), std::string::npos) << text.str();
+}
+
+// The window comes back as it was left: size, place, the log dock, and the line
+// selected, when the same project opens again.
+TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
+  ProjectModel project;
+  testing::AddGroup(project, testing::ShellGroup("Line", 1, 1));
+  testing::AddGroup(project, testing::ShellGroup("Pump", 2, 3));
+  project.filePath = dir / "plant.ent";
+  ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
+  QSize size;
+  {
+    EditorSession session(Options());
+    ASSERT_EQ(session.Start(project.filePath), 0);
+    MainWindow& w = session.Window();
+    w.LogDock()->show();
+    QApplication::processEvents();
+    const QSize least = w.minimumSizeHint();
+    w.resize(least.width() + 37, least.height() + 121);
+    QApplication::processEvents();
+    size = w.size();
+    testing::Control<QComboBox>(&w, ID_GROUP_LIST)->setCurrentIndex(1);
+    testing::Control<QListWidget>(&w, ID_SEND_LIST)->setCurrentRow(2);
+    ASSERT_TRUE(w.close());
+  }
+  EditorSession again(Options());
+  ASSERT_EQ(again.Start(project.filePath), 0);
+  MainWindow& w = again.Window();
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), size);
+  EXPECT_TRUE(w.LogDock()->isVisible());
+  EXPECT_EQ(testing::Control<QComboBox>(&w, ID_GROUP_LIST)->currentIndex(), 1);
+  EXPECT_EQ(testing::Control<QListWidget>(&w, ID_SEND_LIST)->currentRow(), 2);
+  EXPECT_EQ(again.Model().currentGroup, 1) << "the logic follows the restored selection";
 }
 
 }  // namespace
