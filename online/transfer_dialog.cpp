@@ -88,6 +88,7 @@ void TransferDialog::Start() {
   choice_.portType = 232;
   choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
   SetBusy(true);
+  setProperty("operationSlot", choice_.slot);  // the progress window names it
   press_(choice_, static_cast<QWidget*>(this));
   SetBusy(false);
 }

@@ -3,12 +3,14 @@
 // of the next one.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -81,7 +83,8 @@ struct StatusSim : ::testing::Test {
 TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   // The line's frames: 1 connect; 2 stop, 3 and 4 the two chunks of the first
   // write; 5 stop and 6 the first chunk of the second, where the line hangs up.
-  Start({"--fault", "6:hangup"});
+  // The first chunk's reply comes late, so that the progress window stays a while.
+  Start({"--fault", "3:slow:300", "--fault", "6:hangup"});
   ASSERT_FALSE(HasFatalFailure());
   MainWindow& w = session->Window();
   EXPECT_EQ(Shown(&LinkStatusBar::PortLabel), QString::fromStdString("COM1 (" + sim->Device() + ")"));
@@ -92,6 +95,18 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   EXPECT_EQ(Shown(&LinkStatusBar::CpuLabel), "CPU : Single");
 
   QString busy;
+  // The transfer window's progress, as a screen reader finds it while the write runs.
+  QString barName;
+  QAccessible::Role barRole = QAccessible::NoRole;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* bar = top->findChild<QProgressBar*>("progressBar"); bar && barName.isEmpty()) {
+        barName = bar->accessibleName();
+        barRole = QAccessible::queryAccessibleInterface(bar)->role();
+      }
+  });
+  watch.start(1);
   {
     testing::OnModal write(110, [&](QDialog* d) {
       // Seen while the write runs: the window's thread keeps painting meanwhile.
@@ -100,7 +115,10 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
     });
     w.Dispatch(CMD_WRITE);
   }
+  watch.stop();
   EXPECT_EQ(busy, "Busy: Write basic parameters, Slot 3");
+  EXPECT_EQ(barName, "Sending Data, Slot 3");
+  EXPECT_EQ(barRole, QAccessible::ProgressBar);
   EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Connected");
   // The confirmation and the "Completed." box both name the slot on their second line.
   ASSERT_GE(messages.Texts().size(), 3u);
