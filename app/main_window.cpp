@@ -263,7 +263,8 @@ void MainWindow::BuildControls() {
   summary_->setWordWrap(true);
   summary_->setTextFormat(Qt::PlainText);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  summary_->setMinimumHeight(fm.height());
+  // Two lines whatever the frame: the lists above keep their height as frames are chosen.
+  summary_->setFixedHeight(fm.lineSpacing() * 2);
   segments_ = new QPlainTextEdit(panel_);
   TagControl(segments_, ID_SEGMENT_TEXT);
   segments_->setReadOnly(true);
@@ -274,8 +275,7 @@ void MainWindow::BuildControls() {
   // Room for the eight segment lines a frame can have; more height goes to the lists.
   const int lines = QFontMetrics(segments_->font()).lineSpacing();
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  segments_->setMinimumHeight(lines * 9);
-  segments_->setMaximumHeight(lines * 11 + scrollBar);
+  segments_->setFixedHeight(lines * 9 + scrollBar);
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->addWidget(summary_);
   panelLayout->addWidget(segments_, 1);

@@ -68,7 +68,9 @@ class PortDialog final : public QDialog {
     system_->setRootIsDecorated(false);
     system_->setHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
     system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    system_->setMinimumHeight(110);
+    // The header and eight ports at once: the table is read, not scrolled.
+    system_->setMinimumHeight(system_->header()->sizeHint().height() + 8 * system_->fontMetrics().height() * 5 / 4 +
+                              2 * system_->frameWidth());
     auto* refresh = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
     refresh->setAutoDefault(false);
     error_ = TagControl(new QLabel(this), kBindingError);

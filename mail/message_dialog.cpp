@@ -61,7 +61,14 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
 
 void MessageDialog::FillItems() {
   items_->clear();
-  for (const MailItem& item : editor_.lines) items_->addItem(FromRecordText(FormatItemLine(item)));
+  // The line-feed mark is the control byte 0x14 in the line's text; no font draws
+  // it, so the list shows a return arrow in its place (and a screen reader says so).
+  for (const MailItem& item : editor_.lines) {
+    QString line = FromRecordText(FormatItemLine(item));
+    line.replace(QChar(0x14), QChar(0x21B5));
+    auto* row = new QListWidgetItem(line, items_);
+    if (item.lineFeed) row->setData(Qt::AccessibleTextRole, QString(line).replace(QChar(0x21B5), tr("line feed")));
+  }
 }
 
 void MessageDialog::OnAdd() {
