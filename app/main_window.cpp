@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,13 @@ void MainWindow::BuildStatusViews() {
   logDock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
   addDockWidget(Qt::BottomDockWidgetArea, logDock_);
   logDock_->hide();
+  // Shown, it takes room for a few lines: the frame lists keep most of theirs.
+  connect(logDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible || logSized_) return;
+    logSized_ = true;
+    const int rows = logView_->fontMetrics().lineSpacing() * 5 + logView_->header()->sizeHint().height();
+    resizeDocks({logDock_}, {rows + 2 * logView_->frameWidth()}, Qt::Vertical);
+  });
 }
 
 void MainWindow::AttachStatus(OnlineStatus& status) {
@@ -279,7 +287,24 @@ void MainWindow::BuildControls() {
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->addWidget(summary_);
   panelLayout->addWidget(segments_, 1);
-  panelLayout->addWidget(new FrameStripView(panel_));
+  auto* strip = new FrameStripView(panel_);
+  {
+    // The room of a frame with a CONST segment and its link, kept while no frame is
+    // shown: choosing a frame then takes nothing from the lists above.
+    FrameShape sample;
+    StripSegment segment;
+    segment.kind = CONST;
+    segment.length = 32;
+    segment.kindText = "CONST";
+    segment.lengthText = "32 byte";
+    segment.dataText = "00";
+    sample.segments.push_back(segment);
+    sample.linkText = "Immediate Response: -";
+    strip->SetShape(sample);
+    strip->setMinimumHeight(strip->heightForWidth(fm.averageCharWidth() * 100));
+    strip->SetShape({});
+  }
+  panelLayout->addWidget(strip);
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(top, 1);

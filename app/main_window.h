@@ -128,6 +128,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   LinkStatusBar* statusBar_ = nullptr;
   OperationsLogView* logView_ = nullptr;
   QDockWidget* logDock_ = nullptr;
+  bool logSized_ = false;  // the log took its first height
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;
 };

@@ -125,6 +125,34 @@ TEST_F(EditorKeyboard, AnOpenedProjectHasTheFocusOnItsGroupsAndRecentFilesClear)
   EXPECT_EQ(text.str().find("File1="), std::string::npos) << text.str();
 }
 
+// The frame lists keep their height when a frame is chosen and the panel below
+// them fills with its summary, segment lines and strip.
+TEST_F(EditorKeyboard, TheFrameListsKeepTheirHeightAsFramesAreChosen) {
+  ProjectModel project;
+  FrameGroup group = testing::ShellGroup("Line", 2, 0);
+  group.frames[1] = testing::ShellFrame(
+      "Eight", RECEIVE,
+      {testing::ConstSegment({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+       testing::LengthSegment(ARRAY, 100), testing::ConstSegment({0x41, 0x42}), testing::LengthSegment(SKIP, 4),
+       testing::ConstSegment({3}), testing::LengthSegment(ARRAY, 20), testing::ConstSegment({4}),
+       testing::LengthSegment(ARRAY, 0xFFFF)});
+  testing::AddGroup(project, group);
+  project.filePath = dir / "plant.ent";
+  ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
+  EditorSession session(Options());
+  ASSERT_EQ(session.Start(project.filePath), 0);
+  MainWindow& w = session.Window();
+  auto* receive = testing::Control<QListWidget>(&w, ID_RECEIVE_LIST);
+  QApplication::processEvents();
+  std::vector<int> heights{receive->height()};  // no frame chosen yet: the panel is empty
+  for (int row : {0, 1, 0}) {
+    receive->setCurrentRow(row);
+    QApplication::processEvents();
+    heights.push_back(receive->height());
+  }
+  EXPECT_EQ(heights, std::vector<int>(4, heights[0]));
+}
+
 // The window comes back as it was left: size, place, the log dock, and the line
 // selected, when the same project opens again.
 TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
