@@ -9,7 +9,7 @@
 
 #include "app/main_lists.h"
 #include "model/records.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 
@@ -19,6 +19,7 @@ struct MenuState {
   ModuleKind kind = ORNA;
   bool canUndo = false;
   bool canRedo = false;
+  bool lineBusy = false;  // an online operation runs: no other may start
 };
 
 class CommandHost {

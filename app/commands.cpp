@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "app/kind_change.h"
-#include "app/settings.h"
 #include "res/strings.h"
+#include "settings/editor_settings.h"
 
 namespace orna {
 
@@ -88,9 +88,9 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
     {CMD_MEMORY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_MEMORY, "O&nline", "&Memory..."}},
     {CMD_SCAN, Enabled::ONLINE, &Shell::ScanCommand, {CMD_SCAN, "O&nline", "&Scan Slots...", StandardKey::NONE, true}},
-    {CMD_REMOTE, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
+    {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
 
-    {CMD_PORT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
+    {CMD_PORT, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
 
     {CMD_ABOUT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_ABOUT, "&Help", "&About Orna Editor..."}},
 };
@@ -124,9 +124,11 @@ bool CommandEnabled(const MenuState& state, int id) {
   const Shell::Command* command = Shell::Find(id);
   switch (command ? command->enabled : Enabled::ALWAYS) {
     case Enabled::ONLINE:
-      return state.connected;
+      return state.connected && !state.lineBusy;
     case Enabled::OFFLINE:
-      return !state.connected;
+      return !state.connected && !state.lineBusy;
+    case Enabled::LINE:
+      return !state.lineBusy;
     case Enabled::FAST_MODULE:
       return state.kind == VORNA;  // only the fast module carries e-mail data
     case Enabled::CAN_UNDO:
@@ -151,7 +153,7 @@ Shell::~Shell() {
 FileUi Shell::Ui() { return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner()}; }
 
 MenuState Shell::CurrentMenuState() const {
-  return {connected_, model_.moduleKind, history_.CanUndo(), history_.CanRedo()};
+  return {connected_, model_.moduleKind, history_.CanUndo(), history_.CanRedo(), lineBusy_};
 }
 
 int Shell::Start(const std::string& file) {
@@ -193,8 +195,10 @@ bool Shell::Close() {
   if (AskSaveModified(model_, Ui()) != 0) return false;
   DeleteAllGroups(model_);
   ClearMailData(model_);
-  bool written = SaveSettings(model_, ports_.profile, ports_.portIndex);
-  settingsWritten_ = recent_.Save(ports_.profile) && written;
+  // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.
+  std::vector<ProfileValue> values = SettingsValues(model_, ports_.portIndex);
+  for (ProfileValue& v : recent_.Values()) values.push_back(std::move(v));
+  settingsWritten_ = ports_.profile.WriteStrings(values);
   return true;
 }
 
@@ -304,9 +308,22 @@ void Shell::Dispatch(int id, int code) {
   }
   const Command* command = Find(id);
   if (!command || !command->run) return;  // 415 and every id without an entry
+  const bool usesLine =
+      command->enabled == Enabled::ONLINE || command->enabled == Enabled::OFFLINE || command->enabled == Enabled::LINE;
+  if (usesLine) {
+    // The operation waits in an event loop of its own: a shortcut or a queued
+    // command would otherwise start a second one on the same line inside it.
+    if (lineBusy_) return;
+    lineBusy_ = true;
+    UpdateMenus();
+  }
   {
     Running running(running_);
     (this->*command->run)(id, code);
+  }
+  if (usesLine) {
+    lineBusy_ = false;
+    UpdateMenus();
   }
   Commit();
 }

@@ -14,9 +14,9 @@
 #include "app/recent_files.h"
 #include "model/project.h"
 #include "model/project_file.h"
-#include "ports/file_dialogs.h"
-#include "ports/messages.h"
-#include "ports/profile.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_port.h"
+#include "platform/profile.h"
 
 namespace orna {
 
@@ -30,7 +30,9 @@ std::string WindowTitle(const ProjectModel& model);
 std::string FormatLinkLabel(ModuleKind kind);
 
 // When a command can be chosen.
-enum class Enabled { ALWAYS, ONLINE, OFFLINE, FAST_MODULE, CAN_UNDO, CAN_REDO };
+// ONLINE, OFFLINE and LINE are the commands that use the line: while one of them
+// runs, every one of them is grayed.
+enum class Enabled { ALWAYS, ONLINE, OFFLINE, LINE, FAST_MODULE, CAN_UNDO, CAN_REDO };
 
 // The platform's usual key of a command, which the view maps to its own.
 enum class StandardKey { NONE, NEW, OPEN, SAVE, SAVE_AS, PRINT, QUIT, UNDO, REDO };
@@ -93,6 +95,8 @@ class Shell : public ProjectObserver {
   int AskModuleKind();
 
   bool Connected() const { return connected_; }
+  // Whether a command that uses the line (Connect and Disconnect among them) runs.
+  bool LineBusy() const { return lineBusy_; }
   // Whether the last close wrote the settings file.
   bool SettingsWritten() const { return settingsWritten_; }
   MenuState CurrentMenuState() const;
@@ -160,6 +164,7 @@ class Shell : public ProjectObserver {
   ProjectHistory history_;
   RecentFiles recent_;
   bool connected_ = false;
+  bool lineBusy_ = false;  // a command that uses the line runs
   bool settingsWritten_ = false;
   MenuState shownMenu_;
   // Commands under way: a key posted from inside a dialog arrives while its command

@@ -35,7 +35,12 @@ EditorArguments ParseEditorArguments(int argc, const char* const* argv) {
       args.error = "an empty file name";  // a shell variable that was not set, most likely
       break;
     }
-    if (optionsEnd || word[0] != '-' || word == "-") {
+    // The window reads no project from a pipe: a "-" that was meant as the standard input is told.
+    if (!optionsEnd && word == "-") {
+      args.error = "the editor does not read the standard input (-): name the frame file (./- for a file named -)";
+      break;
+    }
+    if (optionsEnd || word[0] != '-') {
       files.emplace_back(word);
       continue;
     }
@@ -49,6 +54,7 @@ EditorArguments ParseEditorArguments(int argc, const char* const* argv) {
       return args;
     } else if (auto v = OptionValue(word, "--settings", i, argc, argv, args.error)) {
       args.settingsPath = *v;
+      if (args.settingsPath == "-") args.error = "the settings file cannot be the standard input (-)";
     } else if (auto v = OptionValue(word, "--screenshot", i, argc, argv, args.error)) {
       args.screenshotPath = *v;
       screenshot = true;

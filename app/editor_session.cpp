@@ -4,7 +4,7 @@
 #include "app/qt_ports.h"
 #include "link/connection.h"
 #include "link/serial_channel.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 

@@ -8,8 +8,8 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/profile_file.h"
 #include "app/subsystems.h"
+#include "settings/profile_file.h"
 #include "status/online_status.h"
 
 namespace orna {

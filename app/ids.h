@@ -62,6 +62,7 @@ enum WindowId : int {
   WINDOW_FRAME_EDITOR = 900,
   WINDOW_GROUP_EDITOR = 901,  // acts on the model's editMode
   WINDOW_SLOT_READ = 902,     // reads the slot the scan chose, as the Read dialog would
+  WINDOW_TRY_FRAME = 903,     // the frame the panel shows, tried offline
 };
 
 // What a list or the group list reports with its command.

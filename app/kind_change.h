@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

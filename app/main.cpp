@@ -4,14 +4,40 @@
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
-#include "app/settings.h"
 #include "orna_version.h"
+#include "settings/editor_settings.h"
+
+namespace {
+
+// Without a window system Qt would print its plugin list and abort with a core
+// dump: one line and exit status 1 instead.
+[[noreturn]] void NoDisplay(const char* why) {
+  std::fprintf(stderr, "orna-editor: %s (QT_QPA_PLATFORM=offscreen draws without one)\n", why);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+bool Unset(const char* name) {
+  const char* value = std::getenv(name);
+  return !value || !*value;
+}
+
+// While the window system starts, its warnings stay quiet; a failure to start
+// is the one line above.
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) NoDisplay("cannot open the display");
+  if (context.category && QByteArray(context.category).startsWith("qt.qpa")) return;
+  std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Read before Qt starts: --help and --version need no display, and Qt must not
@@ -32,11 +58,15 @@ int main(int argc, char** argv) {
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       break;
     case orna::EditorArguments::Action::RUN:
+      if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
+        NoDisplay("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       break;
   }
 
   int qtArgc = 1;
+  QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
   QApplication app(qtArgc, argv);
+  qInstallMessageHandler(previous);
   QApplication::setApplicationName(QStringLiteral("orna-editor"));
   QApplication::setApplicationVersion(QString::fromLatin1(orna::build::kVersionText));
   QApplication::setDesktopFileName(QStringLiteral("orna-editor"));

@@ -2,6 +2,7 @@
 
 #include "app/ids.h"
 #include "common/c_format.h"
+#include "common/printable_bytes.h"
 #include "common/text_field.h"
 #include "edit/frame_text.h"
 #include "res/strings.h"
@@ -24,7 +25,7 @@ void FillList(FrameList& list, const FrameGroup& group, int firstSlot, int count
   for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
     const auto& frame = group.frames[slot];
     // Slots are kept without gaps; a hole would be a damaged model, shown by number only.
-    list.lines.push_back(frame ? FormatFrameListLine(slot, *frame) : FormatC("%02d ", {slot}));
+    list.lines.push_back(frame ? EscapeControls(FormatFrameListLine(slot, *frame)) : FormatC("%02d ", {slot}));
   }
   if (addLine) list.lines.emplace_back(LoadString(str::kAddLine));
 }
@@ -33,7 +34,7 @@ void FillList(FrameList& list, const FrameGroup& group, int firstSlot, int count
 
 GroupList BuildGroupList(const ProjectModel& model) {
   GroupList list;
-  for (const FrameGroup& g : model.groups) list.names.push_back(GetText(g.name));
+  for (const FrameGroup& g : model.groups) list.names.push_back(EscapeControls(GetText(g.name)));
   list.selected = model.CurrentGroup() ? model.currentGroup : -1;
   return list;
 }
@@ -99,10 +100,12 @@ FrameInfo RefreshFrameInfo(const ProjectModel& model) {
   }
   const FrameDef& frame = *model.CurrentGroup()->frames[slot];
   // The slot of the line shown, so that the caption stays right after a group change.
-  info.caption = FormatPanelCaption(&frame, slot);
-  info.summary = FormatFrameSummary(frame);
-  info.segments = FormatSegmentText(frame);
+  // A name from a file may hold any byte: its control bytes are shown, not acted on.
+  info.caption = EscapeControls(FormatPanelCaption(&frame, slot));
+  info.summary = EscapeControls(FormatFrameSummary(frame));
+  info.segments = EscapeControls(FormatSegmentText(frame), true);
   info.shape = DecodeFrameShape(frame);
+  info.slot = slot;
   return info;
 }
 

@@ -7,7 +7,7 @@
 
 #include "edit/frame_strip.h"
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 
@@ -26,6 +26,7 @@ struct FrameInfo {
   std::string summary;   // label 118
   std::string segments;  // edit 121, lines ending in "\r\n"
   FrameShape shape;      // the strip under the segment text; no segments without a frame
+  int slot = -1;         // the frame's slot in the current group; -1 without a frame
 };
 
 // The group names in model order and the line of currentGroup.

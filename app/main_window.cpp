@@ -31,11 +31,11 @@
 #include "app/ids.h"
 #include "app/qt_ports.h"
 #include "app/type_dialog.h"
+#include "edit/frame_strip_view.h"
 #include "res/strings.h"
 #include "status/online_status.h"
 #include "status/status_views.h"
-#include "views/dialog_support.h"
-#include "views/frame_strip_view.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 
@@ -305,6 +305,14 @@ void MainWindow::BuildControls() {
     strip->SetShape({});
   }
   panelLayout->addWidget(strip);
+  // The shown frame tried offline: its telegram, or what telegrams it takes.
+  tryFrame_ = new QPushButton(tr("&Try Frame..."), panel_);
+  tryFrame_->setEnabled(false);
+  connect(tryFrame_, &QPushButton::clicked, this, [this] { subsystems_.Open(WINDOW_TRY_FRAME, this); });
+  auto* tryRow = new QHBoxLayout;
+  tryRow->addStretch(1);
+  tryRow->addWidget(tryFrame_);
+  panelLayout->addLayout(tryRow);
 
   auto* layout = new QVBoxLayout(central);
   layout->addLayout(top, 1);
@@ -318,6 +326,7 @@ void MainWindow::BuildControls() {
   setTabOrder(editGroup, receiveList_);
   setTabOrder(receiveList_, sendList_);
   setTabOrder(sendList_, segments_);
+  setTabOrder(segments_, tryFrame_);
   ShowFocusRings(this);
 }
 
@@ -465,6 +474,7 @@ void MainWindow::ShowFrameInfo(const FrameInfo& info) {
   summary_->setText(ModelText(info.summary));
   segments_->setPlainText(PanelText(info.segments));
   panel_->findChild<FrameStripView*>()->SetShape(info.shape);
+  tryFrame_->setEnabled(info.slot >= 0);
 }
 
 void MainWindow::ShowAsciiLabel(const std::string& text) { asciiLabel_->setText(ModelText(text)); }

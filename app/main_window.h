@@ -14,7 +14,7 @@
 #include "app/command_host.h"
 #include "app/commands.h"
 #include "app/subsystems.h"
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 class QAction;
 class QDockWidget;
@@ -26,6 +26,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace orna {
 
@@ -121,6 +122,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   QGroupBox* panel_ = nullptr;
   QLabel* summary_ = nullptr;
   QPlainTextEdit* segments_ = nullptr;
+  QPushButton* tryFrame_ = nullptr;
   QLabel* linkLabel_ = nullptr;
   QLabel* cpuLabel_ = nullptr;
   QMenu* mailMenu_ = nullptr;

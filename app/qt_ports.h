@@ -1,8 +1,8 @@
 // The Qt side of the message and file-dialog ports.
 #pragma once
 
-#include "ports/file_dialogs.h"
-#include "ports/messages.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_port.h"
 
 class QFileDialog;
 class QMessageBox;

@@ -24,13 +24,15 @@ void RecentFiles::Load(Profile& profile) {
   }
 }
 
-bool RecentFiles::Save(Profile& profile) const {
-  bool ok = true;
+bool RecentFiles::Save(Profile& profile) const { return profile.WriteStrings(Values()); }
+
+std::vector<ProfileValue> RecentFiles::Values() const {
+  std::vector<ProfileValue> values;
   for (size_t i = 0; i < kRecentFilesMax; ++i)
-    ok = (i < paths_.size() ? profile.WriteString(kSection, KeyOf(i), paths_[i])
-                            : profile.RemoveKey(kSection, KeyOf(i))) &&
-         ok;
-  return ok;
+    // Past the list, the key goes: a shorter list leaves neither a stale nor an empty key.
+    values.push_back(i < paths_.size() ? ProfileValue{kSection, KeyOf(i), paths_[i]}
+                                       : ProfileValue{kSection, KeyOf(i), {}, true});
+  return values;
 }
 
 void RecentFiles::Add(const std::string& path) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 namespace orna {
 
@@ -20,6 +20,8 @@ class RecentFiles {
   // leaves neither a stale entry nor an empty key behind. false when the file
   // could not be written.
   bool Save(Profile& profile) const;
+  // The same keys and values, for a write together with other keys.
+  std::vector<ProfileValue> Values() const;
 
   // Puts the path first; an earlier entry of the same path goes, the ninth drops off.
   void Add(const std::string& path);

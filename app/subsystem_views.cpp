@@ -5,6 +5,7 @@
 
 #include "app/ids.h"
 
+#include "app/main_lists.h"
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
 #include "edit/group_editor_dialog.h"
@@ -14,17 +15,20 @@
 #include "link/port_dialog.h"
 #include "link/serial_channel.h"
 #include "mail/mail_dialogs.h"
-#include "mail/settings.h"
+#include "mail/mail_settings.h"
 #include "online/online_dialogs.h"
+#include "online/progress_window.h"
+#include "online/scan.h"
 #include "online/scan_dialog.h"
 #include "online/verify_dialog.h"
 #include "online/window_thread.h"
 #include "params/basic_params_dialog.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
 #include "res/strings.h"
 #include "status/online_status.h"
+#include "trial/trial_dialog.h"
 
 namespace orna {
 
@@ -75,14 +79,26 @@ class SubsystemViews final : public Subsystems {
     InstallPortChannels();
     SetPortProfile(&profile_);
   }
-  // A link still open as the editor closes is closed where its channel was made, on
-  // the operations' thread (its notifiers belong there).
+  // A link still open as the editor closes (left while connected, or while an
+  // operation ran, which the quit cancelled) says goodbye to the PLC first, with
+  // nobody left to show a box, and is closed where its channel was made, on the
+  // operations' thread (its notifiers belong there).
   ~SubsystemViews() override {
     if (!link_.link.IsOpen()) return;
-    if (QCoreApplication::instance() != nullptr)
-      RunOffThread([this] { link_.link.Close(); });
-    else
+    auto leave = [this] {
+      if (!link_.link.Lost()) {
+        CollectingMessages nobody;
+        NoLinkMenu menu;
+        LinkContext context = LinkOf(link_, nobody, nullptr, SteadyTicks());
+        link_.link.ClearCancel();
+        orna::Disconnect(link_, context, menu);
+      }
       link_.link.Close();
+    };
+    if (QCoreApplication::instance() != nullptr)
+      RunOffThread(leave);
+    else
+      leave();
   }
 
   bool FrameEditor(QWidget* parent) override { return OpenFrameEditor(parent, model_, messages_); }
@@ -93,18 +109,20 @@ class SubsystemViews final : public Subsystems {
   // Connect and disconnect wait on the line: they run off the window's thread, which
   // keeps painting meanwhile. A second one asked for while one runs is ignored.
   void Connect(QWidget* parent) override {
-    RunLinkOperation(parent, str::kOperationConnect, [this](LinkContext& context) {
-      WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
-      WindowThreadMenu menu(menu_);
-      return orna::Connect(link_, context, chooser, menu);
-    });
+    RunLinkOperation(parent, str::kOperationConnect, "Connect",
+                     "Waiting for the PLC to answer the connect request......", [this](LinkContext& context) {
+                       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+                       WindowThreadMenu menu(menu_);
+                       return orna::Connect(link_, context, chooser, menu);
+                     });
   }
 
   void Disconnect(QWidget* parent) override {
-    RunLinkOperation(parent, str::kOperationDisconnect, [this](LinkContext& context) {
-      WindowThreadMenu menu(menu_);
-      return orna::Disconnect(link_, context, menu);
-    });
+    RunLinkOperation(parent, str::kOperationDisconnect, "Disconnect",
+                     "Waiting for the PLC to answer the disconnect request......", [this](LinkContext& context) {
+                       WindowThreadMenu menu(menu_);
+                       return orna::Disconnect(link_, context, menu);
+                     });
   }
 
   bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_, status_); }
@@ -119,6 +137,10 @@ class SubsystemViews final : public Subsystems {
   void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
   void About(QWidget* parent) override { OpenAbout(parent); }
   int16_t& PortIndex() override { return link_.PortIndex; }
+  void TryFrame(QWidget* parent) {
+    const int slot = RefreshFrameInfo(model_).slot;
+    if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
+  }
 
   bool Open(int id, QWidget* parent) override {
     using Window = bool (*)(SubsystemViews&, QWidget*);
@@ -146,10 +168,12 @@ class SubsystemViews final : public Subsystems {
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
+        {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
     auto it = windows.find(id);
     ShowPort();
     const bool changed = it != windows.end() && it->second(*this, parent);
+    DropLostLink();
     ShowPort();  // the Port dialog may have chosen another
     return changed;
   }
@@ -161,18 +185,35 @@ class SubsystemViews final : public Subsystems {
     status_->SetPort(port, ResolvePortDevice(port, &profile_));
   }
 
+  // A line that went away during an operation (the PLC's side hung up) was told
+  // once where it was found: the link is closed and the menus show it disconnected
+  // at once, so that nothing more is tried on it.
+  void DropLostLink() {
+    if (!link_.link.IsOpen() || !link_.link.Lost()) return;
+    RunOffThread([this] { link_.link.Close(); });
+    menu_.SetConnected(false, "");
+  }
+
+  // Connect and disconnect wait up to the time-out for the PLC (a CPU choice
+  // included): their progress window says so and takes Cancel.
   template <typename Operation>
-  void RunLinkOperation(QWidget* parent, int whatId, Operation operation) {
+  void RunLinkOperation(QWidget* parent, int whatId, std::string_view caption, std::string_view status,
+                        Operation operation) {
     if (linkBusy_) return;
     linkBusy_ = true;
     WindowThreadMessages shown(messages_);
     LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
     link_.link.ClearCancel();
+    QtProgressWindow progress;
+    bool cancelled = false;
+    progress.SetCancelAction([this] { link_.link.RequestCancel(); });
+    progress.Open(parent, caption, status, &cancelled);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
       int result = -1;
       RunOffThread([&] { result = operation(context); }, &link_.link);
       return result;
     });
+    progress.Close();
     linkBusy_ = false;
   }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "model/project.h"
-#include "ports/messages.h"
-#include "ports/profile.h"
+#include "platform/message_port.h"
+#include "platform/profile.h"
 
 class QWidget;
 

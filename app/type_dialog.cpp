@@ -9,7 +9,7 @@
 
 #include "app/ids.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 

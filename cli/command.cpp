@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 
@@ -172,11 +174,20 @@ int UsageError(const Arguments& args, CommandIo io, std::string_view error) {
 int Dispatch(const Command& command, const std::vector<std::string>& words, CommandIo io) {
   Arguments args(command, words);
   if (!args.Error().empty()) return UsageError(args, io, args.Error());
-  if (args.Help()) {
+  errno = 0;
+  int status = kExitDone;
+  if (args.Help())
     io.out << HelpText(command);
-    return io.out.flush() ? kExitDone : kExitFailed;
+  else
+    status = command.run(args, io);
+  // A full disk or a closed pipe behind the standard output is told once, here.
+  if (!io.out.flush()) {
+    int error = errno;
+    io.err << "orna " << command.name << ": cannot write to the standard output"
+           << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    if (status == kExitDone) status = kExitFailed;
   }
-  return command.run(args, io);
+  return status;
 }
 
 std::string VersionLine(std::string_view program) {

@@ -6,7 +6,9 @@
 #include "cli/file_commands.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
-#include "model/project_compare.h"
+#include "common/printable_bytes.h"
+#include "compare/project_compare.h"
+#include "model/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {
@@ -19,13 +21,17 @@ constexpr int kExitTrouble = 2;  // the usage errors' status too
 bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet) {
   TerminalMessages messages(io.err, true, quiet);
   messages.SetSubject(path);
-  if (OpenProjectFile(model, messages, nullptr, path) == 0) return true;
+  if (OpenProjectInput(model, messages, nullptr, path) == 0) return true;
   io.err << "orna diff: " << path << ": not compared\n";
   return false;
 }
 
 int RunDiff(const Arguments& a, CommandIo io) {
   if (a.Positionals().size() != 2) return UsageError(a, io, "give two frame files");
+  if (a.Positionals()[0] == kStandardStreamName && a.Positionals()[1] == kStandardStreamName)
+    return UsageError(a, io, "only one of the two files can be the standard input (-)");
+  for (const std::string& path : a.Positionals())
+    if (path.empty()) return UsageError(a, io, "a frame file has no name (- for the standard input)");
 
   ProjectModel first, second;
   if (!Open(a.Positionals()[0], first, io, a.Quiet()) || !Open(a.Positionals()[1], second, io, a.Quiet()))
@@ -39,7 +45,7 @@ int RunDiff(const Arguments& a, CommandIo io) {
 
 bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json) {
   if (!json) {
-    for (const Difference& d : differences) out << FormatDifference(d) << "\n";
+    for (const Difference& d : differences) out << EscapeControls(FormatDifference(d)) << "\n";
     return bool(out.flush());
   }
   JsonWriter writer;
@@ -72,12 +78,17 @@ const Command kDiffCommand{
     "[OPTIONS] A.ent B.ent",
     "Compares two frame files record by record and prints each difference on its\n"
     "own line: where it is (the group's and the frame's names among them), the\n"
-    "field as the editor labels it, and the value in A, then in B. The e-mail\n"
-    "password is never shown.\n",
+    "field as the editor labels it, and the value in A, then in B (either file may\n"
+    "be - for the standard input). The e-mail password is never shown.\n"
+    "\n"
+    "\"The same\" means the same fields as the module uses them, not the same bytes:\n"
+    "the bytes after a text's end, CONST data after its size, reserved bytes, and\n"
+    "the counts and positions that every save works out afresh do not count; event\n"
+    "flag bits that the editor does not set do. cmp(1) compares the bytes.\n",
     {{"json", "", "write the differences as one JSON object"}},
     RunDiff,
-    "Exit status: 0 the same, 1 different, 2 trouble (usage, a file that cannot be\n"
-    "opened).\n",
+    "Exit status: 0 the same fields, 1 different, 2 trouble (usage, a file that\n"
+    "cannot be opened, standard output that cannot be written).\n",
 };
 
 }  // namespace orna::cli

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "model/project_compare.h"
+#include "compare/project_compare.h"
 
 namespace orna::cli {
 

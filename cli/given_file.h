@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ports/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 namespace orna::cli {
 

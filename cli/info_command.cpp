@@ -6,6 +6,7 @@
 #include "cli/file_commands.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
+#include "common/printable_bytes.h"
 #include "common/text_field.h"
 #include "edit/frame_text.h"
 #include "mail/mail_text.h"
@@ -44,28 +45,31 @@ struct InfoView {
   }
 };
 
-void PrintText(std::ostream& out, const InfoView& v) {
-  out << "File: " << v.path << "\n";
-  out << "Kind: " << v.KindText() << "\n";
-  out << "Parameter block: " << kParaBlockSize << " bytes\n";
-  out << "Frame block: " << v.frameBlockBytes << " bytes\n";
-  out << "Groups: " << v.model.GroupCount() << "\n";
+void PrintText(std::ostream& stream, const InfoView& v) {
+  // Names and texts come from the file: a control byte in them must not reach the terminal.
+  auto out = [&stream](const std::string& line) { stream << EscapeControls(line) << "\n"; };
+  out("File: " + v.path);
+  out("Kind: " + std::string(v.KindText()));
+  out("Parameter block: " + std::to_string(kParaBlockSize) + " bytes");
+  out("Frame block: " + std::to_string(v.frameBlockBytes) + " bytes");
+  out("Groups: " + std::to_string(v.model.GroupCount()));
   for (int g = 0; g < v.model.GroupCount(); ++g) {
     const FrameGroup& group = v.model.groups[g];
-    out << "\nGroup " << g + 1 << ": " << GetText(group.name) << "\n";
-    out << "  " << FormatAsciiLabel(&group) << "\n";
+    out("");
+    out("Group " + std::to_string(g + 1) + ": " + GetText(group.name));
+    out("  " + FormatAsciiLabel(&group));
     for (bool receive : {true, false}) {
-      out << (receive ? "  Receive:\n" : "  Send:\n");
+      out(receive ? "  Receive:" : "  Send:");
       InfoView::Frames(group, receive, [&](int slot, const FrameDef& frame) {
-        out << "    " << FormatFrameListLine(slot, frame) << "\n";
-        out << "      " << FormatFrameSummary(frame) << "\n";
-        for (const std::string& line : Lines(FormatSegmentText(frame))) out << "      " << line << "\n";
+        out("    " + FormatFrameListLine(slot, frame));
+        out("      " + FormatFrameSummary(frame));
+        for (const std::string& line : Lines(FormatSegmentText(frame))) out("      " + line);
       });
     }
   }
   std::vector<std::string> mail = v.MailLines();
-  if (!mail.empty()) out << "\n";
-  for (const std::string& line : mail) out << line << "\n";
+  if (!mail.empty()) out("");
+  for (const std::string& line : mail) out(line);
 }
 
 void StringList(JsonWriter& json, const std::vector<std::string>& lines) {

@@ -20,7 +20,7 @@ int RunExport(const Arguments& a, CommandIo io) {
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(a.Positionals()[0]);
   // A project that is not the file's (its parameter block was damaged) is not exported.
-  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
+  if (OpenProjectInput(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
   bool withPassword = a.Flag("include-password");
   std::string json = ExportProjectJson(model, withPassword);
   std::string out = a.Value("output");
@@ -57,10 +57,16 @@ int RunImport(const Arguments& a, CommandIo io) {
   }
   ProjectModel model;
   std::string error;
-  if (!ImportProjectJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), model, error)) {
+  std::vector<std::string> broken;
+  if (!ImportProjectJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), model, error,
+                         &broken)) {
     io.err << "orna import: " << in << ": " << error << "\n";
     return kExitFailed;
   }
+  // A file may hold what the editor would not make; it is taken, and told.
+  if (!a.Quiet())
+    for (const std::string& rule : broken)
+      io.err << "orna import: " << in << ": warning: " << rule << " (taken as it is)\n";
   TerminalMessages messages(io.err, true, a.Quiet());
   messages.SetSubject(out);
   GivenFile target(out);
@@ -86,8 +92,10 @@ const Command kImportCommand{
     "make a frame file from JSON",
     "[OPTIONS] IN.json -o FILE.ent",
     "Makes a frame file from a project in JSON (as 'orna export' writes it); - is\n"
-    "the standard input or output. Every\n"
-    "limit of the project is checked first; what is wrong is named by its JSON path.\n",
+    "the standard input or output. Every limit of the file is checked first; what\n"
+    "is wrong is named by its JSON path. A value that the editor would not make\n"
+    "but a frame file may hold (so that any file comes back from its JSON) is taken\n"
+    "with a warning naming the rule it breaks.\n",
     {{"o,output", "FILE.ent", "the frame file to write ('-' for the standard output)"}},
     RunImport,
 };

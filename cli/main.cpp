@@ -15,6 +15,7 @@
   ROW(kImportCommand)          \
   ROW(kResaveCommand)          \
   ROW(kDiffCommand)            \
+  ROW(kFrameCommand)           \
   ROW(kWriteCommand)           \
   ROW(kReadCommand)            \
   ROW(kVerifyCommand)          \

@@ -10,8 +10,6 @@
 #include <optional>
 #include <thread>
 
-#include "app/profile_file.h"
-#include "app/settings.h"
 #include "cli/command.h"
 #include "cli/difference_output.h"
 #include "cli/json_writer.h"
@@ -31,6 +29,8 @@
 #include "online/remote.h"
 #include "online/verify.h"
 #include "online/write.h"
+#include "settings/editor_settings.h"
+#include "settings/profile_file.h"
 
 namespace orna {
 namespace {
@@ -149,8 +149,8 @@ void PrepareLine(bool trace) {
   SetPortProfile(&settings);
 }
 
-// Connects, runs the work, disconnects; the status of the work, or 1 when the
-// disconnect failed after it. A Ctrl-C cancels what runs, connect included, and the
+// Connects, runs the work, disconnects; the status of the work, also when only
+// the disconnect failed after it (a warning says so). A Ctrl-C cancels what runs, connect included, and the
 // disconnect follows all the same.
 template <typename Work>
 int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) {
@@ -181,7 +181,10 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   }
   int status = work();
   if (cancelled()) status = kCancelled;
-  if (Disconnect(state, link, menu) != 0) return status == kCancelled ? status : kFailed;
+  if (Disconnect(state, link, menu) != 0 && status == kDone) {
+    // The work is done and stays done: only the goodbye to the PLC failed.
+    t.err << "orna: warning: the work was done, but the PLC was not disconnected\n" << std::flush;
+  }
   return status;
 }
 
@@ -189,7 +192,7 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
 // parameter block opens with the defaults, which are not the file's: that counts as failed.
 bool OpenWholeFrameFile(Terminal& t, ProjectModel& model, const std::string& file) {
   t.messages.SetSubject(file);
-  const bool opened = OpenProjectFile(model, t.messages, nullptr, file) == 0 && !model.modified;
+  const bool opened = OpenProjectInput(model, t.messages, nullptr, file) == 0 && !model.modified;
   t.messages.SetSubject("");
   return opened;
 }
@@ -390,6 +393,29 @@ std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(i
   return std::nullopt;
 }
 
+// The remote values in one line, as standard error tells them.
+std::string DescribeRemoteForm(const RemoteForm& form) {
+  auto choice = [](int index, std::string_view (*text)(int)) {
+    return index < 0 ? std::string("(none)") : std::string(text(index));
+  };
+  return "self " + form.self + ", mother " + form.mother + ", interval " + form.interval + " ms, emergency " +
+         choice(form.emergency, EmergencyText) + ", media " + choice(form.media, VornaMediaText);
+}
+
+// The fields a remote write was given; the others keep what the module holds.
+struct RemoteChanges {
+  std::optional<std::string> self, mother, interval;
+  std::optional<int> emergency, media;
+
+  void ApplyTo(RemoteForm& form) const {
+    if (self) form.self = *self;
+    if (mother) form.mother = *mother;
+    if (interval) form.interval = *interval;
+    if (emergency) form.emergency = *emergency;
+    if (media) form.media = *media;
+  }
+};
+
 int RemoteCommand(const Arguments& a, Streams io) {
   auto port = ParsePort(a.Get("port"));
   if (a.Positionals().size() != 1 || (a.Positionals()[0] != "read" && a.Positionals()[0] != "write"))
@@ -397,23 +423,24 @@ int RemoteCommand(const Arguments& a, Streams io) {
   if (!port) return UsageError(a, io, "remote needs --port");
   const bool write = a.Positionals()[0] == "write";
   RemoteForm form;
+  RemoteChanges changes;
   if (write) {
     if (a.Flag("json")) return UsageError(a, io, "--json is for remote read");
-    form.self = a.Get("self").value_or(form.self);
-    form.mother = a.Get("mother").value_or(form.mother);
-    form.interval = a.Get("interval").value_or(form.interval);
+    changes.self = a.Get("self");
+    changes.mother = a.Get("mother");
+    changes.interval = a.Get("interval");
     if (auto e = a.Get("emergency")) {
       auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, {"latch", "user", "clear"});
       if (!i) return UsageError(a, io, "--emergency is latch, user or clear");
-      form.emergency = *i;
+      changes.emergency = *i;
     }
     if (auto m = a.Get("media")) {
-      auto i = ListIndex(*m, MediaText, kMediaChoices, {"auto"});
+      auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, {"auto"});
       if (!i) return UsageError(a, io, "unknown --media " + *m);
-      form.media = *i;
+      changes.media = *i;
     }
   } else {
-    for (const char* option : {"self", "mother", "interval", "emergency", "media"})
+    for (const char* option : {"self", "mother", "interval", "emergency", "media", "defaults"})
       if (a.Flag(option)) return UsageError(a, io, "remote read takes only --port");
   }
   PrepareLine(a.Flag("trace"));
@@ -423,19 +450,43 @@ int RemoteCommand(const Arguments& a, Streams io) {
   Link line;
   InterruptGuard interrupt;
   interrupt.Watch(line);
+  auto cancelled = [&] {
+    if (!interrupt.Interrupted()) return false;
+    t.err << "Cancelled.\n" << std::flush;
+    return true;
+  };
   if (write) {
-    int r = RemoteWrite(form, state, line, t.messages, nullptr, SteadyTicks());
-    if (interrupt.Interrupted()) {
-      t.err << "Cancelled.\n" << std::flush;
-      return kCancelled;
+    // The given fields are checked before the line is used.
+    RemoteForm given;
+    changes.ApplyTo(given);
+    if (CheckRemoteForm(given, t.messages, nullptr) != 0) return kUsage;
+    if (!a.Flag("defaults")) {
+      // A field not given keeps the module's value: a write of the dialog's defaults
+      // in its place could take a fibre module off its network.
+      if (RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks()) != 0) {
+        if (cancelled()) return kCancelled;
+        t.err << "orna remote: the module's values could not be read, so nothing was written "
+                 "(--defaults writes the editor's defaults for the fields not given)\n";
+        return kFailed;
+      }
+      t.err << "orna remote: the module holds " << DescribeRemoteForm(form) << "\n";
+      if (form.emergency < 0 && !changes.emergency) {
+        t.err << "orna remote: the module's emergency data is none of latch, user or clear: give --emergency\n";
+        return kUsage;
+      }
+      if (form.media < 0 && !changes.media) {
+        t.err << "orna remote: the module's media is none this program knows: give --media\n";
+        return kUsage;
+      }
     }
+    changes.ApplyTo(form);
+    t.err << "orna remote: writing " << DescribeRemoteForm(form) << "\n" << std::flush;
+    int r = RemoteWrite(form, state, line, t.messages, nullptr, SteadyTicks());
+    if (cancelled()) return kCancelled;
     return r == 0 ? kDone : r == -1 ? kFailed : kUsage;
   }
   int r = RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks());
-  if (interrupt.Interrupted()) {
-    t.err << "Cancelled.\n" << std::flush;
-    return kCancelled;
-  }
+  if (cancelled()) return kCancelled;
   if (r != 0) return kFailed;
   auto choice = [](int index, std::string_view (*text)(int)) {
     return index < 0 ? std::string("(none)") : std::string(text(index));
@@ -447,7 +498,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
                               {"motherStation", form.mother},
                               {"txIntervalMsec", form.interval},
                               {"emergencyData", choice(form.emergency, EmergencyText)},
-                              {"media", choice(form.media, MediaText)}}) {
+                              {"media", choice(form.media, VornaMediaText)}}) {
       json.Key(key);
       json.String(value);
     }
@@ -458,7 +509,7 @@ int RemoteCommand(const Arguments& a, Streams io) {
   io.out << "Self Station: " << form.self << "\nMother Station: " << form.mother
          << "\nTx Interval (msec): " << form.interval
          << "\nEmergency Data: " << (form.emergency < 0 ? "(none)" : EmergencyText(form.emergency))
-         << "\nMedia: " << (form.media < 0 ? "(none)" : MediaText(form.media)) << "\n";
+         << "\nMedia: " << (form.media < 0 ? "(none)" : VornaMediaText(form.media)) << "\n";
   return io.out.flush() ? kDone : kFailed;
 }
 
@@ -561,16 +612,21 @@ const Command kRemoteCommand{
     "remote",
     "read or write the remote parameters",
     "read --port=PORT [OPTIONS]\n"
-    "write --port=PORT [--self=N] [--mother=N] [--interval=MS] [--emergency=E] [--media=NAME]",
-    "Reads or writes the remote parameters of the module.\n"
-    "Media names: AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL, FX/100M/HALF,\n"
-    "FX/100M/FULL.\n",
+    "write --port=PORT [--self=N] [--mother=N] [--interval=MS] [--emergency=E] [--media=NAME]\n"
+    "      [--defaults]",
+    "Reads or writes the remote parameters of the module. A write changes only the\n"
+    "fields it is given: it reads the module's values first, writes them back with\n"
+    "the given fields changed, and says both on standard error. With --defaults the\n"
+    "fields not given take the editor's defaults (0, 0, 200 ms, Clear, AUTO) instead.\n",
     {kPort,
      {"self", "N", "the self station number (write)"},
      {"mother", "N", "the mother station number (write)"},
      {"interval", "MS", "the transmission interval in milliseconds (write)"},
      {"emergency", "E", "latch, user or clear (write)"},
-     {"media", "NAME", "the media of the line (write)"},
+     {"media", "NAME",
+      "AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL,\n"
+      "FX/100M/HALF or FX/100M/FULL: the media of the line (write)"},
+     {"defaults", "", "write the editor's defaults for the fields not given (write)"},
      {"json", "", "print what remote read gives as one JSON object"},
      kTrace},
     WithApplication<RemoteCommand>,

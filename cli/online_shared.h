@@ -11,13 +11,14 @@
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "online/context.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 
 // The ports of a command on the terminal.
 struct TerminalPorts {
-  explicit TerminalPorts(cli::CommandIo io, bool quiet = false) : err(io.err), messages(io.err, true, quiet) {}
+  explicit TerminalPorts(cli::CommandIo io, bool quiet = false)
+      : err(io.err), messages(io.err, true, quiet), progress(quiet) {}
   std::ostream& err;
   cli::TerminalMessages messages;
   TerminalProgress progress;
@@ -26,7 +27,13 @@ struct TerminalPorts {
 
 namespace online_cli {
 
-inline constexpr cli::OptionDef kPortOption{"port", "PORT", "COM1..COM8 (as the editor binds them) or a device path"};
+// The port forms that every online command takes.
+inline constexpr cli::OptionDef kPortOption{"port", "PORT",
+                                            "COM1..COM8 as bound in the settings file Orna32.ini,\n"
+                                            "a device path (/dev/ttyUSB0, ./plc: a relative one\n"
+                                            "needs a slash), tcp://HOST:PORT (a raw TCP serial\n"
+                                            "server) or rfc2217://HOST:PORT (Telnet with serial\n"
+                                            "port control)"};
 inline constexpr cli::OptionDef kCpuOption{"cpu", "CPU", "single, a or b (default single)"};
 inline constexpr cli::OptionDef kTraceOption{"trace", "",
                                              "log every byte on the line to stderr (it includes the\n"

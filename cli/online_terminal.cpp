@@ -48,7 +48,7 @@ void InterruptGuard::Watch(Link& link) {
 
 bool InterruptGuard::Interrupted() const { return interrupted != 0; }
 
-TerminalProgress::TerminalProgress() : tty_(::isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress(bool quiet) : tty_(!quiet && ::isatty(STDERR_FILENO) == 1) {}
 
 TerminalProgress::~TerminalProgress() { Close(); }
 

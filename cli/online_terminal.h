@@ -5,8 +5,8 @@
 #include <string>
 
 #include "link/link.h"
+#include "platform/message_port.h"
 #include "ports/event_pump.h"
-#include "ports/messages.h"
 
 namespace orna {
 
@@ -26,10 +26,11 @@ class InterruptGuard {
   bool Interrupted() const;
 };
 
-// The progress window as a bar on stderr ("Sending Data...... 42%").
+// The progress window as a bar on stderr ("Sending Data...... 42%"), on a
+// terminal only and never under --quiet.
 class TerminalProgress final : public ProgressWindow {
  public:
-  TerminalProgress();
+  explicit TerminalProgress(bool quiet = false);
   ~TerminalProgress() override;
   void Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) override;
   void SetRate(std::string_view text) override;

@@ -7,8 +7,8 @@
 #include "cli/json_writer.h"
 #include "cli/project_json.h"
 #include "common/text_field.h"
-#include "edit/segment_codec.h"
-#include "params/dotted_quad.h"
+#include "fields/dotted_quad.h"
+#include "fields/segment_codec.h"
 
 namespace orna::cli {
 namespace {
@@ -240,6 +240,8 @@ class Exporter {
       Number("message", e.eventMessage[i]);
       w_.EndObject();
     }
+    const unsigned other = e.eventFlags & ~unsigned(kEventRunToStop | kEventStopToRun | kEventError);
+    if (other != 0) Number("otherBits", other);
     w_.EndObject();
     w_.EndObject();
   }

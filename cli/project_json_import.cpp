@@ -7,24 +7,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "cli/project_json.h"
 #include "common/c_number.h"
 #include "common/text_field.h"
-#include "edit/segment_codec.h"
-#include "params/dotted_quad.h"
+#include "fields/dotted_quad.h"
+#include "fields/segment_codec.h"
 
 namespace orna::cli {
 namespace {
 
-// The first failure, as "path: what is wrong".
+// The first failure, as "path: what is wrong", and the editor's rules that the
+// text breaks: a frame file may break them and still open, so its JSON must
+// import as it is, with the breaches told.
 struct Errors {
   std::string first;
+  std::vector<std::string> broken;
   bool Fail(const std::string& path, const std::string& what) {
     if (first.empty()) first = path + ": " + what;
     return false;
+  }
+  bool Rule(const std::string& path, const std::string& what) {
+    broken.push_back(path + ": " + what);
+    return true;
   }
 };
 
@@ -65,6 +74,16 @@ class Fields {
   bool Has(const char* key) const { return o_.contains(QLatin1String(key)); }
   std::string Path(const std::string& key) const { return Join(path_, key); }
   bool Fail(const std::string& key, const std::string& what) { return e_.Fail(Path(key), what); }
+  bool Rule(const std::string& key, const std::string& what) { return e_.Rule(Path(key), what); }
+  // A value the field holds, outside what the editor gives it.
+  template <typename T>
+  void Within(const char* key, T value, int64_t min, int64_t max) {
+    if (int64_t(value) < min || int64_t(value) > max) Rule(key, Range(min, max));
+  }
+  template <typename T>
+  bool Number(const char* key, T& out, bool required = true) {
+    return Number(key, int64_t(std::numeric_limits<T>::min()), int64_t(std::numeric_limits<T>::max()), out, required);
+  }
 
   template <typename T>
   bool Number(const char* key, int64_t min, int64_t max, T& out, bool required = true) {
@@ -76,9 +95,17 @@ class Fields {
     return true;
   }
 
+  // true or false; a file may hold another number, which the export writes as it is.
   template <typename T>
   bool Flag(const char* key, T& out, bool required = true) {
     if (!Has(key)) return !required || Fail(key, "missing");
+    if constexpr (!std::is_same_v<T, bool>) {
+      if (o_.value(QLatin1String(key)).isDouble()) {
+        if (!Number(key, out)) return false;
+        if (out > 1) Rule(key, "must be true or false");
+        return true;
+      }
+    }
     QJsonValue v = Take(key);
     if (!v.isBool()) return Fail(key, "must be true or false");
     out = T(v.toBool() ? 1 : 0);
@@ -147,30 +174,32 @@ class Fields {
     if (!Has(key)) return Fail(key, "missing");
     QJsonValue v = Take(key);
     double d = v.toDouble();
-    if (v.isDouble() && d == std::floor(d) && d >= 1 && d <= 2048) {
+    if (v.isDouble() && d == std::floor(d) && d >= 0 && d <= 65535) {
       out = uint16_t(d);
+      if (d < 1 || d > 2048) Rule(key, "must be 1..2048 or \"FFFF\"");
       return true;
     }
     if (v.isString() && v.toString().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0) {
       out = kLengthToEnd;
       return true;
     }
-    return Fail(key, "must be 1..2048 or \"FFFF\"");
+    return Fail(key, "must be 0..65535 or \"FFFF\"");
   }
 
   bool MbLength(const char* key, uint16_t& out) {
     if (!Has(key)) return Fail(key, "missing");
     QJsonValue v = Take(key);
     double d = v.toDouble();
-    if (v.isDouble() && d == std::floor(d) && d >= 1 && d <= 1499) {
+    if (v.isDouble() && d == std::floor(d) && d >= 0 && d <= 65535) {
       out = uint16_t(d);
+      if (d < 1 || d > 1499) Rule(key, "must be 1..1499 or \"FFFF\"");
       return true;
     }
     if (v.isString() && v.toString().compare(QLatin1String("FFFF"), Qt::CaseInsensitive) == 0) {
       out = kLengthToEnd;
       return true;
     }
-    return Fail(key, "must be 1..1499 or \"FFFF\"");
+    return Fail(key, "must be 0..65535 or \"FFFF\"");
   }
 
   bool Choice(const char* key, std::initializer_list<std::pair<const char*, int>> names, int& out, bool required = true,
@@ -187,6 +216,17 @@ class Fields {
       allowed += std::string(allowed.empty() ? "" : " or ") + "\"" + name + "\"";
     }
     return Fail(key, "must be " + allowed);
+  }
+
+  // A name, or the number the export writes for a value no name stands for.
+  bool Named(const char* key, std::initializer_list<std::pair<const char*, int>> names, int& out, int64_t max,
+             bool required = true, int absent = 0) {
+    if (Has(key) && o_.value(QLatin1String(key)).isDouble()) {
+      if (!Number(key, 0, max, out)) return false;
+      Rule(key, "is a value the editor does not set");
+      return true;
+    }
+    return Choice(key, names, out, required, absent);
   }
 
   bool Array(const char* key, QJsonArray& out, qsizetype maxCount, bool required = true) {
@@ -236,13 +276,6 @@ bool ObjectAt(Errors& e, const QJsonArray& a, qsizetype i, const std::string& pa
   return true;
 }
 
-template <size_t N>
-bool IsAsciiName(const char (&name)[N]) {
-  for (char c : GetText(name))
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
-
 // "%MB" in any case and a number in the manner of strtoul; empty passes.
 bool IsArea(const std::string& area) {
   if (area.empty()) return true;
@@ -289,19 +322,28 @@ class Importer {
   bool BasicParameters(const QJsonObject& o, const std::string& path, ProjectModel& m) {
     Fields f(e_, o, path);
     BasicParams& p = m.basicParams;
-    bool ok = f.Number("plcType", 0, 4, p.plcType) && f.Quad("ipAddress", p.ipAddress) &&
+    bool ok = f.Number("plcType", p.plcType) && f.Quad("ipAddress", p.ipAddress) &&
               f.Quad("subnetMask", p.subnetMask) && f.Quad("gateway", p.gateway) && f.Quad("dnsServer", p.dnsServer) &&
-              f.Number("stationNo", 0, 63, p.stationNo) && f.Number("retryLimit", 0, 7, p.retryLimit) &&
-              f.Number("connectionNo", 0, 16, p.connectionNo) && f.Number("ttl", 1, 255, p.ttl) &&
-              f.Number("connectWaitTimeout", 1, 320, p.connectWaitTimeout) &&
-              f.Number("disconnectWaitTimeout", 1, 320, p.disconnectWaitTimeout) &&
-              f.Number("rxWaitTimeout", 0, 320, p.rxWaitTimeout) && f.Number("media", 0, 128, p.media) &&
-              f.Number("hsLinkMode", 0, 1, p.hsLinkMode) && f.Reserved({&p.reserved[0], &p.reserved[1]});
+              f.Number("stationNo", p.stationNo) && f.Number("retryLimit", p.retryLimit) &&
+              f.Number("connectionNo", p.connectionNo) && f.Number("ttl", p.ttl) &&
+              f.Number("connectWaitTimeout", p.connectWaitTimeout) &&
+              f.Number("disconnectWaitTimeout", p.disconnectWaitTimeout) &&
+              f.Number("rxWaitTimeout", p.rxWaitTimeout) && f.Number("media", p.media) &&
+              f.Number("hsLinkMode", p.hsLinkMode) && f.Reserved({&p.reserved[0], &p.reserved[1]});
     if (!ok) return false;
-    if (p.rxWaitTimeout >= 1 && p.rxWaitTimeout <= 6) return f.Fail("rxWaitTimeout", "must be 0 or 7..320");
-    if (m.moduleKind == ORNA && p.media != 0 && p.media != 128)
-      return f.Fail("media", "must be 0 (10B-2/5) or 128 (10B-T)");
-    if (m.moduleKind == VORNA && p.media > 6) return f.Fail("media", Range(0, 6));
+    // The dialog's ranges: a file may hold other values, which are taken and told.
+    f.Within("plcType", p.plcType, 0, 4);
+    f.Within("stationNo", p.stationNo, 0, 63);
+    f.Within("retryLimit", p.retryLimit, 0, 7);
+    f.Within("connectionNo", p.connectionNo, 0, 16);
+    f.Within("ttl", p.ttl, 1, 255);
+    f.Within("connectWaitTimeout", p.connectWaitTimeout, 1, 320);
+    f.Within("disconnectWaitTimeout", p.disconnectWaitTimeout, 1, 320);
+    f.Within("hsLinkMode", p.hsLinkMode, 0, 1);
+    if (p.rxWaitTimeout > 320 || (p.rxWaitTimeout >= 1 && p.rxWaitTimeout <= 6))
+      f.Rule("rxWaitTimeout", "must be 0 or 7..320");
+    if (m.moduleKind == ORNA && p.media != 0 && p.media != 128) f.Rule("media", "must be 0 (10B-2/5) or 128 (10B-T)");
+    if (m.moduleKind == VORNA && p.media > 6) f.Rule("media", Range(0, 6));
     return f.Done();
   }
 
@@ -311,17 +353,20 @@ class Importer {
       FrameGroup g;
       if (!ObjectAt(e_, a, i, path, o) || !Group(o, At(path, i), g)) return false;
       for (qsizetype j = 0; j < i; ++j)
-        if (GetText(m.groups[j].name) == GetText(g.name))
-          return e_.Fail(At(path, i) + ".name", "is already the name of " + At(path, j));
+        if (GetText(m.groups[j].name) == GetText(g.name)) {
+          e_.Rule(At(path, i) + ".name", "is already the name of " + At(path, j));
+          break;
+        }
       m.groups.push_back(std::move(g));
     }
     return true;
   }
 
-  // The editor gives 16 characters and the NUL; a file may fill all 17 bytes.
+  // The editor gives 16 characters and the NUL; a file may fill all 17 bytes, with
+  // any byte but NUL (U+0080..U+00FF stand for the bytes 0x80..0xFF).
   bool Name(Fields& f, char (&field)[17]) {
-    if (!f.Text("name", field, 1, sizeof field)) return false;
-    if (!IsAsciiName(field)) return f.Fail("name", "must hold characters below 0x80 only");
+    if (!f.Text("name", field, 0, sizeof field)) return false;
+    if (TextEmpty(field)) f.Rule("name", "must be 1..17 characters");
     return true;
   }
 
@@ -329,28 +374,35 @@ class Importer {
     Fields f(e_, o, path);
     int ascii;
     QJsonArray frames;
-    if (!Name(f, g.name) || !f.Choice("asciiConversion", {{"none", 1}, {"set", 2}}, ascii) ||
+    if (!Name(f, g.name) || !f.Named("asciiConversion", {{"none", 1}, {"set", 2}}, ascii, 65535) ||
         !f.Reserved({reinterpret_cast<uint8_t*>(&g.reserved17), &g.reserved22[0], &g.reserved22[1]}))
       return false;
     g.asciiConversion = uint16_t(ascii);
     std::string framesPath = f.Path("frames");
-    if (!f.Array("frames", frames, kMaxFrames)) return false;
+    // A file has room for 20 frames; the editor uses 16 of them.
+    if (!f.Array("frames", frames, kFrameSlots)) return false;
+    if (frames.size() > kMaxFrames) f.Rule("frames", "must hold at most " + std::to_string(kMaxFrames) + " entries");
     int receive = 0;
     bool sendSeen = false;
     for (qsizetype k = 0; k < frames.size(); ++k) {
       std::string at = At(framesPath, k);
-      if (frames[k].isNull()) return e_.Fail(at, "an empty slot: the frames fill their slots without gaps");
+      if (frames[k].isNull()) {
+        e_.Rule(at, "an empty slot: the editor's frames fill their slots without gaps");
+        continue;
+      }
       QJsonObject fo;
       FrameDef frame;
       if (!ObjectAt(e_, frames, k, framesPath, fo) || !Frame(fo, at, frame)) return false;
       if (frame.direction == RECEIVE) {
-        if (sendSeen) return e_.Fail(at + ".direction", "a receive frame must come before every send frame");
-        if (++receive > kMaxReceiveFrames) return e_.Fail(at, "a group holds at most 8 receive frames");
+        if (sendSeen) e_.Rule(at + ".direction", "a receive frame must come before every send frame");
+        if (++receive == kMaxReceiveFrames + 1) e_.Rule(at, "a group holds at most 8 receive frames");
       }
       sendSeen = sendSeen || frame.direction == SEND;
       for (qsizetype j = 0; j < k; ++j)
-        if (GetText(g.frames[j]->name) == GetText(frame.name))
-          return e_.Fail(at + ".name", "is already the name of " + At(framesPath, j));
+        if (g.frames[j] && GetText(g.frames[j]->name) == GetText(frame.name)) {
+          e_.Rule(at + ".name", "is already the name of " + At(framesPath, j));
+          break;
+        }
       g.frames[k] = frame;
     }
     return Responses(g, framesPath) && f.Done();
@@ -365,10 +417,12 @@ class Importer {
       for (const auto& other : g.frames)
         if (other && TextEquals(other->name, wanted)) target = &*other;
       std::string at = At(framesPath, k) + ".responseFrameName";
-      if (!target) return e_.Fail(at, "names no frame of this group");
-      if (target->direction != SEND) return e_.Fail(at, "names a receive frame");
-      if (target->immediateResponse != 1)
-        return e_.Fail(at, "names a send frame that is not sent as an immediate response");
+      if (!target)
+        e_.Rule(at, "names no frame of this group");
+      else if (target->direction != SEND)
+        e_.Rule(at, "names a receive frame");
+      else if (target->immediateResponse != 1)
+        e_.Rule(at, "names a send frame that is not sent as an immediate response");
     }
     return true;
   }
@@ -377,18 +431,19 @@ class Importer {
     Fields f(e_, o, path);
     int direction;
     QJsonArray segments;
-    if (!Name(f, frame.name) || !f.Choice("direction", {{"SEND", SEND}, {"RECEIVE", RECEIVE}}, direction)) return false;
+    if (!Name(f, frame.name) || !f.Named("direction", {{"SEND", SEND}, {"RECEIVE", RECEIVE}}, direction, 65535))
+      return false;
     frame.direction = uint16_t(direction);
     if (!f.Flag("immediateResponse", frame.immediateResponse, false)) return false;
     if (direction == RECEIVE && frame.immediateResponse)
-      return f.Fail("immediateResponse", "only a send frame is sent as an immediate response");
+      f.Rule("immediateResponse", "only a send frame is sent as an immediate response");
     if (!f.Text("area", frame.area, 0, sizeof frame.area, false)) return false;
-    if (!IsArea(GetText(frame.area))) return f.Fail("area", "must be empty or \"%MB\" followed by a number");
+    if (!IsArea(GetText(frame.area))) f.Rule("area", "must be empty or \"%MB\" followed by a number");
     if (!f.Text("responseFrameName", frame.responseFrameName, 0, sizeof frame.responseFrameName, false) ||
         !f.Reserved({&frame.reserved23, &frame.reserved41, &frame.reserved63}))
       return false;
     if (direction == SEND && !TextEmpty(frame.responseFrameName))
-      return f.Fail("responseFrameName", "only a receive frame names a response frame");
+      f.Rule("responseFrameName", "only a receive frame names a response frame");
     if (!f.Number("responseFrameOffset", 0, 0xFFFFFFFF, frame.responseFrameOffset, false)) return false;
     std::string segmentsPath = f.Path("segments");
     if (!f.Array("segments", segments, kSegments)) return false;
@@ -403,13 +458,13 @@ class Importer {
   bool Segment(const QJsonObject& o, const std::string& path, orna::Segment& s) {
     Fields f(e_, o, path);
     int kind, format;
-    if (!f.Choice("kind", {{"NONE", SEGMENT_NONE}, {"CONST", CONST}, {"ARRAY", ARRAY}, {"SKIP", SKIP}}, kind))
+    if (!f.Named("kind", {{"NONE", SEGMENT_NONE}, {"CONST", CONST}, {"ARRAY", ARRAY}, {"SKIP", SKIP}}, kind, 65535))
       return false;
     s = orna::Segment{};
     if (kind == SEGMENT_NONE) return f.Done();
     // Data given only in its ASCII form is shown in that form, unless told otherwise.
     int shown = kind == CONST && !f.Has("data") && f.Has("ascii") ? ASCII : HEX;
-    if (!f.Choice("format", {{"HEX", HEX}, {"ASCII", ASCII}}, format, false, shown)) return false;
+    if (!f.Named("format", {{"HEX", HEX}, {"ASCII", ASCII}}, format, 65535, false, shown)) return false;
     s.kind = uint16_t(kind);
     s.dataFormat = uint16_t(format);
     size_t meaningful = 0;
@@ -438,11 +493,12 @@ class Importer {
       bytes = parsed;
     }
     const char* key = haveHex ? "data" : "ascii";
-    if (bytes.empty() || bytes.size() > size_t(kConstDataMax)) return f.Fail(key, "must be 1..32 bytes");
+    if (bytes.size() > size_t(kConstDataMax)) return f.Fail(key, "must be 1..32 bytes");
+    if (bytes.empty()) f.Rule(key, "must be 1..32 bytes");
     uint16_t length = uint16_t(bytes.size());
-    if (!f.Number("length", 1, kConstDataMax, length, false)) return false;
+    if (!f.Number("length", 0, kConstDataMax, length, false)) return false;
     if (length != bytes.size()) return f.Fail("length", "must be the number of data bytes");
-    std::memcpy(s.data, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(s.data, bytes.data(), bytes.size());
     s.length = length;
     return true;
   }
@@ -450,10 +506,11 @@ class Importer {
   bool Email(const QJsonObject& o, const std::string& path, EmailSettings& e) {
     Fields f(e_, o, path);
     QJsonObject events;
-    bool ok = f.Flag("useEmail", e.useEmail) && f.Text("userName", e.userName, 0, 63) &&
-              f.Text("mailAddress", e.mailAddress, 0, 63) && f.Quad("pop3Server", e.pop3Server) &&
-              f.Quad("smtpServer", e.smtpServer) && f.Text("userId", e.userId, 0, 64) &&
-              f.Text("password", e.password, 0, 32, false) && f.Number("readInterval", 0, 65535, e.readInterval) &&
+    bool ok = f.Flag("useEmail", e.useEmail) && f.Text("userName", e.userName, 0, sizeof e.userName) &&
+              f.Text("mailAddress", e.mailAddress, 0, sizeof e.mailAddress) && f.Quad("pop3Server", e.pop3Server) &&
+              f.Quad("smtpServer", e.smtpServer) && f.Text("userId", e.userId, 0, sizeof e.userId) &&
+              f.Text("password", e.password, 0, sizeof e.password, false) &&
+              f.Number("readInterval", 0, 65535, e.readInterval) &&
               f.Number("eventScanTime", 0, 65535, e.eventScanTime) &&
               f.Reserved({&e.reserved243, &e.reserved247, &e.reserved260[0], &e.reserved260[1], &e.reserved260[2],
                           &e.reserved260[3], &e.reserved260[4], &e.reserved260[5], &e.reserved260[6], &e.reserved260[7],
@@ -462,11 +519,12 @@ class Importer {
               f.Object("events", events);
     if (!ok) return false;
     if (!IsWrapped(e.userName, '"', '"', true))
-      return f.Fail("userName", "must be empty or the name between quotation marks, at most 61 characters");
+      f.Rule("userName", "must be empty or the name between quotation marks, at most 61 characters");
     if (!IsWrapped(e.mailAddress, '<', '>', true))
-      return f.Fail("mailAddress", "must be empty or the address between '<' and '>', at most 61 characters");
-    if (e.eventScanTime != 0 && e.eventScanTime < 30)
-      return f.Fail("eventScanTime", "must be 30..65535 (0: never set)");
+      f.Rule("mailAddress", "must be empty or the address between '<' and '>', at most 61 characters");
+    if (e.eventScanTime != 0 && e.eventScanTime < 30) f.Rule("eventScanTime", "must be 30..65535 (0: never set)");
+    if (strnlen(e.userId, sizeof e.userId) > 64) f.Rule("userId", "must be at most 64 characters");
+    if (strnlen(e.password, sizeof e.password) > 32) f.Rule("password", "must be at most 32 characters");
     Fields ev(e_, events, f.Path("events"));
     const char* names[3] = {"runToStop", "stopToRun", "error"};
     const uint8_t bits[3] = {kEventRunToStop, kEventStopToRun, kEventError};
@@ -481,6 +539,12 @@ class Importer {
         return false;
       if (enabled) e.eventFlags |= bits[i];
     }
+    // Bits no event names travel too, so that the file comes back whole.
+    uint8_t other = 0;
+    if (!ev.Number("otherBits", 0, 255, other, false)) return false;
+    if (other & (kEventRunToStop | kEventStopToRun | kEventError))
+      return ev.Fail("otherBits", "must leave the bits 1, 2 and 4 to the three events");
+    e.eventFlags |= other;
     return ev.Done() && f.Done();
   }
 
@@ -493,7 +557,7 @@ class Importer {
       int entry = 0, kind;
       if (!f.Number("entry", 0, kAddressEntries - 1, entry)) return false;
       if (!seen.insert(entry).second) return f.Fail("entry", "entry " + std::to_string(entry) + " is listed twice");
-      if (!f.Choice("kind", {{"USER", ADDRESS_USER}, {"GROUP", ADDRESS_GROUP}}, kind)) return false;
+      if (!f.Named("kind", {{"USER", ADDRESS_USER}, {"GROUP", ADDRESS_GROUP}}, kind, 65535)) return false;
       AddressEntry& x = m.addressBook[entry];
       x = AddressEntry{};
       x.kind = uint16_t(kind);
@@ -502,7 +566,8 @@ class Importer {
       if (!f.Number("entryNumber", 0, 65535, x.entryNumber, false) || !f.Reserved({&reserved[0], &reserved[1]}))
         return false;
       x.reserved6 = uint16_t(reserved[0] | reserved[1] << 8);
-      if (kind == ADDRESS_USER ? !User(f, x) : !UserGroup(f, x)) return false;
+      // The export writes an entry of another kind as a user's.
+      if (kind == ADDRESS_GROUP ? !UserGroup(f, x) : !User(f, x)) return false;
       if (!f.Done()) return false;
     }
     return true;
@@ -510,27 +575,29 @@ class Importer {
 
   bool User(Fields& f, AddressEntry& x) {
     // An empty name or address ("" or <>) is what the editor stores for a blank field.
-    if (!f.Text("name", x.name, 2, 63)) return false;
-    if (!IsWrapped(x.name, '"', '"', false)) return f.Fail("name", "must be the name between quotation marks");
+    if (!f.Text("name", x.name, 0, sizeof x.name)) return false;
+    if (!IsWrapped(x.name, '"', '"', false)) f.Rule("name", "must be the name between quotation marks");
     if (!f.Number("memberCount", 0, 65535, x.memberCount, false)) return false;
-    if (!f.Text("address", x.addressOrMembers, 2, 63)) return false;
+    if (!f.Text("address", x.addressOrMembers, 0, sizeof x.addressOrMembers)) return false;
     const char* text = reinterpret_cast<const char*>(x.addressOrMembers);
     std::string address(text, strnlen(text, sizeof x.addressOrMembers));
-    if (address.front() != '<' || address.back() != '>')
-      return f.Fail("address", "must be the address between '<' and '>'");
+    if (address.size() < 2 || address.size() > 63 || address.front() != '<' || address.back() != '>')
+      f.Rule("address", "must be the address between '<' and '>'");
     return true;
   }
 
   bool UserGroup(Fields& f, AddressEntry& x) {
     QJsonArray members;
-    if (!f.Text("name", x.name, 1, 64)) return false;
+    if (!f.Text("name", x.name, 0, sizeof x.name)) return false;
+    if (TextEmpty(x.name)) f.Rule("name", "must be 1..64 characters");
     std::string membersPath = f.Path("members");
     if (!f.Array("members", members, 64)) return false;
-    if (members.isEmpty()) return f.Fail("members", "must name 1..64 entries");
+    if (members.isEmpty()) f.Rule("members", "must name 1..64 entries");
     for (qsizetype i = 0; i < members.size(); ++i) {
       double d = members[i].toDouble(-1);
-      if (!members[i].isDouble() || d != std::floor(d) || d < 0 || d > kAddressEntries - 1)
-        return e_.Fail(At(membersPath, i), Range(0, kAddressEntries - 1));
+      if (!members[i].isDouble() || d != std::floor(d) || d < 0 || d > 255)
+        return e_.Fail(At(membersPath, i), Range(0, 255));
+      if (d > kAddressEntries - 1) e_.Rule(At(membersPath, i), Range(0, kAddressEntries - 1));
       x.addressOrMembers[i] = uint8_t(d);
     }
     x.memberCount = uint16_t(members.size());
@@ -550,7 +617,7 @@ class Importer {
       QJsonArray items;
       if (!f.Number("slot", 0, kMessageSlots - 1, slot)) return false;
       if (m.mailMessages[slot]) return f.Fail("slot", "slot " + std::to_string(slot) + " is listed twice");
-      if (!f.String("title", title, 79) || !f.Array("items", items, kMaxItems)) return false;
+      if (!f.String("title", title, sizeof MailMessage{}.title) || !f.Array("items", items, kMaxItems)) return false;
       MailMessage message;
       SetText(message.title, title);
       std::string itemsPath = f.Path("items");
@@ -569,24 +636,29 @@ class Importer {
   bool Item(const QJsonObject& o, const std::string& path, MailItem& item) {
     Fields f(e_, o, path);
     int type;
-    if (!f.Choice("type", {{"STRING", ITEM_STRING}, {"MX", ITEM_MX}, {"MB", ITEM_MB}}, type)) return false;
+    if (!f.Named("type", {{"STRING", ITEM_STRING}, {"MX", ITEM_MX}, {"MB", ITEM_MB}}, type, 65535)) return false;
     item.type = uint16_t(type);
     if (!f.Flag("lineFeed", item.lineFeed, false) || !f.Reserved({&item.reserved87})) return false;
     if (type == ITEM_STRING) {
-      if (!f.Text("text", item.text, 1, 80)) return false;
-      item.length = uint16_t(std::strlen(item.text));
+      if (!f.Text("text", item.text, 0, sizeof item.text)) return false;
+      item.length = uint16_t(strnlen(item.text, sizeof item.text));
+      if (item.length == 0 || item.length > 80) f.Rule("text", "must be 1..80 characters");
       uint16_t length = item.length;
-      if (!f.Number("length", 1, 80, length, false)) return false;
-      if (length != item.length) return f.Fail("length", "must be the number of characters of the text");
+      if (!f.Number("length", length, false)) return false;
+      if (length != item.length) f.Rule("length", "must be the number of characters of the text");
+      item.length = length;
     } else if (type == ITEM_MX) {
       item.length = 1;
-      if (!f.Number("length", 1, 1, item.length, false) || !f.Text("text", item.text, 0, 0, false)) return false;
+      if (!f.Number("length", item.length, false) || !f.Text("text", item.text, 0, sizeof item.text, false))
+        return false;
+      if (item.length != 1) f.Rule("length", "must be 1");
+      if (!TextEmpty(item.text)) f.Rule("text", "must be empty");
     } else {
       // 1..1499 bytes, or "FFFF" for an open length, as the item editor takes it.
       if (!f.MbLength("length", item.length)) return false;
       if (!f.Has("text"))
         SetText(item.text, std::to_string(item.length));
-      else if (!f.Text("text", item.text, 0, 79))
+      else if (!f.Text("text", item.text, 0, sizeof item.text))
         return false;
     }
     return f.Done();
@@ -685,7 +757,8 @@ std::string Where(std::string_view json, int offset) {
 
 }  // namespace
 
-bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& error) {
+bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& error,
+                       std::vector<std::string>* broken) {
   QJsonParseError parse;
   QJsonDocument doc = QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size())), &parse);
   if (parse.error != QJsonParseError::NoError) {
@@ -716,6 +789,7 @@ bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& 
   model.mailMessages = std::move(m.mailMessages);
   model.currentGroup = model.groups.empty() ? -1 : 0;
   model.currentFrameSlot = 0;
+  if (broken) *broken = std::move(errors.broken);
   return true;
 }
 

@@ -23,9 +23,9 @@ int RunReport(const Arguments& a, CommandIo io) {
   int status = kExitUsage;
   if (!CheckReportArguments(a, io, status)) return status;
   // A target that cannot be written is said before the graphical libraries load.
-  std::string error;
-  if (!CheckOutputTarget(a.Value("output"), error)) {
-    io.err << "orna report: cannot write " << a.Value("output") << ": " << error << "\n";
+  std::string why;
+  if (!CheckOutputTarget(a.Value("output"), why)) {
+    io.err << "orna report: cannot write " << a.Value("output") << ": " << why << "\n";
     return kExitFailed;
   }
   std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};
@@ -38,7 +38,11 @@ int RunReport(const Arguments& a, CommandIo io) {
   io.err.flush();
   fs::path program = ReportProgram();
   ::execv(program.c_str(), argv.data());
-  io.err << "orna report: cannot run " << program.string() << ": " << std::strerror(errno) << "\n";
+  const int error = errno;
+  io.err << "orna report: cannot run " << program.string() << ": " << std::strerror(error);
+  // The command line installs without the graphical libraries; the report needs them.
+  if (error == ENOENT) io.err << " (the report program comes with the package orna-editor)";
+  io.err << "\n";
   return kExitFailed;
 }
 

@@ -18,7 +18,7 @@ int RunResave(const Arguments& a, CommandIo io) {
   GivenFile target(a.Positionals()[1]);
   messages.SetSubject(a.Positionals()[0]);
   // A damaged parameter block opens with the defaults: never saved in place of the file's.
-  if (OpenProjectFile(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
+  if (OpenProjectInput(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
   model.filePath.clear();  // the save takes the given file
   messages.SetSubject(a.Positionals()[1]);
   return SaveProject(model, FileUi{messages, target, nullptr}, true) == 0 ? kExitDone : kExitFailed;

@@ -1,9 +1,13 @@
 // `orna scan`: which slots hold which module, and how each is set up.
+#include <unistd.h>
+
 #include <iomanip>
 #include <iostream>
 
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
+#include "common/c_number.h"
+#include "common/printable_bytes.h"
 #include "online/scan.h"
 
 namespace orna {
@@ -30,7 +34,7 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
       line += cell;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << line << "\n";
+    out << EscapeControls(line) << "\n";  // the module's texts may hold any byte
   }
 }
 
@@ -44,6 +48,8 @@ std::string PrintJson(const ScanResult& result) {
     json.Key("module");
     if (!scan.module) {
       json.Null();
+      json.Key("reason");
+      json.String(scan.reason);
     } else {
       const ScannedModule& m = *scan.module;
       json.BeginObject();
@@ -67,20 +73,38 @@ std::string PrintJson(const ScanResult& result) {
   return json.Text();
 }
 
+// The line a slot gets on standard error as soon as it is done.
+std::string SlotLine(const SlotScan& scan) {
+  const std::vector<std::string> row = ScanRowTexts(scan);
+  std::string line = "orna scan: slot " + std::to_string(scan.slot) + ": ";
+  if (!scan.module) return line + "empty, " + scan.reason;
+  return line + row[1] + " " + row[2];
+}
+
 int ScanCommand(const Arguments& a, CommandIo io) {
   auto port = online_cli::ParsePortOption(a.Get("port"));
   auto cpu = online_cli::ParseCpuOption(a.Get("cpu"));
   std::optional<SlotRange> range = SlotRange{};
   if (auto s = a.Get("slots")) range = ParseSlotRange(*s);
+  ScanOptions options;
+  if (auto ms = a.Get("timeout")) {
+    std::optional<uint32_t> v = ReadDialogUnsigned(*ms);
+    if (!v || *v < 100 || *v > 60000) return UsageError(a, io, "--timeout is 100..60000 milliseconds");
+    options.replyTimeoutMs = *v;
+  }
   if (!port) return UsageError(a, io, "scan needs --port");
   if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
   if (!range) return UsageError(a, io, "--slots is N or FIRST-LAST within 0-55");
   if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
   online_cli::PrepareOnlineLine(a.Flag("trace"));
   TerminalPorts t(io, a.Quiet());
+  // A terminal has the progress bar; a pipe or a file gets a line per slot, so that
+  // a long scan is seen to go on.
+  if (!a.Quiet() && ::isatty(STDERR_FILENO) != 1)
+    options.slotDone = [&](const SlotScan& scan) { io.err << SlotLine(scan) << "\n" << std::flush; };
   ScanResult result;
   int status = online_cli::RunConnected(t, *port, *cpu, [&] {
-    result = ScanSlots(t.ctx, *range);
+    result = ScanSlots(t.ctx, *range, options);
     return result.cancelled ? cli::kExitCancelled : cli::kExitDone;
   });
   // A scan cut short lists nothing: a list that ends early would read as the rack.
@@ -107,14 +131,19 @@ const Command kScanCommand{
     "--port=PORT [--slots=RANGE] [OPTIONS]",
     "Reads the parameter block of each slot and lists the slot, the module kind, its\n"
     "IP address, subnet mask, station number, HS link mode and media. A slot whose\n"
-    "read is refused or unanswered is listed as empty; the project files are not\n"
-    "touched.\n"
+    "read is refused or unanswered is listed as empty, with the reason; the project\n"
+    "files are not touched. When standard error is not a terminal, each slot is\n"
+    "told there as soon as it is done.\n"
+    "A slot that does not answer costs the time-out (3000 ms, or --timeout) and then\n"
+    "1 s of quiet line before the next slot is asked: some 4 s a slot, nearly 4\n"
+    "minutes for all 56 when none answers.\n"
     "Connects to the PLC and disconnects after the work. Ctrl-C cancels the scan and\n"
     "still disconnects (exit status 130, nothing listed); a second Ctrl-C ends the\n"
     "program at once.\n",
     {online_cli::kPortOption,
      online_cli::kCpuOption,
      {"slots", "RANGE", "the slots to scan: N or FIRST-LAST (default 0-55)"},
+     {"timeout", "MS", "how long each slot's reply is waited for (default 3000)"},
      {"json", "", "print a list with one object per slot"},
      online_cli::kTraceOption},
     ScanWithApplication,

@@ -1,5 +1,10 @@
 #include "cli/terminal_messages.h"
 
+#include <algorithm>
+#include <array>
+
+#include "res/strings.h"
+
 namespace orna::cli {
 namespace {
 
@@ -15,13 +20,27 @@ int Answer(BoxStyle style, bool yes) {
   }
 }
 
-bool IsProblem(BoxStyle style) { return style == BoxStyle::ERROR_OK || style == BoxStyle::WARNING_OK; }
+// The boxes that tell of success. The line's failures carry the information
+// icon as these do, so under --quiet only these are left out, never a failure.
+bool IsSuccessNotice(const MessageBoxRequest& box) {
+  static constexpr std::array kSuccessTexts = {
+      str::kConnectionCompleted, str::kDisconnectionCompleted, str::kBasicParamsWritten,  str::kFrameDataWritten,
+      str::kBasicParamsReceived, str::kFrameDataReceived,      str::kRemoteParamsWritten, str::kRemoteParamsRead,
+  };
+  return box.style == BoxStyle::INFORMATION_OK && box.textId != 0 &&
+         std::find(kSuccessTexts.begin(), kSuccessTexts.end(), box.textId) != kSuccessTexts.end();
+}
+
+bool IsQuestion(BoxStyle style) {
+  return style == BoxStyle::QUESTION_OK_CANCEL || style == BoxStyle::QUESTION_YES_NO ||
+         style == BoxStyle::QUESTION_YES_NO_CANCEL;
+}
 
 }  // namespace
 
 int TerminalMessages::Show(const MessageBoxRequest& box) {
   ++shown_;
-  if (quiet_ && !IsProblem(box.style)) return Answer(box.style, yes_);
+  if (quiet_ && (IsQuestion(box.style) || IsSuccessNotice(box))) return Answer(box.style, yes_);
   if (!subject_.empty() && box.text.find(subject_) == std::string::npos)
     err_ << "orna: " << subject_ << ": " << box.text << '\n';
   else

@@ -6,14 +6,14 @@
 #include <ostream>
 #include <string>
 
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna::cli {
 
 class TerminalMessages : public MessagePort {
  public:
   // `yes`: questions are answered Yes (or OK); otherwise No (or Cancel). `quiet`:
-  // only warnings and errors are printed, not notices and questions.
+  // questions and the notices of success are not printed; every failure is.
   explicit TerminalMessages(std::ostream& err, bool yes = true, bool quiet = false)
       : err_(err), yes_(yes), quiet_(quiet) {}
 

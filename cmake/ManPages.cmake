@@ -19,11 +19,18 @@ function(orna_man_page target summary)
   if(NOT TARGET ${target})
     return()
   endif()
-  cmake_parse_arguments(PAGE "" "INCLUDE" "" ${ARGN})
+  cmake_parse_arguments(PAGE "" "COMPONENT" "INCLUDE" ${ARGN})
   set(page ${ORNA_HELP_DIR}/${target}.1.gz)
+  # The sections written by hand (files, environment, exit status, examples)
+  # stand beside the help in docs/man.
+  set(sections ${PROJECT_SOURCE_DIR}/docs/man/${target}.h2m)
+  if(EXISTS ${sections})
+    list(PREPEND PAGE_INCLUDE ${sections})
+  endif()
   set(include_arg "")
   if(PAGE_INCLUDE)
-    set(include_arg -DINCLUDE=${PAGE_INCLUDE})
+    list(JOIN PAGE_INCLUDE "," includes)
+    set(include_arg -DINCLUDE=${includes})
   endif()
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E env ${page_env}
@@ -32,24 +39,31 @@ function(orna_man_page target summary)
             -P ${PROJECT_SOURCE_DIR}/cmake/write_manpage.cmake
     DEPENDS ${target} ${PAGE_INCLUDE} ${PROJECT_SOURCE_DIR}/cmake/write_manpage.cmake
     COMMENT "Writing the manual page of ${target}" VERBATIM)
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${PAGE_COMPONENT})
   set(man_pages ${man_pages} ${page} PARENT_SCOPE)
 endfunction()
 
 if(TARGET orna)
-  set(completion ${ORNA_HELP_DIR}/orna.bash)
+  # The completion of each shell from the same help texts as the page.
+  set(completions ${ORNA_HELP_DIR}/orna.bash ${ORNA_HELP_DIR}/_orna ${ORNA_HELP_DIR}/orna.fish)
   set(command_pages ${ORNA_HELP_DIR}/orna-commands.h2m)
-  add_custom_command(OUTPUT ${completion} ${command_pages}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orna> -DNAME=orna -DCOMPLETION=${completion}
+  add_custom_command(OUTPUT ${completions} ${command_pages}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orna> -DNAME=orna -DCOMPLETION=${ORNA_HELP_DIR}/orna.bash
+            -DZSH_COMPLETION=${ORNA_HELP_DIR}/_orna -DFISH_COMPLETION=${ORNA_HELP_DIR}/orna.fish
             -DMAN_INCLUDE=${command_pages} -P ${PROJECT_SOURCE_DIR}/cmake/write_command_help.cmake
     DEPENDS orna ${PROJECT_SOURCE_DIR}/cmake/write_command_help.cmake
-    COMMENT "Writing the bash completion of orna" VERBATIM)
-  install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME orna)
-  orna_man_page(orna "inspect, convert and transfer the frame files of Orna Editor" INCLUDE ${command_pages})
-  set(man_pages ${man_pages} ${completion})
+    COMMENT "Writing the shell completions of orna" VERBATIM)
+  install(FILES ${ORNA_HELP_DIR}/orna.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME orna COMPONENT orna)
+  install(FILES ${ORNA_HELP_DIR}/_orna DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT orna)
+  install(FILES ${ORNA_HELP_DIR}/orna.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d
+          COMPONENT orna)
+  orna_man_page(orna "inspect, convert and transfer the frame files of Orna Editor" COMPONENT orna
+                INCLUDE ${command_pages})
+  list(APPEND man_pages ${completions})
 endif()
-orna_man_page(orna-editor "edit the projects of the ORNA and VORNA Ethernet modules")
-orna_man_page(orna-sim "play a PLC with an ORNA or VORNA module on a pseudo-terminal")
+orna_man_page(orna-editor "edit the projects of the ORNA and VORNA Ethernet modules" COMPONENT orna-editor)
+orna_man_page(orna-sim "play a PLC with an ORNA or VORNA module on a pseudo-terminal" COMPONENT orna)
 
 if(man_pages)
   add_custom_target(orna_help_files ALL DEPENDS ${man_pages})

@@ -1,6 +1,7 @@
-# The Debian package of Orna Editor: the editor, the command-line tool and the
-# device simulator as their folders install them, with their manual pages, the
-# bash completion, the desktop files and the package's own documents.
+# The two Debian packages that cpack makes from a build tree, as debian/ makes
+# them from the source: `orna` (the command line, the simulator and the network
+# channel, which need no graphical libraries) and `orna-editor` (the editor and
+# the report program). Each package is the CMake install component of its name.
 # Included from the top-level CMakeLists.txt after every folder has been added.
 include(${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/ManPages.cmake)
@@ -13,24 +14,44 @@ set(CPACK_PACKAGE_NAME "orna-editor")
 set(CPACK_PACKAGE_VENDOR "Orna Editor developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-# Debian shows each line as it stands: no line longer than 80 characters.
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Edits the basic parameters, the communication frames and the e-mail data\n"
-  "of the ORNA and VORNA Ethernet modules, keeps them in frame files, and\n"
-  "writes them into the module over the PLC's serial loader port. Includes\n"
-  "the command-line tool 'orna' and the device simulator 'orna-sim'.")
 set(CPACK_PACKAGE_CONTACT "${ORNA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORNA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL orna orna-editor)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The shared libraries the programs link come from dpkg-shlibdeps. The platform
-# plugins are loaded at run time, so no linker sees them: name them here.
+# The shared libraries the programs link come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+
+# The descriptions are those of debian/control: the summary, then the text
+# (Debian shows each line as it stands: no line longer than 80 characters).
+set(CPACK_DEBIAN_ORNA_PACKAGE_NAME "orna")
+string(CONCAT CPACK_COMPONENT_ORNA_DESCRIPTION
+  "command line for the ORNA and VORNA Ethernet modules\n"
+  "Inspects, compares and converts the frame files of the ORNA and VORNA\n"
+  "Ethernet modules, and writes, reads, verifies and dumps the module over\n"
+  "the PLC's serial loader port, through a USB serial adapter or a serial\n"
+  "server on the network (raw TCP or RFC 2217).\n"
+  ".\n"
+  "Includes the device simulator orna-sim, which plays the PLC and the\n"
+  "module on a pseudo-terminal. Needs no graphical libraries.")
+set(CPACK_DEBIAN_ORNA_PACKAGE_SUGGESTS "orna-editor, ser2net")
+
+set(CPACK_DEBIAN_ORNA-EDITOR_PACKAGE_NAME "orna-editor")
+string(CONCAT CPACK_COMPONENT_ORNA-EDITOR_DESCRIPTION
+  "editor for the projects of the ORNA and VORNA Ethernet modules\n"
+  "Edits the basic parameters, the communication frames and the e-mail data\n"
+  "of the ORNA and VORNA Ethernet modules, keeps them in frame files, and\n"
+  "writes them into the module over the PLC's serial loader port.\n"
+  ".\n"
+  "Also the report program behind \"orna report\", which draws the printed\n"
+  "project report as a PDF.")
+# The platform plugins are loaded at run time, so no linker sees them: named here.
+set(CPACK_DEBIAN_ORNA-EDITOR_PACKAGE_DEPENDS "orna (= ${PROJECT_VERSION}), qt6-qpa-plugins")
+set(CPACK_DEBIAN_ORNA-EDITOR_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 
 include(CPack)

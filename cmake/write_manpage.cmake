@@ -2,8 +2,11 @@
 # Never fails the build: a program whose help cannot be read, or a machine
 # without help2man, gets a short page naming the program and its summary.
 #
-#   cmake -DPROGRAM=path -DNAME=orna -DSUMMARY=text -DVERSION=1.5.0 [-DINCLUDE=file]
+#   cmake -DPROGRAM=path -DNAME=orna -DSUMMARY=text -DVERSION=1.5.0 [-DINCLUDE=file[,file...]]
 #         -DOUTPUT=orna.1.gz -P write_manpage.cmake
+#
+# The include files are help2man's: sections the help has no place for (FILES,
+# ENVIRONMENT, EXIT STATUS, EXAMPLES, SEE ALSO), or the commands' own help.
 foreach(required PROGRAM NAME SUMMARY VERSION OUTPUT)
   if(NOT DEFINED ${required})
     message(FATAL_ERROR "write_manpage.cmake: ${required} is not set")
@@ -17,8 +20,13 @@ string(REGEX REPLACE "\\.gz$" "" page "${OUTPUT}")
 file(REMOVE "${page}")
 
 set(include_args "")
-if(DEFINED INCLUDE AND EXISTS "${INCLUDE}")
-  set(include_args "--include=${INCLUDE}")
+if(DEFINED INCLUDE)
+  string(REPLACE "," ";" includes "${INCLUDE}")
+  foreach(include IN LISTS includes)
+    if(EXISTS "${include}")
+      list(APPEND include_args "--include=${include}")
+    endif()
+  endforeach()
 endif()
 
 # The editor reads its options before it needs a screen; the offscreen platform

@@ -5,9 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orna {
 
 std::string PrintableBytes(const uint8_t* bytes, size_t count);
+
+// Text from a file or a device, fit for a terminal or a list: the control bytes
+// (below 0x20, 0x7F and 0x80..0x9F, which a terminal would act on) as <XX>, every
+// other byte as it is; the tab, which only moves the cursor on, stays. With
+// `lineEnds`, "\r\n" and "\n" stay too.
+std::string EscapeControls(std::string_view text, bool lineEnds = false);
 
 }  // namespace orna

@@ -12,7 +12,7 @@
 #include "edit/frame_form.h"
 #include "edit/name_rule.h"
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

@@ -17,10 +17,10 @@
 #include "checks/field_checks.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
-#include "views/translation.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
+#include "widgets/translation.h"
 
 namespace orna {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "edit/frame_form.h"
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QCheckBox;
 class QComboBox;

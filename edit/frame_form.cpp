@@ -4,7 +4,7 @@
 
 #include "common/c_number.h"
 #include "common/text_field.h"
-#include "edit/segment_codec.h"
+#include "fields/segment_codec.h"
 
 namespace orna {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "common/c_format.h"
 #include "common/text_field.h"
-#include "edit/segment_codec.h"
+#include "fields/segment_codec.h"
 #include "res/strings.h"
 
 namespace orna {

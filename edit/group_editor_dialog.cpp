@@ -9,9 +9,9 @@
 
 #include "common/c_format.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 

@@ -5,7 +5,7 @@
 
 #include "edit/group_editor.h"
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QCheckBox;
 class QLineEdit;

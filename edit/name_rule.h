@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

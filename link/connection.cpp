@@ -94,6 +94,13 @@ int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& 
 }
 
 int Disconnect(LinkState& state, LinkContext& link, LinkMenu& menu) {
+  if (state.link.Lost()) {
+    // The hang-up was told where it was found; a request on the dead line would
+    // only tell it again.
+    CloseLink(state);
+    menu.SetConnected(false, "");
+    return -1;
+  }
   CommStatus status;
   state.link.Status(status);
   bool accepted = LinkExchange(link, "DFF", true);

@@ -71,6 +71,7 @@ inline LinkContext LinkOf(LinkState& state, MessagePort& messages, Owner owner, 
 // the port closed again (silently when a Cancel ended the wait).
 int Connect(LinkState& state, LinkContext& context, CpuChooser& chooser, LinkMenu& menu);
 // Command 412. 0 when the PLC confirmed, -1 otherwise; the port is closed in both cases.
+// On a link whose line was lost nothing is sent and no box is shown.
 int Disconnect(LinkState& state, LinkContext& context, LinkMenu& menu);
 
 }  // namespace orna

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
 
 namespace orna {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "link/loader_frames.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 namespace {
@@ -25,7 +25,7 @@ bool Link::Open(std::string_view portName) {
   Close();
   openError_.clear();
   abandoned_ = false;
-  lineLost_ = false;
+  lost_ = false;
   quietMs_ = 0;
   const std::string device = ResolvePortDevice(portName, PortProfile());
   if (device.empty()) {
@@ -62,9 +62,9 @@ int Link::Read(uint8_t* buffer, size_t count) { return channel_ ? channel_->Read
 int Link::Status(CommStatus& status) { return channel_ ? channel_->GetStatus(status) : 0; }
 
 WaitResult Link::Wait(int ms) {
-  const WaitResult result = channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST;
-  if (result == WaitResult::LINE_LOST && channel_) lineLost_ = true;
-  return result;
+  const WaitResult r = channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST;
+  if (r == WaitResult::LINE_LOST) lost_ = true;
+  return r;
 }
 
 std::string Link::LostLineText() const {

@@ -40,8 +40,9 @@ class Link {
   // After a wait that said LINE_LOST: the box's text, the channel's reason where it
   // has one (a network server names itself), else kPortClosedText.
   std::string LostLineText() const;
-  // A wait since the last Open said LINE_LOST: the port is still held, the line is gone.
-  bool LineLost() const { return lineLost_; }
+  // A wait said LINE_LOST since the open: the other end is gone, and nothing more
+  // is to be sent on this link (a disconnect included).
+  bool Lost() const { return lost_; }
 
   int Write(const uint8_t* buffer, size_t count);
   int Read(uint8_t* buffer, size_t count);
@@ -72,7 +73,7 @@ class Link {
   std::string openError_;
   Waker waker_;
   bool abandoned_ = false;
-  bool lineLost_ = false;
+  bool lost_ = false;
   int quietMs_ = 0;
 };
 

@@ -56,11 +56,12 @@ uint16_t ByteToHexPair(uint8_t value) {
   return uint16_t((uint8_t(HexDigit(value >> 4)) << 8) | uint8_t(HexDigit(value & 0x0F)));
 }
 
-// The two values are added: for hex digits that is the same as OR-ing the nibbles,
-// and a lower-case letter ('a' gives 0x2A) does not decode to its hex value.
-uint8_t HexPairToByte(char high, char low) { return uint8_t(ModuleNibble(high) * 16 + ModuleNibble(low)); }
+// The two values are OR-ed, as the module does: the same as adding them for hex
+// digits, not for a garbled pair. A lower-case letter ('a' gives 0x2A) does not
+// decode to its hex value.
+uint8_t HexPairToByte(char high, char low) { return uint8_t((ModuleNibble(high) * 16) | ModuleNibble(low)); }
 
-uint8_t HexPairToByteAnyCase(char high, char low) { return uint8_t(AnyCaseNibble(high) * 16 + AnyCaseNibble(low)); }
+uint8_t HexPairToByteAnyCase(char high, char low) { return uint8_t((AnyCaseNibble(high) * 16) | AnyCaseNibble(low)); }
 
 void AppendHexByte(std::string& text, uint8_t value) {
   text += HexDigit(value >> 4);

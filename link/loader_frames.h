@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "link/link.h"
-#include "ports/messages.h"
-#include "ports/ticks.h"
+#include "platform/message_port.h"
+#include "platform/ticks.h"
 #include "res/strings.h"
 
 namespace orna {

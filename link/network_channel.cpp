@@ -28,6 +28,11 @@ constexpr int kConnectTimeoutMs = 3000;
 constexpr int kNegotiationTimeoutMs = 3000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kCloseTimeoutMs = 1000;
+// What is held of the server's stream at most: the socket's own buffer, then the
+// bytes not yet read by the caller. A reply is a few KiB; a server that sends
+// more than this is held back by TCP until the caller reads.
+constexpr qint64 kSocketBufferBytes = 64 * 1024;
+constexpr size_t kMaxInboxBytes = 1024 * 1024;
 
 // A server that passes the line's bytes on in small pieces (ser2net sends 64 at
 // a time) and keeps Nagle's rule waits for our acknowledgement before each further
@@ -86,6 +91,7 @@ class NetworkChannel final : public CommChannel {
     inbox_.clear();
     decoder_ = telnet::Decoder();
     negotiation_ = telnet::ComPortNegotiation();
+    socket_.setReadBufferSize(kSocketBufferBytes);
     socket_.connectToHost(QString::fromStdString(address_->host), address_->port);
     if (!socket_.waitForConnected(kConnectTimeoutMs)) return FailOpen(DescribeConnectFailure());
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -160,6 +166,9 @@ class NetworkChannel final : public CommChannel {
       Take();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
+      // A server that sends nothing but commands keeps the socket readable: the
+      // Cancel is looked at here too, not only while the wait blocks.
+      if (Cancelled()) return WaitResult::WOKEN;
       // Telnet commands bring no data: the wait goes on for the rest of the time.
       if (deadline.hasExpired()) return WaitResult::TIMED_OUT;
     }
@@ -223,13 +232,11 @@ class NetworkChannel final : public CommChannel {
         openError_ = where_ + ": the server did not confirm the line settings 38400 8N1";
         return false;
       }
-      if (socket_.bytesAvailable() == 0) {
-        if (WaitReadable(deadline) == HandleWait::WOKEN) {
-          openError_ = where_ + ": the connection was cancelled while the line was being set";
-          return false;
-        }
-        socket_.waitForReadyRead(0);
+      if (Cancelled() || (socket_.bytesAvailable() == 0 && WaitReadable(deadline) == HandleWait::WOKEN)) {
+        openError_ = where_ + ": the connection was cancelled while the line was being set";
+        return false;
       }
+      if (socket_.bytesAvailable() == 0) socket_.waitForReadyRead(0);
       Take();
     }
     return true;
@@ -249,19 +256,26 @@ class NetworkChannel final : public CommChannel {
     return text.empty() ? std::string() : " (\"" + text + "\")";
   }
 
-  // Takes in what the socket holds: data into the inbox, Telnet commands answered.
+  bool Cancelled() const { return waker_ && waker_->Notified(); }
+
+  // Takes in one piece of what the socket holds, as much as the inbox has room
+  // for: data into the inbox, the Telnet commands answered all at once.
   void Take() {
-    QByteArray bytes = socket_.readAll();
+    const size_t room = kMaxInboxBytes - std::min(kMaxInboxBytes, inbox_.size());
+    const qint64 want = std::min<qint64>(kSocketBufferBytes, qint64(room));
+    QByteArray bytes = want > 0 ? socket_.read(want) : QByteArray();
     if (!bytes.isEmpty()) {
       AcknowledgeAtOnce(socket_.socketDescriptor());
       auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());
       if (Telnet()) {
         std::vector<telnet::Event> events;
         decoder_.Feed({raw, size_t(bytes.size())}, inbox_, events);
+        std::vector<uint8_t> answers;
         for (const telnet::Event& event : events) {
           std::vector<uint8_t> answer = negotiation_.Answer(event);
-          if (!answer.empty()) Send(answer.data(), answer.size());
+          answers.insert(answers.end(), answer.begin(), answer.end());
         }
+        SendWithoutWaiting(answers);
       } else {
         inbox_.insert(inbox_.end(), raw, raw + bytes.size());
       }
@@ -270,6 +284,14 @@ class NetworkChannel final : public CommChannel {
       lost_ = true;
       openError_ = where_ + ": the server closed the connection";
     }
+  }
+
+  // Answers go out as far as the socket takes them now; the rest leaves with
+  // the next write or wait. Their total is bounded by the negotiation.
+  void SendWithoutWaiting(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || socket_.state() != QAbstractSocket::ConnectedState) return;
+    socket_.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    socket_.flush();
   }
 
   void Send(const uint8_t* bytes, size_t count) {

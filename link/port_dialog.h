@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "link/connection.h"
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include "link/network_address.h"
 #include "link/serial_channel.h"
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 namespace orna {
 namespace {

@@ -130,10 +130,13 @@ std::vector<uint8_t> ComPortNegotiation::Answer(const Event& event) {
   switch (event.verb) {
     case DO:
       if (!Wanted(option)) {
-        Append(out, {IAC, WONT, option});
+        if (!refusedDo_[option] && !Spent(option)) {
+          refusedDo_[option] = true;
+          Append(out, {IAC, WONT, option});
+        }
         break;
       }
-      if (!weWill_[option]) {
+      if (!weWill_[option] && !Spent(option)) {
         weWill_[option] = true;
         Append(out, {IAC, WILL, option});
       }
@@ -144,7 +147,7 @@ std::vector<uint8_t> ComPortNegotiation::Answer(const Event& event) {
       }
       break;
     case DONT:
-      if (weWill_[option]) {
+      if (weWill_[option] && !Spent(option)) {
         weWill_[option] = false;
         Append(out, {IAC, WONT, option});
       }
@@ -153,14 +156,17 @@ std::vector<uint8_t> ComPortNegotiation::Answer(const Event& event) {
     case WILL:
       // The server's own side of the serial port option is not ours to ask for.
       if (option == OPTION_COM_PORT || !Wanted(option)) {
-        Append(out, {IAC, DONT, option});
-      } else if (!weDo_[option]) {
+        if (!refusedWill_[option] && !Spent(option)) {
+          refusedWill_[option] = true;
+          Append(out, {IAC, DONT, option});
+        }
+      } else if (!weDo_[option] && !Spent(option)) {
         weDo_[option] = true;
         Append(out, {IAC, DO, option});
       }
       break;
     case WONT:
-      if (weDo_[option]) {
+      if (weDo_[option] && !Spent(option)) {
         weDo_[option] = false;
         Append(out, {IAC, DONT, option});
       }
@@ -169,6 +175,14 @@ std::vector<uint8_t> ComPortNegotiation::Answer(const Event& event) {
       break;
   }
   return out;
+}
+
+// A server that keeps switching an option on and off would have us answer each
+// switch for ever; after a few the option is left as it stands.
+bool ComPortNegotiation::Spent(uint8_t option) {
+  if (changes_[option] >= kMaxChangesPerOption) return true;
+  ++changes_[option];
+  return false;
 }
 
 }  // namespace orna::telnet

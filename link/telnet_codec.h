@@ -77,11 +77,17 @@ class ComPortNegotiation {
 
   // Offers binary both ways, no go-ahead, and the serial port option.
   std::vector<uint8_t> Start();
-  // The answer to one event of the server (empty when none is due).
+  // The answer to one event of the server (empty when none is due). A request
+  // for a mode already in force, or one already refused, is not answered, and an
+  // option that keeps changing is left alone after a few changes: what a server
+  // can make us send is bounded whatever it sends.
   std::vector<uint8_t> Answer(const Event& event);
   State Current() const { return state_; }
 
   static std::vector<uint8_t> LineSettings();
+  // The most one negotiation ever answers, the offer and the settings included.
+  static constexpr size_t kMaxChangesPerOption = 4;
+  static constexpr size_t kMaxOutput = 15 + 38 + 256 * kMaxChangesPerOption * 3;
 
  private:
   State state_ = State::OFFERED;
@@ -90,6 +96,10 @@ class ComPortNegotiation {
   // and never loop with the server over the same option.
   bool weWill_[256] = {};
   bool weDo_[256] = {};
+  bool refusedDo_[256] = {};    // we said WONT to the server's DO
+  bool refusedWill_[256] = {};  // we said DONT to the server's WILL
+  uint8_t changes_[256] = {};   // answers given per option
+  bool Spent(uint8_t option);
 };
 
 }  // namespace orna::telnet

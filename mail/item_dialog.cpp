@@ -9,8 +9,8 @@
 
 #include "checks/field_checks.h"
 #include "mail/view_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 

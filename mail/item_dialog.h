@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "mail/messages.h"
+#include "mail/mail_messages.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,8 +1,8 @@
 #include "mail/mail_dialogs.h"
 
 #include "mail/address_book_dialog.h"
+#include "mail/mail_settings_dialog.h"
 #include "mail/message_list_dialog.h"
-#include "mail/settings_dialog.h"
 
 namespace orna {
 namespace {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QWidget;
 

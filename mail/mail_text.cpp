@@ -4,9 +4,9 @@
 
 #include "common/c_format.h"
 #include "common/text_field.h"
+#include "fields/dotted_quad.h"
 #include "mail/address_book.h"
-#include "mail/settings.h"
-#include "params/dotted_quad.h"
+#include "mail/mail_settings.h"
 
 namespace orna {
 namespace {

@@ -12,8 +12,8 @@
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
 #include "res/strings.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 

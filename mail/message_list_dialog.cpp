@@ -8,8 +8,8 @@
 #include "mail/mail_text.h"
 #include "mail/message_dialog.h"
 #include "mail/view_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 

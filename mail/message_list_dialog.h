@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "mail/messages.h"
+#include "mail/mail_messages.h"
 
 class QListWidget;
 

@@ -6,8 +6,8 @@
 #include <QString>
 #include <vector>
 
-#include "ports/messages.h"
-#include "views/dialog_support.h"
+#include "platform/message_port.h"
+#include "widgets/dialog_support.h"
 
 class QDialog;
 class QHBoxLayout;

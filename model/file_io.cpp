@@ -73,6 +73,22 @@ fs::Handle OwnHandleBehind(std::string at) {
   return fs::kNoHandle;
 }
 
+// Every link on the way to the file must be one the system itself would follow:
+// the links are followed by hand below, which would pass over its rule for links
+// that another user planted in a shared folder such as /tmp.
+bool CheckLinks(std::string at, std::string& reason) {
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    std::optional<std::string> link = fs::LinkText(at);
+    if (!link) return true;
+    if (!fs::MayFollowLink(at, Folder(at))) {
+      reason = "the link " + at + " is not followed: another user's link in a folder open to everyone";
+      return false;
+    }
+    at = FollowLink(at, *link);
+  }
+  return true;  // the loop below tells of the endless chain
+}
+
 bool Resolve(const std::string& path, Target& target, std::string& reason) {
   if (path.empty()) {
     reason = "no file name given";
@@ -82,6 +98,7 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
     target = {path, true, {}, fs::kStandardOutput};
     return true;
   }
+  if (!CheckLinks(path, reason)) return false;
   fs::Node node = fs::Inspect(path);
   if (node.kind == fs::NodeKind::DIRECTORY) {
     reason = "Is a directory";
@@ -117,9 +134,15 @@ bool Resolve(const std::string& path, Target& target, std::string& reason) {
 // Refuses what a replacement must not touch: a read-only file (by its mode bits,
 // which root's own checks would pass), one this user may not write, a missing or
 // closed folder.
-bool CheckReplaceable(const Target& target, std::string& reason) {
+bool CheckReplaceable(const Target& target, std::string& reason, OutputMode mode) {
   if (target.node.kind == fs::NodeKind::REGULAR && (target.node.mode & 0222) == 0) {
     reason = "the file is read-only";
+    return false;
+  }
+  // Its owner would keep the right to read the secret, or to give it away.
+  if (mode != OutputMode::KEEP && target.node.kind == fs::NodeKind::REGULAR &&
+      target.node.owner != fs::EffectiveUser()) {
+    reason = "the file belongs to another user, and the password is not written into it";
     return false;
   }
   if (target.node.kind == fs::NodeKind::REGULAR && !fs::MayWrite(target.path)) {
@@ -189,9 +212,13 @@ bool Replace(const Target& target, std::initializer_list<std::span<const uint8_t
   if (h == fs::kNoHandle) return false;
 
   bool existing = target.node.kind == fs::NodeKind::REGULAR;
-  unsigned finalMode = mode == OutputMode::PRIVATE ? 0600u : existing ? target.node.mode : fs::NewFileMode();
+  unsigned finalMode = mode == OutputMode::PRIVATE  ? 0600u
+                       : existing                   ? target.node.mode
+                       : mode == OutputMode::SECRET ? 0600u
+                                                    : fs::NewFileMode();
+  // A secret stays with its writer (CheckReplaceable has made sure the file was theirs).
   std::optional<std::pair<unsigned, unsigned>> owner;
-  if (existing) owner = std::pair(target.node.owner, target.node.group);
+  if (existing && mode != OutputMode::PRIVATE) owner = std::pair(target.node.owner, target.node.group);
   bool ok = WriteParts(h, parts, reason) && fs::Finish(h, finalMode, owner, reason);
   std::string closeReason;
   if (!fs::Close(h, closeReason) && ok) {
@@ -224,7 +251,7 @@ bool ReadInputBytes(const std::string& path, size_t limit, std::vector<uint8_t>&
   return ReadFileBytes(path, limit, bytes, reason);
 }
 
-bool CheckOutputTarget(const std::string& path, std::string& reason) {
+bool CheckOutputTarget(const std::string& path, std::string& reason, OutputMode mode) {
   Target target;
   if (!Resolve(path, target, reason)) return false;
   if (target.throughStream) {
@@ -232,7 +259,7 @@ bool CheckOutputTarget(const std::string& path, std::string& reason) {
     reason = "Permission denied";
     return false;
   }
-  return CheckReplaceable(target, reason);
+  return CheckReplaceable(target, reason, mode);
 }
 
 bool WriteOutputFile(const std::string& path, std::initializer_list<std::span<const uint8_t>> parts,
@@ -240,8 +267,10 @@ bool WriteOutputFile(const std::string& path, std::initializer_list<std::span<co
   Target target;
   if (!Resolve(path, target, reason)) return false;
   if (target.throughStream) return WriteThrough(target, parts, reason);
-  return CheckReplaceable(target, reason) && Replace(target, parts, reason, mode);
+  return CheckReplaceable(target, reason, mode) && Replace(target, parts, reason, mode);
 }
+
+bool OthersMayReadFile(const std::string& path) { return path != kStandardStreamName && fs::OthersMayRead(path); }
 
 bool IsOutputTempName(std::string_view name) {
   constexpr size_t kMarkDigits = 12;

@@ -29,6 +29,15 @@ Node Inspect(const std::string& path);
 std::optional<std::string> LinkText(const std::string& path);
 // Whether this process may write into the file or folder (the system's own check).
 bool MayWrite(const std::string& path);
+// Whether the link at `link`, in `folder`, may be followed as the system itself
+// would follow it: in a sticky folder that everyone may write into, only a link of
+// this user or of the folder's owner. True where the system has no such rule.
+bool MayFollowLink(const std::string& link, const std::string& folder);
+// The user this process writes files as (0 on Windows, which gives no owner back).
+unsigned EffectiveUser();
+// Whether users other than the owner may read the file (false on Windows, whose
+// access lists this does not judge).
+bool OthersMayRead(const std::string& path);
 int64_t NowSeconds();
 // The permission bits a new file gets here (0666 less the umask).
 unsigned NewFileMode();

@@ -51,6 +51,20 @@ std::optional<std::string> LinkText(const std::string& path) {
 
 bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool MayFollowLink(const std::string& link, const std::string& folder) {
+  struct stat l, d;
+  if (::lstat(link.c_str(), &l) != 0 || ::stat(folder.c_str(), &d) != 0) return false;
+  bool shared = (d.st_mode & S_ISVTX) && (d.st_mode & S_IWOTH);
+  return !shared || l.st_uid == ::geteuid() || l.st_uid == d.st_uid;
+}
+
+unsigned EffectiveUser() { return unsigned(::geteuid()); }
+
+bool OthersMayRead(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH));
+}
+
 int64_t NowSeconds() { return int64_t(std::time(nullptr)); }
 
 unsigned NewFileMode() {

@@ -202,6 +202,13 @@ bool MayWrite(const std::string& path) {
   return true;
 }
 
+// Windows keeps no sticky folders: its links are followed as the system follows them.
+bool MayFollowLink(const std::string&, const std::string&) { return true; }
+
+unsigned EffectiveUser() { return 0; }
+
+bool OthersMayRead(const std::string&) { return false; }
+
 int64_t NowSeconds() { return int64_t(std::time(nullptr)); }
 
 // A new file takes its permissions from its folder.

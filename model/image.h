@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

@@ -12,5 +12,8 @@ inline constexpr const char* kConstTooLongText =
     "Frame [%s] of group [%s]: segment %d holds %u data bytes, at most 32 fit.";
 inline constexpr const char* kTooManyMembersText = "Address entry %03d lists %u members, at most 64 fit.";
 inline constexpr const char* kSaveFailedText = "The file [%s] could not be saved: %s.";
+inline constexpr const char* kSecretReadableText =
+    "The file [%s] holds the e-mail password, and other users may read it (chmod go-r keeps it to you).";
+inline constexpr const char* kCantOpenReasonText = "%s (%s)";
 
 }  // namespace orna

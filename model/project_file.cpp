@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/c_format.h"
+#include "common/text_field.h"
 #include "model/file_io.h"
 #include "model/image.h"
 #include "model/model_texts.h"
@@ -39,8 +40,10 @@ int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std:
   bool read = standardInput ? ReadInputBytes(path, kMaxFileSize, file, reason)
                             : ReadFileBytes(path, kMaxFileSize, file, reason);
   if (!read) {
-    ShowMessageText(messages, owner, FormatC(LoadString(str::kCantOpenFile), {path}), str::kOpenFile,
-                    BoxStyle::ERROR_OK);
+    // The table's text, and why: a missing file and a folder call for different help.
+    ShowMessageText(messages, owner,
+                    FormatC(kCantOpenReasonText, {FormatC(LoadString(str::kCantOpenFile), {path}), reason}),
+                    str::kOpenFile, BoxStyle::ERROR_OK);
     return -1;
   }
   int result = LoadProjectImage(model, messages, owner, file, path, name);
@@ -92,11 +95,17 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
   std::string reason;
-  if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason)) {
+  // The format keeps the e-mail password in clear: a new file with one is the user's alone.
+  bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);
+  if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason,
+                       secret ? OutputMode::SECRET : OutputMode::KEEP)) {
     ShowMessageText(ui.messages, ui.owner, FormatC(kSaveFailedText, {path, reason}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
     return -1;
   }
+  if (secret && OthersMayReadFile(path))
+    ShowMessageText(ui.messages, ui.owner, FormatC(kSecretReadableText, {path}), str::kOrnaEditor,
+                    BoxStyle::WARNING_OK);
   model.filePath = path;
   model.fileName = name;
   model.paraImage = {};

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "model/project.h"
-#include "ports/file_dialogs.h"
-#include "ports/messages.h"
+#include "platform/file_dialogs.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "link/loader_frames.h"
+#include "platform/message_port.h"
+#include "platform/ticks.h"
 #include "ports/event_pump.h"
-#include "ports/messages.h"
-#include "ports/ticks.h"
 
 namespace orna {
 

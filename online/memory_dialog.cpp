@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -24,15 +25,27 @@
 #include "model/file_io.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
 
-constexpr int kRefreshId = 309, kAutoRefreshId = 310, kSecondsId = 311, kCopyId = 312, kSaveId = 313;
+constexpr int kRefreshId = 309, kAutoRefreshId = 310, kSecondsId = 311, kCopyId = 312, kSaveId = 313, kShownId = 314;
 
-// The shown page as it is copied or saved: its lines, each with a line end.
-std::string ShownText(const MemoryDump& dump) { return HexViewText(dump, "\n"); }
+// Which memory a page is: its slot and the addresses it covers.
+QString PageTitle(int slot, const MemoryDump& dump) {
+  const uint32_t last = dump.start + uint32_t(dump.bytes.empty() ? 0 : dump.bytes.size() - 1);
+  auto hex = [](uint32_t v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); };
+  return QCoreApplication::translate("orna::MemoryDialog", "SLOT %1, address %2 - %3")
+      .arg(slot)
+      .arg(hex(dump.start), hex(last));
+}
+
+// The shown page as it is copied or saved: which page it is, then its lines, each
+// with a line end. The text alone would not say where it came from.
+std::string ShownText(int slot, const MemoryDump& dump) {
+  return PageTitle(slot, dump).toStdString() + "\n" + HexViewText(dump, "\n");
+}
 
 }  // namespace
 
@@ -77,6 +90,8 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   copy_->setAutoDefault(false);
   save_->setAutoDefault(false);
 
+  shownPage_ = TagControl(new QLabel(tr("No page read yet"), this), kShownId);
+  shownPage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -136,6 +151,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   watch->addWidget(save_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(shownPage_);
   layout->addLayout(body, 1);
   layout->addLayout(watch);
 
@@ -163,8 +179,10 @@ void MemoryDialog::Press(MemoryButton button) {
 
 void MemoryDialog::Refresh() {
   if (Busy() || !shown_) return;
+  // The slot the window shows chosen is the one read, also when it was changed
+  // after the page was; the page's title says which it is.
   // A refresh that failed has said so once; it does not say it again every few seconds.
-  if (!ReadAndShow(shownSlot_, shown_->start)) autoRefresh_->setChecked(false);
+  if (!ReadAndShow(slots_->currentIndex(), shown_->start)) autoRefresh_->setChecked(false);
 }
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
@@ -179,6 +197,7 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
     if (shown_ && shownSlot_ == slot) changed = ChangedBytes(*shown_, dump);
     shown_ = std::move(dump);
     shownSlot_ = slot;
+    shownPage_->setText(PageTitle(slot, *shown_));
     Show(*shown_, changed);
   }
   SetBusy(false);
@@ -229,7 +248,7 @@ void MemoryDialog::AutoRefreshChanged() {
 
 void MemoryDialog::CopyShown() {
   if (!shown_) return;
-  QApplication::clipboard()->setText(QString::fromStdString(ShownText(*shown_)));
+  QApplication::clipboard()->setText(QString::fromStdString(ShownText(shownSlot_, *shown_)));
 }
 
 void MemoryDialog::SaveShown() {
@@ -238,7 +257,7 @@ void MemoryDialog::SaveShown() {
       QStringLiteral("memory-slot%1-%2.txt").arg(shownSlot_).arg(shown_->start, 4, 16, QLatin1Char('0'));
   const QString path = QFileDialog::getSaveFileName(this, tr("Save Memory Page"), suggested, tr("Text files (*.txt)"));
   if (path.isEmpty()) return;
-  const std::string text = ShownText(*shown_);
+  const std::string text = ShownText(shownSlot_, *shown_);
   const std::string target = QFile::encodeName(path).toStdString();
   std::string reason;
   bool written = false;

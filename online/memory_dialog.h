@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,6 +46,7 @@ class MemoryDialog final : public BusyDialog {
   int shownSlot_ = -1;
   QComboBox* slots_ = nullptr;
   QLineEdit* address_ = nullptr;
+  QLabel* shownPage_ = nullptr;  // which slot and addresses the page is
   QPlainTextEdit* dumpBox_ = nullptr;
   QPushButton* read_ = nullptr;
   QPushButton* previous_ = nullptr;

@@ -50,7 +50,7 @@ void RunObservedPress(OperationObserver* observer, std::string_view what, int32_
   if (observer) observer->Started(what, slot);
   uint64_t bytes = 0;
   const int result = press(bytes);
-  if (observer) observer->Finished({result, link.CancelRequested(), link.LineLost(), bytes});
+  if (observer) observer->Finished({result, link.CancelRequested(), link.Lost(), bytes});
 }
 
 TransferChoice& WriteDialogChoice() {

@@ -8,7 +8,7 @@
 #include "model/project.h"
 #include "online/operation_observer.h"
 #include "online/write.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QWidget;
 

@@ -14,7 +14,7 @@
 
 #include "common/c_format.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {

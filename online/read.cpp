@@ -17,6 +17,8 @@ void Info(OnlineContext& ctx, int textId, int captionId, std::string_view second
   ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK, secondLine);
 }
 
+std::string KindName(ModuleKind kind) { return kind == VORNA ? "VORNA" : "ORNA"; }
+
 int ConfirmTextId(int32_t option) {
   switch (option) {
     case OPTION_PARAMS:
@@ -78,7 +80,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
   uint32_t expected = which == PARA_BLOCK ? uint32_t(kParaBlockSize) : 0;
   uint32_t received = 0;
   uint8_t sequence = 0;
-  ModuleKind blockKind = kind;
+  ModuleKind blockKind = kind, named = kind;
   for (bool first = true;; first = false) {
     ctx.events.ProcessPending();
     if (ctx.CancelRequested()) cancel = true;
@@ -87,7 +89,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     if (cancel) return fail(0, 0);
 
     LoaderReply reply;
-    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs)) {
+    if (!ReadReply(link, reply, kReplyBufferSize, options.replyTimeoutMs)) {
       // A Cancel during the wait: the next request goes out as the cancel request.
       if (ctx.CancelRequested()) continue;
       return fail(0, 0);
@@ -107,7 +109,8 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     if (first) {
       int magic = CheckBlockMagic(ctx.messages, ctx.owner, which, whole);
       if (magic < 0) return fail(0, 0);
-      if (options.kindFromBlock) blockKind = ModuleKind(magic);
+      named = ModuleKind(magic);
+      if (options.kindFromBlock) blockKind = named;
       if (which == FRAME_BLOCK) expected = BlockLength(whole, FRAME_BLOCK, blockKind);
     }
     // A header that announces nothing cannot be followed by data.
@@ -119,7 +122,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     if (chunk->continuation == 0) break;
   }
   ctx.progress.Close();
-  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + received), blockKind};
+  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + received), blockKind, named};
 }
 
 bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
@@ -150,19 +153,31 @@ int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& 
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL,
                       slotLine) != BUTTON_OK)
     return -1;
-  auto read = [&](int which) {
-    const std::string area = AreaCode(which, model.frameArea);
+  std::optional<ModuleKind> paraNamed;
+  if (option != OPTION_FRAMES) {
+    const std::string area = AreaCode(PARA_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (block) result.bytes += block->bytes.size();
-    return block && TakeBlock(model, ctx, area, *block, options);
-  };
-  if (option != OPTION_FRAMES) {
-    if (!read(PARA_BLOCK)) return -1;
+    if (!block || !TakeBlock(model, ctx, area, *block, options)) return -1;
+    paraNamed = block->named;
     ++result.taken;
     Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams, slotLine);
   }
   if (option != OPTION_PARAMS) {
-    if (!read(FRAME_BLOCK)) return -1;
+    const std::string area = AreaCode(FRAME_BLOCK, model.frameArea);
+    std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
+    if (!block) return -1;
+    result.bytes += block->bytes.size();
+    if (paraNamed && block->named != *paraNamed) {
+      // Two blocks of different modules cannot make one project: taking the frames
+      // would pass one kind's e-mail data off as the other's.
+      ShowMessageText(ctx.messages, ctx.owner,
+                      "The module's parameter block is for " + KindName(*paraNamed) + ", its frame block for " +
+                          KindName(block->named) + ": they do not belong together, and the frame block was not taken.",
+                      str::kReceiveFrameData, BoxStyle::ERROR_OK);
+      return -1;
+    }
+    if (!TakeBlock(model, ctx, area, *block, options)) return -1;
     ++result.taken;
     Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData, slotLine);
     model.modified = true;

@@ -33,6 +33,8 @@ struct ReadOptions {
   // Take the module kind from the block's name (the command line's read without
   // --kind); the project's kind changes only when the block is taken.
   bool kindFromBlock = false;
+  // How long each reply is waited for (the scan's --timeout).
+  uint32_t replyTimeoutMs = kReplyTimeoutMs;
 };
 
 // A block as the module sent it, with the module kind its name gives (or, without
@@ -40,6 +42,7 @@ struct ReadOptions {
 struct ReceivedBlock {
   std::vector<uint8_t> bytes;
   ModuleKind kind = ORNA;
+  ModuleKind named = ORNA;  // the kind the block's name gives, whatever the options
 };
 
 // Receives one block with the progress window. nullopt after a reported failure or a
@@ -65,7 +68,8 @@ struct ReadOutcome {
 
 // The Read button: confirmation, then the block(s) of the option with their
 // "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
-// was read, -1 otherwise.
+// was read, -1 otherwise. A frame block whose name gives another module kind than
+// the parameter block's is refused with a box naming both.
 int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {},
               ReadOutcome* outcome = nullptr);
 

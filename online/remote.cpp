@@ -15,8 +15,6 @@ constexpr int kUnknownResponse = str::kUnknownResponse, kBccIncorrect = str::kBc
 constexpr uint32_t kRemoteTimeoutMs = 3000;
 
 constexpr std::string_view kEmergency[kEmergencyChoices] = {"Latch", "User Define", "Clear"};
-constexpr std::string_view kMedia[kMediaChoices] = {"AUTO",      "10M/HALF(AUI)", "10M/FULL",    "100M/HALF",
-                                                    "100M/FULL", "FX/100M/HALF",  "FX/100M/FULL"};
 
 bool StationInRange(const std::string& text) {
   std::optional<int64_t> v = StrToLWhole(std::string_view(text).substr(0, 9));
@@ -97,10 +95,6 @@ std::string_view EmergencyText(int index) {
   return index >= 0 && index < kEmergencyChoices ? kEmergency[index] : std::string_view();
 }
 
-std::string_view MediaText(int index) {
-  return index >= 0 && index < kMediaChoices ? kMedia[index] : std::string_view();
-}
-
 int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
   if (!StationInRange(form.self)) {
     ShowMessageById(messages, owner, str::kInvalidSelfStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
@@ -162,7 +156,7 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   form.interval = std::to_string(LoadBe16(&reply[12]));
   uint16_t emergency = LoadBe16(&reply[14]), media = LoadBe16(&reply[16]);
   form.emergency = emergency < kEmergencyChoices ? int(emergency) : -1;
-  form.media = media < kMediaChoices ? int(media) : -1;
+  form.media = media < kVornaMediaCount ? int(media) : -1;
   return form;
 }
 

@@ -8,14 +8,14 @@
 #include <span>
 #include <string>
 
+#include "fields/module_fields.h"
 #include "link/connection.h"
-#include "ports/messages.h"
-#include "ports/ticks.h"
+#include "platform/message_port.h"
+#include "platform/ticks.h"
 
 namespace orna {
 
 inline constexpr int kEmergencyChoices = 3;  // "Latch", "User Define", "Clear"
-inline constexpr int kMediaChoices = 7;      // "AUTO" .. "FX/100M/FULL"
 inline constexpr size_t kRemoteWriteFrameSize = 60;
 inline constexpr size_t kRemoteReadFrameSize = 8;
 inline constexpr size_t kRemoteWriteReplySize = 8;
@@ -32,7 +32,6 @@ struct RemoteForm {
 
 // The list texts, in list order.
 std::string_view EmergencyText(int index);
-std::string_view MediaText(int index);
 
 // The field check before a write: 0, or the control (1001, 1002, 1003) to focus
 // after its warning box.

@@ -11,8 +11,8 @@
 #include "common/c_format.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
 
 namespace orna {
 
@@ -29,7 +29,7 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   emergency_ = TagControl(new QComboBox(this), 1004);
   for (int i = 0; i < kEmergencyChoices; ++i) emergency_->addItem(FromRecordText(EmergencyText(i)));
   media_ = TagControl(new QComboBox(this), 1005);
-  for (int i = 0; i < kMediaChoices; ++i) media_->addItem(FromRecordText(MediaText(i)));
+  for (int i = 0; i < kVornaMediaCount; ++i) media_->addItem(FromRecordText(VornaMediaText(i)));
 
   auto* fields = new QFormLayout;
   AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Self Station"), self_);
@@ -77,7 +77,7 @@ void RemoteDialog::ShowForm(const RemoteForm& form) {
   interval_->setText(QString::fromStdString(form.interval));
   // An index outside a list leaves the list without a selection.
   emergency_->setCurrentIndex(form.emergency >= 0 && form.emergency < kEmergencyChoices ? form.emergency : -1);
-  media_->setCurrentIndex(form.media >= 0 && form.media < kMediaChoices ? form.media : -1);
+  media_->setCurrentIndex(form.media >= 0 && form.media < kVornaMediaCount ? form.media : -1);
 }
 
 void RemoteDialog::Read() {

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "common/c_format.h"
+#include "fields/module_fields.h"
 #include "model/image.h"
 #include "model/project.h"
 #include "online/read.h"
-#include "print/report.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -19,12 +20,13 @@ std::optional<int> SlotNumber(const std::string& text) {
 
 // Reads one slot's parameter block into a scratch model; the collected messages
 // say why when there is none.
-SlotScan ScanOne(OnlineContext& ctx, int slot) {
+SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
   CollectingMessages collected;
   // Each slot's read talks to the collector and shows no progress window of its own.
   OnlineContext quiet{collected, ctx.owner, ctx.ticks, ctx.events, NoProgress(), ctx.link};
   ReadOptions options;
   options.kindFromBlock = true;
+  options.replyTimeoutMs = replyTimeoutMs;
   SlotScan scan;
   scan.slot = slot;
   ProjectModel scratch;
@@ -40,11 +42,17 @@ SlotScan ScanOne(OnlineContext& ctx, int slot) {
     module.media = p.media;
     scan.module = module;
   } else if (!collected.Texts().empty()) {
-    scan.reason = collected.Texts().front();
+    scan.reason = ScanReason(collected.TextIds().front(), collected.Texts().front(), replyTimeoutMs);
   } else {
-    scan.reason = "No answer.";
+    scan.reason = ScanReason(0, "", replyTimeoutMs);
   }
   return scan;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
 }
 
 }  // namespace
@@ -59,10 +67,39 @@ std::optional<SlotRange> ParseSlotRange(const std::string& text) {
 
 int CollectingMessages::Show(const MessageBoxRequest& box) {
   texts_.push_back(box.text);
+  textIds_.push_back(box.textId);
   return UnattendedAnswer(box.style);
 }
 
-ScanResult ScanSlots(OnlineContext& ctx, SlotRange range) {
+std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
+  const std::string said = " (\"" + OneLine(text) + "\")";
+  switch (textId) {
+    case str::kTimeOut:
+      return "no answer within " + std::to_string(replyTimeoutMs) + " ms: no module there, or one that does not answer";
+    case str::kErrorMessage01:
+    case str::kErrorMessage02:
+    case str::kErrorMessage03:
+    case str::kNakOccurred:
+      return "the PLC refused to read the slot" + said;
+    case str::kEotNoResponse:
+    case str::kUnknownReply:
+    case str::kUnknownResponse:
+    case str::kBccIncorrect:
+    case str::kBccNotCoincident:
+    case str::kNoZResponse:
+      return "the reply could not be read" + said;
+    case str::kInvalidFile:
+    case str::kDifferentFileVersion:
+      return "the slot holds no parameter block of either module" + said;
+    case 0:
+      // The texts formed by their callers on a read are those of a line that went away.
+      return text.empty() ? "the read ended without a reply" : "the line was lost" + said;
+    default:
+      return "the read failed" + said;
+  }
+}
+
+ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options) {
   ScanResult result;
   bool cancel = false;
   ctx.progress.Open(ctx.owner, "Scan Slots", "Reading the parameter block of each slot", &cancel);
@@ -73,13 +110,14 @@ ScanResult ScanSlots(OnlineContext& ctx, SlotRange range) {
       result.cancelled = true;
       break;
     }
-    result.scanned.push_back(ScanOne(ctx, slot));
+    result.scanned.push_back(ScanOne(ctx, slot, options.replyTimeoutMs));
     // A Cancel during the slot's read cut it short: an empty slot is then not known to be empty.
     if (ctx.CancelRequested()) {
       if (!result.scanned.back().module) result.scanned.pop_back();
       result.cancelled = true;
       break;
     }
+    if (options.slotDone) options.slotDone(result.scanned.back());
     ctx.progress.SetRate(std::to_string((slot - range.first + 1) * 100 / total));
   }
   ctx.progress.Close();
@@ -94,6 +132,7 @@ std::vector<std::string> ScanRowTexts(const SlotScan& scan) {
   std::vector<std::string> row{std::to_string(scan.slot)};
   if (!scan.module) {
     row.push_back("(empty)");
+    row.push_back(scan.reason);
     row.resize(std::size(kScanColumns));
     return row;
   }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "link/loader_frames.h"
 #include "model/records.h"
 #include "online/context.h"
 
@@ -27,7 +29,7 @@ struct ScannedModule {
 struct SlotScan {
   int slot = 0;
   std::optional<ScannedModule> module;  // nullopt: empty, refused or unanswered
-  std::string reason;                   // why the slot is listed empty, when it was said
+  std::string reason;                   // why the slot is listed empty, in words
 };
 
 struct ScanResult {
@@ -48,16 +50,32 @@ class CollectingMessages final : public MessagePort {
  public:
   int Show(const MessageBoxRequest& box) override;
   const std::vector<std::string>& Texts() const { return texts_; }
-  void Clear() { texts_.clear(); }
+  // The table id of each text; 0 for a text formed by its caller.
+  const std::vector<int>& TextIds() const { return textIds_; }
+  void Clear() {
+    texts_.clear();
+    textIds_.clear();
+  }
 
  private:
   std::vector<std::string> texts_;
+  std::vector<int> textIds_;
 };
+
+struct ScanOptions {
+  uint32_t replyTimeoutMs = kReplyTimeoutMs;  // the wait for each slot's reply
+  // Told of each slot as soon as it is done (the terminal's line per slot).
+  std::function<void(const SlotScan&)> slotDone;
+};
+
+// Why a slot's read gave no module, in words, from the first box its read showed
+// (`textId` 0 for a text formed by its caller; none at all when `text` is empty).
+std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs);
 
 // Scans the slots of `range` on ctx's link, with one progress window over the whole
 // scan (its rate the share of slots done). A Cancel (the window's, or the link's)
 // ends it after the slot that runs; the slots done are kept.
-ScanResult ScanSlots(OnlineContext& ctx, SlotRange range);
+ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options = {});
 
 // "a.b.c.d".
 std::string DottedAddress(const uint8_t (&address)[4]);
@@ -65,7 +83,8 @@ std::string DottedAddress(const uint8_t (&address)[4]);
 // The columns of the scan's list, as the GUI and the terminal show them.
 inline constexpr const char* kScanColumns[] = {"Slot",       "Module",       "IP Address", "Subnet Mask",
                                                "Station No", "HS Link Mode", "Media"};
-// A slot's row under kScanColumns: an empty slot has its number and "(empty)".
+// A slot's row under kScanColumns: an empty slot has its number, "(empty)" and
+// its reason.
 std::vector<std::string> ScanRowTexts(const SlotScan& scan);
 
 }  // namespace orna

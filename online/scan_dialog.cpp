@@ -11,7 +11,7 @@
 
 #include "online/read.h"
 #include "online/window_thread.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/project.h"
 #include "online/busy_dialog.h"
 #include "online/scan.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QLabel;
 class QPushButton;

@@ -12,8 +12,8 @@
 
 #include "common/c_format.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
 
 namespace orna {
 

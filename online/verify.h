@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "compare/project_compare.h"
 #include "model/project.h"
-#include "model/project_compare.h"
 #include "online/context.h"
 #include "online/write.h"
 

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "model/project_compare.h"
+#include "compare/project_compare.h"
 #include "online/online_dialogs.h"
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -111,8 +111,9 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {
-      const std::string text = std::string(kModuleHoldsProject) + "\n" + SlotLine(pressed.slot);
-      messages.Show({owner, text, kVerifyCaption, BoxStyle::INFORMATION_OK});
+      MessageBoxRequest box{owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK};
+      box.detail = SlotLine(pressed.slot);
+      messages.Show(box);
       return;
     }
     QStringList lines;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "link/line_priority.h"
@@ -78,6 +79,24 @@ OperationThread& Operations() {
 
 }  // namespace
 
+namespace {
+
+// What the worker and the waiting window's thread share about one job. It lives as
+// long as either needs it: the worker may still be posting its wake-up when the
+// window's thread, seeing the job done, has left RunOffThread and its event loop.
+struct Completion {
+  std::mutex mutex;
+  bool done = false;
+  QEventLoop* loop = nullptr;  // cleared, under the lock, before the loop goes
+
+  bool Done() {
+    std::lock_guard lock(mutex);
+    return done;
+  }
+};
+
+}  // namespace
+
 void RunOffThread(const std::function<void()>& work, Link* link) {
   OperationThread& operations = Operations();
   if (QThread::currentThread() == &operations) {
@@ -85,20 +104,26 @@ void RunOffThread(const std::function<void()>& work, Link* link) {
     return;
   }
   QEventLoop loop;
-  std::atomic<bool> done{false};
-  operations.Post([&] {
+  auto completion = std::make_shared<Completion>();
+  completion->loop = &loop;
+  operations.Post([completion, &work] {
     work();
-    done.store(true);
-    // Queued: if the loop has not started yet, it ends as soon as it does.
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    std::lock_guard lock(completion->mutex);
+    completion->done = true;
+    // Queued: if the loop has not started yet, it ends as soon as it does; if it has
+    // ended early, the event still wakes the wait below.
+    if (completion->loop != nullptr)
+      QMetaObject::invokeMethod(completion->loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
-  if (!done.load()) {
+  if (!completion->Done()) {
     // The loop ended early: the application is quitting. The operation is cancelled,
     // and what it still asks of the window's thread is answered until it is over.
     if (link != nullptr) link->RequestCancel();
-    while (!done.load()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!completion->Done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+  std::lock_guard lock(completion->mutex);
+  completion->loop = nullptr;
 }
 
 void OnWindowThread(const std::function<void()>& call) {

@@ -12,9 +12,9 @@
 #include "link/link.h"
 #include "online/context.h"
 #include "online/progress_window.h"
+#include "platform/message_port.h"
+#include "platform/ticks.h"
 #include "ports/event_pump.h"
-#include "ports/messages.h"
-#include "ports/ticks.h"
 
 namespace orna {
 

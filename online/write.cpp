@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
 constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
+constexpr std::string_view kWaitingForStop = "Waiting for the PLC to stop the module......";
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -28,6 +29,19 @@ int ConfirmTextId(int32_t option) {
     default:
       return str::kAskWriteBasicParamsAndFrameData;
   }
+}
+
+// A write that ended part way leaves the module with a block that is neither the
+// old one nor the new: the user is told which, so that it is written again.
+void ReportIncompleteBlock(OnlineContext& ctx, BlockWhich which, int32_t slot, int16_t frameArea) {
+  const std::string block = which == PARA_BLOCK
+                                ? std::string("The basic parameters")
+                                : "The frame data (frame area " + std::to_string(frameArea == 1 ? 1 : 2) + ")";
+  ShowMessageText(ctx.messages, ctx.owner,
+                  block + " of SLOT " + std::to_string(slot) +
+                      " may now be incomplete in the module: the write did not end. Write " +
+                      (which == PARA_BLOCK ? "them" : "it") + " again before the module is used.",
+                  kWriteCaption, BoxStyle::WARNING_OK);
 }
 
 }  // namespace
@@ -88,7 +102,6 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
       ctx.progress.Close();
       return false;
     }
-    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
     LoaderReply reply;
     bool ok = ReadReply(link, reply, 6, kBlockWriteTimeoutMs);
     if (ok) {
@@ -105,6 +118,9 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
       ctx.progress.Close();
       return false;
     }
+    // The share the module has confirmed: 100 only once the last chunk's reply is in,
+    // never while it is still awaited.
+    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
   }
   ctx.progress.Close();
   return true;
@@ -121,12 +137,24 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
   if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL,
                       slotLine) != BUTTON_OK)
     return -1;
-  if (ctx.CancelRequested() || !SendStopRequest(ctx, choice.slot, choice.portType)) return -1;
+  if (ctx.CancelRequested()) return -1;
+  {
+    // The stop request may wait its full time-out: the window says so and takes Cancel.
+    bool cancel = false;
+    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), kWaitingForStop, &cancel);
+    const bool stopped = SendStopRequest(ctx, choice.slot, choice.portType);
+    ctx.progress.Close();
+    if (!stopped) return -1;
+  }
   // Each block the option names, the parameter block first; each one written is told.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
+    // Only a Cancel before the first chunk sends nothing.
+    const bool untouched = ctx.CancelRequested();
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,
-                    BlockLength(block, which, model.moduleKind)))
+                    BlockLength(block, which, model.moduleKind))) {
+      if (!untouched) ReportIncompleteBlock(ctx, which, choice.slot, model.frameArea);
       return false;
+    }
     ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };

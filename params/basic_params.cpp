@@ -4,14 +4,13 @@
 
 #include "common/c_format.h"
 #include "common/c_number.h"
-#include "params/dotted_quad.h"
+#include "fields/dotted_quad.h"
 #include "res/strings.h"
 
 namespace orna {
 namespace {
 
 constexpr uint16_t kOrnaMediaTwistedPair = 128;  // "10B-T"
-constexpr int kVornaMediaCount = 7;
 constexpr char kLockedConnectionNo = '2';
 
 struct RangeCheck {
@@ -45,19 +44,6 @@ void ParseInto(const std::string& text, uint8_t out[4]) {
 }
 
 }  // namespace
-
-std::vector<std::string> PlcTypeEntries() { return {"WQ-G", "WQ-F", "WQ-E", "TR-B", "TR-A"}; }
-
-std::vector<std::string> MediaEntries(ModuleKind kind) {
-  if (kind == VORNA)
-    return {"AUTO", "10M/HALF(AUI)", "10M/FULL", "100M/HALF", "100M/FULL", "FX/100M/HALF", "FX/100M/FULL"};
-  return {"10B-2/5", "10B-T"};
-}
-
-std::vector<std::string> HsLinkModeEntries(ModuleKind kind) {
-  if (kind != VORNA) return {};
-  return {std::string(LoadString(str::kExtendedMode)), std::string(LoadString(str::kBasicMode))};
-}
 
 BasicParamsForm LoadBasicParamsForm(const BasicParams& p, ModuleKind kind) {
   BasicParamsForm form;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "checks/field_check.h"
+#include "fields/module_fields.h"
 #include "model/records.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 
@@ -30,11 +31,6 @@ inline constexpr int kDnsServer = 512;
 inline constexpr int kHsLinkMode = 513;
 inline constexpr int kPlcType = 514;
 }  // namespace basic_ctl
-
-// The entries of the three lists, in list order.
-std::vector<std::string> PlcTypeEntries();
-std::vector<std::string> MediaEntries(ModuleKind kind);
-std::vector<std::string> HsLinkModeEntries(ModuleKind kind);  // empty for ORNA
 
 // List selections are indexes, -1 for none.
 struct BasicParamsForm {

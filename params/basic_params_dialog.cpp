@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "checks/field_checks.h"
-#include "views/dialog_support.h"
-#include "views/field_labels.h"
-#include "views/field_widths.h"
+#include "widgets/dialog_support.h"
+#include "widgets/field_labels.h"
+#include "widgets/field_widths.h"
 
 namespace orna {
 namespace {

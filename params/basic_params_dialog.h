@@ -6,7 +6,7 @@
 
 #include "model/project.h"
 #include "params/basic_params.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QComboBox;
 class QLineEdit;

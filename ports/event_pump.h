@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace orna {
 

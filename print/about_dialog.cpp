@@ -8,7 +8,7 @@
 
 #include "orna_version.h"
 #include "print/about_text.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 

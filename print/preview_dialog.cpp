@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "print/report_pages.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "model/project.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 class QWidget;
 

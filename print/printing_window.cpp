@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "res/strings.h"
-#include "views/dialog_support.h"
-#include "views/translation.h"
+#include "widgets/dialog_support.h"
+#include "widgets/translation.h"
 
 namespace orna {
 

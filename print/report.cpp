@@ -6,22 +6,16 @@
 #include "common/c_format.h"
 #include "common/text_field.h"
 #include "edit/frame_text.h"
+#include "fields/dotted_quad.h"
+#include "fields/module_fields.h"
 #include "mail/mail_fields.h"
 #include "mail/mail_text.h"
-#include "params/basic_params.h"
-#include "params/dotted_quad.h"
 #include "res/strings.h"
 
 namespace orna {
 namespace {
 
 std::string Number(unsigned v) { return FormatC("%u", {v}); }
-
-// The entry of a dialog list; the number itself for a value the list lacks
-// (only a foreign file or module holds one).
-std::string ListEntry(const std::vector<std::string>& list, unsigned index) {
-  return index < list.size() ? list[index] : Number(index);
-}
 
 void Heading(ReportDocument& doc, int level, std::string text) {
   ReportBlock b;
@@ -189,18 +183,6 @@ void AddMessages(ReportDocument& doc, const ProjectModel& model) {
 }
 
 }  // namespace
-
-std::string ModuleKindText(int kind) { return kind == VORNA ? "VORNA" : kind == ORNA ? "ORNA" : Number(kind); }
-
-std::string PlcTypeText(unsigned plcType) { return ListEntry(PlcTypeEntries(), plcType); }
-
-std::string MediaText(int kind, unsigned media) {
-  // The dialog opens ORNA's list on "10B-T" for any value but 0.
-  if (kind != VORNA) return ListEntry(MediaEntries(ORNA), media != 0 ? 1 : 0);
-  return ListEntry(MediaEntries(VORNA), media);
-}
-
-std::string HsLinkModeText(unsigned mode) { return ListEntry(HsLinkModeEntries(VORNA), mode); }
 
 ReportDocument BuildReport(const ProjectModel& model) {
   ReportDocument doc;

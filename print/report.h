@@ -39,17 +39,4 @@ struct ReportDocument {
 
 ReportDocument BuildReport(const ProjectModel& model);
 
-// "ORNA" / "VORNA", as the TYPE choice lists them.
-std::string ModuleKindText(int kind);
-
-// The entry of the PLC type list; the number itself for an index the list lacks.
-std::string PlcTypeText(unsigned plcType);
-
-// The media entry of the kind's list: for ORNA any value but 0 is "10B-T", as the
-// dialog opens it; for VORNA the number itself when it is not a list index.
-std::string MediaText(int kind, unsigned media);
-
-// "Extended Mode(200 WORD)" / "Basic Mode(200 WORD)"; the number for any other value.
-std::string HsLinkModeText(unsigned mode);
-
 }  // namespace orna

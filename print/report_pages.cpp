@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "views/frame_strip_view.h"
+#include "edit/frame_strip_view.h"
 
 namespace orna {
 namespace {

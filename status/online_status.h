@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "online/operation_observer.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna {
 

@@ -16,9 +16,9 @@
 #include "model/image.h"
 #include "online/read.h"
 #include "online/write.h"
-#include "sim/process.h"
-#include "sim/projects.h"
 #include "support/scripted_messages.h"
+#include "support/sim_projects.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -96,12 +96,12 @@ int RunAt(long baud) {
   testing::ScratchFolder dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
-  testing::Sim sim(dir, options);
-  testing::Ser2Net server(dir, sim.device());
+  testing::Simulator sim(dir, options);
+  testing::Ser2Net server(dir, sim.Device());
   // The same server without its wait for more characters before it passes bytes on.
   testing::ScratchFolder quickDir;
-  testing::Ser2Net quick(quickDir, sim.device(), "38400n81", "chardelay: false");
-  if (sim.device().empty() || !server.Running() || !quick.Running()) {
+  testing::Ser2Net quick(quickDir, sim.Device(), "38400n81", "chardelay: false");
+  if (sim.Device().empty() || !server.Running() || !quick.Running()) {
     std::fprintf(stderr, "bench: orna-sim or ser2net did not start\n%s", server.Output().c_str());
     return 1;
   }
@@ -109,7 +109,7 @@ int RunAt(long baud) {
     const char* name;
     std::function<std::unique_ptr<CommChannel>()> make;
   } paths[] = {
-      {"pseudo-terminal", [&] { return MakeSerialPortChannel(sim.device()); }},
+      {"pseudo-terminal", [&] { return MakeSerialPortChannel(sim.Device()); }},
       {"ser2net raw TCP", [&] { return MakeNetworkChannel(server.RawUrl()); }},
       {"ser2net RFC 2217", [&] { return MakeNetworkChannel(server.TelnetUrl()); }},
       {"raw, no chardelay", [&] { return MakeNetworkChannel(quick.RawUrl()); }},

@@ -20,9 +20,9 @@
 #include "model/image.h"
 #include "online/read.h"
 #include "online/write.h"
-#include "sim/process.h"
-#include "sim/projects.h"
 #include "support/scripted_messages.h"
+#include "support/sim_projects.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -207,12 +207,12 @@ int RunAt(long baud, ModuleKind kind, const char* machine) {
   options.push_back(simTiming);
   // The simulator stands for the module's hardware, which has no scheduler to wait for.
   options.push_back("--prompt");
-  testing::Sim sim(dir, options);
-  if (sim.device().empty()) {
+  testing::Simulator sim(dir, options);
+  if (sim.Device().empty()) {
     std::fprintf(stderr, "bench: orna-sim did not start (%s)\n", testing::SimPath().c_str());
     return 1;
   }
-  Session session(sim.device());
+  Session session(sim.Device());
   if (!session.connected()) {
     std::fprintf(stderr, "bench: connect failed: %s\n", session.LastMessage().c_str());
     return 1;

@@ -1,7 +1,7 @@
 // `orna import` reads JSON written by hand: any text must be refused with a
 // message or give a project that builds into a file, and exporting that project
 // and importing it again must give the identical file. The same bytes taken as a
-// frame file: what opens and is exported never imports as another file.
+// frame file: what opens and is exported imports again, as the same file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include "cli/project_json.h"
 #include "model/image.h"
 #include "model/project_file.h"
-#include "ports/messages.h"
+#include "platform/message_port.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ void ExportTheOpenedFile(std::span<const uint8_t> bytes) {
   file.insert(file.end(), opened.frameImage.begin(), opened.frameImage.end());
   orna::ProjectModel back;
   std::string error;
-  if (orna::cli::ImportProjectJson(orna::cli::ExportProjectJson(opened, true), back, error) && FileOf(back) != file)
-    std::abort();
+  // Every byte of a file that opens travels through the JSON.
+  if (!orna::cli::ImportProjectJson(orna::cli::ExportProjectJson(opened, true), back, error)) std::abort();
+  if (FileOf(back) != file) std::abort();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/profile_file.h"
-#include "app/settings.h"
+#include "settings/editor_settings.h"
+#include "settings/profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "edit/frame_editor.h"
-#include "edit/segment_codec.h"
+#include "fields/dotted_quad.h"
+#include "fields/segment_codec.h"
 #include "params/basic_params.h"
-#include "params/dotted_quad.h"
 
 namespace {
 

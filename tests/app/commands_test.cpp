@@ -90,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
                       PassThrough{ID_OK, {}}, PassThrough{ID_CANCEL, {}}, PassThrough{CMD_INSERT_KEY, {}},
                       PassThrough{CMD_DELETE_KEY, {}}));
 
+// While a command that uses the line runs (its wait keeps the window's events
+// going), every such command and Port are grayed and do not start; the rest of
+// the window stays usable. Afterwards the items come back as the link stands.
+TEST_F(ShellTest, WhileTheLineIsInUseNoOtherLineCommandStarts) {
+  const std::vector<int> lineCommands = {CMD_CONNECT, CMD_DISCONNECT, CMD_READ,   CMD_VERIFY, CMD_WRITE,
+                                         CMD_MEMORY,  CMD_SCAN,       CMD_REMOTE, CMD_PORT};
+  for (int running : {CMD_CONNECT, CMD_DISCONNECT, CMD_MEMORY, CMD_REMOTE}) {
+    SCOPED_TRACE(running);
+    shell.SetConnected(running != CMD_CONNECT, "");
+    host.log.clear();
+    MenuState during;
+    host.onEditor = [&](int id) {
+      if (id != running) return false;
+      during = host.menu;
+      for (int other : lineCommands) shell.Dispatch(other);
+      shell.Dispatch(CMD_BASIC_PARAMS);
+      return false;
+    };
+    shell.Dispatch(running);
+    EXPECT_TRUE(during.lineBusy);
+    for (int id : lineCommands) EXPECT_FALSE(CommandEnabled(during, id)) << id;
+    EXPECT_TRUE(CommandEnabled(during, CMD_EXIT));
+    EXPECT_TRUE(CommandEnabled(during, CMD_SAVE));
+    // Only the running window and the one that does not use the line were opened.
+    ASSERT_EQ(host.log.size(), 2u) << ::testing::PrintToString(host.log);
+    EXPECT_EQ(host.log[1], "BasicParams");
+    EXPECT_FALSE(host.menu.lineBusy);
+    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), true);
+  }
+}
+
 TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
   AddGroup(model, ShellGroup("g", 2, 1));
   host.focus = ID_RECEIVE_LIST;
@@ -348,7 +379,7 @@ TEST_F(ShellTest, StartForgetsARememberedFileThatCannotBeOpened) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File!");
+  EXPECT_EQ(messages.shown[0].text, "[/nonexistent/dir/gone.ent] Can't Open File! (No such file or directory)");
   EXPECT_EQ(messages.shown[0].caption, "Open File");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(host.log, Log{"Type 0"});  // the message comes before the type dialog
@@ -383,8 +414,9 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
   };
   EXPECT_TRUE(shell.Close());
   EXPECT_TRUE(shell.SettingsWritten());
-  // No recent files: no key of theirs, not even an empty one.
+  // No recent files: no key of theirs, not even an empty one (the eight go in the same write).
   EXPECT_EQ(profile.writes, (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6"}));
+  EXPECT_EQ(profile.batches, std::vector<size_t>{11});  // one write: a kill leaves the old settings or the new
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {

@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"--settings", "s.ini", "plant.ent"}, Action::RUN, "plant.ent", "s.ini", ""},
         ArgumentCase{{"plant.ent", "--settings=s.ini"}, Action::RUN, "plant.ent", "s.ini", ""},
         ArgumentCase{{"--", "-odd.ent"}, Action::RUN, "-odd.ent", "", ""},  // a name like an option
+        ArgumentCase{{"--", "-"}, Action::RUN, "-", "", ""},                // a file named "-"
+        ArgumentCase{{"-"}, Action::FAILED},                                // no project from a pipe
+        ArgumentCase{{"--settings=-"}, Action::FAILED},
         ArgumentCase{{"--screenshot", "o.png", "p.ent"}, Action::SCREENSHOT, "p.ent", "", "o.png"},
         ArgumentCase{{"--screenshot=o.png", "p.ent"}, Action::SCREENSHOT, "p.ent", "", "o.png"},
         ArgumentCase{{"bad-file", "--help"}, Action::HELP, "", "", ""}, ArgumentCase{{"-h"}, Action::HELP, "", "", ""},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,32 @@ TEST(EditorProgram, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(version.rfind("orna-editor (Orna Editor) ", 0), 0u) << version;
   EXPECT_EQ(Output("-V", status), version);
+}
+
+// Started where there is no window system to open: one line that says so and
+// exit status 1, never Qt's plugin list and an abort.
+TEST(EditorProgram, WithoutADisplaySaysSoInOneLine) {
+  struct Case {
+    const char* label;
+    const char* environment;
+  };
+  const Case cases[] = {
+      {"no display named", "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"},
+      {"a display nobody serves", "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876"},
+  };
+  for (const Case& c : cases) {
+    std::string command = std::string(c.environment) + " '" + Editor() + "' 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string err;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) err.append(buffer, n);
+    int raw = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(raw)) << c.label << ": ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << c.label;
+    EXPECT_EQ(err.rfind("orna-editor: ", 0), 0u) << c.label << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.label << ": " << err;
+  }
 }
 
 }  // namespace

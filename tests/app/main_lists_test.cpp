@@ -150,6 +150,18 @@ TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
   EXPECT_EQ(info.segments, "ASCII\t: OK\r\nARRAY\t: FFFF\r\n");
 }
 
+TEST(RefreshFrameInfo, ControlBytesOfAFileAreShownNotActedOn) {
+  ProjectModel model;
+  FrameGroup g;
+  SetText(g.name, "G\x1b[2J");
+  g.frames[0] = ShellFrame("R\x07\x9b", RECEIVE, {ConstSegment({1})});
+  AddGroup(model, g);
+  SelectFrameLine(model, kReceiveList, 0);
+  EXPECT_EQ(BuildGroupList(model).names, std::vector<std::string>{"G<1B>[2J"});
+  EXPECT_EQ(RefillFrameLists(model).receive.lines.at(0), "00 R<07><9B>");
+  EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information[00:R<07><9B>]");
+}
+
 TEST(RefreshFrameInfo, EmptyPanelForTheAddLineAndForLinesWithoutAFrame) {
   ProjectModel model;
   AddGroup(model, ShellGroup("three", 3, 2));

@@ -36,6 +36,7 @@
 #include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "trial/trial_fixture.h"
 
 namespace orna {
 namespace {
@@ -491,6 +492,31 @@ TEST_F(MainWindowTest, AFileGivenAtStartOpensWithoutTheTypeDialog) {
   EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Given");
   EXPECT_TRUE(w.close());
   EXPECT_NE(ReadFile(dir / "Orna32.ini").find("[Recent Files]\nFile1=" + file.string() + "\n"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TryFrameOpensForTheFrameThePanelShows) {
+  const fs::path file = dir / "line.ent";
+  ASSERT_TRUE(SaveFastModuleFile(file, testing::TrialGroup()));
+  EditorSession session(Options());
+  ASSERT_EQ(session.Start(file.string()), 0);
+  MainWindow& w = session.Window();
+  QPushButton* tryFrame = nullptr;
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->text() == "&Try Frame...") tryFrame = b;
+  ASSERT_NE(tryFrame, nullptr);
+  auto* sends = Control<QListWidget>(&w, ID_SEND_LIST);
+  ClickLine(sends, 1);  // slot 03, STAT
+  ASSERT_TRUE(tryFrame->isEnabled());
+  {
+    NextModal trial([](QDialog* d) {
+      EXPECT_EQ(d->windowTitle(), "Try Frame - STAT");
+      d->reject();
+    });
+    tryFrame->click();
+  }
+  ClickLine(sends, 2);  // the add line shows no frame
+  EXPECT_FALSE(tryFrame->isEnabled());
+  EXPECT_TRUE(w.close());
 }
 
 TEST_F(MainWindowTest, NamesShowAsTheyAreInTitleAndCaptions) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/profile_file.h"
+#include "settings/profile_file.h"
 #include "support/memory_profile.h"
 
 namespace orna {

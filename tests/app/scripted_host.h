@@ -9,7 +9,7 @@
 
 #include "app/command_host.h"
 #include "app/ids.h"
-#include "ports/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 namespace orna::testing {
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cli/run_orna.h"
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
+#include "support/process_runner.h"
 #include "support/project_builders.h"
 #include "support/scratch_folder.h"
 
@@ -18,7 +18,7 @@ namespace orna {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::OrnaRun;
+using testing::ProgramRun;
 
 class OrnaDiff : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class OrnaDiff : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return dir_ / name;
   }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
+  ProgramRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
 
   testing::ScratchFolder dir_{"orna-diff"};
 };
@@ -41,7 +41,7 @@ TEST_F(OrnaDiff, PrintsOneLinePerDifferenceAndExitsLikeDiff) {
   SetText(changed.emailSettings.password, "changed-secret");
   std::string a = Save("a.ent", plant), b = Save("b.ent", changed), same = Save("same.ent", plant);
 
-  OrnaRun run = Orna({"diff", a, same});
+  ProgramRun run = Orna({"diff", a, same});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
 
@@ -85,7 +85,7 @@ TEST_F(OrnaDiff, TroubleIsStatusTwoAndNamesTheFile) {
       {{"diff", "--brief", good, good}, "unknown option --brief"},
   };
   for (const Case& c : cases) {
-    OrnaRun run = Orna(c.args);
+    ProgramRun run = Orna(c.args);
     EXPECT_EQ(run.status, 2) << c.says;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");

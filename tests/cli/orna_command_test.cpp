@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "cli/project_json.h"
-#include "cli/run_orna.h"
-#include "model/model_fixtures.h"
 #include "model/project_file.h"
 #include "orna_version.h"
+#include "support/model_fixtures.h"
+#include "support/process_runner.h"
 #include "support/project_builders.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
@@ -22,19 +22,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::FullProject;
-using testing::OrnaRun;
+using testing::ProgramRun;
 
 class OrnaCommand : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) const { return dir_ / name; }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
+  ProgramRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     Write(name, std::string(bytes.begin(), bytes.end()));
   }
-  std::string Read(const std::string& name) const { return testing::Slurp(Path(name)); }
+  std::string Read(const std::string& name) const { return testing::ReadText(Path(name)); }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
@@ -58,7 +58,7 @@ class Usage : public OrnaCommand, public ::testing::WithParamInterface<UsageCase
 
 TEST_P(Usage, ExitStatusAndText) {
   const UsageCase& c = GetParam();
-  OrnaRun r = Orna(c.args);
+  ProgramRun r = Orna(c.args);
   EXPECT_EQ(r.status, c.status) << r.err;
   EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.shows), std::string::npos) << r.out << r.err;
   if (c.status == 2) {
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OrnaCommand, VersionLine) {
   for (const char* option : {"-V", "--version"}) {
-    OrnaRun run = Orna({option});
+    ProgramRun run = Orna({option});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("orna (Orna Editor) ") + build::kVersionText + "\n");
     EXPECT_TRUE(run.err.empty());
@@ -121,7 +121,7 @@ TEST_F(OrnaCommand, EveryCommandHasItsOwnHelp) {
   const std::regex continuation(R"( {10,}\S.*)");
   std::set<std::string> texts;
   for (const char* name : {"info", "export", "import", "resave", "write", "read", "memory", "remote", "report"}) {
-    OrnaRun run = Orna({name, "--help"});
+    ProgramRun run = Orna({name, "--help"});
     ASSERT_EQ(run.status, 0) << name;
     EXPECT_EQ(Orna({"help", name}).out, run.out) << name;
     EXPECT_EQ(run.out.rfind(std::string("Usage: orna ") + name + " ", 0), 0u) << run.out;
@@ -141,6 +141,15 @@ TEST_F(OrnaCommand, EveryCommandHasItsOwnHelp) {
   EXPECT_EQ(texts.size(), 9u);
 }
 
+// Every command that takes a port names each form of it in its help.
+TEST_F(OrnaCommand, EveryPortHelpNamesThePortForms) {
+  for (const char* name : {"write", "read", "verify", "memory", "scan", "remote"}) {
+    const std::string help = Orna({name, "--help"}).out;
+    for (const char* form : {"COM1..COM8", "Orna32.ini", "/dev/ttyUSB0", "tcp://HOST:PORT", "rfc2217://HOST:PORT"})
+      EXPECT_NE(help.find(form), std::string::npos) << name << ": " << form << "\n" << help;
+  }
+}
+
 // One receive frame with a response and an area, one send frame.
 ProjectModel TwoFrameProject() {
   ProjectModel m = testing::OneSendFrameProject(ORNA);
@@ -155,7 +164,7 @@ ProjectModel TwoFrameProject() {
 
 TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
   Write("p.ent", FileBytes(TwoFrameProject()));
-  OrnaRun run = Orna({"info", Path("p.ent")});
+  ProgramRun run = Orna({"info", Path("p.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "File: " + Path("p.ent") +
                          "\n"
@@ -180,7 +189,7 @@ TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
 
 TEST_F(OrnaCommand, InfoAsJsonCarriesTheSameTexts) {
   Write("p.ent", FileBytes(TwoFrameProject()));
-  OrnaRun run = Orna({"info", "--json", Path("p.ent")});
+  ProgramRun run = Orna({"info", "--json", Path("p.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "{\n"
@@ -238,7 +247,7 @@ TEST_F(OrnaCommand, OptionValuesInEveryForm) {
     std::vector<std::string> args{"export"};
     if (form[0] != "--") args.push_back(Path("in.ent"));
     args.insert(args.end(), form.begin(), form.end());
-    OrnaRun run = Orna(args);
+    ProgramRun run = Orna(args);
     if (form[0] == "--") {  // after "--", "-o" is a file name
       EXPECT_EQ(run.status, 2) << run.err;
       continue;
@@ -251,7 +260,7 @@ TEST_F(OrnaCommand, OptionValuesInEveryForm) {
 
 TEST_F(OrnaCommand, InfoNeverShowsThePassword) {
   Write("v.ent", FileBytes(FullProject(VORNA)));
-  OrnaRun run = Orna({"info", Path("v.ent")});
+  ProgramRun run = Orna({"info", Path("v.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("Kind: VORNA (fast module)"), std::string::npos);
   EXPECT_NE(run.out.find("Group 3: GAMMA"), std::string::npos);
@@ -263,7 +272,7 @@ class PerKind : public OrnaCommand, public ::testing::WithParamInterface<ModuleK
 TEST_P(PerKind, ResaveGivesTheFileBackByteForByte) {
   std::vector<uint8_t> file = FileBytes(FullProject(GetParam()));
   Write("in.ent", file);
-  OrnaRun run = Orna({"resave", Path("in.ent"), Path("out.ent")});
+  ProgramRun run = Orna({"resave", Path("in.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Read("out.ent"), std::string(file.begin(), file.end()));
   run = Orna({"resave", Path("in.ent"), Path("in.ent")});  // over itself
@@ -275,12 +284,12 @@ TEST_P(PerKind, ResaveGivesTheFileBackByteForByte) {
 TEST_P(PerKind, ExportThenImportGivesTheIdenticalFile) {
   std::vector<uint8_t> file = FileBytes(FullProject(GetParam()));
   Write("in.ent", file);
-  OrnaRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("p.json")});
+  ProgramRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("p.json")});
   ASSERT_EQ(run.status, 0) << run.err;
   run = Orna({"import", Path("p.json"), "-o", Path("back.ent")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Read("back.ent"), std::string(file.begin(), file.end()));
-  OrnaRun toStdout = Orna({"export", Path("in.ent"), "--include-password"});
+  ProgramRun toStdout = Orna({"export", Path("in.ent"), "--include-password"});
   EXPECT_EQ(toStdout.out, Read("p.json"));
 }
 
@@ -288,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PerKind, ::testing::Values(ORNA, VORNA));
 
 TEST_F(OrnaCommand, ExportLeavesThePasswordOutUnlessAsked) {
   Write("v.ent", FileBytes(FullProject(VORNA)));
-  OrnaRun run = Orna({"export", Path("v.ent")});
+  ProgramRun run = Orna({"export", Path("v.ent")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("secret"), std::string::npos);
   Write("v.json", run.out);
@@ -302,13 +311,23 @@ TEST_F(OrnaCommand, ExportLeavesThePasswordOutUnlessAsked) {
 
 TEST_F(OrnaCommand, ImportErrorsNameThePathAndWriteNothing) {
   std::string json = cli::ExportProjectJson(FullProject(ORNA), false);
-  json.replace(json.find("\"length\": 10"), 12, "\"length\": 0");
+  json.replace(json.find("\"length\": 10"), 12, "\"length\": 70000");
   Write("bad.json", json);
-  OrnaRun run = Orna({"import", Path("bad.json"), "-o", Path("out.ent")});
+  ProgramRun run = Orna({"import", Path("bad.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: " + Path("bad.json") +
-                         ": groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\"\n");
+                         ": groups[0].frames[0].segments[2].length: must be 0..65535 or \"FFFF\"\n");
   EXPECT_FALSE(fs::exists(Path("out.ent")));
+
+  // A length the editor would not give but a file may hold: taken, with a warning.
+  json.replace(json.find("\"length\": 70000"), 15, "\"length\": 0");
+  Write("odd.json", json);
+  run = Orna({"import", Path("odd.json"), "-o", Path("out.ent")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "orna import: " + Path("odd.json") +
+                         ": warning: groups[0].frames[0].segments[2].length: must be 1..2048 or \"FFFF\" (taken as it "
+                         "is)\n");
+  EXPECT_EQ(Orna({"import", "-q", Path("odd.json"), "-o", Path("quiet.ent")}).err, "");
 }
 
 TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
@@ -325,7 +344,7 @@ TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
     m.groups.push_back(testing::MakeGroup("G" + std::to_string(g), 1, frames));
   }
   Write("big.json", cli::ExportProjectJson(m, false));
-  OrnaRun run = Orna({"import", Path("big.json"), "-o", Path("big.ent")});
+  ProgramRun run = Orna({"import", Path("big.json"), "-o", Path("big.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna: " + Path("big.ent") +
                          ": The project is too large for the module: the frame block would take 72600 bytes, at most "
@@ -361,7 +380,7 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
                                         {"info", Path("bad.ent")},
                                         {"info", "--json", "-q", Path("bad.ent")},
                                         {"report", Path("bad.ent"), "-o", Path("out")}}) {
-    OrnaRun run = Orna(args);
+    ProgramRun run = Orna(args);
     EXPECT_EQ(run.status, 1) << args[0];
     EXPECT_EQ(run.err, "orna: " + Path("bad.ent") + ": " + GetParam().err) << args[0];
     EXPECT_TRUE(run.out.empty()) << args[0];
@@ -379,32 +398,91 @@ TEST_F(OrnaCommand, FileNamesPassByteForByte) {
   EXPECT_EQ(Orna({"resave", Path(in), Path(out)}).status, 0);
   EXPECT_EQ(Orna({"export", Path(out), "--output=" + Path(json)}).status, 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{in, json, out}));
-  OrnaRun info = Orna({"info", Path(out)});
+  ProgramRun info = Orna({"info", Path(out)});
   EXPECT_EQ(info.out.substr(0, 6 + Path(out).size()), "File: " + Path(out));
 }
 
 // Installed, `orna` finds the report program under libexec.
 TEST_F(OrnaCommand, TheInstalledReportRuns) {
-  OrnaRun install =
+  ProgramRun install =
       testing::RunProgram("cmake", {"--install", testing::BuildDir(), "--prefix", Path("root")}, Path(""));
   ASSERT_EQ(install.status, 0) << install.err;
   ASSERT_FALSE(fs::exists(Path("root/bin/orna-report")));
   Write("p.ent", FileBytes(FullProject(VORNA)));
-  OrnaRun run =
+  ProgramRun run =
       testing::RunProgram(Path("root/bin/orna"), {"report", "-q", Path("p.ent"), "-o", Path("p.pdf")}, Path(""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Read("p.pdf").substr(0, 5), "%PDF-");
+
+  // The command line's package alone: the report says where its program comes from.
+  install = testing::RunProgram(
+      "cmake", {"--install", testing::BuildDir(), "--prefix", Path("tool"), "--component", "orna"}, Path(""));
+  ASSERT_EQ(install.status, 0) << install.err;
+  ASSERT_TRUE(fs::exists(Path("tool/bin/orna")));
+  run = testing::RunProgram(Path("tool/bin/orna"), {"report", Path("p.ent"), "-o", Path("q.pdf")}, Path(""));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("comes with the package orna-editor"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("q.pdf")));
 }
 
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
-  OrnaRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
+  ProgramRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File!\n");
+  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File! (No such file or directory)\n");
   run = Orna({"import", Path("none.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "orna import: cannot read " + Path("none.json") + ": No such file or directory\n");
   EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(OrnaCommand, TheStandardInputStandsForAnyFileRead) {
+  std::vector<uint8_t> file = FileBytes(FullProject(VORNA));
+  Write("in.ent", file);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  for (const Case& c : {Case{{"info", "-"}, 0}, Case{{"export", "-", "-o", Path("p.json")}, 0},
+                        Case{{"resave", "-", Path("out.ent")}, 0}, Case{{"diff", "-", Path("in.ent")}, 0},
+                        Case{{"diff", Path("in.ent"), "-"}, 0}, Case{{"report", "-", "-o", Path("r.pdf")}, 0},
+                        Case{{"diff", "-", "-"}, 2}}) {
+    ProgramRun run = testing::RunProgram(testing::OrnaPath(), c.args, dir_.path(), Path("in.ent"));
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1] << ": " << run.err;
+  }
+  EXPECT_EQ(Read("out.ent"), std::string(file.begin(), file.end()));
+  EXPECT_NE(Read("p.json").find("\"kind\": \"VORNA\""), std::string::npos);
+  EXPECT_EQ(Read("r.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
+  ProjectModel a = FullProject(ORNA);
+  SetText(a.groups[0].name, "G\x1b]0;owned\x07");
+  Write("a.ent", FileBytes(a));
+  Write("b.ent", FileBytes(FullProject(ORNA)));
+  ProgramRun info = Orna({"info", Path("a.ent")});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("Group 1: G<1B>]0;owned<07>\n"), std::string::npos) << info.out;
+  ProgramRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
+  EXPECT_EQ(diff.status, 1) << diff.err;
+  EXPECT_NE(diff.out.find("Group [G<1B>]0;owned<07>]"), std::string::npos) << diff.out;
+  ProgramRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
+  EXPECT_NE(json.out.find("G\\u001"), std::string::npos) << json.out;
+  for (const ProgramRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {
+  ProgramRun run = Orna({"info", dir_.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Open File: [" + dir_.path() + "] Can't Open File! (Is a directory)\n");
+  Write("p.ent", FileBytes(FullProject(ORNA)));
+  for (const char* command : {"info", "export"}) {
+    run = testing::RunProgram(
+        "sh", {"-c", "exec \"$0\" \"$1\" \"$2\" >/dev/full", testing::OrnaPath(), command, Path("p.ent")}, dir_.path());
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_EQ(run.err,
+              std::string("orna ") + command + ": cannot write to the standard output: No space left on device\n");
+  }
 }
 
 }  // namespace

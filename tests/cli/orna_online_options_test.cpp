@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "sim/process.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::RunOrna;
 using testing::ScratchFolder;
-using testing::Sim;
+using testing::Simulator;
 
 // The simulator's terminal under a link in the scratch folder, named relative to
 // the working folder of the test.
@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(OnlineOptions, ARelativePortPathAndQuietMode) {
   ScratchFolder dir;
-  Sim sim(dir, {"--link", dir / "plc", "--memory-size", "0x1030"});
+  Simulator sim(dir, {"--link", dir / "plc", "--memory-size", "0x1030"});
   const std::string port = RelativeLink(dir);
   ASSERT_NE(port.find('/'), std::string::npos);
   ASSERT_NE(port.front(), '/');
@@ -59,8 +59,8 @@ std::string JsonRow(const std::string& line) {
 
 TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
   ScratchFolder dir;
-  Sim sim(dir, {"--memory-size", "0x1030"});
-  auto text = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "1000"});
+  Simulator sim(dir, {"--memory-size", "0x1030"});
+  auto text = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "2", "--address", "1000"});
   ASSERT_EQ(text.status, 0) << text.err;
   std::vector<std::string> lines = Lines(text.out);
   ASSERT_EQ(lines.size(), 3u);
@@ -69,12 +69,12 @@ TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
             "    {\n      \"address\": 4096,\n      \"bytes\": \"101112131415161718191A1B1C1D1E1F\",\n"
             "      \"text\": \"................\"\n    }");
 
-  auto json = RunOrna(dir, {"memory", "--json", "--port", sim.device(), "--slot", "2", "--address", "1000"});
+  auto json = RunOrna(dir, {"memory", "--json", "--port", sim.Device(), "--slot", "2", "--address", "1000"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out, "{\n  \"slot\": 2,\n  \"rows\": [\n" + JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" +
                           JsonRow(lines[2]) + "\n  ]\n}\n");
 
-  auto remote = RunOrna(dir, {"remote", "read", "--json", "--port", sim.device()});
+  auto remote = RunOrna(dir, {"remote", "read", "--json", "--port", sim.Device()});
   ASSERT_EQ(remote.status, 0) << remote.err;
   EXPECT_EQ(remote.out,
             "{\n"
@@ -90,8 +90,8 @@ TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
 // and no line is labelled past FFFF.
 TEST(OnlineOptions, ADumpStopsAtTheEndOfTheModuleMemory) {
   ScratchFolder dir;
-  Sim sim(dir, {});
-  auto r = RunOrna(dir, {"memory", "--port", sim.device(), "--slot", "2", "--address", "FE81", "--pages", "3"});
+  Simulator sim(dir, {});
+  auto r = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "2", "--address", "FE81", "--pages", "3"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("orna memory: the module memory ends at FFFF; the dump stops there\n"), std::string::npos)
       << r.err;

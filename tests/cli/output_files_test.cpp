@@ -2,6 +2,7 @@
 // every target lies in a scratch folder (FIFOs, links to the process's own
 // standard output), never a node of the machine's own /dev.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +11,8 @@
 #include <future>
 
 #include "cli/project_json.h"
-#include "cli/run_orna.h"
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
+#include "support/process_runner.h"
 #include "support/project_builders.h"
 #include "support/scratch_folder.h"
 
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileBytes;
 using testing::FullProject;
-using testing::OrnaRun;
+using testing::ProgramRun;
 
 class OrnaOutput : public ::testing::Test {
  protected:
@@ -31,16 +32,16 @@ class OrnaOutput : public ::testing::Test {
   }
 
   std::string Path(const std::string& name) const { return dir_ / name; }
-  OrnaRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
+  ProgramRun Orna(const std::vector<std::string>& args) const { return testing::RunOrna(args, dir_.path()); }
   // `orna` with its standard input read from the file `input`.
-  OrnaRun OrnaWithInput(const std::vector<std::string>& args, const std::string& input) const {
+  ProgramRun OrnaWithInput(const std::vector<std::string>& args, const std::string& input) const {
     return testing::RunProgram(testing::OrnaPath(), args, dir_.path(), Path(input));
   }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(Path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  std::string Read(const std::string& name) const { return testing::Slurp(Path(name)); }
+  std::string Read(const std::string& name) const { return testing::ReadText(Path(name)); }
   std::string Frames() const { return std::string(frameFile_.begin(), frameFile_.end()); }
 
   testing::ScratchFolder dir_{"orna-cli-out"};
@@ -62,7 +63,7 @@ TEST_F(OrnaOutput, AFifoGetsTheOutputAndStaysAFifo) {
     fs::remove(Path("fifo"));
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0644), 0);
     std::future<std::string> reader = std::async(std::launch::async, [&] { return Read("fifo"); });
-    OrnaRun run = Orna(c.args);
+    ProgramRun run = Orna(c.args);
     std::string got = reader.get();
     EXPECT_EQ(run.status, 0) << c.args[0] << ": " << run.err;
     if (c.expected.empty())
@@ -74,7 +75,7 @@ TEST_F(OrnaOutput, AFifoGetsTheOutputAndStaysAFifo) {
 }
 
 TEST_F(OrnaOutput, TheStandardStreamsByDashAndByLink) {
-  OrnaRun run = Orna({"resave", Path("in.ent"), "-"});
+  ProgramRun run = Orna({"resave", Path("in.ent"), "-"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out == Frames()) << run.out.size() << " bytes";
 
@@ -122,9 +123,11 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
            Case{{"read", "--port", Path("no-port"), "--slot", "0", "--what", "all", "-o", Path("no/dir/x.ent")},
                 1,
                 "orna read: cannot write " + Path("no/dir/x.ent") + ": No such file or directory\n"},
-           Case{{"info", Path("fifo.ent")}, 1, "Open File: [" + Path("fifo.ent") + "] Can't Open File!\n"},
+           Case{{"info", Path("fifo.ent")},
+                1,
+                "Open File: [" + Path("fifo.ent") + "] Can't Open File! (not a regular file)\n"},
        }) {
-    OrnaRun run = Orna(c.args);
+    ProgramRun run = Orna(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.err, c.err) << c.args[0];
   }
@@ -132,19 +135,88 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
   EXPECT_TRUE(fs::is_fifo(Path("fifo.ent")));
 }
 
+// Root writing through a link that another user planted in a folder open to
+// everyone (as /tmp is): only root can make such a link here, hence root only (CI).
+TEST_F(OrnaOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link of another user";
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  fs::create_directory(Path("shared"));
+  ::chmod(Path("shared").c_str(), 01777);
+  std::ofstream(Path("root-only")) << "root's";
+  ::chmod(Path("root-only").c_str(), 0600);
+  fs::create_symlink(Path("root-only"), Path("shared/existing"));
+  fs::create_symlink(Path("not-yet"), Path("shared/dangling"));
+  for (const char* link : {"shared/existing", "shared/dangling"})
+    ASSERT_EQ(::lchown(Path(link).c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  std::ofstream(Path("in.json")) << cli::ExportProjectJson(FullProject(VORNA), true);
+
+  for (const char* link : {"shared/existing", "shared/dangling"}) {
+    const std::string why =
+        "the link " + Path(link) + " is not followed: another user's link in a folder open to everyone";
+    struct Case {
+      std::vector<std::string> args;
+      std::string err;
+    };
+    for (const Case& c : {
+             Case{{"resave", Path("in.ent"), Path(link)},
+                  "Orna Editor: The file [" + Path(link) + "] could not be saved: " + why + ".\n"},
+             Case{{"import", Path("in.json"), "-o", Path(link)},
+                  "Orna Editor: The file [" + Path(link) + "] could not be saved: " + why + ".\n"},
+             Case{{"export", Path("in.ent"), "-o", Path(link)},
+                  "orna export: cannot write " + Path(link) + ": " + why + "\n"},
+             Case{{"report", Path("in.ent"), "-o", Path(link)},
+                  "orna report: cannot write " + Path(link) + ": " + why + "\n"},
+         }) {
+      ProgramRun run = Orna(c.args);
+      EXPECT_EQ(run.status, 1) << c.args[0] << " " << link;
+      EXPECT_EQ(run.err, c.err) << c.args[0] << " " << link;
+    }
+  }
+  EXPECT_EQ(Read("root-only"), "root's");
+  EXPECT_FALSE(fs::exists(Path("not-yet")));
+}
+
+TEST_F(OrnaOutput, ThePasswordStaysWithTheWriter) {
+  std::ofstream(Path("in.json")) << cli::ExportProjectJson(FullProject(VORNA), true);
+  // New files that hold it: the writer's, 0600 whatever the umask.
+  mode_t saved = ::umask(002);
+  EXPECT_EQ(Orna({"export", Path("in.ent"), "--include-password", "-o", Path("mine.json")}).status, 0);
+  EXPECT_EQ(Orna({"import", Path("in.json"), "-o", Path("mine.ent")}).status, 0);
+  EXPECT_EQ(Orna({"resave", Path("in.ent"), Path("again.ent")}).status, 0);
+  ::umask(saved);
+  for (const char* name : {"mine.json", "mine.ent", "again.ent"}) {
+    struct stat st;
+    ASSERT_EQ(::stat(Path(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    EXPECT_EQ(st.st_uid, ::geteuid()) << name;
+  }
+  if (::geteuid() != 0) return;
+  // Another user's file is not given the password.
+  const passwd* nobody = ::getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  std::ofstream(Path("theirs.json")) << "";
+  ASSERT_EQ(::chown(Path("theirs.json").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ProgramRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("theirs.json")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orna export: cannot write " + Path("theirs.json") +
+                         ": the file belongs to another user, and the password is not written into it\n");
+  EXPECT_EQ(Read("theirs.json"), "");
+}
+
 TEST_F(OrnaOutput, AnEmptyFileNameIsAUsageError) {
   for (std::vector<std::string> args : {std::vector<std::string>{"resave", Path("in.ent"), ""},
                                         {"export", Path("in.ent"), "-o", ""},
                                         {"import", "", "-o", Path("out.ent")},
                                         {"info", ""}}) {
-    OrnaRun run = Orna(args);
+    ProgramRun run = Orna(args);
     EXPECT_EQ(run.status, 2) << args[0];
     EXPECT_EQ(run.err.rfind("orna " + args[0] + ": ", 0), 0u) << run.err;
   }
 }
 
 TEST_F(OrnaOutput, AnExportWithThePasswordIsForItsOwnerOnly) {
-  OrnaRun run = Orna({"export", Path("in.ent"), "-o", Path("secret.json"), "--include-password"});
+  ProgramRun run = Orna({"export", Path("in.ent"), "-o", Path("secret.json"), "--include-password"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fs::status(Path("secret.json")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);

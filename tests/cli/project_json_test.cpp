@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "model/model_fixtures.h"
+#include "support/model_fixtures.h"
 #include "support/project_builders.h"
 
 namespace orna::cli {
@@ -99,6 +99,12 @@ const FileContent kFileContents[] = {
        user.entryNumber = 9;
        SetText(user.name, "\"\"");
        std::memcpy(user.addressOrMembers, "<>", 2);
+     }},
+    {"EventBitsNoEventNames", [](ProjectModel& m) { m.emailSettings.eventFlags = uint8_t(0xF8 | kEventStopToRun); }},
+    {"NameBytesAbove0x7F",
+     [](ProjectModel& m) {
+       SetText(m.groups[0].name, "Caf\xE9");
+       SetText(m.groups[0].frames[3]->name, "\x80\xFF");
      }},
     {"MbItemOfLengthFFFF",
      [](ProjectModel& m) {
@@ -195,16 +201,46 @@ struct ImportError {
 void PrintTo(const ImportError& c, std::ostream* os) { *os << c.name; }
 
 const ImportError kImportErrors[] = {
-    {"SegmentLength", R"("length": 10)", R"("length": 2049)",
-     R"(groups[0].frames[0].segments[2].length: must be 1..2048 or "FFFF")"},
+    {"TwentyOneFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 19) + ",",
+     "groups[0].frames: must hold at most 20 entries"},
+    {"Ttl70000", R"("ttl": 50)", R"("ttl": 70000)", "basicParams.ttl: must be 0..65535"},  // more than the field holds
     {"UnknownField", R"("length": 10)", R"("lenght": 10)", "groups[0].frames[0].segments[2].length: missing"},
     {"MisspeltField", R"("area": "%MB10")", R"("area": "%MB10", "aera": "")",
      "groups[0].frames[0].aera: unknown field"},
     {"NameTooLong", R"("name": "S")", R"("name": "S234567890abcdefgh")",
      "groups[0].frames[1].name: must be at most 17 characters"},
-    {"NameNotAscii", R"("name": "G")", R"("name": "G\u00e9")", "groups[0].name: must hold characters below 0x80 only"},
+    {"OtherBitsOfAnEvent", R"("error": {"enabled": false, "address": 0, "message": 0})",
+     R"("error": {"enabled": false, "address": 0, "message": 0}, "otherBits": 12)",
+     "email.events.otherBits: must leave the bits 1, 2 and 4 to the three events"},
     {"NotSingleByte", R"("name": "G")", R"("name": "G\u0394")",
      "groups[0].name: must hold single-byte characters only (U+0001..U+00FF)"},
+    {"Const33Bytes", R"("data": "0102")", R"("data": ")" + std::string(66, 'A') + R"(")",
+     "groups[0].frames[1].segments[0].data: must be 1..32 bytes"},
+    {"OddHex", R"("data": "0102")", R"("data": "010")",
+     "groups[0].frames[1].segments[0].data: must be pairs of hex digits"},
+    {"AsciiDisagrees", R"("data": "0102")", R"("data": "0102", "ascii": "AB")",
+     R"(groups[0].frames[1].segments[0].ascii: gives other bytes than "data")"},
+    {"NotAnAddress", R"("10.0.0.1")", R"("10.0.0.256")",
+     "basicParams.ipAddress: must be a dotted IPv4 address such as 192.168.0.1"},
+    {"NoKind", R"("kind": "VORNA",)", "", "kind: missing"},
+    {"MailForOrna", R"("kind": "VORNA")", R"("kind": "ORNA")", "email: only a VORNA project carries e-mail data"},
+    {"EntryTwice", R"("entry": 1)", R"("entry": 0)", "addressBook[1].entry: entry 0 is listed twice"},
+    {"KeyTwice", R"("ttl": 50)", R"("ttl": 50, "ttl": 51)", "basicParams.ttl: is given twice"},
+    {"KeyTwiceInAList", R"("name": "S")", R"("name": "S", "name": "T")", "groups[0].frames[1].name: is given twice"},
+    {"KeyTwiceOnceEscaped", R"("ttl": 50)", R"("ttl": 50, "ttl": 50)", "basicParams.ttl: is given twice"},
+    {"ReservedOfTheWrongSize", R"("hsLinkMode": 1)", R"("hsLinkMode": 1, "reserved": "01")",
+     "basicParams.reserved: must be 2 bytes in hex"},
+    {"NotJson", R"("kind": "VORNA",)", R"("kind": "VORNA")", "line 3, column 4: unterminated object"},
+};
+
+// What the editor would not make but a frame file may hold: taken as it is,
+// with the rule it breaks told.
+const ImportError kRulesBroken[] = {
+    {"SeventeenFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 15) + ",",
+     "groups[0].frames: must hold at most 16 entries"},
+    {"EmptyGroupName", R"("name": "G")", R"("name": "")", "groups[0].name: must be 1..17 characters"},
+    {"SegmentLength", R"("length": 10)", R"("length": 2049)",
+     R"(groups[0].frames[0].segments[2].length: must be 1..2048 or "FFFF")"},
     {"GroupNameTwice", R"("groups": [)", R"("groups": [{"name": "G", "asciiConversion": "set", "frames": []},)",
      "groups[1].name: is already the name of groups[0]"},
     {"FrameNameTwice", R"("name": "R")", R"("name": "S")",
@@ -213,44 +249,25 @@ const ImportError kImportErrors[] = {
      "groups[0].frames[0].responseFrameName: only a receive frame names a response frame"},
     {"NineReceiveFrames", R"("frames": [)", R"("frames": [)" + Frames(8, 0) + ",",
      "groups[0].frames[8]: a group holds at most 8 receive frames"},
-    {"SeventeenFrames", R"("frames": [)", R"("frames": [)" + Frames(0, 15) + ",",
-     "groups[0].frames: must hold at most 16 entries"},
     {"ReceiveBehindASend", R"("frames": [)", R"("frames": [)" + Frames(0, 1) + ",",
      "groups[0].frames[1].direction: a receive frame must come before every send frame"},
     {"GapBetweenFrames", R"("frames": [)", R"("frames": [null, )",
-     "groups[0].frames[0]: an empty slot: the frames fill their slots without gaps"},
+     "groups[0].frames[0]: an empty slot: the editor's frames fill their slots without gaps"},
     {"ResponseToNothing", R"("responseFrameName": "S")", R"("responseFrameName": "T")",
      "groups[0].frames[0].responseFrameName: names no frame of this group"},
     {"ResponseNotForImmediateSending", R"("immediateResponse": true)", R"("immediateResponse": false)",
      "groups[0].frames[0].responseFrameName: names a send frame that is not sent as an immediate response"},
-    {"Const33Bytes", R"("data": "0102")", R"("data": ")" + std::string(66, 'A') + R"(")",
-     "groups[0].frames[1].segments[0].data: must be 1..32 bytes"},
-    {"OddHex", R"("data": "0102")", R"("data": "010")",
-     "groups[0].frames[1].segments[0].data: must be pairs of hex digits"},
-    {"AsciiDisagrees", R"("data": "0102")", R"("data": "0102", "ascii": "AB")",
-     R"(groups[0].frames[1].segments[0].ascii: gives other bytes than "data")"},
     {"BadArea", R"("%MB10")", R"("%MW10")", R"(groups[0].frames[0].area: must be empty or "%MB" followed by a number)"},
     {"Ttl0", R"("ttl": 50)", R"("ttl": 0)", "basicParams.ttl: must be 1..255"},
     {"RxTimeout5", R"("rxWaitTimeout": 9)", R"("rxWaitTimeout": 5)", "basicParams.rxWaitTimeout: must be 0 or 7..320"},
-    {"NotAnAddress", R"("10.0.0.1")", R"("10.0.0.256")",
-     "basicParams.ipAddress: must be a dotted IPv4 address such as 192.168.0.1"},
-    {"NoKind", R"("kind": "VORNA",)", "", "kind: missing"},
-    {"MailForOrna", R"("kind": "VORNA")", R"("kind": "ORNA")", "email: only a VORNA project carries e-mail data"},
     {"UserNameWithoutQuotes", R"("name": "\"Bob\"")", R"("name": "Bob")",
      "addressBook[0].name: must be the name between quotation marks"},
-    {"EntryTwice", R"("entry": 1)", R"("entry": 0)", "addressBook[1].entry: entry 0 is listed twice"},
     {"MemberOutOfRange", R"("members": [0])", R"("members": [0, 128])", "addressBook[1].members[1]: must be 0..127"},
     {"ScanTime29", R"("eventScanTime": 30)", R"("eventScanTime": 29)",
      "email.eventScanTime: must be 30..65535 (0: never set)"},
     {"EmptyStringItem", R"("text": "stopped")", R"("text": "")", "messages[0].items[0].text: must be 1..80 characters"},
     {"MbLength1500", R"({"type": "STRING", "text": "stopped"})", R"({"type": "MB", "length": 1500})",
      R"(messages[0].items[0].length: must be 1..1499 or "FFFF")"},
-    {"KeyTwice", R"("ttl": 50)", R"("ttl": 50, "ttl": 51)", "basicParams.ttl: is given twice"},
-    {"KeyTwiceInAList", R"("name": "S")", R"("name": "S", "name": "T")", "groups[0].frames[1].name: is given twice"},
-    {"KeyTwiceOnceEscaped", R"("ttl": 50)", R"("ttl": 50, "ttl": 50)", "basicParams.ttl: is given twice"},
-    {"ReservedOfTheWrongSize", R"("hsLinkMode": 1)", R"("hsLinkMode": 1, "reserved": "01")",
-     "basicParams.reserved: must be 2 bytes in hex"},
-    {"NotJson", R"("kind": "VORNA",)", R"("kind": "VORNA")", "line 3, column 4: unterminated object"},
 };
 
 class ImportRefuses : public ::testing::TestWithParam<ImportError> {};
@@ -267,6 +284,25 @@ TEST_P(ImportRefuses, NamingThePathAndLeavingTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ImportRefuses, ::testing::ValuesIn(kImportErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ImportTakes : public ::testing::TestWithParam<ImportError> {};
+
+TEST_P(ImportTakes, WhatAFileMayHoldAndTellsTheRule) {
+  const ImportError& c = GetParam();
+  ProjectModel m;
+  std::string error;
+  std::vector<std::string> broken;
+  ASSERT_TRUE(ImportProjectJson(Replace(kBase, c.from, c.to), m, error, &broken)) << error;
+  ASSERT_FALSE(broken.empty());
+  EXPECT_EQ(broken.front(), c.error);  // the rule of the case first; one change may break more
+  // And the value travels: its export imports as the same file.
+  ProjectModel again;
+  ASSERT_TRUE(ImportProjectJson(ExportProjectJson(m, true), again, error)) << error;
+  EXPECT_EQ(FileBytes(again), FileBytes(m));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ImportTakes, ::testing::ValuesIn(kRulesBroken),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectJson, TheSmallProjectImports) {

@@ -14,7 +14,7 @@
 #include "link/loader_frames.h"
 #include "link/serial_channel.h"
 #include "link/waker.h"
-#include "ports/ticks.h"
+#include "platform/ticks.h"
 
 namespace orna::testing {
 

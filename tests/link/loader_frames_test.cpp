@@ -17,7 +17,9 @@ TEST(HexCodec, PairsBothWays) {
   EXPECT_EQ(ByteToHexPair(0x0F), ('0' << 8) | 'F');
   EXPECT_EQ(ByteToHexPair(0xA5), ('A' << 8) | '5');
   EXPECT_EQ(HexPairToByte('7', 'A'), 0x7A);
-  EXPECT_NE(HexPairToByte('7', 'a'), 0x7A);  // the module's decoding knows upper case only
+  EXPECT_EQ(HexPairToByte('0', 'a'), 0x2A);     // the module's decoding knows upper case only
+  EXPECT_EQ(HexPairToByte('3', 'a'), 0x3A);     // 0x30 | 0x2A: the values are OR-ed, not added (0x5A)
+  EXPECT_EQ(HexPairToByte('\x80', '1'), 0x01);  // a byte above 0x7F counts as negative: -176 * 16 | 1
   EXPECT_EQ(HexPairToByteAnyCase('3', 'c'), 0x3C);
   for (int b = 0; b < 256; ++b) {
     uint16_t pair = ByteToHexPair(uint8_t(b));
@@ -80,6 +82,14 @@ TEST_F(ReplyTest, TimeOutCountsFromTheRequestNotFromTheLastByte) {
 
 TEST_F(ReplyTest, ReplyJustInTimeIsTaken) {
   line.Answer(testing::kAckY, 2999);
+  LoaderReply reply;
+  EXPECT_TRUE(Exchange(reply));
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ReplyTest, AReplyAtExactlyTheLimitIsStillInTime) {
+  // Only more than the time-out is too late.
+  line.Answer(testing::kAckY, 3000);
   LoaderReply reply;
   EXPECT_TRUE(Exchange(reply));
   EXPECT_TRUE(messages.shown.empty());

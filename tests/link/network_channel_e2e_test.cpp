@@ -21,10 +21,10 @@
 #include "online/online_fakes.h"
 #include "online/read.h"
 #include "online/write.h"
-#include "sim/process.h"
-#include "sim/projects.h"
 #include "support/pseudo_terminal.h"
 #include "support/qt_app.h"
+#include "support/sim_projects.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -221,9 +221,9 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
  protected:
   void SetUp() override {
     testing::TestApp<QCoreApplication>();
-    sim = std::make_unique<testing::Sim>(dir, std::vector<std::string>{});
-    ASSERT_FALSE(sim->device().empty()) << "orna-sim did not start";
-    server = std::make_unique<Ser2Net>(dir, sim->device());
+    sim = std::make_unique<testing::Simulator>(dir, std::vector<std::string>{});
+    ASSERT_FALSE(sim->Device().empty()) << "orna-sim did not start";
+    server = std::make_unique<Ser2Net>(dir, sim->Device());
     ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
     channels = std::make_unique<NetworkChannelsInstalled>(Url(*server, GetParam()));
     state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
@@ -244,7 +244,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
   }
 
   ScratchFolder dir;
-  std::unique_ptr<testing::Sim> sim;
+  std::unique_ptr<testing::Simulator> sim;
   std::unique_ptr<Ser2Net> server;
   std::unique_ptr<NetworkChannelsInstalled> channels;
   testing::ScriptedMessages messages;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "link/ser2net_server.h"
-#include "sim/process.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -44,10 +44,11 @@ std::string CopiedOrna(const ScratchFolder& dir) {
   return program;
 }
 
-testing::Run RunProgram(const ScratchFolder& dir, const std::string& program, const std::vector<std::string>& args) {
+testing::ProgramRun RunProgram(const ScratchFolder& dir, const std::string& program,
+                               const std::vector<std::string>& args) {
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
-  testing::Run r;
+  testing::ProgramRun r;
   pid_t pid = testing::Spawn(argv, dir / "run.out", dir / "run.err");
   r.status = pid > 0 ? testing::Wait(pid) : -1;
   r.out = testing::ReadText(dir / "run.out");
@@ -98,9 +99,9 @@ TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
 
 TEST(NetworkPlugin, ASerialPortNeedsNoPlugin) {
   ScratchFolder dir;
-  testing::Sim sim(dir, {});
-  ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
-  auto r = RunProgram(dir, CopiedOrna(dir), {"memory", "--port", sim.device(), "--slot", "1", "--address", "0"});
+  testing::Simulator sim(dir, {});
+  ASSERT_FALSE(sim.Device().empty()) << "orna-sim did not start";
+  auto r = RunProgram(dir, CopiedOrna(dir), {"memory", "--port", sim.Device(), "--slot", "1", "--address", "0"});
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -108,9 +109,9 @@ TEST(NetworkPlugin, ASerialPortNeedsNoPlugin) {
 // the program's trace, and only when the trace is asked for.
 TEST(NetworkPlugin, TheNetworkBytesGoToTheProgramsTrace) {
   ScratchFolder dir;
-  testing::Sim sim(dir, {});
-  ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
-  Ser2Net server(dir, sim.device());
+  testing::Simulator sim(dir, {});
+  ASSERT_FALSE(sim.Device().empty()) << "orna-sim did not start";
+  Ser2Net server(dir, sim.Device());
   ASSERT_TRUE(server.Running()) << "ser2net did not start (scripts/deps installs it): " << server.Output();
   for (bool trace : {true, false}) {
     SCOPED_TRACE(trace ? "--trace" : "no trace");

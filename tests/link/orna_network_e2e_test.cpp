@@ -5,8 +5,8 @@
 #include <string>
 
 #include "link/ser2net_server.h"
-#include "sim/process.h"
-#include "sim/projects.h"
+#include "support/sim_projects.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -19,9 +19,9 @@ using testing::Ser2Net;
 
 TEST(OrnaOnNetworkPorts, WritesAndReadsTheModuleByteForByteThroughTheServer) {
   ScratchFolder dir;
-  testing::Sim sim(dir, {});
-  ASSERT_FALSE(sim.device().empty()) << "orna-sim did not start";
-  Ser2Net server(dir, sim.device());
+  testing::Simulator sim(dir, {});
+  ASSERT_FALSE(sim.Device().empty()) << "orna-sim did not start";
+  Ser2Net server(dir, sim.Device());
   ASSERT_TRUE(server.Running()) << "ser2net did not start (scripts/deps installs it): " << server.Output();
   ASSERT_TRUE(testing::SaveAs(testing::FilledProject(VORNA, 3, 2), dir / "in.ent"));
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/process.h"
+#include "support/simulator.h"
 
 namespace orna::testing {
 

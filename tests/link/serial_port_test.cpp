@@ -18,9 +18,9 @@
 #include "link/serial_port_channel.h"
 #include "link/wake_up_check.h"
 #include "link/waker.h"
-#include "sim/process.h"
 #include "support/pseudo_terminal.h"
 #include "support/qt_app.h"
+#include "support/simulator.h"
 
 namespace orna {
 namespace {
@@ -180,10 +180,16 @@ TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
 TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
   ASSERT_EQ(::chmod(device.c_str(), ::geteuid() == 0 ? 0600 : 0), 0);
   testing::ScratchFolder dir;
-  std::vector<std::string> argv = {testing::OrnaPath(), "remote", "read", "--port", device};
+  // The build may sit in a folder the other user cannot enter: orna runs from a copy
+  // in a folder of its own that they can.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+  const std::string orna = dir / "orna";
+  std::filesystem::copy_file(testing::OrnaPath(), orna);
+  std::vector<std::string> argv = {orna, "remote", "read", "--port", device};
   if (::geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", "nobody", "--", "env", "HOME=/nonexistent"});
-  // runuser is found on the PATH: spawn it through env.
-  argv.insert(argv.begin(), "/usr/bin/env");
   pid_t pid = testing::Spawn(argv, dir / "out", dir / "err");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(testing::Wait(pid), 1);

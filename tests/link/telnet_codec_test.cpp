@@ -123,5 +123,36 @@ TEST(ComPortNegotiation, AServerWithoutThePortOptionRefusesIt) {
   EXPECT_EQ(n.Answer(Option(WONT, OPTION_BINARY)), Bytes{});
 }
 
+// A server that repeats its requests gets one answer to each mode change and
+// none to a mode already in force or already refused; one that keeps switching
+// an option gets a few answers and then none, so nothing it sends loops us.
+TEST(ComPortNegotiation, RepeatedRequestsAreAnsweredOnceAndTogglingEndsSoon) {
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    Bytes answers;
+  };
+  const std::vector<Case> cases = {
+      {"refused DO", {Option(DO, 24), Option(DO, 24), Option(DO, 24)}, {255, 252, 24}},
+      {"refused WILL", {Option(WILL, 1), Option(WILL, 1)}, {255, 254, 1}},
+      {"server's port option", {Option(WILL, OPTION_COM_PORT), Option(WILL, OPTION_COM_PORT)}, {255, 254, 44}},
+      {"mode in force", {Option(DO, OPTION_BINARY), Option(DO, OPTION_BINARY), Option(WILL, 3), Option(WILL, 3)}, {}},
+      {"toggling",
+       {Option(DONT, 0), Option(DO, 0), Option(DONT, 0), Option(DO, 0), Option(DONT, 0), Option(DO, 0),
+        Option(DONT, 0)},
+       {255, 252, 0, 255, 251, 0, 255, 252, 0, 255, 251, 0}},
+  };
+  for (const Case& c : cases) {
+    ComPortNegotiation n;
+    n.Start();
+    Bytes got;
+    for (const Event& e : c.events) {
+      Bytes a = n.Answer(e);
+      got.insert(got.end(), a.begin(), a.end());
+    }
+    EXPECT_EQ(got, c.answers) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orna::telnet

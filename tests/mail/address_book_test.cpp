@@ -65,6 +65,16 @@ TEST(UserEditor, StoresQuotedFieldsCutTo61) {
   EXPECT_EQ(shown.address, "ann@example.org");
 }
 
+TEST(UserEditor, AShorterAddressEndsAtItsOwnNul) {
+  ProjectModel m;
+  MakeUser(m, 4, "Ann", "ann@example.org");
+  MakeUser(m, 4, "Ann", "a@b");
+  // '<', the address, '>', NUL; the bytes after the NUL are the old ones, as stored before.
+  const std::string expected = std::string("<a@b>\0xample.org>", 17) + std::string(66 - 17, '\0');
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(m.addressBook[4].addressOrMembers), 66), expected);
+  EXPECT_EQ(LoadUserForm(m, 4).address, "a@b");
+}
+
 TEST(UserEditor, AnEmptyFieldStoresNothing) {
   for (UserForm form : {UserForm{"Ann", ""}, UserForm{"", "a@b"}}) {
     ProjectModel m;

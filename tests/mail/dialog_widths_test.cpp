@@ -7,7 +7,7 @@
 #include "mail/address_book.h"
 #include "mail/address_book_dialog.h"
 #include "mail/item_dialog.h"
-#include "mail/messages.h"
+#include "mail/mail_messages.h"
 #include "mail/user_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_messages.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "mail/address_book.h"
+#include "mail/mail_settings.h"
 #include "mail/mail_text.h"
-#include "mail/settings.h"
 #include "support/scripted_messages.h"
 
 namespace orna {

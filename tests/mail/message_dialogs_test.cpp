@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "mail/mail_dialogs.h"
+#include "mail/mail_messages.h"
+#include "mail/mail_settings.h"
 #include "mail/message_dialog.h"
 #include "mail/message_list_dialog.h"
-#include "mail/messages.h"
-#include "mail/settings.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
@@ -222,6 +222,7 @@ TEST_F(MessageDialogTest, DeleteItemsThenCancelKeepsTheDeletion) {
 }
 
 TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
+  model.emailSettings.useEmail = 1;
   model.emailSettings.eventFlags = kEventError;
   model.emailSettings.eventMessage[2] = 3;
   model.mailMessages[3]->items.pop_back();  // String items only
@@ -235,7 +236,7 @@ TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
   EXPECT_TRUE(OpenMessageList(nullptr, model, messages));
   EXPECT_FALSE(model.mailMessages[3].has_value());
   EXPECT_FALSE(CheckEventMessages(model, messages));
-  EXPECT_EQ(messages.shown.back().text, "Invalid Event Message[ERROR]");
+  EXPECT_EQ(messages.shown.back().text.substr(0, 30), "Invalid Event Message[ERROR]\n\n");
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
 
 #include "model/file_io.h"
-#include "ordinary_user.h"
 #include "output_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace orna {
 namespace {
@@ -169,6 +170,95 @@ TEST_F(PosixOutputFile, AFolderTheUserMayNotWriteIntoIsToldBeforeAnyWork) {
     return CheckOutputTarget(At("folder/x.ent").string(), why) ? std::string("writable") : why;
   });
   EXPECT_EQ(asUser, "Permission denied");
+}
+
+// A link in a folder such as /tmp, planted by one user for another to write
+// through. Only root can make a link of another user, so the cases need root (CI).
+struct SharedFolderCase {
+  const char* name;
+  unsigned folderMode;
+  bool folderOfOther, linkOfOther, dangling;
+  bool followed;
+};
+
+TEST_F(PosixOutputFile, ALinkInAFolderOpenToEveryoneIsFollowedOnlyAsTheSystemWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a link of another user";
+  const SharedFolderCase cases[] = {
+      {"another user's link", 01777, false, true, false, false},
+      {"another user's dangling link", 01777, false, true, true, false},
+      {"the writer's own link", 01777, false, false, false, true},
+      {"the folder owner's link", 01777, true, true, false, true},
+      {"a folder that is not sticky", 0777, false, true, false, true},
+      {"a sticky folder only its owner writes", 01755, false, true, false, true},
+  };
+  fs::create_directory(At("protected"));
+  int n = 0;
+  for (const SharedFolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string tag = std::to_string(n++);
+    fs::path shared = At(("shared" + tag).c_str()), target = At("protected") / ("target" + tag);
+    fs::create_directory(shared);
+    if (c.folderOfOther) testing::GiveToOrdinaryUser(shared);
+    ::chmod(shared.c_str(), c.folderMode);
+    if (!c.dangling) Put(target, "root's own", 0644);
+    fs::create_symlink(target, shared / "out.ent");
+    if (c.linkOfOther) {
+      ASSERT_EQ(::lchown((shared / "out.ent").c_str(), testing::OrdinaryUid(), testing::OrdinaryGid()), 0);
+    }
+
+    std::string checked;
+    EXPECT_EQ(CheckOutputTarget((shared / "out.ent").string(), checked), c.followed) << checked;
+    EXPECT_EQ(Write(shared / "out.ent", "written"), c.followed) << reason_;
+    if (c.followed) {
+      EXPECT_EQ(Slurp(target), "written");
+    } else {
+      EXPECT_EQ(reason_, "the link " + (shared / "out.ent").string() +
+                             " is not followed: another user's link in a folder open to everyone");
+      EXPECT_EQ(checked, reason_);
+      EXPECT_EQ(fs::exists(target), !c.dangling);
+      EXPECT_EQ(Slurp(target), c.dangling ? "" : "root's own");
+    }
+    EXPECT_TRUE(fs::is_symlink(shared / "out.ent"));
+  }
+}
+
+TEST_F(PosixOutputFile, ASecretGoesIntoTheWritersOwnFileOnly) {
+  // Another user's file: its owner would keep the password, or hand it on.
+  Put(At("theirs.json"), "{}", 0600);
+  testing::GiveToOrdinaryUser(At("theirs.json"));
+  if (::geteuid() == 0) {
+    for (OutputMode mode : {OutputMode::PRIVATE, OutputMode::SECRET}) {
+      EXPECT_FALSE(Write(At("theirs.json"), "{\"password\": 1}", mode));
+      EXPECT_EQ(reason_, "the file belongs to another user, and the password is not written into it");
+      std::string checked;
+      EXPECT_FALSE(CheckOutputTarget(At("theirs.json").string(), checked, mode));
+      EXPECT_EQ(Slurp(At("theirs.json")), "{}");
+    }
+  }
+  ASSERT_TRUE(Write(At("theirs.json"), "{\"plain\": 1}")) << reason_;  // without a secret the owner stays
+
+  // New files: a private one and a frame file with the password are 0600 and the
+  // writer's; a frame file already there keeps its mode, which the caller warns of.
+  mode_t saved = ::umask(002);
+  ASSERT_TRUE(Write(At("new.json"), "secret", OutputMode::PRIVATE)) << reason_;
+  ASSERT_TRUE(Write(At("new.ent"), "secret", OutputMode::SECRET)) << reason_;
+  Put(At("shared.ent"), "old", 0664);
+  ASSERT_TRUE(Write(At("shared.ent"), "secret", OutputMode::SECRET)) << reason_;
+  ::umask(saved);
+  struct stat st;
+  for (const char* name : {"new.json", "new.ent"}) {
+    EXPECT_EQ(ModeOf(At(name)), 0600u) << name;
+    ASSERT_EQ(::stat(At(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_FALSE(OthersMayReadFile(At(name).string()));
+  }
+  EXPECT_EQ(ModeOf(At("shared.ent")), 0664u);
+  EXPECT_TRUE(OthersMayReadFile(At("shared.ent").string()));
+  std::string asUser = testing::AsOrdinaryUser([&] {
+    std::ifstream in(At("new.json"));
+    return in ? std::string("read it") : std::string("refused");
+  });
+  EXPECT_EQ(asUser, ::geteuid() == 0 ? "refused" : "read it");
 }
 
 // A save killed in the middle: the size limit stops it after 1000 bytes, the

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/image.h"
-#include "model_fixtures.h"
+#include "support/model_fixtures.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
 

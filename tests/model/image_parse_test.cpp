@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "model/image.h"
-#include "model_fixtures.h"
+#include "support/model_fixtures.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
 
@@ -77,6 +77,28 @@ size_t FrameAt(const std::vector<uint8_t>& b, ModuleKind k) { return Get32(b, Gr
 size_t SegmentAt(const std::vector<uint8_t>& b, ModuleKind k) { return Get32(b, FrameAt(b, k) + 68, k) & 0xFFFF; }
 size_t CountAt(ModuleKind k) { return k == VORNA ? 38 : 36; }
 
+TEST(ParseFrameBlock, TakesTwentyGroupsAndARecordThatEndsWithTheBlock) {
+  for (ModuleKind kind : {ORNA, VORNA}) {
+    ProjectModel source = FullProject(kind);
+    while (source.GroupCount() < 20) {
+      FrameGroup g;
+      SetText(g.name, "G" + std::to_string(source.GroupCount()));
+      g.asciiConversion = 1;
+      source.groups.push_back(std::move(g));
+    }
+    std::vector<uint8_t> block = FrameBlockOf(source);
+    // The last segment record moved to the very end of the block still lies in it.
+    Put32(block, FrameAt(block, kind) + 68, uint32_t(block.size() - 40), kind);
+    FixChecksum(block, 0, kind);
+    ProjectModel m;
+    m.moduleKind = kind;
+    testing::ScriptedMessages messages;
+    EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block), 0) << (kind == VORNA ? "VORNA" : "ORNA");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(m.GroupCount(), 20);
+  }
+}
+
 const Damage kDamages[] = {
     {"BodyByte", false, [](std::vector<uint8_t>& b, ModuleKind) { b.back() ^= 1; }, 2078},
     {"ChecksumHighByte", false,
@@ -117,6 +139,12 @@ const Damage kDamages[] = {
     {"SegmentNotWhollyInside", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 20), k);
+       FixChecksum(b, 0, k);
+     },
+     2080},
+    {"SegmentOneBytePastTheEnd", false,
+     [](std::vector<uint8_t>& b, ModuleKind k) {
+       Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 40 + 1), k);
        FixChecksum(b, 0, k);
      },
      2080},

@@ -11,8 +11,8 @@
 
 #include "model/image.h"
 #include "model/project_file.h"
-#include "model_fixtures.h"
-#include "ordinary_user.h"
+#include "support/model_fixtures.h"
+#include "support/ordinary_user.h"
 #include "support/project_builders.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -118,6 +118,45 @@ TEST_P(RoundTrip, SavedAndOpenedGivesTheSameProject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip, ::testing::Values(ORNA, VORNA));
+
+TEST_F(ProjectFile, AFileWithThePasswordIsTheUsersAloneOrTheUserIsWarned) {
+  struct Case {
+    const char* name;
+    const char* password;
+    int existingMode;  // -1: a new file
+    unsigned mode;
+    bool warned;
+  } cases[] = {
+      {"new.ent", "secret", -1, 0600, false},
+      {"kept.ent", "secret", 0640, 0640, true},
+      {"private.ent", "secret", 0600, 0600, false},
+      {"plain.ent", "", -1, 0644, false},  // no password: the umask's mode
+  };
+  mode_t saved = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectModel m = FullProject(VORNA);
+    SetText(m.emailSettings.password, c.password);
+    m.filePath = Path(c.name);
+    if (c.existingMode >= 0) {
+      WriteAll(m.filePath, {1, 2, 3});
+      ::chmod(m.filePath.c_str(), mode_t(c.existingMode));
+    }
+    messages_.Clear();
+    ASSERT_EQ(SaveProject(m, Ui(), false), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(m.filePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.mode);
+    ASSERT_EQ(messages_.shown.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_EQ(messages_.shown[0].text, "The file [" + m.filePath +
+                                             "] holds the e-mail password, and other users may read it "
+                                             "(chmod go-r keeps it to you).");
+      EXPECT_EQ(messages_.shown[0].style, BoxStyle::WARNING_OK);
+    }
+  }
+  ::umask(saved);
+}
 
 TEST_F(ProjectFile, EmptyProjectsMakeTheSmallestFiles) {
   ProjectModel orna, vorna;
@@ -284,11 +323,14 @@ TEST_F(ProjectFile, AFileThatCannotBeReadIsNamed) {
   ProjectModel m = FullProject(ORNA);
   // A FIFO is refused at once, with nobody writing to it.
   ASSERT_EQ(::mkfifo(Path("fifo.ent").c_str(), 0644), 0);
-  for (const std::string& path : {Path("missing.ent"), dir_.string(), Path("fifo.ent")}) {
+  const std::pair<std::string, std::string> cases[] = {{Path("missing.ent"), "No such file or directory"},
+                                                       {dir_.string(), "Is a directory"},
+                                                       {Path("fifo.ent"), "not a regular file"}};
+  for (const auto& [path, reason] : cases) {
     messages_.Clear();
     EXPECT_EQ(OpenProjectFile(m, messages_, nullptr, path), -1);
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, "[" + path + "] Can't Open File!");
+    EXPECT_EQ(messages_.shown[0].text, "[" + path + "] Can't Open File! (" + reason + ")");
     EXPECT_EQ(messages_.shown[0].caption, "Open File");
     EXPECT_EQ(messages_.shown[0].style, BoxStyle::ERROR_OK);
   }

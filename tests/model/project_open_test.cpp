@@ -8,7 +8,7 @@
 
 #include "common/utf8_path.h"
 #include "model/project_file.h"
-#include "model_fixtures.h"
+#include "support/model_fixtures.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
 

@@ -235,5 +235,26 @@ TEST(PressReadTest, FailedParameterReadSendsNoFrameRequest) {
   EXPECT_EQ(rig.line.writes.size(), 1u);
 }
 
+// Blocks of two different module kinds in one slot are not made into one project,
+// whether the kind comes from the blocks or from the project.
+TEST(PressReadTest, BlocksOfDifferentKindsAreRefusedNamingBoth) {
+  for (bool fromBlock : {true, false}) {
+    SCOPED_TRACE(fromBlock);
+    OnlineRig rig;
+    ProjectModel model = OtherProject(ORNA);
+    AnswerBlock(rig.line, ModuleParaBlock(ORNA));
+    AnswerBlock(rig.line, ModuleFrameBlock(VORNA));
+    EXPECT_EQ(PressRead(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx, ReadOptions{fromBlock}), -1);
+    ASSERT_EQ(rig.messages.shown.size(), 3u);
+    EXPECT_EQ(rig.messages.shown[2].text,
+              "The module's parameter block is for ORNA, its frame block for VORNA: they do not belong together, "
+              "and the frame block was not taken.");
+    EXPECT_EQ(rig.messages.shown[2].style, BoxStyle::ERROR_OK);
+    EXPECT_EQ(model.moduleKind, ORNA);
+    EXPECT_EQ(model.groups.size(), 1u);
+    EXPECT_STREQ(model.groups[0].name, "Old");
+  }
+}
+
 }  // namespace
 }  // namespace orna

@@ -45,6 +45,16 @@ TEST(WriteBlockChunks, ParameterBlockGoesInTwoChunks) {
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
+// The rate is what the module has confirmed: a last reply still awaited is not 100.
+TEST(WriteBlockChunks, TheRateWaitsForTheReplyOfEachChunk) {
+  OnlineRig rig;
+  std::vector<uint8_t> block = Pattern(72);
+  rig.line.Answer(kAckZ);
+  rig.line.Silence();
+  EXPECT_FALSE(WriteBlock(rig.ctx, 5, "11", block, 72));
+  EXPECT_EQ(rig.progress.rates, std::vector<std::string>{"83"});
+}
+
 TEST(WriteBlockChunks, ContinuationAndLengthFollowTheBlockSize) {
   struct Case {
     size_t size;
@@ -164,6 +174,11 @@ TEST_F(PressWriteTest, AllWritesBothBlocksBuiltForTheModule) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
   ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
   EXPECT_EQ(model.imageTarget, 1);
+  // The wait for the stop request has its window too, saying what it waits for.
+  EXPECT_EQ(rig.progress.captions,
+            (std::vector<std::string>{"Sending/Waiting for the PLC to stop the module......",
+                                      "Sending/Sending Data......", "Sending/Sending Data......"}));
+  EXPECT_EQ(rig.progress.closes, 3);
   ProjectModel forModule = SampleProject(ORNA);
   forModule.imageTarget = 1;
   EXPECT_EQ(model.frameImage, BuildFrameBlock(forModule));
@@ -229,7 +244,50 @@ TEST_F(PressWriteTest, DecliningOrAFailedStepSendsNothingFurther) {
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
   EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 2u);
-  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2014}));
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2014, 0}));
+}
+
+// A write that ended part way, by a failure or a Cancel, says which block of which
+// slot the module may now hold incomplete; one that sent nothing says nothing.
+TEST_F(PressWriteTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
+  const std::string params =
+      "The basic parameters of SLOT 4 may now be incomplete in the module: the write did not end. Write them again "
+      "before the module is used.";
+  struct Case {
+    const char* what;
+    int16_t frameArea;
+    size_t acks;  // chunks answered before the failure (the stop request included)
+    int cancelAtPump;
+    std::string warning;  // "" for none
+  } cases[] = {
+      {"parameters refused", 2, 1, 0, params},
+      {"frames cut off", 2, 1 + Chunks(BuildParaBlock(model)) + 1, 0,
+       "The frame data (frame area 2) of SLOT 4 may now be incomplete in the module: the write did not end. Write it "
+       "again before the module is used."},
+      {"frames of area 1 cut off", 1, 1 + Chunks(BuildParaBlock(model)) + 1, 0,
+       "The frame data (frame area 1) of SLOT 4 may now be incomplete in the module: the write did not end. Write it "
+       "again before the module is used."},
+      {"cancelled in the parameters", 2, 40, 2, params},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OnlineRig r;
+    ProjectModel m = SampleProject(ORNA);
+    m.frameArea = c.frameArea;
+    for (size_t i = 0; i < c.acks; ++i) r.line.Answer(kAckZ);
+    r.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
+    r.progress.cancelAtPump = c.cancelAtPump;
+    EXPECT_EQ(PressWrite(m, choice, r.ctx), -1);
+    ASSERT_FALSE(r.messages.shown.empty());
+    EXPECT_EQ(r.messages.shown.back().text, c.warning);
+    EXPECT_EQ(r.messages.shown.back().style, BoxStyle::WARNING_OK);
+    EXPECT_EQ(r.messages.shown.back().caption, "Write");
+  }
+  OnlineRig early;
+  early.line.Answer(kAckZ);
+  early.link.RequestCancel();
+  EXPECT_EQ(PressWrite(model, choice, early.ctx), -1);
+  EXPECT_EQ(early.messages.TextIds(), std::vector<int>{2027});
 }
 
 TEST_F(PressWriteTest, PressingAgainBuildsAgainAndStopsFirst) {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 #include "print/run_process.h"
@@ -61,22 +62,48 @@ std::string RenderedPage(const QString& page) {
 // (the last one is completed), in the folder `dir`.
 QSet<QString> CompletionsOffered(const QString& completion, const QString& typed, const QString& dir) {
   QStringList words = typed.split(' ');  // a trailing blank leaves an empty last word
-  QProcess bash;
-  bash.setWorkingDirectory(dir);
-  bash.start("bash", QStringList{"-c",
-                                 "source \"$1\"; shift; COMP_WORDS=(orna \"$@\"); COMP_CWORD=$#; _orna;"
-                                 " printf '%s\\n' \"${COMPREPLY[@]}\"",
-                                 "bash", completion} +
-                         words);
-  bash.waitForFinished(20000);
+  ProcessResult bash = RunProcess("bash", QStringList{"-c",
+                                                      "cd \"$1\" && source \"$2\" && shift 2; COMP_WORDS=(orna \"$@\");"
+                                                      " COMP_CWORD=$#; _orna; printf '%s\\n' \"${COMPREPLY[@]}\"",
+                                                      "bash", dir, completion} +
+                                              words);
   QSet<QString> offered;
-  for (const QString& word : QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-    offered.insert(word);
+  for (const QString& word : QString::fromStdString(bash.out).split('\n', Qt::SkipEmptyParts)) offered.insert(word);
   return offered;
 }
 
-// The package built from the build tree (without touching it), unpacked into a
-// scratch root once for all the tests below.
+// What zsh offers with `completion` for the words typed so far: the shell's own
+// completion functions stand in as "compadd" (the words it is given) and
+// "_files" ("FILES:" and its pattern), the matching being zsh's.
+QSet<QString> ZshOffers(const QString& completion, const QString& typed) {
+  QStringList words = typed.split(' ');
+  ProcessResult zsh = RunProcess(
+      "zsh", QStringList{"-f", "-c",
+                         "compadd() { while (($#)); do [[ $1 == -- ]] && { shift; print -rl -- \"$@\"; return 0; };"
+                         " shift; done; }\n"
+                         "_files() { print -r -- \"FILES:$*\"; }\n"
+                         "compset() { :; }\n"
+                         "completion=$1; shift; words=(orna \"$@\"); CURRENT=${#words}; source $completion",
+                         "zsh", completion} +
+                 words);
+  QSet<QString> offered;
+  for (const QString& word : QString::fromStdString(zsh.out).split('\n', Qt::SkipEmptyParts)) offered.insert(word);
+  return offered;
+}
+
+// What fish offers with `completion` for the command line typed so far, in `dir`.
+QSet<QString> FishOffers(const QString& completion, const QString& typed, const QString& dir) {
+  ProcessResult fish =
+      RunProcess("fish", {"--no-config", "-c", "cd $argv[1]; and source $argv[2]; and complete -C\"orna $argv[3]\"",
+                          dir, completion, typed});
+  QSet<QString> offered;
+  for (const QString& line : QString::fromStdString(fish.out).split('\n', Qt::SkipEmptyParts))
+    offered.insert(line.section('\t', 0, 0));
+  return offered;
+}
+
+// The two packages built from the build tree (without touching it), each
+// unpacked into a scratch root of its own once for all the tests below.
 class DebPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -91,37 +118,83 @@ class DebPackage : public ::testing::Test {
         return;
       }
     scratch_ = std::make_unique<QTemporaryDir>();
+    // The packages as the project makes them, whoever the build tree names as
+    // their maintainer.
     ProcessResult pack =
-        RunProcess("cpack", {"--config", Build() + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch_->path()});
+        RunProcess("cpack", {"--config", Build() + "/CPackConfig.cmake", "-G", "DEB", "-B", scratch_->path(), "-D",
+                             "CPACK_DEBIAN_PACKAGE_MAINTAINER=Orna Editor developers <orna-editor@example.org>"});
     pack_log_ = pack.out + pack.err;
-    QStringList debs = QDir(scratch_->path()).entryList({"*.deb"}, QDir::Files);
-    if (pack.status != 0 || debs.size() != 1) return;
-    deb_ = scratch_->filePath(debs.front());
-    root_ = scratch_->filePath("root");
-    if (RunProcess("dpkg-deb", {"-x", deb_, root_}).status != 0) root_.clear();
+    if (pack.status != 0) return;
+    for (const char* package : {"orna", "orna-editor"}) {
+      QStringList debs = QDir(scratch_->path()).entryList({QString(package) + "_*.deb"}, QDir::Files);
+      if (debs.size() != 1) return;
+      QString deb = scratch_->filePath(debs.front());
+      QString root = scratch_->filePath(QString("root-") + package);
+      if (RunProcess("dpkg-deb", {"-x", deb, root}).status != 0) return;
+      debs_[package] = deb;
+      roots_[package] = root;
+    }
   }
   static void TearDownTestSuite() { scratch_.reset(); }
 
   void SetUp() override {
     if (!skip_.empty()) GTEST_SKIP() << skip_;
-    ASSERT_FALSE(deb_.isEmpty()) << pack_log_;
-    ASSERT_FALSE(root_.isEmpty()) << "dpkg-deb -x failed on " << deb_.toStdString();
+    ASSERT_EQ(debs_.size(), 2u) << pack_log_;
   }
 
-  static QString Installed(const QString& path) { return root_ + "/usr/" + path; }
+  // A path under /usr as the package installs it.
+  static QString Installed(const char* package, const QString& path) { return roots_.at(package) + "/usr/" + path; }
+  static std::string Field(const char* package, const char* field) {
+    return RunProcess("dpkg-deb", {"-f", debs_.at(package), field}).out;
+  }
 
   static inline std::unique_ptr<QTemporaryDir> scratch_;
   static inline std::string skip_, pack_log_;
-  static inline QString deb_, root_;
+  static inline std::map<std::string, QString> debs_, roots_;
 };
 
-TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
-  for (const char* program : {"orna-editor", "orna", "orna-sim"}) {
-    EXPECT_TRUE(QFileInfo(Installed(QString("bin/") + program)).isExecutable()) << program;
-    EXPECT_TRUE(QFileInfo::exists(Installed(QString("share/man/man1/%1.1.gz").arg(program)))) << program;
+TEST_F(DebPackage, EachPackageHoldsItsProgramsAndTheirFiles) {
+  struct Case {
+    const char* package;
+    std::vector<const char*> programs;  // under bin/, with a manual page each
+    std::vector<const char*> files;
+    std::vector<const char*> absent;  // what the other package holds
+  };
+  const Case cases[] = {
+      {"orna",
+       {"orna", "orna-sim"},
+       {"libexec/orna/orna-network.so", "share/bash-completion/completions/orna", "share/zsh/vendor-completions/_orna",
+        "share/fish/vendor_completions.d/orna.fish"},
+       {"bin/orna-editor", "libexec/orna/orna-report", "share/applications/orna-editor.desktop"}},
+      {"orna-editor",
+       {"orna-editor"},
+       {"libexec/orna/orna-report", "share/applications/orna-editor.desktop", "share/mime/packages/orna-editor.xml",
+        "share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml", "share/icons/hicolor/scalable/apps/orna-editor.svg"},
+       {"bin/orna", "bin/orna-sim", "libexec/orna/orna-network.so", "share/bash-completion/completions/orna"}},
+  };
+  for (const Case& c : cases) {
+    for (const char* program : c.programs) {
+      EXPECT_TRUE(QFileInfo(Installed(c.package, QString("bin/") + program)).isExecutable()) << program;
+      EXPECT_TRUE(QFileInfo::exists(Installed(c.package, QString("share/man/man1/%1.1.gz").arg(program)))) << program;
+    }
+    for (const char* file : c.files)
+      EXPECT_TRUE(QFileInfo::exists(Installed(c.package, file))) << c.package << ": " << file;
+    for (const char* file : c.absent)
+      EXPECT_FALSE(QFileInfo::exists(Installed(c.package, file))) << c.package << ": " << file;
+    // The documents of each package, an example project of each module kind among them.
+    for (const char* doc :
+         {"copyright", "changelog.gz", "README.md", "examples/sample-orna.ent", "examples/sample-vorna.ent"})
+      EXPECT_TRUE(QFileInfo::exists(Installed(c.package, QString("share/doc/%1/%2").arg(c.package, doc))))
+          << c.package << ": " << doc;
   }
+  QString examples = Installed("orna", "share/doc/orna/examples/");
+  EXPECT_NE(RunProcess(Installed("orna", "bin/orna"), {"info", examples + "sample-orna.ent"}).out.find("Kind: ORNA"),
+            std::string::npos);
+  EXPECT_NE(RunProcess(Installed("orna", "bin/orna"), {"info", examples + "sample-vorna.ent"}).out.find("Kind: VORNA"),
+            std::string::npos);
+
   for (int size : {16, 32, 48, 64, 128, 256}) {
-    QString icon = Installed(QString("share/icons/hicolor/%1x%1/apps/orna-editor.png").arg(size));
+    QString icon = Installed("orna-editor", QString("share/icons/hicolor/%1x%1/apps/orna-editor.png").arg(size));
     QByteArray png = ReadAll(icon);
     ASSERT_GE(png.size(), 24) << icon.toStdString();
     // The PNG header's width and height (big-endian at 16 and 20) match the folder.
@@ -132,29 +205,35 @@ TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
     EXPECT_EQ(be32(16), size);
     EXPECT_EQ(be32(20), size);
   }
-  EXPECT_TRUE(QFileInfo::exists(Installed("share/icons/hicolor/scalable/apps/orna-editor.svg")));
-  for (const char* file : {"share/bash-completion/completions/orna", "share/mime/packages/orna-editor.xml",
-                           "share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml", "share/doc/orna-editor/copyright",
-                           "share/doc/orna-editor/changelog.gz"})
-    EXPECT_TRUE(QFileInfo::exists(Installed(file))) << file;
+}
 
-  std::string depends = RunProcess("dpkg-deb", {"-f", deb_, "Depends"}).out;
+// The command line installs on a machine without the widget stack: neither its
+// package nor its programs need Qt Widgets, Qt Gui or the print libraries.
+TEST_F(DebPackage, TheCommandLinePackageNeedsNoGraphicalLibraries) {
+  const std::string tool = Field("orna", "Depends");
+  for (const char* package : {"libqt6serialport6", "libqt6network6"})
+    EXPECT_NE(tool.find(package), std::string::npos) << package << " in " << tool;
+  for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6printsupport6", "qt6-qpa-plugins", "orna-editor"})
+    EXPECT_EQ(tool.find(package), std::string::npos) << package << " in " << tool;
+  for (const char* program : {"bin/orna", "bin/orna-sim", "libexec/orna/orna-network.so"}) {
+    ProcessResult ldd = RunProcess("ldd", {Installed("orna", program)});
+    ASSERT_EQ(ldd.status, 0) << program << ": " << ldd.err;
+    for (const char* library : {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport"})
+      EXPECT_EQ(ldd.out.find(library), std::string::npos) << program << " links " << library;
+  }
+  const std::string editor = Field("orna-editor", "Depends");
   for (const char* package :
-       {"libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "libqt6network6", "qt6-qpa-plugins"})
-    EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+       {"orna (= ", "libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "qt6-qpa-plugins"})
+    EXPECT_NE(editor.find(package), std::string::npos) << package << " in " << editor;
+}
 
-  // The completion knows the built tool's commands.
-  QString completion = Installed("share/bash-completion/completions/orna");
-  EXPECT_EQ(CompletionsOffered(completion, "rep", root_), QSet<QString>{"report"});
-  EXPECT_TRUE(CompletionsOffered(completion, "report --", root_).contains("--output"));
-
+TEST_F(DebPackage, TheInstalledToolRunsAndCompletesInEveryShell) {
   // The installed command-line tool runs from its new place.
-  ProcessResult help = RunProcess(Installed("bin/orna"), {"report", "--help"});
+  ProcessResult help = RunProcess(Installed("orna", "bin/orna"), {"report", "--help"});
   EXPECT_EQ(help.status, 0) << help.err;
 
   // ... and finds its network plugin there: a port nobody listens on is refused by
   // the system, not left unopened for want of the plugin.
-  EXPECT_TRUE(QFileInfo::exists(Installed("libexec/orna/orna-network.so")));
   // A loopback port held (so no one else takes it) without listening: connects are refused.
   int held = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -164,22 +243,68 @@ TEST_F(DebPackage, InstallsTheProgramsAndWhatTheDesktopAndTheShellLookFor) {
   ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
   const QString port = QString::number(ntohs(address.sin_port));
-  ProcessResult network = RunProcess(Installed("bin/orna"),
+  ProcessResult network = RunProcess(Installed("orna", "bin/orna"),
                                      {"memory", "--port", "tcp://127.0.0.1:" + port, "--slot", "1", "--address", "0"});
   ::close(held);
   EXPECT_NE(network.err.find("the server refused the connection"), std::string::npos) << network.err;
+
+  // The completions of the built tool: its commands, its options' values, the
+  // command after `help`, frame files before other files.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(WriteFile(dir.filePath("plant.ent"), "KVTR"));
+  ASSERT_TRUE(WriteFile(dir.filePath("notes.txt"), "-"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("lines"));
+  const QSet<QString> ports{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
+  struct Case {
+    const char* typed;
+    QSet<QString> bash;  // exactly what bash offers
+    QSet<QString> zsh;   // what zsh is asked to offer, at least
+    QSet<QString> fish;  // what fish offers, at least
+  };
+  const Case cases[] = {
+      {"rep", {"report"}, {"report"}, {"report"}},
+      {"write --what ", {"params", "frames", "all"}, {"params", "frames", "all"}, {"params", "frames", "all"}},
+      {"write --cpu=", {"--cpu=single", "--cpu=a", "--cpu=b"}, {"single", "a", "b"}, {"--cpu=single", "--cpu=a"}},
+      {"read --kind v", {"vorna"}, {"vorna", "orna"}, {"vorna"}},
+      {"remote write --emergency ", {"latch", "user", "clear"}, {"latch", "user", "clear"}, {"latch", "user"}},
+      {"remote write --media 10M", {"10M/HALF\\(AUI\\)", "10M/FULL"}, {"10M/HALF(AUI)", "FX/100M/FULL"}, {"10M/FULL"}},
+      {"memory --port C", ports, ports, ports},
+      {"help re", {"resave", "report", "read", "remote"}, {"write", "remote"}, {"resave", "remote"}},
+      {"help wr", {"write"}, {"write"}, {"write"}},
+      {"frame ", {"show", "match"}, {"show", "match"}, {"show", "match"}},
+      {"write --slot ", {}, {}, {}},
+      {"write ", {"plant.ent", "lines"}, {"FILES:-g *.ent"}, {"plant.ent"}},
+      {"read -o ", {"plant.ent", "lines"}, {"FILES:-g *.ent"}, {"plant.ent"}},
+      {"write no", {"notes.txt"}, {"FILES:-g *.ent"}, {}},
+  };
+  const QString bash = Installed("orna", "share/bash-completion/completions/orna");
+  const QString zsh = Installed("orna", "share/zsh/vendor-completions/_orna");
+  const QString fish = Installed("orna", "share/fish/vendor_completions.d/orna.fish");
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompletionsOffered(bash, c.typed, dir.path()), c.bash) << "bash: " << c.typed;
+    QSet<QString> z = ZshOffers(zsh, c.typed);
+    EXPECT_TRUE(z.contains(c.zsh) && (!c.zsh.isEmpty() || z.isEmpty()))
+        << "zsh: " << c.typed << ": " << QStringList(z.values()).join(' ').toStdString();
+    QSet<QString> f = FishOffers(fish, c.typed, dir.path());
+    EXPECT_TRUE(f.contains(c.fish)) << "fish: " << c.typed << ": " << QStringList(f.values()).join(' ').toStdString();
+  }
+  // Where bash breaks "--cpu=" into three words, the value follows the '=' alone.
+  for (const char* typed : {"write --cpu =", "write --cpu = "})
+    EXPECT_EQ(CompletionsOffered(bash, typed, dir.path()), (QSet<QString>{"single", "a", "b"})) << typed;
 }
 
 TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
   for (const char* tool : {"lintian", "desktop-file-validate", "appstreamcli"})
     ASSERT_TRUE(Have(tool)) << tool << " is missing: scripts/deps installs it";
 
-  ProcessResult lintian = RunProcess("lintian", {"--fail-on", "error,warning", deb_});
+  ProcessResult lintian =
+      RunProcess("lintian", {"--fail-on", "error,warning", debs_.at("orna"), debs_.at("orna-editor")});
   EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
   std::string tags = "\n" + lintian.out;
   for (const char* level : {"\nE: ", "\nW: "}) EXPECT_EQ(tags.find(level), std::string::npos) << lintian.out;
 
-  QString entry = Installed("share/applications/orna-editor.desktop");
+  QString entry = Installed("orna-editor", "share/applications/orna-editor.desktop");
   ProcessResult desktop = RunProcess("desktop-file-validate", {entry});
   EXPECT_EQ(desktop.status, 0) << desktop.out << desktop.err;
   EXPECT_TRUE(desktop.out.empty()) << desktop.out;  // hints too
@@ -188,7 +313,8 @@ TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
   EXPECT_TRUE(text.contains("\nMimeType=application/x-orna-project;\n")) << text.toStdString();
 
   ProcessResult metainfo = RunProcess(
-      "appstreamcli", {"validate", "--no-net", Installed("share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml")});
+      "appstreamcli",
+      {"validate", "--no-net", Installed("orna-editor", "share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml")});
   EXPECT_EQ(metainfo.status, 0) << metainfo.out << metainfo.err;
 }
 
@@ -203,7 +329,8 @@ TEST_F(DebPackage, ReleaseProgramsAreHardened) {
   // The features Debian's own builds have; hardening-check also reports newer
   // ones that the distribution's flags do not ask for.
   for (const char* program : {"bin/orna-editor", "bin/orna", "bin/orna-sim", "libexec/orna/orna-network.so"}) {
-    std::string report = RunProcess("hardening-check", {Installed(program)}).out;
+    const char* package = QString(program).endsWith("orna-editor") ? "orna-editor" : "orna";
+    std::string report = RunProcess("hardening-check", {Installed(package, program)}).out;
     // A plugin is a shared object: position-independent without being an executable.
     const bool plugin = QString(program).endsWith(".so");
     for (const char* feature :
@@ -228,7 +355,8 @@ TEST_F(DebPackage, FrameFilesOpenWithTheEditor) {
   QString packages = data.filePath("mime/packages");
   ASSERT_TRUE(QDir().mkpath(packages));
   ASSERT_TRUE(QFile::copy(system_types, packages + "/freedesktop.org.xml"));
-  ASSERT_TRUE(QFile::copy(Installed("share/mime/packages/orna-editor.xml"), packages + "/orna-editor.xml"));
+  ASSERT_TRUE(
+      QFile::copy(Installed("orna-editor", "share/mime/packages/orna-editor.xml"), packages + "/orna-editor.xml"));
   ProcessResult update = RunProcess("update-mime-database", {data.filePath("mime")});
   ASSERT_EQ(update.status, 0) << update.err;
 
@@ -255,23 +383,32 @@ TEST_F(DebPackage, FrameFilesOpenWithTheEditor) {
 }
 
 // Each page comes from the program's own help (help2man's, not the short page
-// that stands in when the help cannot be read), and man shows it.
-TEST_F(DebPackage, ManualPagesHoldTheProgramsHelp) {
+// that stands in when the help cannot be read) and the sections written beside
+// it, and man shows it.
+TEST_F(DebPackage, ManualPagesHoldTheProgramsHelpAndTheirSections) {
   struct Case {
+    const char* package;
     const char* program;
     std::vector<const char*> shown;
   };
   const Case cases[] = {
-      {"orna", {"NAME", "orna - ", "report", "orna report", "--output"}},
-      {"orna-editor", {"NAME", "orna-editor - ", "--help"}},
-      {"orna-sim", {"NAME", "orna-sim - ", "--link", "--fault"}},
+      {"orna",
+       "orna",
+       {"orna report", "--output", "tcp://HOST:PORT", "rfc2217://HOST:PORT", "Orna32.ini", "COMnDevice",
+        "XDG_CONFIG_HOME", "130", "ser2net(8)", "jq", "orna verify"}},
+      {"orna-editor", "orna-editor", {"--help", "Orna32.ini", "XDG_CONFIG_HOME", "DISPLAY"}},
+      {"orna", "orna-sim", {"--link", "--fault", "orna(1)"}},
   };
   for (const Case& c : cases) {
-    QString page = Installed(QString("share/man/man1/%1.1.gz").arg(c.program));
+    QString page = Installed(c.package, QString("share/man/man1/%1.1.gz").arg(c.program));
     ProcessResult source = RunProcess("gzip", {"-dc", page});
     EXPECT_NE(source.out.find("generated by help2man"), std::string::npos) << c.program;
     std::string shown = RenderedPage(page);
-    for (const char* text : c.shown) EXPECT_NE(shown.find(text), std::string::npos) << c.program << ": " << text;
+    std::vector<const char*> texts = {"NAME", "FILES", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES", "SEE ALSO"};
+    texts.insert(texts.end(), c.shown.begin(), c.shown.end());
+    for (const char* text : texts) EXPECT_NE(shown.find(text), std::string::npos) << c.program << ": " << text;
+    ProcessResult warnings = RunProcess("man", {"--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page});
+    EXPECT_EQ(warnings.err, "") << c.program;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
@@ -187,6 +188,38 @@ TEST_F(ReportCommandTest, RefusesToWriteOverTheFrameFile) {
   QFile after(ent);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
+}
+
+// Run from cron or sudo, without XDG_RUNTIME_DIR, or with a display that has
+// gone: the report is written, with no notice from Qt and no runtime folder left
+// behind in the temporary folder.
+TEST_F(ReportCommandTest, NeedsNoDisplayAndLeavesNoTrace) {
+  ProjectModel model = testing::SmallProject(ORNA);
+  QString ent = SaveEnt(model, "cron.ent");
+  struct Case {
+    const char* label;
+    const char* display;  // DISPLAY, or nullptr for none
+  };
+  const Case cases[] = {{"no display", nullptr}, {"a display nobody serves", ":9876"}};
+  for (const Case& c : cases) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    if (c.display) env.insert("DISPLAY", c.display);
+    env.insert("TMPDIR", tmp.path());
+    p.setProcessEnvironment(env);
+    QFile::remove(Path("cron.pdf"));
+    p.start(orna_, {"report", ent, "-o", Path("cron.pdf")});
+    ASSERT_TRUE(p.waitForFinished(120000)) << c.label;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.label;
+    EXPECT_EQ(p.exitCode(), 0) << c.label;
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "") << c.label;
+    EXPECT_TRUE(QFileInfo::exists(Path("cron.pdf"))) << c.label;
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+        << c.label;
+  }
 }
 
 }  // namespace

@@ -108,28 +108,6 @@ TEST(ProjectReport, EmptyProjectAndFramesOutOfOrder) {
                                                  "Receive, 0byte", "Send :", "00 S", "Send, 0byte"}));
 }
 
-struct CodedCase {
-  std::string text;
-  std::string expected;
-};
-
-TEST(ProjectReport, CodedParameterTexts) {
-  const CodedCase cases[] = {
-      {PlcTypeText(0), "WQ-G"},
-      {PlcTypeText(4), "TR-A"},
-      {PlcTypeText(5), "5"},  // no list entry: the number, nothing is hidden
-      {MediaText(ORNA, 0), "10B-2/5"},
-      {MediaText(ORNA, 7), "10B-T"},  // any value but 0 opens as 10B-T
-      {MediaText(VORNA, 0), "AUTO"},
-      {MediaText(VORNA, 6), "FX/100M/FULL"},
-      {MediaText(VORNA, 0xFFFF), "65535"},
-      {HsLinkModeText(1), "Basic Mode(200 WORD)"},
-      {HsLinkModeText(2), "2"},
-      {ModuleKindText(VORNA), "VORNA"},
-  };
-  for (const CodedCase& c : cases) EXPECT_EQ(c.text, c.expected);
-}
-
 TEST(AboutText, VersionHasTwoMinorDigitsAndTheDateNoLeadingZeros) {
   EXPECT_EQ(FormatVersionText(2, 5), "2.05");
   EXPECT_EQ(FormatVersionText(1, 12), "1.12");

@@ -1,34 +1,23 @@
-// Runs a program of the build (or of the system) and collects what it printed.
+// The process runner for tests that speak in Qt strings (the report, the package).
 #pragma once
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "support/process_runner.h"
+#include "support/scratch_folder.h"
 
 namespace orna::testing {
 
-struct ProcessResult {
-  int status = -1;  // -1 when the program could not be started or did not end
-  std::string out;
-  std::string err;
-};
+using ProcessResult = ProgramRun;
 
 inline ProcessResult RunProcess(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  ProcessResult r;
-  if (!p.waitForStarted() || !p.waitForFinished(120000)) return r;
-  r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
-}
-
-inline std::string BuildDir() {
-  const char* dir = std::getenv("ORNA_BUILD_DIR");
-  return dir ? dir : "";
+  ScratchFolder scratch("orna-run");
+  std::vector<std::string> argv;
+  for (const QString& a : args) argv.push_back(a.toStdString());
+  return RunProgram(program.toStdString(), argv, scratch.path());
 }
 
 // The text of a PDF file, one form feed after each page; empty when pdftotext fails.

@@ -21,9 +21,9 @@
 #include "app/project_fixtures.h"
 #include "model/image.h"
 #include "model/project_file.h"
-#include "online_gui/gui_support.h"
 #include "status/status_views.h"
 #include "support/dialog_driver.h"
+#include "support/gui_support.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
@@ -49,7 +49,7 @@ struct StatusSim : ::testing::Test {
   }
 
   // The session with COM1 bound to the simulator's terminal and a project open.
-  void Start(QStringList simArgs) {
+  void Start(std::vector<std::string> simArgs) {
     sim = std::make_unique<testing::Simulator>(simArgs);
     ASSERT_TRUE(sim->Running());
     std::ofstream(dir / "Orna32.ini") << "[PORT]\nComPort=0\nCOM1Device=" << sim->Device() << "\n";
@@ -122,14 +122,16 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Connected");
   // The confirmation and the "Completed." box both name the slot on their second line.
   ASSERT_GE(messages.Texts().size(), 3u);
-  EXPECT_EQ(messages.Texts()[1], "Write basic parameters?\nSlot 3");
-  EXPECT_EQ(messages.Texts()[2], "Completed.\nSlot 3");
+  EXPECT_EQ(messages.Texts()[1], "Write basic parameters?");
+  EXPECT_EQ(messages.shown[1].detail, "Slot 3");
+  EXPECT_EQ(messages.Texts()[2], "Completed.");
+  EXPECT_EQ(messages.shown[2].detail, "Slot 3");
 
   {
     testing::OnModal write(110, [&](QDialog* d) { WriteParams(d, 5); });
     w.Dispatch(CMD_WRITE);
   }
-  EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Line lost") << qPrintable(sim->Log());
+  EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Line lost") << sim->Log();
 
   ASSERT_EQ(w.LogView()->topLevelItemCount(), 3);
   const QString port = QStringLiteral("COM1");

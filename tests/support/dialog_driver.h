@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "support/qt_app.h"
-#include "views/dialog_support.h"
+#include "widgets/dialog_support.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/profile.h"
+#include "platform/profile.h"
 
 namespace orna::testing {
 
@@ -16,6 +16,7 @@ class MemoryProfile : public Profile {
  public:
   std::map<std::string, std::string> values;  // "Section/Key" as written by the test or the code
   std::vector<std::string> writes;            // "Section/Key=value", in order
+  std::vector<size_t> batches;                // how many keys each write took, in order
   std::function<void()> onWrite;              // runs before each write is taken
   bool writable = true;                       // false: every write fails and changes nothing
 
@@ -27,18 +28,21 @@ class MemoryProfile : public Profile {
     return v;
   }
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
-    if (onWrite) onWrite();
-    if (!writable) return false;
-    std::string k = std::string(section) + "/" + std::string(key);
-    writes.push_back(k + "=" + std::string(value));
-    values[k] = std::string(value);
-    return true;
+    return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
   }
-  bool RemoveKey(std::string_view section, std::string_view key) override {
+  bool WriteStrings(const std::vector<ProfileValue>& given) override {
     if (onWrite) onWrite();
     if (!writable) return false;
-    std::string k = std::string(section) + "/" + std::string(key);
-    if (values.erase(k)) writes.push_back(k + " removed");
+    for (const ProfileValue& v : given) {
+      std::string k = v.section + "/" + v.key;
+      if (v.remove) {
+        if (values.erase(k)) writes.push_back(k + " removed");
+        continue;
+      }
+      writes.push_back(k + "=" + v.value);
+      values[k] = v.value;
+    }
+    batches.push_back(given.size());
     return true;
   }
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/file_dialogs.h"
+#include "platform/file_dialogs.h"
 
 namespace orna::testing {
 

@@ -1,0 +1,60 @@
+// The message port: every message box of the program goes through it. The GUI
+// shows a QMessageBox, the command line prints "Caption: text" to stderr, tests
+// script the answers and record each box.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orna {
+
+// An opaque window handle: the view layer decides what it points to (the GUI
+// passes its QWidget). nullptr means "no owner window".
+using Owner = void*;
+
+enum class BoxStyle {
+  ERROR_OK,            // error icon, OK
+  QUESTION_OK_CANCEL,  // question icon, OK / Cancel
+  QUESTION_YES_NO,     // question icon, Yes / No
+  QUESTION_YES_NO_CANCEL,
+  INFORMATION_OK,
+  WARNING_OK,
+};
+
+// The platform's button identifiers.
+enum Button : int { BUTTON_OK = 1, BUTTON_CANCEL = 2, BUTTON_YES = 6, BUTTON_NO = 7 };
+
+struct MessageBoxRequest {
+  Owner owner = nullptr;
+  std::string text;
+  std::string caption;
+  BoxStyle style = BoxStyle::ERROR_OK;
+  int textId = 0;  // 0 when the text was formed by the caller (ShowMessageText)
+  int captionId = 0;
+  // A line the window's box shows under the text (the slot of a transfer, a field's
+  // range); the command line's one-line report leaves it out.
+  std::string detail = {};
+};
+
+class MessagePort {
+ public:
+  virtual ~MessagePort() = default;
+  // Shows the box and returns the button pressed.
+  virtual int Show(const MessageBoxRequest& box) = 0;
+};
+
+// The button of a box that nobody is there to answer: Yes to a question that has
+// it, OK to every other box.
+int UnattendedAnswer(BoxStyle style);
+
+// Loads both texts from the string table and shows them.
+int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style);
+// The same with a line of the caller's under the table's text, as the box's detail
+// (which box it is stays told by textId).
+int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                    std::string_view secondLine);
+
+// Shows a text the caller formed (from a table format), with a caption from the table.
+int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style);
+
+}  // namespace orna

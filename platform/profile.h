@@ -1,0 +1,35 @@
+// A section/key profile file ("Orna32.ini"): section and key names are matched
+// without regard to case, values are taken raw, and writing a key leaves every
+// other section and key as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orna {
+
+struct ProfileValue {
+  std::string section, key, value;
+  bool remove = false;  // takes the key out instead (nothing to do when it is not there)
+};
+
+class Profile {
+ public:
+  virtual ~Profile() = default;
+  // The value, cut to maxChars characters; the fallback when the key is missing.
+  virtual std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
+                                size_t maxChars) = 0;
+  // Writes the key; false when the file could not be written.
+  virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+  // Writes every key in one step where the file allows it, so that a reader finds
+  // all of them or none; false when one could not be written.
+  virtual bool WriteStrings(const std::vector<ProfileValue>& values) {
+    bool ok = true;
+    // A profile that cannot drop keys leaves a removed key empty.
+    for (const ProfileValue& v : values) ok = WriteString(v.section, v.key, v.remove ? std::string() : v.value) && ok;
+    return ok;
+  }
+};
+
+}  // namespace orna

@@ -1,0 +1,382 @@
+// The online commands of `orna` against orna-sim over a real pseudo-terminal.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/ctrl_c.h"
+#include "online/online_fakes.h"
+#include "support/process_runner.h"
+#include "support/pseudo_terminal.h"
+#include "support/sim_projects.h"
+#include "support/simulator.h"
+
+namespace orna {
+namespace {
+
+using testing::Contains;
+using testing::FilledProject;
+using testing::InterruptOrna;
+using testing::ReadText;
+using testing::RunOrna;
+using testing::SampleProject;
+using testing::SaveAs;
+using testing::ScratchFolder;
+using testing::Simulator;
+
+TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
+  for (ModuleKind kind : {ORNA, VORNA}) {
+    SCOPED_TRACE(kind);
+    ScratchFolder dir;
+    Simulator sim(dir, {});
+    ASSERT_FALSE(sim.Device().empty());
+    ASSERT_TRUE(SaveAs(FilledProject(kind, 3, 2), dir / "in.ent"));
+    auto w = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "12", "--what", "all", dir / "in.ent"});
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_TRUE(Contains(w.err, "Transfer basic parameters: Completed.")) << w.err;
+    EXPECT_TRUE(Contains(w.err, "Disconnection is completed.")) << w.err;
+    auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "12", "--what", "all", "-o", dir / "out.ent"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Receive frame data: Completed.")) << r.err;
+    EXPECT_EQ(ReadText(dir / "out.ent"), ReadText(dir / "in.ent"));
+  }
+}
+
+TEST(OrnaOnline, PreloadedSlotReadsBackWithTheRedundantCpu) {
+  ScratchFolder dir;
+  ASSERT_TRUE(SaveAs(SampleProject(VORNA), dir / "in.ent"));
+  Simulator sim(dir, {"--load", "4:" + (dir / "in.ent")});
+  auto r = RunOrna(
+      dir, {"read", "--port", sim.Device(), "--cpu", "b", "--slot", "4", "--what", "all", "-o", dir / "out.ent"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadText(dir / "out.ent"), ReadText(dir / "in.ent"));
+  EXPECT_TRUE(Contains(sim.Log(), "<02>v1A7<03>"));
+}
+
+// Each fault of the module ends the command with its message, a clean disconnect
+// and the output file as it was.
+TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
+  struct Case {
+    const char* fault;  // on the frames of `orna read --what params`: 1 connect, 2-3 chunks, 4 disconnect
+    const char* message;
+    bool disconnected;
+  } cases[] = {
+      {"2:nak:2", "Response NAK: Error Message 0x02 occurred", true},
+      {"2:nak:7", "Response NAK: NAK Occurred !!", true},
+      {"3:nak-short:7", "Response NAK: EOT: No response!!", true},
+      {"2:garbage", "Communication Error: Unkown Response !!", true},
+      {"3:badbcc", "Communication Error: BCC is incorrect", true},
+      {"2:silent", "No Response: Time out error", true},
+      {"1:noeot", "Communication Error: Can't open port", false},
+      {"1:badbcc", "Response ACK: BCC isn't coincident!!", false},
+      {"2:hangup", "No Response: The port was closed", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
+    { std::ofstream(dir / "out.ent") << "keep me"; }
+    auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    if (c.disconnected) {
+      EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+    } else if (std::string(c.fault).substr(0, 2) != "1:") {
+      // A hang-up is told once; nothing more is tried on the dead line.
+      EXPECT_EQ(r.err.find(c.message), r.err.rfind(c.message)) << r.err;
+      EXPECT_FALSE(Contains(r.err, "Disconnect")) << r.err;
+    }
+    EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
+  }
+}
+
+TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
+  struct Case {
+    const char* fault;  // `orna write --what params`: 1 connect, 2 stop, 3-4 chunks, 5 disconnect
+    int status;
+    const char* message;
+  } cases[] = {
+      {"2:noeot", 1, "Response ACK: EOT: No response!!"},
+      {"4:badbcc", 1, "Response ACK: BCC isn't coincident!!"},
+      {"3:nak:1", 1, "Response NAK: Error Message 0X01 occurred"},
+      {"3:slow:2500", 0, "Transfer basic parameters: Completed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--fault", c.fault});
+    auto r = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "1", "--what", "params", dir / "in.ent"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  }
+}
+
+// -q leaves out the notices of success and never a failure, whatever its icon;
+// a transfer that went through exits 0 even when only the disconnect failed.
+TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) {
+  const std::string kIncomplete =
+      "Write: The basic parameters of SLOT 1 may now be incomplete in the module: the write did not end. Write them "
+      "again before the module is used.";
+  struct Case {
+    std::vector<std::string> faults;  // `orna write --what params`: 1 connect, 2 stop, 3-4 chunks, 5 disconnect
+    bool quiet;
+    int status;
+    std::vector<std::string> err;  // the lines of standard error, in order
+  } cases[] = {
+      {{}, true, 0, {}},
+      {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred", kIncomplete}},
+      {{"--fault", "2:silent"}, true, 1, {"No Response: Time out error"}},  // the stop request: nothing written
+      {{"--fault", "5:nak:2"},
+       true,
+       0,
+       {"Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
+        "orna: warning: the work was done, but the PLC was not disconnected"}},
+      {{"--fault", "5:nak:2"},
+       false,
+       0,
+       {"Connect: Connection is completed", "Write: Write basic parameters?", "Transfer basic parameters: Completed.",
+        "Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
+        "orna: warning: the work was done, but the PLC was not disconnected"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.faults) + (c.quiet ? " -q" : ""));
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, c.faults);
+    std::vector<std::string> args = {"write", "--port", sim.Device(), "--slot",
+                                     "1",     "--what", "params",     dir / "in.ent"};
+    if (c.quiet) args.insert(args.begin(), "-q");
+    auto r = RunOrna(dir, args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::string expected;
+    for (const std::string& line : c.err) expected += line + "\n";
+    EXPECT_EQ(r.err, expected);
+  }
+}
+
+// On a terminal the transfer shows its bar, except under -q; a failure shows either way.
+TEST(OrnaOnline, QuietShowsNoProgressBarOnATerminal) {
+  for (bool quiet : {false, true}) {
+    SCOPED_TRACE(quiet ? "-q" : "without -q");
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--fault", "4:nak:2"});
+    std::string terminal;
+    const int master = testing::OpenPseudoTerminal(terminal);
+    ASSERT_GE(master, 0);
+    const int held = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps what orna wrote readable
+    std::vector<std::string> args = {
+        testing::OrnaPath(), "write", "--port", sim.Device(), "--slot", "1", "--what", "params", dir / "in.ent"};
+    if (quiet) args.insert(args.begin() + 1, "-q");
+    const pid_t pid = testing::Spawn(args, dir / "out", terminal);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(testing::Wait(pid), 1);
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) shown.append(buf, size_t(n));
+    ::close(held);
+    ::close(master);
+    EXPECT_EQ(Contains(shown, "Sending Data......"), !quiet) << shown;
+    EXPECT_TRUE(Contains(shown, "Response NAK: Error Message 0x02 occurred")) << shown;
+  }
+}
+
+TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
+  ScratchFolder dir;
+  ASSERT_TRUE(SaveAs(FilledProject(ORNA, 4, 2), dir / "in.ent"));
+  Simulator sim(dir, {"--baud", "9600", "--load", "0:" + (dir / "in.ent")});
+  { std::ofstream(dir / "out.ent") << "keep me"; }
+  // Ctrl-C once it has connected and read two chunks.
+  auto r = InterruptOrna(dir, sim,
+                         {"read", "--port", sim.Device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"}, 3);
+  EXPECT_EQ(r.status, 130);
+  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
+  EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
+}
+
+// Ctrl-C while the module stays silent: the wait ends at once as a Cancel (no time-out),
+// the cancel request goes out where the flow has one, and the PLC is still disconnected.
+TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
+  struct Case {
+    const char* fault;  // `orna read --what params`: 1 connect, 2 first chunk
+    int silentRequest;
+    const char* cancelRequest;  // in the simulator's log; "" where the flow sends none
+  } cases[] = {
+      {"1:silent", 1, ""},
+      {"2:silent", 2, "<02>z)0011"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", c.fault});
+    auto r = InterruptOrna(dir, sim,
+                           {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+                           c.silentRequest);
+    EXPECT_EQ(r.status, 130);  // cancelled by Ctrl-C, as a shell reports it
+    EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+    if (*c.cancelRequest) {
+      EXPECT_TRUE(Contains(sim.Log(), c.cancelRequest)) << sim.Log();
+    }
+    EXPECT_TRUE(Contains(sim.Log(), "<02>yDFF49<03>")) << sim.Log();
+  }
+}
+
+// After the first Ctrl-C the disconnect still runs; a second one ends orna at once.
+TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
+  ScratchFolder dir;
+  ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+  // 1 connect, 2 first chunk (silent), 3 the cancel chunk, 4 the disconnect (silent)
+  Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:silent", "--fault", "4:silent"});
+  pid_t pid = testing::Spawn(
+      {testing::OrnaPath(), "read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
+      dir / "orna.out", dir / "orna.err");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(sim.AwaitRequests(2));
+  ::kill(pid, SIGINT);
+  ASSERT_TRUE(sim.AwaitRequests(4)) << sim.Log();
+  ::kill(pid, SIGINT);
+  EXPECT_EQ(testing::Wait(pid), 128 + SIGINT);
+  std::string err = ReadText(dir / "orna.err");
+  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_FALSE(Contains(err, "Disconnect")) << err;
+}
+
+// A reply that comes after its time-out is not taken by the disconnect for its own.
+TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
+  ScratchFolder dir;
+  ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+  Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:slow:3400"});
+  auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "No Response: Time out error")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "no response!!")) << r.err;
+}
+
+TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
+  ScratchFolder dir;
+  Simulator sim(dir, {"--memory-size", "0x11E0"});
+  auto r = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "2", "--address", "1001", "--pages", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // A full page of 24 lines from 1000, then from 1180 what the memory holds up to 11E0.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 24 + 6);
+  EXPECT_EQ(r.out.substr(0, 12), "0x00001000  ");
+  EXPECT_TRUE(Contains(r.out, "\n0x00001180  |  91 90 ")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "\r"));
+  EXPECT_TRUE(Contains(sim.Log(), "<02>z4027711B0"));
+}
+
+TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
+  ScratchFolder dir;
+  // Frames: 1-2 the write (it reads the module first), 3 the read, 4 the failed read.
+  Simulator sim(dir, {"--fault", "4:remote-error:18"});
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "5", "--mother", "63", "--interval",
+                         "70000", "--emergency", "latch", "--media", "FX/100M/FULL"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  auto r = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Self Station: 5\nMother Station: 63\nTx Interval (msec): 4464\nEmergency Data: Latch\n"
+            "Media: FX/100M/FULL\n");
+  auto failed = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_TRUE(Contains(failed.err, "Response NAK: Error Code 0x12 Received.")) << failed.err;
+  auto refused = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "64"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(Contains(refused.err, "Editing Error : Self Station No [ 0 ~ 63 ]")) << refused.err;
+}
+
+// A remote write changes the fields it is given and keeps the module's others;
+// --defaults puts the editor's defaults in their place.
+TEST(OrnaOnline, RemoteWriteKeepsTheFieldsItIsNotGiven) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  auto read = [&] {
+    auto r = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  };
+  ASSERT_EQ(RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--self", "3", "--mother", "7",
+                          "--interval", "1000", "--emergency", "user", "--media", "FX/100M/FULL"})
+                .status,
+            0);
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "9"});
+  ASSERT_EQ(w.status, 0) << w.err;
+  EXPECT_TRUE(Contains(w.err,
+                       "orna remote: the module holds self 3, mother 7, interval 1000 ms, emergency User "
+                       "Define, media FX/100M/FULL\n"))
+      << w.err;
+  EXPECT_TRUE(Contains(w.err,
+                       "orna remote: writing self 9, mother 7, interval 1000 ms, emergency User Define, "
+                       "media FX/100M/FULL\n"))
+      << w.err;
+  EXPECT_EQ(read(),
+            "Self Station: 9\nMother Station: 7\nTx Interval (msec): 1000\nEmergency Data: User Define\n"
+            "Media: FX/100M/FULL\n");
+
+  ASSERT_EQ(RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--mother", "2"}).status, 0);
+  EXPECT_EQ(read(),
+            "Self Station: 0\nMother Station: 2\nTx Interval (msec): 200\nEmergency Data: Clear\nMedia: AUTO\n");
+}
+
+// Nothing is written when the module's values cannot be read first.
+TEST(OrnaOnline, RemoteWriteThatCannotReadFirstWritesNothing) {
+  ScratchFolder dir;
+  Simulator sim(dir, {"--fault", "1:remote-error:18"});
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "9"});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_TRUE(Contains(w.err, "Response NAK: Error Code 0x12 Received.")) << w.err;
+  EXPECT_TRUE(Contains(w.err, "nothing was written")) << w.err;
+  EXPECT_TRUE(Contains(sim.Log(), "<05><91>")) << sim.Log();
+  EXPECT_FALSE(Contains(sim.Log(), "<05><90>")) << sim.Log();
+}
+
+TEST(OrnaOnline, UsageAndPortErrors) {
+  ScratchFolder dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"write", "--help"}, 0, ""},
+      {{"write", "--port", "COM1", "--slot", "56", "--what", "all", "x.ent"}, 2, "--slot"},
+      {{"read", "--port", "COM1", "--slot", "1", "--what", "some", "-o", "x.ent"}, 2, "--what"},
+      {{"read", "--port", "COM1", "--slot", "1", "--what", "all", "--kind", "x", "-o", "y"}, 2, "--kind"},
+      {{"memory", "--port", "COM1", "--slot", "1", "--address", "12G"}, 2, "--address"},
+      {{"remote", "erase", "--port", "COM1"}, 2, "read or write"},
+      {{"write", "--port", "/dev/orna-none", "--slot", "1", "--what", "all", dir / "none.ent"}, 1, ""},
+      {{"memory", "--port", "/dev/orna-none", "--slot", "1", "--address", "0"},
+       1,
+       "Communication Error: Can't open port\n\n/dev/orna-none: no such device"},
+  };
+  { std::ofstream(dir / "notes.txt") << "not a port"; }
+  const Case openFailures[] = {
+      {{"remote", "read", "--port", "/dev/orna-none"},
+       1,
+       "Communication Error: Can't open COM port\n\n/dev/orna-none: no such device"},
+      {{"memory", "--port", dir / "notes.txt", "--slot", "1", "--address", "0"}, 1, "Can't open port\n\n/tmp/"},
+  };
+  for (const auto& c : openFailures) {
+    auto r = RunOrna(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+  }
+  EXPECT_TRUE(Contains(RunOrna(dir, openFailures[1].args).err, "notes.txt: not a serial device"));
+  for (const auto& c : cases) {
+    auto r = RunOrna(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace orna

@@ -1,0 +1,287 @@
+// The online dialogs against orna-sim over a real pseudo-terminal: the link is
+// made by the logic, the dialogs are driven as the user drives them, message
+// boxes are scripted.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "common/text_field.h"
+#include "link/connection.h"
+#include "link/cpu_dialog.h"
+#include "link/port_dialog.h"
+#include "model/image.h"
+#include "online/online_dialogs.h"
+#include "online/read.h"
+#include "support/gui_support.h"
+#include "support/memory_profile.h"
+#include "support/project_builders.h"
+#include "support/scripted_messages.h"
+#include "support/sim_fixture.h"
+#include "widgets/dialog_support.h"
+
+namespace orna {
+namespace {
+
+using testing::ClickControl;
+using testing::EnsureGuiApp;
+using testing::MemoryProfile;
+using testing::ScriptedMessages;
+using testing::SimDialogTest;
+using testing::Simulator;
+using testing::SubCommands;
+using testing::WithModal;
+
+// Selects the slot and the option of dialog 110 and presses its button 311.
+void PressTransfer(QDialog& dialog, int slot, int optionButton) {
+  FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(slot);
+  ClickControl(dialog, optionButton);
+  ClickControl(dialog, 311);
+}
+
+class WriteThenRead : public SimDialogTest, public ::testing::WithParamInterface<ModuleKind> {};
+
+TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::LargeProject(GetParam(), 1);
+  WriteDialogChoice() = {};
+  ReadDialogChoice() = {};
+
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(dialog.windowTitle(), "Write");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Write");
+              auto* slotList = FindControl<QComboBox>(&dialog, 301);
+              ASSERT_EQ(slotList->count(), 56);
+              EXPECT_EQ(slotList->itemText(55), "SLOT 55");
+              EXPECT_FALSE(FindControl<QWidget>(&dialog, 314)->isEnabled());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 302)->isChecked());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 303)->isChecked());
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+              PressTransfer(dialog, 7, 307);
+              EXPECT_EQ(project.imageTarget, 1);
+              EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open after a write";
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+            });
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2027, 2030, 2033})) << sim->Log();
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
+  EXPECT_EQ(messages.shown[0].captionId, 2025);
+  // Closing the dialog frees the image.
+  EXPECT_EQ(project.imageTarget, 0);
+  EXPECT_TRUE(project.paraImage.empty());
+  EXPECT_TRUE(project.frameImage.empty());
+
+  ProjectModel back;
+  back.moduleKind = GetParam();
+  back.groups.push_back(testing::MakeGroup("Old", 1));
+  messages.Clear();
+  bool taken = false;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(dialog.windowTitle(), "Read");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Read");
+              // The read dialog keeps its own choice: not the write dialog's slot 7 / All.
+              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+              PressTransfer(dialog, 7, 307);
+            });
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << sim->Log();
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(back.modified);
+  EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(project));
+  ASSERT_EQ(back.GroupCount(), project.GroupCount());
+  EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(project));
+  EXPECT_EQ(SubCommands(sim->Log()).find_first_not_of("124"), std::string::npos) << "no cancelled request";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WriteThenRead, ::testing::Values(ORNA, VORNA),
+                         [](const auto& info) { return info.param == ORNA ? "Orna" : "Vorna"; });
+
+TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project;
+  WriteDialogChoice() = {};
+  ReadDialogChoice() = {};
+  messages.answers = {BUTTON_CANCEL};  // the choice is taken even when the confirmation is declined
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) { PressTransfer(dialog, 3, 306); });
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2026});
+  EXPECT_EQ(SubCommands(sim->Log()), "") << "nothing is sent after Cancel";
+
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 3);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 306)->isChecked());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+            });
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+            });
+  EXPECT_FALSE(taken) << "a read dialog left with its Cancel took nothing";
+}
+
+// Runs `whileRunning` once, from the event pump of the running transfer, as soon as
+// the progress window shows a rate (the module has confirmed the first chunk), or
+// with `rated` false as soon as the block's window is shown.
+class DuringTransfer {
+ public:
+  DuringTransfer(QDialog& dialog, std::function<void(QDialog& dialog, QDialog& progress)> whileRunning,
+                 bool rated = true)
+      : dialog_(dialog), whileRunning_(std::move(whileRunning)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this, rated] {
+      auto* progress = FindControl<QDialog>(&dialog_, 112);
+      if (progress == nullptr || !progress->isVisible()) return;
+      if (FindControl<QLabel>(progress, 800)->text().startsWith("Waiting for the PLC to stop")) return;
+      if (rated && FindControl<QLabel>(progress, 802)->text().isEmpty()) return;
+      timer_.stop();
+      ran_ = true;
+      whileRunning_(dialog_, *progress);
+    });
+    timer_.start();
+  }
+  bool Ran() const { return ran_; }
+
+ private:
+  QDialog& dialog_;
+  std::function<void(QDialog&, QDialog&)> whileRunning_;
+  QTimer timer_;
+  bool ran_ = false;
+};
+
+TEST_F(SimDialogTest, WhileATransferRunsNothingStartsASecondOneOrClosesTheDialog) {
+  Connect({"--baud", "9600"});
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::SmallProject(ORNA);
+  WriteDialogChoice() = {};
+  bool ran = false;
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              DuringTransfer meddler(dialog, [](QDialog& d, QDialog& progress) {
+                EXPECT_EQ(progress.windowTitle(), "Sending");
+                EXPECT_EQ(FindControl<QLabel>(&progress, 800)->text(), "Sending Data......");
+                EXPECT_EQ(FindControl<QLabel>(&progress, 802)->text(), "83");
+                EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
+                EXPECT_FALSE(FindControl<QPushButton>(&d, 312)->isEnabled());
+                FindControl<QPushButton>(&d, 311)->click();
+                QTest::keyClick(&d, Qt::Key_Escape);
+                d.close();
+                EXPECT_TRUE(d.isVisible());
+              });
+              PressTransfer(dialog, 2, 305);
+              ran = meddler.Ran();
+              EXPECT_TRUE(dialog.isVisible());
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+            });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 2030}));
+  EXPECT_EQ(SubCommands(sim->Log()), "122") << "one stop request, two chunks";
+}
+
+// After the Cancel nothing but the box that says what the module may now hold.
+TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBlock) {
+  Connect({"--baud", "9600"});
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::SmallProject(ORNA);
+  WriteDialogChoice() = {};
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
+                ClickControl(progress, 803);
+                EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
+              });
+              PressTransfer(dialog, 0, 306);
+              EXPECT_TRUE(canceller.Ran());
+              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+              EXPECT_TRUE(dialog.isVisible());
+            });
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2026, 0}));
+  EXPECT_TRUE(messages.shown.back().text.starts_with("The frame data (frame area 2) of SLOT 0 may now be incomplete"))
+      << messages.shown.back().text;
+  // The chunk after Cancel goes out with '*' (frame block), and nothing after it.
+  EXPECT_EQ(WaitForSubCommands('*'), "122*");
+}
+
+// The module takes the first chunk and stays silent. While the write waits for the
+// reply the window goes on taking events, and its Cancel ends the wait as a Cancel,
+// not after ten seconds as a time-out.
+TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) {
+  Connect({"--fault", "3:silent"});  // 1 connect, 2 stop request, 3 first chunk
+  ASSERT_FALSE(HasFatalFailure());
+  ProjectModel project = testing::SmallProject(ORNA);
+  WriteDialogChoice() = {};
+  WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
+            [&](QDialog& dialog) {
+              // This runs from the window's event loop while the write waits on the line.
+              DuringTransfer canceller(
+                  dialog,
+                  [this](QDialog& d, QDialog& progress) {
+                    // The chunk has reached the module: the write is waiting for its reply.
+                    EXPECT_EQ(WaitForSubCommands('2'), "12");
+                    EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
+                    ClickControl(progress, 803);
+                    EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
+                  },
+                  false);
+              PressTransfer(dialog, 0, 305);
+              EXPECT_TRUE(canceller.Ran());
+              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+            });
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 0})) << "no time-out box, only what the module may hold";
+  // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
+  EXPECT_EQ(WaitForSubCommands(')'), "12)");
+}
+
+TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItWas) {
+  Connect({"--baud", "38400"});
+  ASSERT_FALSE(HasFatalFailure());
+  {
+    // Slot 4 gets a frame block to read back.
+    ProjectModel source = testing::SmallProject(ORNA);
+    ScriptedMessages quiet;
+    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &link.link};
+    ASSERT_EQ(PressWrite(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0)
+        << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
+  }
+  const size_t before = SubCommands(sim->Log()).size();
+  ProjectModel back;
+  back.groups.push_back(testing::MakeGroup("Old", 1));
+  back.currentGroup = 0;
+  ReadDialogChoice() = {};
+  bool taken = true;
+  WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
+            [&](QDialog& dialog) {
+              DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
+                EXPECT_EQ(progress.windowTitle(), "Receiving");
+                EXPECT_EQ(FindControl<QLabel>(&progress, 800)->text(), "Receiving Data......");
+                ClickControl(progress, 803);
+              });
+              PressTransfer(dialog, 4, 306);
+              EXPECT_TRUE(canceller.Ran());
+            });
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{2036});
+  EXPECT_FALSE(taken);
+  ASSERT_EQ(back.GroupCount(), 1);
+  EXPECT_EQ(GetText(back.groups[0].name), "Old");
+  EXPECT_FALSE(back.modified);
+  // The Cancel came while the reply to the first or the second request was awaited:
+  // the wait ends there and the cancel request follows.
+  const std::string sent = WaitForSubCommands('*').substr(before);
+  EXPECT_TRUE(sent == "4*" || sent == "44*") << sent;
+}
+
+}  // namespace
+}  // namespace orna

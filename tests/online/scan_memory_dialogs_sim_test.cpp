@@ -1,0 +1,165 @@
+// The Scan Slots window and the memory view's refreshing against orna-sim.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+
+#include "model/image.h"
+#include "online/online_dialogs.h"
+#include "online/scan_dialog.h"
+#include "support/dialog_driver.h"
+#include "support/sim_fixture.h"
+#include "support/sim_projects.h"
+#include "widgets/dialog_support.h"
+
+namespace orna {
+namespace {
+
+using testing::ClickControl;
+using testing::SimDialogTest;
+using testing::WithModal;
+
+QStringList Row(QTreeWidget* list, int row) {
+  QStringList cells;
+  QTreeWidgetItem* item = list->topLevelItem(row);
+  for (int c = 0; item && c < item->columnCount(); ++c) cells << item->text(c);
+  return cells;
+}
+
+TEST_F(SimDialogTest, ScanListsTheRackAndReadsTheChosenSlotIntoTheProject) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("slot2.ent").toStdString();
+  ProjectModel module = testing::FilledProject(VORNA, 2, 1);
+  module.basicParams.ipAddress[2] = 7;
+  ASSERT_TRUE(testing::SaveAs(module, file));
+  Connect({"--load", "2:" + file});
+  ASSERT_FALSE(HasFatalFailure());
+
+  bool chosen = false;
+  WithModal([&] { chosen = RunScanDialog(nullptr, link, messages); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(dialog.windowTitle(), "Scan Slots");
+              auto* list = FindControl<QTreeWidget>(&dialog, 100);
+              auto* read = FindControl<QPushButton>(&dialog, 102);
+              EXPECT_FALSE(read->isEnabled()) << "nothing scanned yet";
+              FindControl<QSpinBox>(&dialog, 302)->setValue(3);
+              ClickControl(dialog, 303);
+              ASSERT_EQ(list->topLevelItemCount(), 4);
+              EXPECT_EQ(Row(list, 2), (QStringList{"2", "VORNA", "10.0.7.42", "255.255.255.0", "17",
+                                                   "Basic Mode(200 WORD)", "AUTO"}));
+              EXPECT_EQ(Row(list, 0).mid(0, 2), (QStringList{"0", "(empty)"}));
+              // An empty slot says why in the detail, never in a box of its own.
+              list->setCurrentItem(list->topLevelItem(3));
+              EXPECT_FALSE(read->isEnabled());
+              const QString detail = FindControl<QLabel>(&dialog, 101)->text();
+              EXPECT_TRUE(detail.startsWith("SLOT 3 is empty: ")) << qPrintable(detail);
+              EXPECT_TRUE(detail.contains("0x03")) << qPrintable(detail);
+              list->setCurrentItem(list->topLevelItem(2));
+              ASSERT_TRUE(read->isEnabled());
+              ClickControl(dialog, 102);
+              EXPECT_FALSE(dialog.isVisible());
+            });
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+
+  // The chosen slot is read as Read with "All" reads it: its question and its boxes.
+  ProjectModel project;  // of the other kind: the module's kind comes with its blocks
+  bool taken = ReadScannedSlot(nullptr, project, link, messages);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << sim->Log();
+  EXPECT_EQ(project.moduleKind, VORNA);
+  EXPECT_EQ(BuildParaBlock(project), BuildParaBlock(module));
+  EXPECT_EQ(BuildFrameBlock(project), BuildFrameBlock(module));
+  EXPECT_FALSE(ReadScannedSlot(nullptr, project, link, messages)) << "the choice is used once";
+}
+
+// The selections the view marks, as "line:column:text".
+QStringList Marks(QPlainTextEdit* box) {
+  QStringList marks;
+  for (const QTextEdit::ExtraSelection& s : box->extraSelections())
+    marks << QStringLiteral("%1:%2:%3")
+                 .arg(s.cursor.blockNumber())
+                 .arg(s.cursor.selectionStart() - s.cursor.block().position())
+                 .arg(s.cursor.selectedText());
+  return marks;
+}
+
+TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
+  Connect({"--memory-counter", "0x1025"});  // the byte at 1025 counts the reads
+  ASSERT_FALSE(HasFatalFailure());
+  WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
+            [&](QDialog& dialog) {
+              auto* box = FindControl<QPlainTextEdit>(&dialog, 100);
+              auto* refresh = FindControl<QPushButton>(&dialog, 309);
+              auto* every = FindControl<QCheckBox>(&dialog, 310);
+              EXPECT_FALSE(every->isChecked()) << "off by default";
+              EXPECT_FALSE(refresh->isEnabled()) << "no page to refresh yet";
+              testing::Type(dialog, 302, "1000");
+              ClickControl(dialog, 1);
+              EXPECT_TRUE(Marks(box).isEmpty()) << "a first page has nothing to differ from";
+              EXPECT_TRUE(box->toPlainText().startsWith("1000  10 11 12 13 14 15 16 17  18 19 1A 1B 1C 1D 1E 1F  "));
+              // Nothing is cut off: the longest line fits the box without scrolling.
+              EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+
+              ClickControl(dialog, 309);
+              EXPECT_EQ(Marks(box), (QStringList{"2:21:02", "2:61:."}));  // byte 5 of the line, hex and text
+              ClickControl(dialog, 305);  // the page before has no earlier state: no marks
+              EXPECT_TRUE(Marks(box).isEmpty());
+              ClickControl(dialog, 308);
+              EXPECT_TRUE(Marks(box).isEmpty()) << "another page came between";
+
+              // The window and the copy name the page's slot and addresses.
+              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 0, address 1000 - 117F");
+              QApplication::clipboard()->clear();
+              ClickControl(dialog, 312);
+              const QStringList copied = QApplication::clipboard()->text().split('\n');
+              ASSERT_EQ(copied.size(), 26);  // the title and 24 lines, each ending with a line end
+              EXPECT_EQ(copied[0], "SLOT 0, address 1000 - 117F");
+              EXPECT_EQ(copied[3], box->toPlainText().split('\n')[2]);
+
+              // Saved, the page is the same text as copied; the name offered says what it holds.
+              QTemporaryDir dir;
+              const QString saved = dir.filePath("memory-slot0-1000.txt");
+              testing::OnModal chooser([&](QDialog* d) {
+                auto* files = qobject_cast<QFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->setDirectory(dir.path());
+                static_cast<QDialog*>(files)->accept();
+              });
+              ClickControl(dialog, 313);
+              EXPECT_TRUE(chooser.ran());
+              QFile file(saved);
+              ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+              EXPECT_EQ(QString::fromLatin1(file.readAll()), QApplication::clipboard()->text());
+
+              FindControl<QSpinBox>(&dialog, 311)->setValue(1);
+              every->setChecked(true);
+              EXPECT_TRUE(QTest::qWaitFor([&] { return Marks(box).size() == 2; }, 5000)) << "refreshed on its own";
+              every->setChecked(false);
+
+              // Another slot chosen after the page: a refresh reads that slot, and says so.
+              FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(4);
+              ClickControl(dialog, 309);
+              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 4, address 1000 - 117F");
+              EXPECT_TRUE(Marks(box).isEmpty()) << "another slot's memory is no earlier state";
+              QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(testing::Contains(sim->Log(), "<02>z4047710")) << sim->Log();
+}
+
+}  // namespace
+}  // namespace orna
