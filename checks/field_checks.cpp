@@ -58,6 +58,7 @@ QLineEdit* FieldChecks::Edit(int control) const {
 bool FieldChecks::Marked(const QLineEdit* edit) { return edit->property("fieldMarked").toBool(); }
 
 void FieldChecks::Refresh() {
+  if (stopped_) return;
   for (const FieldCheck& check : checks_()) {
     QLineEdit* edit = Edit(check.control);
     if (!edit) continue;

@@ -27,6 +27,9 @@ class FieldChecks final : public QObject {
 
   // Runs the checks again (after a change elsewhere that moves a range).
   void Refresh();
+  // The dialog's destructor calls it first: while its base part goes, the fields'
+  // last signals (a focus lost as it hides) must not reach what is already gone.
+  void Stop() { stopped_ = true; }
   // Whether the field is marked as not passing.
   static bool Marked(const QLineEdit* edit);
 
@@ -36,6 +39,7 @@ class FieldChecks final : public QObject {
   QWidget* dialog_;
   Checks checks_;
   std::set<int> left_;  // fields the text has left at least once
+  bool stopped_ = false;
 };
 
 // "Allowed: 0 to 63": the line under a box whose own text gives no range.

@@ -218,6 +218,10 @@ void FrameEditorDialog::ConvertData(int k) {
   SetLimit(r.data, toAscii ? kAsciiDataLimit : kHexDataLimit);
 }
 
+FrameEditorDialog::~FrameEditorDialog() {
+  if (checks_) checks_->Stop();
+}
+
 FrameForm FrameEditorDialog::Form() const {
   FrameForm form;
   form.name = ToRecordText(name_->text());

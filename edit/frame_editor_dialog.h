@@ -25,6 +25,7 @@ class FrameEditorDialog : public QDialog {
  public:
   // Edits the frame at model.currentFrameSlot of the current group for model.editMode.
   FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  ~FrameEditorDialog() override;
 
   FrameForm Form() const;
   void SetForm(const FrameForm& form);

@@ -34,14 +34,14 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   lineFeed_->setChecked(form.lineFeed);
   EnableFields();
   connect(type_, &QComboBox::currentIndexChanged, this, &ItemDialog::EnableFields);
-  auto* checks = new FieldChecks(this, [this] {
+  checks_ = new FieldChecks(this, [this] {
     ItemForm now;
     now.type = type_->currentIndex();
     now.length = ToRecordText(length_->text());
     now.data = ToRecordText(data_->text());
     return ItemChecks(now);
   });
-  connect(type_, &QComboBox::currentIndexChanged, checks, &FieldChecks::Refresh);
+  connect(type_, &QComboBox::currentIndexChanged, checks_, &FieldChecks::Refresh);
 
   auto* fields = new QFormLayout;
   AddLabeledRow(fields, tr("Type"), type_);
@@ -76,6 +76,10 @@ void ItemDialog::accept() {
   }
   storedRow_ = result.row;
   QDialog::accept();
+}
+
+ItemDialog::~ItemDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna

@@ -110,7 +110,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   layout->addLayout(buttons);
 
   Show(LoadMailSettings(model_.emailSettings));
-  new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
+  checks_ = new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
   GiveMnemonics(this);
   ShowFocusRings(this);
 }
@@ -158,6 +158,10 @@ void MailSettingsDialog::accept() {
     return;
   }
   QDialog::accept();
+}
+
+MailSettingsDialog::~MailSettingsDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna

@@ -82,7 +82,7 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   top->addWidget(buttons);
 
   SetForm(LoadBasicParamsForm(model_.basicParams, kind_));
-  new FieldChecks(this, [this] { return BasicParamsChecks(Form(), kind_); });
+  checks_ = new FieldChecks(this, [this] { return BasicParamsChecks(Form(), kind_); });
   connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   GiveMnemonics(this);
@@ -152,6 +152,10 @@ void BasicParamsDialog::accept() {
 bool OpenBasicParams(QWidget* parent, ProjectModel& model, MessagePort& messages) {
   BasicParamsDialog dialog(parent, model, messages);
   return dialog.exec() == QDialog::Accepted;
+}
+
+BasicParamsDialog::~BasicParamsDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna
