@@ -40,7 +40,7 @@ TransferChoice& ReadDialogChoice() {
 
 void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
   RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages,
-                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressWrite(model, choice, ctx); });
+                    [&](const TransferChoice& choice, OnlineContext& ctx) { WriteToModule(model, choice, ctx); });
   CloseWriteDialog(model);
 }
 
@@ -49,7 +49,7 @@ bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messag
   RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages,
                     [&](const TransferChoice& choice, OnlineContext& ctx) {
                       ReadOutcome outcome;
-                      PressRead(model, choice, ctx, {}, &outcome);
+                      ReadFromModule(model, choice, ctx, {}, &outcome);
                       taken = taken || outcome.taken > 0;
                     });
   return taken;

@@ -23,7 +23,7 @@ std::optional<int> SlotNumber(const std::string& text) {
 SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
   CollectingMessages collected;
   // Each slot's read talks to the collector and shows no progress window of its own.
-  OnlineContext quiet{collected, ctx.owner, ctx.ticks, ctx.events, NoProgress(), ctx.link};
+  OnlineContext quiet{collected, ctx.owner, ctx.ticks, NoProgress(), ctx.link};
   ReadOptions options;
   options.kindFromBlock = true;
   options.replyTimeoutMs = replyTimeoutMs;
@@ -101,12 +101,10 @@ std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeou
 
 ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options) {
   ScanResult result;
-  bool cancel = false;
-  ctx.progress.Open(ctx.owner, "Scan Slots", "Reading the parameter block of each slot", &cancel);
+  ctx.progress.Open(ctx.owner, LoadString(str::kScanSlots), LoadString(str::kScanStatus));
   const int total = range.last - range.first + 1;
   for (int slot = range.first; slot <= range.last; ++slot) {
-    ctx.events.ProcessPending();
-    if (cancel || ctx.CancelRequested()) {
+    if (ctx.CancelRequested()) {
       result.cancelled = true;
       break;
     }
@@ -131,7 +129,7 @@ std::string DottedAddress(const uint8_t (&address)[4]) {
 std::vector<std::string> ScanRowTexts(const SlotScan& scan) {
   std::vector<std::string> row{std::to_string(scan.slot)};
   if (!scan.module) {
-    row.push_back("(empty)");
+    row.push_back(std::string(LoadString(str::kEmptySlot)));
     row.push_back(scan.reason);
     row.resize(std::size(kScanColumns));
     return row;

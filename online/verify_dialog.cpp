@@ -96,7 +96,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     ctx.owner = owner;
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
-    RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+    RunOffThread([&] { differences = VerifyModule(model, pressed, ctx); }, &link.link);
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {

@@ -9,8 +9,8 @@ namespace orna {
 namespace {
 
 using testing::Bytes;
+using testing::ScriptedConfig;
 using testing::ScriptedLine;
-using testing::ScriptedLineInstalled;
 using testing::ScriptedMessages;
 
 TEST(HexCodec, PairsBothWays) {
@@ -37,17 +37,16 @@ TEST(LoaderFrame, ConnectRequestIsByteExact) {
 class ReplyTest : public ::testing::Test {
  protected:
   ScriptedLine line;
-  ScriptedLineInstalled installed{line};
   Link channel;
   ScriptedMessages messages;
   LinkContext link{messages, nullptr, line.ticks, channel};
 
-  void SetUp() override { ASSERT_TRUE(channel.Open("COM1")); }
+  void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
   bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = 2008) {
     SendLoaderFrame(link, 'y', "CFF");
-    return ReadReply(link, reply, keep, timeout, caption);
+    return ReadReply(link, 'y', reply, keep, timeout, caption);
   }
 };
 
@@ -121,7 +120,7 @@ TEST_F(ReplyTest, LostLineEndsTheWaitAtOnceAndSaysThePortWasClosed) {
   EXPECT_FALSE(Exchange(reply));
   EXPECT_EQ(line.ticks.now, 0u);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kPortClosedText);
+  EXPECT_EQ(messages.shown[0].text, LoadString(str::kPortClosed));
   EXPECT_EQ(messages.shown[0].captionId, 2008);
 }
 
@@ -149,7 +148,7 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
     line.Answer(lateZ, byCancel ? 100 : 3100);
     LoaderReply reply;
     SendLoaderFrame(link, 'z', "10300");
-    EXPECT_FALSE(ReadReply(link, reply, 6, 3000));
+    EXPECT_FALSE(ReadReply(link, 'y', reply, 6, 3000));
     channel.ClearCancel();
     line.Answer(testing::kAckY);
     ASSERT_TRUE(Exchange(reply));

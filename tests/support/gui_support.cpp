@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 
-#include "link/serial_port_channel.h"
 #include "support/dialog_driver.h"
 #include "support/qt_app.h"
 
 namespace orna::testing {
 
 void EnsureGuiApp() {
-  static const bool installed = [] {
-    TestApp<QApplication>();
-    InstallSerialPortChannels();
-    return true;
-  }();
-  (void)installed;
+  TestApp<QApplication>();
 }
 
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& script) {
