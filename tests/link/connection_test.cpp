@@ -60,6 +60,29 @@ TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
   EXPECT_TRUE(state.link.IsOpen());
 }
 
+// The rest of a reply to a program that went away mid-transfer is still coming as
+// the port is opened: it is drained before the connect request goes out, however it
+// is cut, and the connect's own reply is the one taken.
+TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) {
+  for (uint32_t delay : {0u, 100u, 240u}) {
+    SCOPED_TRACE(delay);
+    const std::string rest = "0B3C0000000000" + Bytes({'4', '6', EOT});
+    line.inFlight.assign(rest.begin(), rest.end());
+    line.inFlightDelay = delay;
+    line.writes.clear();
+    line.ticks.now = 0;
+    messages.Clear();
+    line.Answer(kAckY);
+    ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().front();
+    ASSERT_EQ(line.writes.size(), 1u);
+    EXPECT_EQ(line.Frame(0), "yCFF48");
+    EXPECT_TRUE(line.inFlight.empty());
+    // Only the quiet time after the last byte is waited for.
+    EXPECT_EQ(line.ticks.now, delay + uint32_t(kQuietLineMs));
+    state.link.Close();
+  }
+}
+
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
   state.CpuMode = 1;
   state.PortIndex = 2;
