@@ -21,15 +21,13 @@
 namespace orna {
 namespace {
 
-constexpr const char* kVerifyCaption = "Verify";
-constexpr const char* kModuleHoldsProject = "The module holds this project.";
 constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 
 DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) : QDialog(parent) {
   TagControl(this, kWindowId);
-  setWindowTitle(QString::fromLatin1(kVerifyCaption));
+  setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   auto* heading = new QLabel(lines.size() == 1 ? tr("1 difference (project -> module):")
                                                : tr("%1 differences (project -> module):").arg(lines.size()),
                              this);
@@ -100,7 +98,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {
-      messages.Show({owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK});
+      ShowMessageById(messages, owner, str::kModuleHoldsProject, str::kVerifyCaption, BoxStyle::INFORMATION_OK);
       return;
     }
     QStringList lines;
@@ -108,8 +106,9 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     DifferencesWindow window(static_cast<QWidget*>(owner), lines);
     window.exec();
   });
-  dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311)) start->setText(QString::fromLatin1(kVerifyCaption));
+  dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
+  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+    start->setText(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }
 

@@ -229,6 +229,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
   void TearDown() override {
     if (state.link.IsOpen()) {
       testing::ScriptedMessages quiet;
+      quiet.systemWords = true;  // a server that went away is told in the channel's words
       LinkContext link = LinkOf(state, quiet, nullptr, SteadyTicks());
       Disconnect(state, link, menu);
     }
@@ -274,6 +275,7 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
 
 TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
   server->Stop();
+  messages.systemWords = true;  // the box is the channel's word on the server
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   progress.link = &state.link;
   ProjectModel back;
