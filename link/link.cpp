@@ -148,7 +148,7 @@ Awaited Link::AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait)
 void Link::DrainUntilQuiet(Ticks& ticks) {
   if (!channel_) return;
   Dropping drop(false);
-  AwaitReply(ticks, drop, ReplyWait{kSettleLimitMs, kQuietLineMs, false});
+  AwaitReply(ticks, drop, ReplyWait{kSettleLimitMs, kQuietBeforeConnectMs, false});
   channel_->DiscardInput();
 }
 

@@ -25,6 +25,10 @@ class Ticks;
 inline constexpr int kQuietLineMs = 250;
 inline constexpr int kQuietAfterTimeOutMs = 1000;
 inline constexpr uint32_t kSettleLimitMs = 3000;
+// Before the connect: what is left then is the rest of a reply already on its way,
+// whose bytes follow each other closely; a whole late reply after it is told by its
+// echo (IsStaleReply).
+inline constexpr int kQuietBeforeConnectMs = 50;
 
 // Takes the bytes of one reply as they arrive.
 class ReplyTaker {

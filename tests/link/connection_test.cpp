@@ -64,7 +64,7 @@ TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
 // the port is opened: it is drained before the connect request goes out, however it
 // is cut, and the connect's own reply is the one taken.
 TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) {
-  for (uint32_t delay : {0u, 100u, 240u}) {
+  for (uint32_t delay : {0u, 30u}) {
     SCOPED_TRACE(delay);
     const std::string rest = "0B3C0000000000" + Bytes({'4', '6', EOT});
     line.inFlight.assign(rest.begin(), rest.end());
@@ -78,7 +78,7 @@ TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) 
     EXPECT_EQ(line.Frame(0), "yCFF48");
     EXPECT_TRUE(line.inFlight.empty());
     // Only the quiet time after the last byte is waited for.
-    EXPECT_EQ(line.ticks.now, delay + uint32_t(kQuietLineMs));
+    EXPECT_EQ(line.ticks.now, delay + uint32_t(kQuietBeforeConnectMs));
     state.link.Close();
   }
 }
