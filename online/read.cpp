@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "common/c_format.h"
 #include "model/image.h"
 #include "online/transfer.h"
 #include "res/strings.h"
@@ -152,7 +153,8 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     if (steps.FailureText() != 0) Info(ctx, steps.FailureText(), str::kCommunicationError);
     return std::nullopt;
   }
-  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + steps.Received()), steps.Kind(), steps.Named()};
+  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + steps.Received()), steps.Kind(),
+                       steps.Named()};
 }
 
 bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
@@ -199,8 +201,7 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
       // Two blocks of different modules cannot make one project: taking the frames
       // would pass one kind's e-mail data off as the other's.
       ShowMessageText(ctx.messages, ctx.owner,
-                      "The module's parameter block is for " + KindName(*paraNamed) + ", its frame block for " +
-                          KindName(block->named) + ": they do not belong together, and the frame block was not taken.",
+                      FormatC(LoadString(str::kBlocksOfDifferentKinds), {KindName(*paraNamed), KindName(block->named)}),
                       str::kReceiveFrameData, BoxStyle::ERROR_OK);
       return -1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/c_format.h"
 #include "model/image.h"
 #include "online/transfer.h"
 #include "res/strings.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
 constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
-constexpr std::string_view kWaitingForStop = "Waiting for the PLC to stop the module......";
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -34,14 +34,10 @@ int ConfirmTextId(int32_t option) {
 // A write that ended part way leaves the module with a block that is neither the
 // old one nor the new: the user is told which, so that it is written again.
 void ReportIncompleteBlock(OnlineContext& ctx, BlockWhich which, int32_t slot, int16_t frameArea) {
-  const std::string block = which == PARA_BLOCK
-                                ? std::string("The basic parameters")
-                                : "The frame data (frame area " + std::to_string(frameArea == 1 ? 1 : 2) + ")";
-  ShowMessageText(ctx.messages, ctx.owner,
-                  block + " of SLOT " + std::to_string(slot) +
-                      " may now be incomplete in the module: the write did not end. Write " +
-                      (which == PARA_BLOCK ? "them" : "it") + " again before the module is used.",
-                  kWriteCaption, BoxStyle::WARNING_OK);
+  const std::string text = which == PARA_BLOCK
+                               ? FormatC(LoadString(str::kParamsMayBeIncomplete), {int(slot)})
+                               : FormatC(LoadString(str::kFramesMayBeIncomplete), {frameArea == 1 ? 1 : 2, int(slot)});
+  ShowMessageText(ctx.messages, ctx.owner, text, kWriteCaption, BoxStyle::WARNING_OK);
 }
 
 }  // namespace
@@ -142,7 +138,7 @@ int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineConte
   if (ctx.CancelRequested()) return -1;
   {
     // The stop request may wait its full time-out: the window says so and takes Cancel.
-    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), kWaitingForStop);
+    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(str::kWaitingForStop));
     const bool stopped = SendStopRequest(ctx, choice.slot, choice.portType);
     ctx.progress.Close();
     if (!stopped) return -1;

@@ -182,6 +182,10 @@ ORNA_STRING(2624, kModuleHoldsProject, QT_TRANSLATE_NOOP("StringTable", "The mod
 ORNA_STRING(2625, kNoPrinterOfferPdf, QT_TRANSLATE_NOOP("StringTable", "No printer is set up on this system. Save the report as a PDF file instead?"))
 ORNA_STRING(2626, kPdfNotSaved, QT_TRANSLATE_NOOP("StringTable", "The report could not be saved as a PDF file: %s"))
 ORNA_STRING(2627, kKindChangeDropsMail, QT_TRANSLATE_NOOP("StringTable", "An ORNA module has no e-mail functions. Turning this project into ORNA drops %s.\n\nTurn the project into ORNA?"))
+ORNA_STRING(2628, kParamsMayBeIncomplete, QT_TRANSLATE_NOOP("StringTable", "The basic parameters of SLOT %d may now be incomplete in the module: the write did not end. Write them again before the module is used."))
+ORNA_STRING(2629, kFramesMayBeIncomplete, QT_TRANSLATE_NOOP("StringTable", "The frame data (frame area %d) of SLOT %d may now be incomplete in the module: the write did not end. Write it again before the module is used."))
+ORNA_STRING(2630, kBlocksOfDifferentKinds, QT_TRANSLATE_NOOP("StringTable", "The module's parameter block is for %s, its frame block for %s: they do not belong together, and the frame block was not taken."))
+ORNA_STRING(2631, kWaitingForStop, QT_TRANSLATE_NOOP("StringTable", "Waiting for the PLC to stop the module......"))
 ORNA_STRING(2632, kSecretReadable, QT_TRANSLATE_NOOP("StringTable", "The file [%s] holds the e-mail password, and other users may read it (chmod go-r keeps it to you)."))
 ORNA_STRING(2633, kCantOpenFileBecause, QT_TRANSLATE_NOOP("StringTable", "[%s] Can't Open File! (%s)"))
 // clang-format on
