@@ -25,6 +25,7 @@
 #include "platform/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
+#include "res/strings.h"
 #include "trial/trial_dialog.h"
 
 namespace orna {
@@ -108,7 +109,7 @@ class SubsystemViews final : public Subsystems {
   // Connect and disconnect wait on the line: they run off the window's thread, which
   // keeps painting meanwhile. A second one asked for while one runs is ignored.
   void Connect(QWidget* parent) {
-    RunLinkOperation(parent, "Connect", "Waiting for the PLC to answer the connect request......",
+    RunLinkOperation(parent, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
                        WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
                        WindowThreadMenu menu(menu_);
@@ -117,7 +118,7 @@ class SubsystemViews final : public Subsystems {
   }
 
   void Disconnect(QWidget* parent) {
-    RunLinkOperation(parent, "Disconnect", "Waiting for the PLC to answer the disconnect request......",
+    RunLinkOperation(parent, LoadString(str::kDisconnectCaption), LoadString(str::kWaitingForDisconnect),
                      [this](LinkContext& context) {
                        WindowThreadMenu menu(menu_);
                        orna::Disconnect(link_, context, menu);

@@ -72,30 +72,31 @@ int CollectingMessages::Show(const MessageBoxRequest& box) {
 }
 
 std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
-  const std::string said = " (\"" + OneLine(text) + "\")";
+  const std::string said = OneLine(text);
+  auto quoting = [&said](int reasonId) { return FormatC(LoadString(reasonId), {said}); };
   switch (textId) {
     case str::kTimeOut:
-      return "no answer within " + std::to_string(replyTimeoutMs) + " ms: no module there, or one that does not answer";
+      return FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs});
     case str::kErrorMessage01:
     case str::kErrorMessage02:
     case str::kErrorMessage03:
     case str::kNakOccurred:
-      return "the PLC refused to read the slot" + said;
+      return quoting(str::kScanRefused);
     case str::kEotNoResponse:
     case str::kUnknownReply:
     case str::kUnknownResponse:
     case str::kBccIncorrect:
     case str::kBccNotCoincident:
     case str::kNoZResponse:
-      return "the reply could not be read" + said;
+      return quoting(str::kScanReplyUnreadable);
     case str::kInvalidFile:
     case str::kDifferentFileVersion:
-      return "the slot holds no parameter block of either module" + said;
+      return quoting(str::kScanNoParameterBlock);
     case 0:
       // The texts formed by their callers on a read are those of a line that went away.
-      return text.empty() ? "the read ended without a reply" : "the line was lost" + said;
+      return text.empty() ? std::string(LoadString(str::kScanEndedWithoutReply)) : quoting(str::kScanLineLost);
     default:
-      return "the read failed" + said;
+      return quoting(str::kScanReadFailed);
   }
 }
 

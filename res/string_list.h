@@ -188,4 +188,16 @@ ORNA_STRING(2630, kBlocksOfDifferentKinds, QT_TRANSLATE_NOOP("StringTable", "The
 ORNA_STRING(2631, kWaitingForStop, QT_TRANSLATE_NOOP("StringTable", "Waiting for the PLC to stop the module......"))
 ORNA_STRING(2632, kSecretReadable, QT_TRANSLATE_NOOP("StringTable", "The file [%s] holds the e-mail password, and other users may read it (chmod go-r keeps it to you)."))
 ORNA_STRING(2633, kCantOpenFileBecause, QT_TRANSLATE_NOOP("StringTable", "[%s] Can't Open File! (%s)"))
+// Why a slot of the scan shows as empty.
+ORNA_STRING(2650, kScanNoAnswer, QT_TRANSLATE_NOOP("StringTable", "no answer within %u ms: no module there, or one that does not answer"))
+ORNA_STRING(2651, kScanRefused, QT_TRANSLATE_NOOP("StringTable", "the PLC refused to read the slot (\"%s\")"))
+ORNA_STRING(2652, kScanReplyUnreadable, QT_TRANSLATE_NOOP("StringTable", "the reply could not be read (\"%s\")"))
+ORNA_STRING(2653, kScanNoParameterBlock, QT_TRANSLATE_NOOP("StringTable", "the slot holds no parameter block of either module (\"%s\")"))
+ORNA_STRING(2654, kScanEndedWithoutReply, QT_TRANSLATE_NOOP("StringTable", "the read ended without a reply"))
+ORNA_STRING(2655, kScanLineLost, QT_TRANSLATE_NOOP("StringTable", "the line was lost (\"%s\")"))
+ORNA_STRING(2656, kScanReadFailed, QT_TRANSLATE_NOOP("StringTable", "the read failed (\"%s\")"))
+// What the progress window of a connect and a disconnect waits for.
+ORNA_STRING(2657, kWaitingForConnect, QT_TRANSLATE_NOOP("StringTable", "Waiting for the PLC to answer the connect request......"))
+ORNA_STRING(2658, kDisconnectCaption, QT_TRANSLATE_NOOP("StringTable", "Disconnect"))
+ORNA_STRING(2659, kWaitingForDisconnect, QT_TRANSLATE_NOOP("StringTable", "Waiting for the PLC to answer the disconnect request......"))
 // clang-format on
