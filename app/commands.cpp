@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/kind_change.h"
+#include "common/c_format.h"
 #include "res/strings.h"
 #include "settings/editor_settings.h"
 
@@ -98,14 +99,16 @@ const Shell::Command Shell::kCommands[] = {
 std::string FormatTitle(const ProjectModel& model) {
   std::string title(LoadString(str::kTitle));
   title += "[";
-  title += model.fileName.empty() ? std::string("NONAME") : model.fileName;
+  title += model.fileName.empty() ? std::string(LoadString(str::kNoName)) : model.fileName;
   title += "]";
   return title;
 }
 
 std::string WindowTitle(const ProjectModel& model) { return FormatTitle(model) + (model.modified ? "*" : ""); }
 
-std::string FormatLinkLabel(ModuleKind kind) { return kind == VORNA ? "LINK : VORNA" : "LINK : ORNA"; }
+std::string FormatLinkLabel(ModuleKind kind) {
+  return std::string(LoadString(kind == VORNA ? str::kLinkVorna : str::kLinkOrna));
+}
 
 std::vector<MenuItem> MenuItems() {
   std::vector<MenuItem> items;
@@ -462,9 +465,8 @@ void Shell::OpenRecentFile(size_t index) {
   const std::string path = recent_.Paths()[index];
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
-                    "[" + path + "] no longer exists and is taken off the recent files.", str::kOpenFile,
-                    BoxStyle::WARNING_OK);
+    ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecentFileGone), {path}),
+                    str::kOpenFile, BoxStyle::WARNING_OK);
     recent_.Remove(path);
     ShowRecent();
     return;

@@ -3,7 +3,7 @@
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
 #include "link/connection.h"
-#include "link/serial_channel.h"
+#include "link/port_names.h"
 #include "platform/ticks.h"
 
 namespace orna {

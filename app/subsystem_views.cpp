@@ -13,7 +13,7 @@
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
-#include "link/serial_channel.h"
+#include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
 #include "online/online_dialogs.h"
@@ -76,8 +76,8 @@ class SubsystemViews final : public Subsystems {
   SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged,
                  OnlineStatus* status)
       : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
-    InstallPortChannels();
-    SetPortProfile(&profile_);
+    // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
+    link_.config = PortLinkConfig(&profile_, false);
   }
   // A link still open as the editor closes (left while connected, or while an
   // operation ran, which the quit cancelled) says goodbye to the PLC first, with
@@ -101,42 +101,43 @@ class SubsystemViews final : public Subsystems {
       leave();
   }
 
-  bool FrameEditor(QWidget* parent) override { return OpenFrameEditor(parent, model_, messages_); }
-  bool GroupCommand(QWidget* parent) override { return RunGroupCommand(parent, model_, messages_); }
-  bool BasicParams(QWidget* parent) override { return OpenBasicParams(parent, model_, messages_); }
-  void PortDialog(QWidget* parent) override { RunPortDialog(parent, link_, profile_); }
+  bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
+  int16_t& PortIndex() override { return link_.PortIndex; }
+
+  bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
+  bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
+  bool BasicParams(QWidget* parent) { return OpenBasicParams(parent, model_, messages_); }
+  void PortDialog(QWidget* parent) { RunPortDialog(parent, link_, profile_); }
 
   // Connect and disconnect wait on the line: they run off the window's thread, which
   // keeps painting meanwhile. A second one asked for while one runs is ignored.
-  void Connect(QWidget* parent) override {
-    RunLinkOperation(parent, str::kOperationConnect, "Connect",
-                     "Waiting for the PLC to answer the connect request......", [this](LinkContext& context) {
+  void Connect(QWidget* parent) {
+    RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
+                     [this](LinkContext& context) {
                        WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
                        WindowThreadMenu menu(menu_);
                        return orna::Connect(link_, context, chooser, menu);
                      });
   }
 
-  void Disconnect(QWidget* parent) override {
-    RunLinkOperation(parent, str::kOperationDisconnect, "Disconnect",
-                     "Waiting for the PLC to answer the disconnect request......", [this](LinkContext& context) {
+  void Disconnect(QWidget* parent) {
+    RunLinkOperation(parent, str::kOperationDisconnect, LoadString(str::kDisconnectCaption),
+                     LoadString(str::kWaitingForDisconnect), [this](LinkContext& context) {
                        WindowThreadMenu menu(menu_);
                        return orna::Disconnect(link_, context, menu);
                      });
   }
 
-  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_, status_); }
-  bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_, status_); }
-  void RemoteDialog(QWidget* parent) override { RunRemoteDialog(parent, link_, messages_); }
-  void MemoryDialog(QWidget* parent) override { RunMemoryDialog(parent, link_, messages_); }
-  bool MailSettings(QWidget* parent) override { return OpenMailSettings(parent, model_, messages_); }
-  bool AddressBook(QWidget* parent) override { return OpenAddressBook(parent, model_, messages_); }
-  bool MessageList(QWidget* parent) override { return OpenMessageList(parent, model_, messages_); }
-  void PrintJob(QWidget* mainWindow) override { RunPrintJob(mainWindow, model_, messages_); }
-  void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
-  void About(QWidget* parent) override { OpenAbout(parent); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  bool ReadDialog(QWidget* parent) { return RunReadDialog(parent, model_, link_, messages_, status_); }
+  void WriteDialog(QWidget* parent) { RunWriteDialog(parent, model_, link_, messages_, status_); }
+  void RemoteDialog(QWidget* parent) { RunRemoteDialog(parent, link_, messages_); }
+  void MemoryDialog(QWidget* parent) { RunMemoryDialog(parent, link_, messages_); }
+  bool MailSettings(QWidget* parent) { return OpenMailSettings(parent, model_, messages_); }
+  bool AddressBook(QWidget* parent) { return OpenAddressBook(parent, model_, messages_); }
+  bool MessageList(QWidget* parent) { return OpenMessageList(parent, model_, messages_); }
+  void PrintJob(QWidget* mainWindow) { RunPrintJob(mainWindow, model_, messages_); }
+  void Preview(QWidget* parent) { OpenPreview(parent, model_); }
+  void About(QWidget* parent) { OpenAbout(parent); }
   void TryFrame(QWidget* parent) {
     const int slot = RefreshFrameInfo(model_).slot;
     if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
@@ -205,9 +206,8 @@ class SubsystemViews final : public Subsystems {
     LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
     link_.link.ClearCancel();
     QtProgressWindow progress;
-    bool cancelled = false;
     progress.SetCancelAction([this] { link_.link.RequestCancel(); });
-    progress.Open(parent, caption, status, &cancelled);
+    progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
       int result = -1;
       RunOffThread([&] { result = operation(context); }, &link_.link);

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 
+#include "link/port_names.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"

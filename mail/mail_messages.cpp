@@ -95,7 +95,7 @@ void DeleteItems(ProjectModel& model, MessageEditor& editor, std::vector<int> ro
 
 bool CanAddItem(const MessageEditor& editor, MessagePort& messages, Owner owner) {
   if (editor.lines.size() < size_t(kMaxItems)) return true;
-  ShowMessageText(messages, owner, kTooManyItems, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ShowMessageById(messages, owner, str::kMessageItemsFull, str::kOrnaEditor, BoxStyle::ERROR_OK);
   return false;
 }
 

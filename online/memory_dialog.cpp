@@ -187,11 +187,11 @@ void MemoryDialog::Refresh() {
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
   SetBusy(true);
-  std::optional<std::vector<uint8_t>> bytes;
+  std::optional<MemoryPage> page;
   if (ctx_.link) ctx_.link->ClearCancel();
-  RunOffThread([&] { bytes = ReadMemoryBytes(ctx_, slot, start); }, ctx_.link);
-  if (bytes) {
-    MemoryDump dump{start, std::move(*bytes)};
+  RunOffThread([&] { page = ReadMemoryPage(ctx_, slot, start); }, ctx_.link);
+  if (page) {
+    MemoryDump dump{start, std::move(page->bytes)};
     // Another slot's memory is no earlier state of this one.
     std::vector<size_t> changed;
     if (shown_ && shownSlot_ == slot) changed = ChangedBytes(*shown_, dump);
@@ -201,7 +201,7 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
     Show(*shown_, changed);
   }
   SetBusy(false);
-  return bytes.has_value();
+  return page.has_value();
 }
 
 void MemoryDialog::Show(const MemoryDump& dump, const std::vector<size_t>& changed) {

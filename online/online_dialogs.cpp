@@ -67,7 +67,7 @@ void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messa
                     OperationObserver* observer) {
   RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages, observer, true,
                     [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
-                      const int result = PressWrite(model, choice, ctx);
+                      const int result = WriteToModule(model, choice, ctx);
                       // The images stay built until the dialog closes: the bytes of the blocks chosen.
                       if (choice.option != OPTION_FRAMES)
                         bytes += BlockLength(model.paraImage, PARA_BLOCK, model.moduleKind);
@@ -84,7 +84,7 @@ bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messag
   RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages, observer, false,
                     [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
                       ReadOutcome outcome;
-                      const int result = PressRead(model, choice, ctx, {}, &outcome);
+                      const int result = ReadFromModule(model, choice, ctx, {}, &outcome);
                       taken = taken || outcome.taken > 0;
                       bytes = outcome.bytes;
                       return result;

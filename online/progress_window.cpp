@@ -23,8 +23,8 @@ namespace {
 // window cannot vanish while the caller still awaits a reply.
 class ProgressDialog final : public QDialog {
  public:
-  ProgressDialog(QWidget* parent, bool* cancelFlag, std::function<void()> cancelAction)
-      : QDialog(parent), cancelFlag_(cancelFlag), cancelAction_(std::move(cancelAction)) {
+  ProgressDialog(QWidget* parent, std::function<void()> cancelAction)
+      : QDialog(parent), cancelAction_(std::move(cancelAction)) {
     TagControl(this, 112);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -39,7 +39,6 @@ class ProgressDialog final : public QDialog {
     auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), 803);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
-      if (cancelFlag_ != nullptr) *cancelFlag_ = true;
       if (cancelAction_) cancelAction_();
       hide();
     });
@@ -70,7 +69,6 @@ class ProgressDialog final : public QDialog {
   void closeEvent(QCloseEvent* event) override { event->ignore(); }
 
  private:
-  bool* cancelFlag_;
   std::function<void()> cancelAction_;
 };
 
@@ -78,9 +76,9 @@ class ProgressDialog final : public QDialog {
 
 QtProgressWindow::~QtProgressWindow() { Close(); }
 
-void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) {
+void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status) {
   Close();
-  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelFlag, cancelAction_);
+  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   dialog->status_->setText(FromRecordText(status));
   // Named by what it does and where: "Sending Data, Slot 3". The dialog that runs

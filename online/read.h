@@ -66,11 +66,12 @@ struct ReadOutcome {
   uint64_t bytes = 0;  // bytes of the blocks received
 };
 
-// The Read button: confirmation, then the block(s) of the option with their
-// "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
-// was read, -1 otherwise. A frame block whose name gives another module kind than
-// the parameter block's is refused with a box naming both.
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {},
-              ReadOutcome* outcome = nullptr);
+// Reads the option's block(s) from the module into the project: confirmation, then
+// the block(s) of the option with their "Completed." boxes; a frame block read sets
+// `modified`. 0 when everything chosen was read, -1 otherwise. A frame block whose
+// name gives another module kind than the parameter block's is refused with a box
+// naming both.
+int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+                   const ReadOptions& options = {}, ReadOutcome* outcome = nullptr);
 
 }  // namespace orna

@@ -181,7 +181,7 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   link.link.ClearCancel();
   RunOffThread(
       [&] {
-        PressRead(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
+        ReadFromModule(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
       },
       &link.link);
   return outcome.taken > 0;

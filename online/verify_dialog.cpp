@@ -22,15 +22,13 @@
 namespace orna {
 namespace {
 
-constexpr const char* kVerifyCaption = "Verify";
-constexpr const char* kModuleHoldsProject = "The module holds this project.";
 constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 
 DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot) : QDialog(parent) {
   TagControl(this, kWindowId);
-  setWindowTitle(QString::fromLatin1(kVerifyCaption));
+  setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   QString text = lines.size() == 1 ? tr("1 &difference (project -> module):")
                                    : tr("%1 &differences (project -> module):").arg(lines.size());
   if (slot >= 0) text += QLatin1Char('\n') + QString::fromStdString(SlotLine(slot));
@@ -105,15 +103,14 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
     RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
-      RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+      RunOffThread([&] { differences = VerifyModule(model, pressed, ctx); }, &link.link);
       return differences ? 0 : -1;
     });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {
-      MessageBoxRequest box{owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK};
-      box.detail = SlotLine(pressed.slot);
-      messages.Show(box);
+      ShowMessageById(messages, owner, str::kModuleHoldsProject, str::kVerifyCaption, BoxStyle::INFORMATION_OK,
+                      SlotLine(pressed.slot));
       return;
     }
     QStringList lines;
@@ -121,9 +118,9 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
     window.exec();
   });
-  dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));
+  dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   if (auto* start = FindControl<QPushButton>(&dialog, 311))
-    start->setText(QLatin1Char('&') + QString::fromLatin1(kVerifyCaption));
+    start->setText(QLatin1Char('&') + QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }
 

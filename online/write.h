@@ -42,10 +42,10 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length);
 
-// The Write button: builds the image for the module (imageTarget 1), asks for the
+// Writes the project into the module: builds the image for the module (imageTarget 1), asks for the
 // option's confirmation, sends the stop request and the block(s) with their
 // "Completed." boxes. 0 when everything chosen was written, -1 otherwise.
-int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
+int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
 
 // Closing the write dialog: imageTarget back to 0, both image buffers released.
 void CloseWriteDialog(ProjectModel& model);

@@ -204,7 +204,7 @@ TEST_F(MessageDialogTest, A129thItemIsRefusedBeforeTheItemEditorOpens) {
   Click(&editor, 1503);
   EXPECT_FALSE(item.ran());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kTooManyItems);
+  EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
 }

@@ -252,9 +252,11 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     // Slot 4 gets a frame block to read back.
     ProjectModel source = testing::SmallProject(ORNA);
     ScriptedMessages quiet;
-    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &link.link};
-    ASSERT_EQ(PressWrite(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0)
-        << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
+    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoProgress(), &link.link};
+    // On the operations' thread, where the link was opened.
+    int written = -1;
+    RunOffThread([&] { written = WriteToModule(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx); });
+    ASSERT_EQ(written, 0) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
   const size_t before = SubCommands(sim->Log()).size();
   ProjectModel back;
