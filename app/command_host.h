@@ -37,6 +37,10 @@ class CommandHost {
   virtual void ShowLinkLabel(const std::string& text) = 0;
   virtual void ShowCpuLabel(const std::string& text) = 0;
   virtual void ShowMenuState(const MenuState& state) = 0;
+  // The steps Undo and Redo would take ("Delete Frame 'Ans1'"); empty for none.
+  virtual void ShowUndoNames(const std::string& undo, const std::string& redo) {
+    static_cast<void>(undo), static_cast<void>(redo);
+  }
 
   // The control of this window that has the focus (112, 116, 117, ...), 0 when
   // the focus is elsewhere (another dialog, a message box, nowhere).

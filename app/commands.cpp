@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/kind_change.h"
+#include "common/c_format.h"
 #include "res/strings.h"
 #include "settings/editor_settings.h"
 
@@ -44,6 +45,7 @@ const Shell::Command Shell::kCommands[] = {
     {ID_RECEIVE_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {ID_SEND_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {CMD_INSERT_KEY, Enabled::ALWAYS, &Shell::InsertKey, {}},
+    {CMD_CLEAR_RECENT, Enabled::ALWAYS, &Shell::ClearRecentCommand, {}},
     {CMD_DELETE_KEY, Enabled::ALWAYS, &Shell::DeleteKey, {}},
 
     {CMD_NEW, Enabled::ALWAYS, &Shell::NewCommand, {CMD_NEW, "&File", "&New", StandardKey::NEW}},
@@ -97,14 +99,16 @@ const Shell::Command Shell::kCommands[] = {
 std::string FormatTitle(const ProjectModel& model) {
   std::string title(LoadString(str::kTitle));
   title += "[";
-  title += model.fileName.empty() ? std::string("NONAME") : model.fileName;
+  title += model.fileName.empty() ? std::string(LoadString(str::kNoName)) : model.fileName;
   title += "]";
   return title;
 }
 
 std::string WindowTitle(const ProjectModel& model) { return FormatTitle(model) + (model.modified ? "*" : ""); }
 
-std::string FormatLinkLabel(ModuleKind kind) { return kind == VORNA ? "LINK : VORNA" : "LINK : ORNA"; }
+std::string FormatLinkLabel(ModuleKind kind) {
+  return std::string(LoadString(kind == VORNA ? str::kLinkVorna : str::kLinkOrna));
+}
 
 std::vector<MenuItem> MenuItems() {
   std::vector<MenuItem> items;
@@ -293,6 +297,7 @@ void Shell::Commit() {
   UpdateTitle();
   MenuState now = CurrentMenuState();
   if (now.canUndo != shownMenu_.canUndo || now.canRedo != shownMenu_.canRedo) UpdateMenus();
+  ports_.host.ShowUndoNames(history_.UndoName(), history_.RedoName());
 }
 
 void Shell::Dispatch(int id, int code) {
@@ -449,14 +454,19 @@ void Shell::OpenCommandWindow(int id, int) {
   if (ports_.host.OpenWindow(id)) model_.modified = true;
 }
 
+void Shell::ClearRecentCommand(int, int) {
+  recent_.Clear();
+  recent_.Save(ports_.profile);  // at once: the next editor started must not offer them either
+  ShowRecent();
+}
+
 void Shell::OpenRecentFile(size_t index) {
   if (index >= recent_.Paths().size()) return;
   const std::string path = recent_.Paths()[index];
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
-                    "[" + path + "] no longer exists and is taken off the recent files.", str::kOpenFile,
-                    BoxStyle::WARNING_OK);
+    ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecentFileGone), {path}),
+                    str::kOpenFile, BoxStyle::WARNING_OK);
     recent_.Remove(path);
     ShowRecent();
     return;

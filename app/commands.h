@@ -136,6 +136,7 @@ class Shell : public ProjectObserver {
   void RedoCommand(int id, int code);
   void OpenCommandWindow(int id, int code);
   void OpenRecentFile(size_t index);
+  void ClearRecentCommand(int id, int code);
   int StartUp(const std::string& file);
   int OpenFileNow(const std::string& path);
 

@@ -2,21 +2,28 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "link/connection.h"
+#include "link/port_names.h"
+#include "platform/ticks.h"
 
 namespace orna {
 
 EditorSession::EditorSession(SessionOptions options)
     : profile_(std::move(options.settingsPath)),
+      status_(SteadyTicks(), LocalTimeOfDay),
       ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
       ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
       messages_(options.messages ? options.messages : ownMessages_.get()),
       dialogs_(options.fileDialogs ? options.fileDialogs : ownDialogs_.get()) {
   LinkChanged linkChanged = [this](bool connected, std::string_view cpuLabel) {
+    status_.SetConnected(connected, cpuLabel);
     if (shell_) shell_->SetConnected(connected, cpuLabel);
   };
   subsystems_ = options.makeSubsystems ? options.makeSubsystems(model_, *messages_, profile_, linkChanged)
-                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged);
+                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged, &status_);
   window_ = std::make_unique<MainWindow>(*subsystems_);
+  window_->AttachStatus(status_);
+  window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
   shell_ =
       std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex()});
   window_->SetShell(shell_.get());
@@ -24,6 +31,7 @@ EditorSession::EditorSession(SessionOptions options)
 }
 
 EditorSession::~EditorSession() {
+  status_.changed = nullptr;
   keys_.reset();
   window_->SetShell(nullptr);
   shell_.reset();
@@ -32,6 +40,10 @@ EditorSession::~EditorSession() {
 
 int EditorSession::Start(const std::string& file) {
   if (shell_->Start(file) != 0) return -1;
+  // The port the settings chose, shown before anything is opened on it.
+  const std::string port = PortName(subsystems_->PortIndex());
+  status_.SetPort(port, ResolvePortDevice(port, &profile_));
+  window_->RestorePlacement(model_.filePath);
   window_->show();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/subsystems.h"
 #include "settings/profile_file.h"
+#include "status/online_status.h"
 
 namespace orna {
 
@@ -40,10 +41,12 @@ class EditorSession {
   ProjectModel& Model() { return model_; }
   Shell& Logic() { return *shell_; }
   ProfileFile& Settings() { return profile_; }
+  OnlineStatus& Status() { return status_; }
 
  private:
   ProjectModel model_;
   ProfileFile profile_;
+  OnlineStatus status_;
   std::unique_ptr<MessagePort> ownMessages_;
   std::unique_ptr<FileDialogs> ownDialogs_;
   MessagePort* messages_;

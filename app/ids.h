@@ -54,6 +54,7 @@ enum CommandId : int {
   CMD_REDO = 461,
   CMD_RECENT_FILES = 469,  // the File menu's submenu of recent files
   CMD_RECENT_FILE = 470,   // its items: 470 the latest file .. 477
+  CMD_CLEAR_RECENT = 478,  // its last item: the list emptied
 };
 
 // The windows the main window opens that no command of their own names.

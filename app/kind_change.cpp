@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/c_format.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -36,8 +37,7 @@ std::string KindChangeWarning(const MailContent& mail) {
     if (i > 0) list += i + 1 == parts.size() ? " and " : ", ";
     list += parts[i];
   }
-  return "An ORNA module has no e-mail functions. Turning this project into ORNA drops " + list +
-         ".\n\nTurn the project into ORNA?";
+  return FormatC(LoadString(str::kKindChangeDropsMail), {list});
 }
 
 bool TakeModuleKind(ProjectModel& model, ModuleKind kind, MessagePort& messages, Owner owner) {

@@ -5,12 +5,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +26,7 @@
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/commands.h"
 #include "app/ids.h"
@@ -31,6 +34,8 @@
 #include "app/type_dialog.h"
 #include "edit/frame_strip_view.h"
 #include "res/strings.h"
+#include "status/online_status.h"
+#include "status/status_views.h"
 #include "widgets/dialog_support.h"
 
 namespace orna {
@@ -97,6 +102,9 @@ static QList<QKeySequence> ShortcutsOf(StandardKey key) {
   }
   QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
   if (keys.isEmpty() && fallback) keys.append(QKeySequence(QString::fromLatin1(fallback)));
+  // Ctrl+Y redoes on every desktop people come from, whatever this theme binds.
+  const QKeySequence ctrlY(QStringLiteral("Ctrl+Y"));
+  if (key == StandardKey::REDO && !keys.contains(ctrlY)) keys.append(ctrlY);
   return keys;
 }
 
@@ -129,8 +137,45 @@ void MainWindow::BuildMenu() {
     if (item.separatorAfter) popup->addSeparator();
     if (item.id == CMD_MAIL_SETTINGS) mailMenu_ = popup;
   }
+  BuildStatusViews();
+  // View, before Online: what the window shows besides the project.
+  auto* view = new QMenu(tr("&View"), bar);
+  QAction* online = popups.count("O&nline") ? popups["O&nline"]->menuAction() : nullptr;
+  bar->insertMenu(online, view);
+  QAction* toggle = logDock_->toggleViewAction();
+  toggle->setText(tr("Operations &Log"));
+  toggle->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  view->addAction(toggle);
   ShowRecentFiles({});
   ShowMenuState(MenuState{});
+}
+
+void MainWindow::BuildStatusViews() {
+  statusBar_ = new LinkStatusBar(this);
+  setStatusBar(statusBar_);
+  logDock_ = new QDockWidget(tr("Operations Log"), this);
+  logDock_->setObjectName(QStringLiteral("operationsLogDock"));
+  logView_ = new OperationsLogView(logDock_);
+  logDock_->setWidget(logView_);
+  logDock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+  addDockWidget(Qt::BottomDockWidgetArea, logDock_);
+  logDock_->hide();
+  // Shown, it takes room for a few lines: the frame lists keep most of theirs.
+  connect(logDock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible || logSized_) return;
+    logSized_ = true;
+    const int rows = logView_->fontMetrics().lineSpacing() * 5 + logView_->header()->sizeHint().height();
+    resizeDocks({logDock_}, {rows + 2 * logView_->frameWidth()}, Qt::Vertical);
+  });
+}
+
+void MainWindow::AttachStatus(OnlineStatus& status) {
+  auto show = [this, &status] {
+    statusBar_->Show(status.Status());
+    logView_->Show(status.Log(), status.Logged());
+  };
+  status.changed = show;
+  show();
 }
 
 void MainWindow::BuildControls() {
@@ -227,7 +272,8 @@ void MainWindow::BuildControls() {
   summary_->setWordWrap(true);
   summary_->setTextFormat(Qt::PlainText);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  summary_->setMinimumHeight(fm.height());
+  // Two lines whatever the frame: the lists above keep their height as frames are chosen.
+  summary_->setFixedHeight(fm.lineSpacing() * 2);
   segments_ = new QPlainTextEdit(panel_);
   TagControl(segments_, ID_SEGMENT_TEXT);
   segments_->setReadOnly(true);
@@ -238,12 +284,28 @@ void MainWindow::BuildControls() {
   // Room for the eight segment lines a frame can have; more height goes to the lists.
   const int lines = QFontMetrics(segments_->font()).lineSpacing();
   const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  segments_->setMinimumHeight(lines * 9);
-  segments_->setMaximumHeight(lines * 11 + scrollBar);
+  segments_->setFixedHeight(lines * 9 + scrollBar);
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->addWidget(summary_);
   panelLayout->addWidget(segments_, 1);
-  panelLayout->addWidget(new FrameStripView(panel_));
+  auto* strip = new FrameStripView(panel_);
+  {
+    // The room of a frame with a CONST segment and its link, kept while no frame is
+    // shown: choosing a frame then takes nothing from the lists above.
+    FrameShape sample;
+    StripSegment segment;
+    segment.kind = CONST;
+    segment.length = 32;
+    segment.kindText = "CONST";
+    segment.lengthText = "32 byte";
+    segment.dataText = "00";
+    sample.segments.push_back(segment);
+    sample.linkText = "Immediate Response: -";
+    strip->SetShape(sample);
+    strip->setMinimumHeight(strip->heightForWidth(fm.averageCharWidth() * 100));
+    strip->SetShape({});
+  }
+  panelLayout->addWidget(strip);
   // The shown frame tried offline: its telegram, or what telegrams it takes.
   tryFrame_ = new QPushButton(tr("&Try Frame..."), panel_);
   tryFrame_->setEnabled(false);
@@ -266,6 +328,7 @@ void MainWindow::BuildControls() {
   setTabOrder(receiveList_, sendList_);
   setTabOrder(sendList_, segments_);
   setTabOrder(segments_, tryFrame_);
+  ShowFocusRings(this);
 }
 
 void MainWindow::PostCommand(int id) {
@@ -274,7 +337,17 @@ void MainWindow::PostCommand(int id) {
 }
 
 void MainWindow::Dispatch(int id, int code) {
-  if (shell_) shell_->Dispatch(id, code);
+  if (!shell_) return;
+  shell_->Dispatch(id, code);
+  KeepFocus(id == CMD_OPEN || id == CMD_NEW || (id >= CMD_RECENT_FILE && id <= CMD_CLEAR_RECENT));
+}
+
+void MainWindow::KeepFocus(bool toGroups) {
+  // A new project starts at its groups; otherwise the focus stays where it was,
+  // unless what held it has gone (hidden, disabled, or nothing at all).
+  QWidget* focus = focusWidget();
+  const bool lost = !focus || !focus->isVisible() || !focus->isEnabled();
+  if (toGroups || lost) groupList_->setFocus(Qt::OtherFocusReason);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
@@ -282,8 +355,64 @@ QAction* MainWindow::CommandAction(int id) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+constexpr const char* kPlacementSection = "Window";
+
+}  // namespace
+
+MainWindow::Placement MainWindow::TakePlacement() const {
+  Placement p;
+  p.projectPath = projectPath_ ? projectPath_() : std::string();
+  p.geometry = saveGeometry().toBase64().toStdString();
+  p.state = saveState().toBase64().toStdString();
+  p.selection = QStringLiteral("%1,%2,%3")
+                    .arg(groupList_->currentIndex())
+                    .arg(receiveList_->currentRow())
+                    .arg(sendList_->currentRow())
+                    .toStdString();
+  return p;
+}
+
+void MainWindow::SavePlacement(const Placement& p) {
+  if (!placement_) return;
+  placement_->WriteString(kPlacementSection, "Geometry", p.geometry);
+  placement_->WriteString(kPlacementSection, "State", p.state);
+  placement_->WriteString(kPlacementSection, "Selection", p.selection);
+  placement_->WriteString(kPlacementSection, "SelectionOf", p.projectPath);
+}
+
+void MainWindow::RestorePlacement(const std::string& projectPath) {
+  if (!placement_) return;
+  auto read = [this](const char* key) {
+    return QByteArray::fromBase64(QByteArray::fromStdString(placement_->GetString(kPlacementSection, key, "", 4096)));
+  };
+  // The docks first: showing one after the size was set would grow the window.
+  const QByteArray state = read("State");
+  if (!state.isEmpty()) restoreState(state);
+  const QByteArray geometry = read("Geometry");
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  if (projectPath.empty() || placement_->GetString(kPlacementSection, "SelectionOf", "", 4096) != projectPath) return;
+  const QStringList at =
+      QString::fromStdString(placement_->GetString(kPlacementSection, "Selection", "", 64)).split(QLatin1Char(','));
+  if (at.size() != 3) return;
+  // Through the lists, as a user's choice: the logic follows each.
+  const int group = at[0].toInt();
+  if (group >= 0 && group < groupList_->count() && group != groupList_->currentIndex())
+    groupList_->setCurrentIndex(group);
+  for (auto [list, row] : {std::pair{receiveList_, at[1].toInt()}, std::pair{sendList_, at[2].toInt()}}) {
+    if (row < 0 || row >= list->count() - 1) continue;  // the last line adds a frame
+    list->setCurrentRow(row);
+    break;
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+  const bool first = !closed_;
+  const Placement placement = TakePlacement();  // before the close sequence empties the lists
   if (closed_ || !shell_ || shell_->Close()) {
+    // Kept only when the window does close (and the settings were written).
+    if (first && shell_ && shell_->SettingsWritten()) SavePlacement(placement);
     closed_ = true;
     event->accept();
   } else {
@@ -361,6 +490,18 @@ void MainWindow::ShowTitle(const std::string& text) {
 void MainWindow::ShowLinkLabel(const std::string& text) { linkLabel_->setText(QString::fromStdString(text)); }
 void MainWindow::ShowCpuLabel(const std::string& text) { cpuLabel_->setText(QString::fromStdString(text)); }
 
+void MainWindow::ShowUndoNames(const std::string& undo, const std::string& redo) {
+  // "Undo Delete Frame 'Ans&1'": the step the item takes, its name's & shown as it is.
+  for (auto [id, name, text] : {std::tuple{CMD_UNDO, &undo, QCoreApplication::translate("MainWindow", "&Undo")},
+                                std::tuple{CMD_REDO, &redo, QCoreApplication::translate("MainWindow", "&Redo")}}) {
+    QAction* action = CommandAction(id);
+    if (!action) continue;
+    QString named = ModelText(*name);
+    named.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    action->setText(named.isEmpty() ? text : text + QLatin1Char(' ') + named);
+  }
+}
+
 void MainWindow::ShowMenuState(const MenuState& state) {
   for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(state, id));
   // A popup whose every item is grayed is grayed itself (E-Mail for ORNA).
@@ -380,6 +521,12 @@ void MainWindow::ShowRecentFiles(const std::vector<std::string>& paths) {
     const int id = CMD_RECENT_FILE + int(i);
     TagControl(action, id);
     connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+  }
+  if (!paths.empty()) {
+    recentMenu_->addSeparator();
+    QAction* clear = recentMenu_->addAction(QCoreApplication::translate("MainWindow", "&Clear Recent Files"));
+    TagControl(clear, CMD_CLEAR_RECENT);
+    connect(clear, &QAction::triggered, this, [this] { Dispatch(CMD_CLEAR_RECENT); });
   }
   recentMenu_->menuAction()->setEnabled(!paths.empty());
 }
@@ -407,7 +554,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this, file = path.toStdString()] {
-        if (shell_) shell_->OpenFile(file);
+        if (shell_ && shell_->OpenFile(file) == 0) KeepFocus(true);
       },
       Qt::QueuedConnection);
 }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "app/command_host.h"
 #include "app/commands.h"
 #include "app/subsystems.h"
+#include "platform/profile.h"
 
 class QAction;
+class QDockWidget;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
@@ -27,6 +30,9 @@ class QPushButton;
 
 namespace orna {
 
+class LinkStatusBar;
+class OnlineStatus;
+class OperationsLogView;
 class Shell;
 
 class MainWindow : public QMainWindow, public CommandHost {
@@ -36,6 +42,16 @@ class MainWindow : public QMainWindow, public CommandHost {
   ~MainWindow() override;
 
   void SetShell(Shell* shell) { shell_ = shell; }
+  // Where the window's size, place, docks and selection are kept between runs.
+  void SetPlacementProfile(Profile* profile, std::function<std::string()> projectPath) {
+    placement_ = profile;
+    projectPath_ = std::move(projectPath);
+  }
+  // Puts back what the last close kept; the selection only for the same project.
+  void RestorePlacement(const std::string& projectPath);
+
+  // The status bar and the operations log follow `status` from now on.
+  void AttachStatus(OnlineStatus& status);
 
   // Queues a command: it runs after the event being handled, so that only the
   // focus at that time decides what it does (the Insert and Delete keys).
@@ -45,6 +61,9 @@ class MainWindow : public QMainWindow, public CommandHost {
   QAction* CommandAction(int id) const;
   QMenu* MailMenu() const { return mailMenu_; }
   QMenu* RecentMenu() const { return recentMenu_; }
+  LinkStatusBar* StatusBar() const { return statusBar_; }
+  OperationsLogView* LogView() const { return logView_; }
+  QDockWidget* LogDock() const { return logDock_; }
 
   // CommandHost
   Owner WindowOwner() override;
@@ -56,6 +75,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void ShowLinkLabel(const std::string& text) override;
   void ShowCpuLabel(const std::string& text) override;
   void ShowMenuState(const MenuState& state) override;
+  void ShowUndoNames(const std::string& undo, const std::string& redo) override;
   int FocusedControl() override;
   int SelectedLine(int control) override;
   int CaretLine(int control) override;
@@ -79,12 +99,21 @@ class MainWindow : public QMainWindow, public CommandHost {
  private:
   void BuildMenu();
   void BuildControls();
+  void BuildStatusViews();
+  void KeepFocus(bool toGroups);
+  struct Placement {
+    std::string projectPath, geometry, state, selection;
+  };
+  Placement TakePlacement() const;
+  void SavePlacement(const Placement& placement);
   QAction* AddCommand(QMenu* menu, const MenuItem& item);
   QListWidget* ListOf(int control) const;
 
   Subsystems& subsystems_;
   Shell* shell_ = nullptr;
   bool closed_ = false;  // the close sequence has run; a second close must not repeat it
+  Profile* placement_ = nullptr;
+  std::function<std::string()> projectPath_;
 
   QComboBox* groupList_ = nullptr;
   QLabel* asciiLabel_ = nullptr;
@@ -98,6 +127,10 @@ class MainWindow : public QMainWindow, public CommandHost {
   QLabel* cpuLabel_ = nullptr;
   QMenu* mailMenu_ = nullptr;
   QMenu* recentMenu_ = nullptr;
+  LinkStatusBar* statusBar_ = nullptr;
+  OperationsLogView* logView_ = nullptr;
+  QDockWidget* logDock_ = nullptr;
+  bool logSized_ = false;  // the log took its first height
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;
 };

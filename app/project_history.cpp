@@ -3,6 +3,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "app/change_name.h"
+
 namespace orna {
 
 namespace {
@@ -71,6 +73,7 @@ bool SameContent(const ProjectContent& a, const ProjectContent& b) {
 void ProjectHistory::Reset(const ProjectModel& model, bool saved) {
   states_.clear();
   states_.push_back(TakeContent(model));
+  names_.assign(1, std::string());
   position_ = 0;
   saved_ = saved ? 0 : kNone;
 }
@@ -86,11 +89,15 @@ bool ProjectHistory::Record(const ProjectModel& model) {
     return false;
   }
   states_.resize(position_ + 1);
+  names_.resize(position_ + 1);
   if (saved_ != kNone && saved_ > position_) saved_ = kNone;  // that state can no longer be reached
+  names_.push_back(ChangeName(states_[position_], now));
   states_.push_back(std::move(now));
   ++position_;
   if (states_.size() > limit_) {
     states_.pop_front();
+    names_.pop_front();
+    names_.front().clear();
     --position_;
     saved_ = saved_ == 0 || saved_ == kNone ? kNone : saved_ - 1;
   }

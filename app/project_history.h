@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/project.h"
@@ -45,6 +46,9 @@ class ProjectHistory {
 
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ + 1 < states_.size(); }
+  // The names of the steps Undo and Redo would take ("Delete Frame 'Ans1'"); empty for none.
+  std::string UndoName() const { return CanUndo() ? names_[position_] : std::string(); }
+  std::string RedoName() const { return CanRedo() ? names_[position_ + 1] : std::string(); }
   // Moves one step and puts that state into the model; false when there is none.
   bool Undo(ProjectModel& model);
   bool Redo(ProjectModel& model);
@@ -59,6 +63,7 @@ class ProjectHistory {
   static constexpr size_t kNone = SIZE_MAX;
   size_t limit_;
   std::deque<ProjectContent> states_;
+  std::deque<std::string> names_;  // names_[i]: the step that led to states_[i]
   size_t position_ = 0;
   size_t saved_ = kNone;
 };

@@ -9,7 +9,9 @@ namespace orna {
 
 void ConfigureMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
   box.setWindowTitle(QString::fromStdString(request.caption));
-  box.setText(QString::fromStdString(request.text));
+  QString text = QString::fromStdString(request.text);
+  if (!request.detail.empty()) text += QLatin1Char('\n') + QString::fromStdString(request.detail);
+  box.setText(text);
   box.setTextFormat(Qt::PlainText);  // names the user typed must not turn into markup
   switch (request.style) {
     case BoxStyle::ERROR_OK:

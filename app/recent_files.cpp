@@ -29,7 +29,9 @@ bool RecentFiles::Save(Profile& profile) const { return profile.WriteStrings(Val
 std::vector<ProfileValue> RecentFiles::Values() const {
   std::vector<ProfileValue> values;
   for (size_t i = 0; i < kRecentFilesMax; ++i)
-    values.push_back({kSection, KeyOf(i), i < paths_.size() ? paths_[i] : std::string()});
+    // Past the list, the key goes: a shorter list leaves neither a stale nor an empty key.
+    values.push_back(i < paths_.size() ? ProfileValue{kSection, KeyOf(i), paths_[i]}
+                                       : ProfileValue{kSection, KeyOf(i), {}, true});
   return values;
 }
 

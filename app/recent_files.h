@@ -16,8 +16,9 @@ class RecentFiles {
  public:
   // Reads "File1".."File8" of the "Recent Files" section; empty values are skipped.
   void Load(Profile& profile);
-  // Writes all eight keys (unused ones empty), so that a shorter list leaves no
-  // stale entry behind. false when the file could not be written.
+  // Writes a key per path and removes the keys past them, so that a shorter list
+  // leaves neither a stale entry nor an empty key behind. false when the file
+  // could not be written.
   bool Save(Profile& profile) const;
   // The same keys and values, for a write together with other keys.
   std::vector<ProfileValue> Values() const;
@@ -25,6 +26,7 @@ class RecentFiles {
   // Puts the path first; an earlier entry of the same path goes, the ninth drops off.
   void Add(const std::string& path);
   void Remove(const std::string& path);
+  void Clear() { paths_.clear(); }
 
   const std::vector<std::string>& Paths() const { return paths_; }
 

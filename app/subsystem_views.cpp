@@ -13,6 +13,7 @@
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
+#include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
 #include "online/online_dialogs.h"
@@ -25,6 +26,8 @@
 #include "platform/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
+#include "res/strings.h"
+#include "status/online_status.h"
 #include "trial/trial_dialog.h"
 
 namespace orna {
@@ -70,10 +73,11 @@ class WindowThreadMenu final : public LinkMenu {
 
 class SubsystemViews final : public Subsystems {
  public:
-  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged)
-      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)) {
-    InstallPortChannels();
-    SetPortProfile(&profile_);
+  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged,
+                 OnlineStatus* status)
+      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
+    // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
+    link_.config = PortLinkConfig(&profile_, false);
   }
   // A link still open as the editor closes (left while connected, or while an
   // operation ran, which the quit cancelled) says goodbye to the PLC first, with
@@ -97,42 +101,43 @@ class SubsystemViews final : public Subsystems {
       leave();
   }
 
-  bool FrameEditor(QWidget* parent) override { return OpenFrameEditor(parent, model_, messages_); }
-  bool GroupCommand(QWidget* parent) override { return RunGroupCommand(parent, model_, messages_); }
-  bool BasicParams(QWidget* parent) override { return OpenBasicParams(parent, model_, messages_); }
-  void PortDialog(QWidget* parent) override { RunPortDialog(parent, link_, profile_); }
+  bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
+  int16_t& PortIndex() override { return link_.PortIndex; }
+
+  bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
+  bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
+  bool BasicParams(QWidget* parent) { return OpenBasicParams(parent, model_, messages_); }
+  void PortDialog(QWidget* parent) { RunPortDialog(parent, link_, profile_); }
 
   // Connect and disconnect wait on the line: they run off the window's thread, which
   // keeps painting meanwhile. A second one asked for while one runs is ignored.
-  void Connect(QWidget* parent) override {
-    RunLinkOperation(parent, "Connect", "Waiting for the PLC to answer the connect request......",
+  void Connect(QWidget* parent) {
+    RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
                        WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
                        WindowThreadMenu menu(menu_);
-                       orna::Connect(link_, context, chooser, menu);
+                       return orna::Connect(link_, context, chooser, menu);
                      });
   }
 
-  void Disconnect(QWidget* parent) override {
-    RunLinkOperation(parent, "Disconnect", "Waiting for the PLC to answer the disconnect request......",
-                     [this](LinkContext& context) {
+  void Disconnect(QWidget* parent) {
+    RunLinkOperation(parent, str::kOperationDisconnect, LoadString(str::kDisconnectCaption),
+                     LoadString(str::kWaitingForDisconnect), [this](LinkContext& context) {
                        WindowThreadMenu menu(menu_);
-                       orna::Disconnect(link_, context, menu);
+                       return orna::Disconnect(link_, context, menu);
                      });
   }
 
-  bool ReadDialog(QWidget* parent) override { return RunReadDialog(parent, model_, link_, messages_); }
-  bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  void WriteDialog(QWidget* parent) override { RunWriteDialog(parent, model_, link_, messages_); }
-  void RemoteDialog(QWidget* parent) override { RunRemoteDialog(parent, link_, messages_); }
-  void MemoryDialog(QWidget* parent) override { RunMemoryDialog(parent, link_, messages_); }
-  bool MailSettings(QWidget* parent) override { return OpenMailSettings(parent, model_, messages_); }
-  bool AddressBook(QWidget* parent) override { return OpenAddressBook(parent, model_, messages_); }
-  bool MessageList(QWidget* parent) override { return OpenMessageList(parent, model_, messages_); }
-  void PrintJob(QWidget* mainWindow) override { RunPrintJob(mainWindow, model_, messages_); }
-  void Preview(QWidget* parent) override { OpenPreview(parent, model_); }
-  void About(QWidget* parent) override { OpenAbout(parent); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  bool ReadDialog(QWidget* parent) { return RunReadDialog(parent, model_, link_, messages_, status_); }
+  void WriteDialog(QWidget* parent) { RunWriteDialog(parent, model_, link_, messages_, status_); }
+  void RemoteDialog(QWidget* parent) { RunRemoteDialog(parent, link_, messages_); }
+  void MemoryDialog(QWidget* parent) { RunMemoryDialog(parent, link_, messages_); }
+  bool MailSettings(QWidget* parent) { return OpenMailSettings(parent, model_, messages_); }
+  bool AddressBook(QWidget* parent) { return OpenAddressBook(parent, model_, messages_); }
+  bool MessageList(QWidget* parent) { return OpenMessageList(parent, model_, messages_); }
+  void PrintJob(QWidget* mainWindow) { RunPrintJob(mainWindow, model_, messages_); }
+  void Preview(QWidget* parent) { OpenPreview(parent, model_); }
+  void About(QWidget* parent) { OpenAbout(parent); }
   void TryFrame(QWidget* parent) {
     const int slot = RefreshFrameInfo(model_).slot;
     if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
@@ -152,8 +157,8 @@ class SubsystemViews final : public Subsystems {
         {CMD_CONNECT, [](SubsystemViews& s, QWidget* p) { return s.Connect(p), false; }},
         {CMD_DISCONNECT, [](SubsystemViews& s, QWidget* p) { return s.Disconnect(p), false; }},
         {CMD_READ, [](SubsystemViews& s, QWidget* p) { return s.ReadDialog(p); }},  // true: something was taken
-        {CMD_VERIFY,
-         [](SubsystemViews& s, QWidget* p) { return RunVerifyDialog(p, s.model_, s.link_, s.messages_), false; }},
+        {CMD_VERIFY, [](SubsystemViews& s,
+                        QWidget* p) { return RunVerifyDialog(p, s.model_, s.link_, s.messages_, s.status_), false; }},
         {CMD_WRITE, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_WRITE_FRAME_AREA_1, [](SubsystemViews& s, QWidget* p) { return s.WriteDialog(p), false; }},
         {CMD_REMOTE, [](SubsystemViews& s, QWidget* p) { return s.RemoteDialog(p), false; }},
@@ -167,12 +172,20 @@ class SubsystemViews final : public Subsystems {
         {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
     auto it = windows.find(id);
+    ShowPort();
     const bool changed = it != windows.end() && it->second(*this, parent);
     DropLostLink();
+    ShowPort();  // the Port dialog may have chosen another
     return changed;
   }
 
  private:
+  void ShowPort() {
+    if (!status_) return;
+    const std::string port = LinkPortName(link_);
+    status_->SetPort(port, ResolvePortDevice(port, &profile_));
+  }
+
   // A line that went away during an operation (the PLC's side hung up) was told
   // once where it was found: the link is closed and the menus show it disconnected
   // at once, so that nothing more is tried on it.
@@ -185,17 +198,21 @@ class SubsystemViews final : public Subsystems {
   // Connect and disconnect wait up to the time-out for the PLC (a CPU choice
   // included): their progress window says so and takes Cancel.
   template <typename Operation>
-  void RunLinkOperation(QWidget* parent, std::string_view caption, std::string_view status, Operation operation) {
+  void RunLinkOperation(QWidget* parent, int whatId, std::string_view caption, std::string_view status,
+                        Operation operation) {
     if (linkBusy_) return;
     linkBusy_ = true;
     WindowThreadMessages shown(messages_);
     LinkContext context = LinkOf(link_, shown, static_cast<QWidget*>(parent), SteadyTicks());
     link_.link.ClearCancel();
     QtProgressWindow progress;
-    bool cancelled = false;
     progress.SetCancelAction([this] { link_.link.RequestCancel(); });
-    progress.Open(parent, caption, status, &cancelled);
-    RunOffThread([&] { operation(context); }, &link_.link);
+    progress.Open(parent, caption, status);
+    RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
+      int result = -1;
+      RunOffThread([&] { result = operation(context); }, &link_.link);
+      return result;
+    });
     progress.Close();
     linkBusy_ = false;
   }
@@ -205,14 +222,15 @@ class SubsystemViews final : public Subsystems {
   Profile& profile_;
   LinkState link_;
   MenuRelay menu_;
+  OnlineStatus* status_;
   bool linkBusy_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged) {
-  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged));
+                                               LinkChanged linkChanged, OnlineStatus* status) {
+  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged), status);
 }
 
 }  // namespace orna

@@ -19,38 +19,25 @@ namespace orna {
 class Subsystems {
  public:
   virtual ~Subsystems() = default;
-  virtual bool FrameEditor(QWidget* parent) = 0;
-  virtual bool GroupCommand(QWidget* parent) = 0;  // acts on the model's editMode
-  virtual bool BasicParams(QWidget* parent) = 0;
-  virtual void PortDialog(QWidget* parent) = 0;
-  virtual void Connect(QWidget* parent) = 0;
-  virtual void Disconnect(QWidget* parent) = 0;
-  virtual bool ReadDialog(QWidget* parent) = 0;  // true when something read was taken
-  virtual bool CheckEventMessages() = 0;
-  virtual void WriteDialog(QWidget* parent) = 0;
-  virtual void RemoteDialog(QWidget* parent) = 0;
-  virtual void MemoryDialog(QWidget* parent) = 0;
-  virtual bool MailSettings(QWidget* parent) = 0;
-  virtual bool AddressBook(QWidget* parent) = 0;
-  virtual bool MessageList(QWidget* parent) = 0;
-  virtual void PrintJob(QWidget* mainWindow) = 0;
-  virtual void Preview(QWidget* parent) = 0;
-  virtual void About(QWidget* parent) = 0;
-  // PortIndex of the window's LinkState, which the settings file keeps.
-  virtual int16_t& PortIndex() = 0;
-
   // The window of a command or editor id (app/ids.h), run to its end: true when
   // it reports a change of the project; false also for an id without a window.
   // The program's table of windows is in subsystem_views.cpp: a new window is one
   // line there.
   virtual bool Open(int id, QWidget* parent) = 0;
+  // Before a write: whether the enabled e-mail events name usable messages (told otherwise).
+  virtual bool CheckEventMessages() = 0;
+  // PortIndex of the window's LinkState, which the settings file keeps.
+  virtual int16_t& PortIndex() = 0;
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.
 using LinkChanged = std::function<void(bool connected, std::string_view cpuLabel)>;
 
-// The program's dialogs, over the serial port channels.
+class OnlineStatus;
+
+// The program's dialogs, over the serial port channels. With `status`, the port and
+// every online operation are told to it.
 std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged);
+                                               LinkChanged linkChanged, OnlineStatus* status = nullptr);
 
 }  // namespace orna

@@ -35,6 +35,8 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   list_->setFocus();
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 int TypeDialog::ChosenKind() const { return list_->currentIndex(); }

@@ -1,6 +1,7 @@
 #include "cli/online_commands.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +17,12 @@
 #include "cli/online_shared.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
+#include "common/c_format.h"
 #include "common/c_number.h"
 #include "link/connection.h"
 #include "link/line_priority.h"
 #include "link/network_address.h"
 #include "link/port_channels.h"
-#include "link/serial_port_channel.h"
 #include "model/file_io.h"
 #include "model/project_file.h"
 #include "online/memory.h"
@@ -141,20 +142,13 @@ std::optional<TransferTarget> ParseTransferTarget(const Arguments& a, Streams io
   return std::nullopt;
 }
 
-void PrepareLine(bool trace) {
-  InstallPortChannels();
-  EnableLinkTrace(trace);
-  // "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
-  static ProfileFile settings(DefaultSettingsPath());
-  SetPortProfile(&settings);
-}
-
 // Connects, runs the work, disconnects; the status of the work, also when only
 // the disconnect failed after it (a warning says so). A Ctrl-C cancels what runs, connect included, and the
 // disconnect follows all the same.
 template <typename Work>
 int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) {
   LinkState state;
+  state.config = t.line;
   state.portOverride = port;
   state.CpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
@@ -173,7 +167,7 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
     if (!cancelled()) return kFailed;
     // The PLC may have taken the connect request before the Ctrl-C: it is told
     // goodbye, after its reply to the connect is out of the way.
-    if (state.link.Open(LinkPortName(state))) {
+    if (state.link.Open(LinkPortName(state), state.config)) {
       state.link.MarkAbandoned();
       Disconnect(state, link, menu);
     }
@@ -202,12 +196,11 @@ int WriteCommand(const Arguments& a, Streams io) {
   const std::optional<TransferTarget> target = ParseTransferTarget(a, io, "write", usage);
   if (!target) return usage;
   if (a.Positionals().size() != 1) return UsageError(a, io, "write needs one frame file");
-  PrepareLine(a.Flag("trace"));
-  Terminal t(io, a.Quiet());
+  Terminal t(io, a.Quiet(), a.Flag("trace"));
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, a.Positionals()[0])) return kFailed;
   return Connected(t, target->port, target->cpu, [&] {
-    int r = PressWrite(model, target->Choice(), t.ctx);
+    int r = WriteToModule(model, target->Choice(), t.ctx);
     CloseWriteDialog(model);
     return r == 0 ? kDone : kFailed;
   });
@@ -222,8 +215,7 @@ int VerifyCommand(const Arguments& a, Streams io) {
   if (!target) return usage;
   if (a.Positionals().size() != 1) return UsageError(a, io, "verify needs one frame file");
   const std::string& file = a.Positionals()[0];
-  PrepareLine(a.Flag("trace"));
-  Terminal t(io, a.Quiet());
+  Terminal t(io, a.Quiet(), a.Flag("trace"));
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, file)) {
     io.err << "orna verify: " << file << ": not compared\n";
@@ -231,7 +223,7 @@ int VerifyCommand(const Arguments& a, Streams io) {
   }
   std::optional<std::vector<Difference>> differences;
   int status = Connected(t, target->port, target->cpu, [&] {
-    differences = PressVerify(model, target->Choice(), t.ctx);
+    differences = VerifyModule(model, target->Choice(), t.ctx);
     return differences ? kDone : kFailed;
   });
   if (status == kCancelled) return kCancelled;
@@ -259,16 +251,16 @@ int ReadCommand(const Arguments& a, Streams io) {
     io.err << "orna read: cannot write " << *output << ": " << reason << "\n";
     return kFailed;
   }
-  PrepareLine(a.Flag("trace"));
-  Terminal t(io, a.Quiet());
+  Terminal t(io, a.Quiet(), a.Flag("trace"));
   ProjectModel model;
   ReadOptions options;
   if (kind)
     model.moduleKind = *kind == "vorna" ? VORNA : ORNA;
   else
     options.kindFromBlock = true;
-  int status = Connected(t, target->port, target->cpu,
-                         [&] { return PressRead(model, target->Choice(), t.ctx, options) == 0 ? kDone : kFailed; });
+  int status = Connected(t, target->port, target->cpu, [&] {
+    return ReadFromModule(model, target->Choice(), t.ctx, options) == 0 ? kDone : kFailed;
+  });
   // The file is written only for a read that went through, so a failure never
   // leaves a half project in it.
   if (status != kDone) return status;
@@ -278,35 +270,24 @@ int ReadCommand(const Arguments& a, Streams io) {
   return SaveProject(model, FileUi{t.messages, dialogs, nullptr}, false) == 0 ? kDone : kFailed;
 }
 
-// One line of the dump ("0x%08lX  |  16 hex pairs  |  text") as a JSON row.
-void DumpLineJson(cli::JsonWriter& json, const std::string& line) {
-  const size_t bar = line.find("  |  "), bar2 = line.rfind("  |  ");
-  if (line.size() < 2 || bar == std::string::npos || bar2 == bar) return;
-  std::string bytes;
-  for (char c : line.substr(bar + 5, bar2 - bar - 5))
-    if (c != ' ') bytes += c;
+// One line of the dump as a JSON row.
+void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes, size_t count) {
+  std::string hex, text;
+  for (size_t i = 0; i < count; ++i) {
+    AppendHexByte(hex, bytes[i]);
+    text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
+  }
   json.BeginObject();
   json.Key("address");
-  json.Number(int64_t(std::strtoul(line.c_str() + 2, nullptr, 16)));
+  json.Number(int64_t(address));
   json.Key("bytes");
-  json.String(bytes);
+  json.String(hex);
   json.Key("text");
-  json.String(line.substr(bar2 + 5));
+  json.String(text);
   json.EndObject();
 }
 
-// The lines of a dump that lie in the module memory, with LF line ends.
-std::vector<std::string> DumpLines(const std::string& dump) {
-  std::vector<std::string> lines;
-  for (size_t pos = 0; pos < dump.size();) {
-    size_t end = dump.find('\n', pos);
-    std::string line = dump.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    pos = end == std::string::npos ? dump.size() : end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > 2 && std::strtoul(line.c_str() + 2, nullptr, 16) <= kMaxMemoryAddress) lines.push_back(line);
-  }
-  return lines;
-}
+std::string Hex4(uint32_t address) { return FormatC("%04lX", {unsigned(address)}); }
 
 int MemoryCommand(const Arguments& a, Streams io) {
   auto port = ParsePort(a.Get("port"));
@@ -328,17 +309,14 @@ int MemoryCommand(const Arguments& a, Streams io) {
     if (!watch || *watch == 0 || *watch > 3600) return UsageError(a, io, "--watch is 1..3600 seconds");
     if (a.Flag("json")) return UsageError(a, io, "--watch prints lines, not JSON");
   }
-  // The same rules as the dialog's address field: an odd address is lowered by one.
-  std::string text = a.Value("address");
-  if (!MemoryButtonAddress(MemoryButton::READ, *slot, text)) return UsageError(a, io, "memory needs --address HEX");
+  // The same rule as the dialog's address field: an odd address is lowered by one.
   const uint32_t start = *address & ~1u;
   const uint32_t fitting = (kMaxMemoryAddress + 1 - start + kPageBytes - 1) / kPageBytes;
-  if (*pages * kPageBytes > kMaxMemoryAddress + 1 - start) {
+  if (*pages > fitting) {
     io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
     pages = fitting;
   }
-  PrepareLine(a.Flag("trace"));
-  Terminal t(io, a.Quiet());
+  Terminal t(io, a.Quiet(), a.Flag("trace"));
   const bool json = a.Flag("json");
   cli::JsonWriter writer;
   if (json) {
@@ -348,27 +326,39 @@ int MemoryCommand(const Arguments& a, Streams io) {
     writer.Key("rows");
     writer.BeginArray();
   }
-  const std::string first = text;
   int status = Connected(t, *port, *cpu, [&] {
     std::vector<std::string> shown;
     // Each round reads the pages again from the first; a watch prints only the
     // lines that differ from the round before.
     for (bool again = false;; again = true) {
-      text = first;
       std::vector<std::string> lines;
       for (uint32_t page = 0; page < *pages; ++page) {
-        std::string dump;
-        MemoryButton button = page == 0 ? MemoryButton::READ : MemoryButton::NEXT;
-        if (PressMemoryButton(button, *slot, text, t.ctx, dump) != 0) return kFailed;
-        for (const std::string& line : DumpLines(dump)) {
+        const uint32_t at = start + page * kPageBytes;
+        std::optional<MemoryPage> read = ReadMemoryPage(t.ctx, *slot, at);
+        if (!read) return kFailed;
+        const std::vector<uint8_t>& bytes = read->bytes;
+        for (size_t offset = 0; offset < bytes.size(); offset += 16) {
+          const size_t count = std::min<size_t>(16, bytes.size() - offset);
+          const uint32_t lineAddress = at + uint32_t(offset);
+          std::string line = DumpLine(lineAddress, bytes.data() + offset, count);
           const bool changed = !again || lines.size() >= shown.size() || shown[lines.size()] != line;
           lines.push_back(line);
           if (json)
-            DumpLineJson(writer, line);
+            DumpLineJson(writer, lineAddress, bytes.data() + offset, count);
           else if (changed)
             io.out << line << "\n";
         }
         io.out << std::flush;
+        if (!read->stoppedEarly) continue;
+        // The module has no data from there on: a page without any is a failure,
+        // one that stopped part way is told, and the dump ends with it.
+        const uint32_t end = at + uint32_t(bytes.size());
+        if (bytes.empty()) {
+          io.err << "orna memory: the module gave no data at " << Hex4(end) << "\n";
+          return kFailed;
+        }
+        if (!again) io.err << "orna memory: the module has no data from " << Hex4(end) << " on; the dump stops there\n";
+        break;
       }
       if (!watch) return kDone;
       shown = std::move(lines);
@@ -443,9 +433,9 @@ int RemoteCommand(const Arguments& a, Streams io) {
     for (const char* option : {"self", "mother", "interval", "emergency", "media", "defaults"})
       if (a.Flag(option)) return UsageError(a, io, "remote read takes only --port");
   }
-  PrepareLine(a.Flag("trace"));
-  Terminal t(io, a.Quiet());
+  Terminal t(io, a.Quiet(), a.Flag("trace"));
   LinkState state;
+  state.config = t.line;
   state.portOverride = *port;
   Link line;
   InterruptGuard interrupt;
@@ -521,11 +511,20 @@ int WithApplication(const Arguments& a, Streams io) {
 
 }  // namespace
 
+// "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
+TerminalPorts::TerminalPorts(cli::CommandIo io, bool quiet, bool trace)
+    : err(io.err),
+      messages(io.err, true, quiet),
+      progress(quiet),
+      bindings(std::make_unique<ProfileFile>(DefaultSettingsPath())),
+      line(PortLinkConfig(bindings.get(), trace)) {}
+
+TerminalPorts::~TerminalPorts() = default;
+
 namespace online_cli {
 
 std::optional<std::string> ParsePortOption(const std::optional<std::string>& text) { return ParsePort(text); }
 std::optional<int16_t> ParseCpuOption(const std::optional<std::string>& text) { return ParseCpu(text); }
-void PrepareOnlineLine(bool trace) { PrepareLine(trace); }
 
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work) {
   return Connected(t, port, cpuMode, work);
@@ -592,7 +591,9 @@ const Command kMemoryCommand{
     "dump module memory",
     "--port=PORT --slot=N --address=HEX [OPTIONS]",
     "Dumps the module memory of a slot from an address, 384 bytes a page, as lines of\n"
-    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there.\n"
+    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there, its\n"
+    "last line included. Where the module has no more data the dump stops and says\n"
+    "so; a page without any data fails (exit status 1).\n"
     "With --watch the dump is repeated; after the first, only the lines that\n"
     "changed are printed.\n" ORNA_CONNECT_NOTE,
     {kPort,

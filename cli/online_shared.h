@@ -4,25 +4,32 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
+#include "link/link_config.h"
 #include "online/context.h"
+#include "platform/profile.h"
 #include "platform/ticks.h"
 
 namespace orna {
 
-// The ports of a command on the terminal.
+// The ports of a command on the terminal, and what its links are opened with: the
+// serial and network channels, COM names as the editor binds them, the trace when
+// asked for.
 struct TerminalPorts {
-  explicit TerminalPorts(cli::CommandIo io, bool quiet = false)
-      : err(io.err), messages(io.err, true, quiet), progress(quiet) {}
+  explicit TerminalPorts(cli::CommandIo io, bool quiet = false, bool trace = false);
+  ~TerminalPorts();
   std::ostream& err;
   cli::TerminalMessages messages;
   TerminalProgress progress;
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), progress};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress};
+  std::unique_ptr<Profile> bindings;  // the settings file
+  LinkConfig line;
 };
 
 namespace online_cli {
@@ -41,8 +48,6 @@ inline constexpr cli::OptionDef kTraceOption{"trace", "",
 
 std::optional<std::string> ParsePortOption(const std::optional<std::string>& text);
 std::optional<int16_t> ParseCpuOption(const std::optional<std::string>& text);
-// The serial port channels, the trace, and COM names as the editor binds them.
-void PrepareOnlineLine(bool trace);
 // Connects, runs the work, disconnects; Ctrl-C cancels and still disconnects (130).
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work);
 // Runs the command with the application object the serial port's notifiers need.

@@ -52,7 +52,7 @@ TerminalProgress::TerminalProgress(bool quiet) : tty_(!quiet && ::isatty(STDERR_
 
 TerminalProgress::~TerminalProgress() { Close(); }
 
-void TerminalProgress::Open(Owner, std::string_view, std::string_view status, bool*) {
+void TerminalProgress::Open(Owner, std::string_view, std::string_view status) {
   status_ = std::string(status);
   open_ = true;
   if (tty_) std::fprintf(stderr, "\r%s   0%%", status_.c_str());

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "link/link.h"
+#include "online/progress.h"
 #include "platform/message_port.h"
-#include "ports/event_pump.h"
 
 namespace orna {
 
@@ -32,7 +32,7 @@ class TerminalProgress final : public ProgressWindow {
  public:
   explicit TerminalProgress(bool quiet = false);
   ~TerminalProgress() override;
-  void Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) override;
+  void Open(Owner owner, std::string_view caption, std::string_view status) override;
   void SetRate(std::string_view text) override;
   void Close() override;
 

@@ -96,8 +96,7 @@ int ScanCommand(const Arguments& a, CommandIo io) {
   if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
   if (!range) return UsageError(a, io, "--slots is N or FIRST-LAST within 0-55");
   if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
-  online_cli::PrepareOnlineLine(a.Flag("trace"));
-  TerminalPorts t(io, a.Quiet());
+  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
   // A terminal has the progress bar; a pipe or a file gets a line per slot, so that
   // a long scan is seen to go on.
   if (!a.Quiet() && ::isatty(STDERR_FILENO) != 1)

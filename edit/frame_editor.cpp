@@ -58,7 +58,10 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     if (row.kind == CONST) {
       int count = ParseConstData(row, scratch);
       if (count < 0) {
-        ErrorText(messages, owner, FormatC(LoadString(str::kInvalidSegmentData), {n}));
+        ErrorText(messages, owner,
+                  FormatC(LoadString(str::kInvalidSegmentData), {n}) + "\n" +
+                      FormatC(LoadString(str::kAllowedRange),
+                              {LoadString(row.ascii ? str::kAllowedAsciiData : str::kAllowedHexData)}));
         return frame_ctl::kData + k;
       }
       length = unsigned(count);
@@ -66,7 +69,9 @@ int CheckSegments(const FrameForm& form, MessagePort& messages, Owner owner) {
     } else {
       std::optional<uint16_t> parsed = ParseSegmentLength(row.size);
       if (!parsed) {
-        ErrorText(messages, owner, FormatC(LoadString(str::kInvalidSegmentLength), {n}));
+        ErrorText(messages, owner,
+                  FormatC(LoadString(str::kInvalidSegmentLength), {n}) + "\n" +
+                      FormatC(LoadString(str::kAllowedRange), {LoadString(str::kAllowedSegmentSize)}));
         return frame_ctl::kSize + k;
       }
       length = *parsed;
@@ -159,7 +164,9 @@ int ValidateFrameForm(const FrameForm& form, FrameGroup& group, int mode, int sl
 
   if (AreaShown(form) && !form.area.empty() && !IsValidArea(form.area)) {
     std::string_view word = LoadString(form.direction == kDirectionSend ? str::kSend : str::kReceive);
-    ErrorText(messages, owner, FormatC(LoadString(str::kInvalidArea), {word}));
+    ErrorText(messages, owner,
+              FormatC(LoadString(str::kInvalidArea), {word}) + "\n" +
+                  FormatC(LoadString(str::kAllowedRange), {LoadString(str::kAllowedArea)}));
     return frame_ctl::kArea;
   }
 
@@ -231,6 +238,71 @@ int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot,
   else
     InsertFrame(group, slot, mode == INSERT_RECEIVE, frame);
   return 0;
+}
+
+std::vector<FieldCheck> FrameFormChecks(const FrameForm& form) {
+  std::vector<FieldCheck> checks;
+  const std::string nameRule = FormatC(LoadString(str::kAllowedCharacters), {unsigned(kFrameTextLimit)});
+  const bool nameOk = !form.name.empty() && std::all_of(form.name.begin(), form.name.end(),
+                                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  checks.push_back({frame_ctl::kName, nameRule, nameOk, {}});
+  checks.push_back({frame_ctl::kArea,
+                    std::string(LoadString(str::kAllowedArea)),
+                    !AreaShown(form) || form.area.empty() || IsValidArea(form.area),
+                    {}});
+  checks.push_back(
+      {frame_ctl::kResponse, FormatC(LoadString(str::kAllowedUpToCharacters), {unsigned(kFrameTextLimit)}), true, {}});
+  std::vector<uint8_t> scratch;
+  for (int k = 0; k < kSegments; ++k) {
+    const SegmentRow& row = form.segments[size_t(k)];
+    const bool isConst = row.kind == CONST;
+    const bool used = row.kind != SEGMENT_NONE;
+    checks.push_back({frame_ctl::kData + k,
+                      std::string(LoadString(row.ascii ? str::kAllowedAsciiData : str::kAllowedHexData)),
+                      !used || !isConst || ParseConstData(row, scratch) > 0,
+                      {}});
+    checks.push_back({frame_ctl::kSize + k, std::string(LoadString(str::kAllowedSegmentSize)),
+                      !used || isConst || ParseSegmentLength(row.size).has_value(), " 0123456789Ff"});
+  }
+  return checks;
+}
+
+FrameByteCount CountFrameBytes(const FrameForm& form) {
+  FrameByteCount count;
+  const bool immediate = form.direction == kDirectionSend && form.immediateResponse;
+  count.limit = immediate ? kImmediateFrameLimit : kFrameLimit;
+  std::vector<uint8_t> scratch;
+  for (int k = 0; k < kSegments; ++k) {
+    const SegmentRow& row = form.segments[size_t(k)];
+    int& bytes = count.segments[size_t(k)];
+    if (row.kind == SEGMENT_NONE) continue;
+    if (row.kind == CONST) {
+      bytes = ParseConstData(row, scratch);
+    } else {
+      std::optional<uint16_t> length = ParseSegmentLength(row.size);
+      bytes = !length ? -1 : *length == kLengthToEnd ? 0 : int(*length);
+      if (length == kLengthToEnd) count.toEnd = true;
+    }
+    if (bytes > 0) count.total += unsigned(bytes);
+  }
+  return count;
+}
+
+Conversion ConvertConstData(const std::string& text, bool toAscii, std::string& out) {
+  SegmentRow row;
+  row.ascii = !toAscii;
+  row.data = text;
+  std::vector<uint8_t> bytes;
+  const int n = ParseConstData(row, bytes);
+  if (n < 0) return Conversion::NOT_PARSED;
+  if (!toAscii) {
+    out = FormatHexData(bytes.data(), size_t(n));
+    return Conversion::CONVERTED;
+  }
+  std::string ascii;
+  if (FormatAsciiData(bytes.data(), size_t(n), ascii) < 0) return Conversion::NO_ASCII_FORM;
+  out = std::move(ascii);
+  return Conversion::CONVERTED;
 }
 
 }  // namespace orna

@@ -2,6 +2,13 @@
 // group. Messages go through the message port; nothing here knows a window.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string>
+
+#include <vector>
+
+#include "checks/field_check.h"
 #include "edit/frame_form.h"
 #include "edit/name_rule.h"
 #include "model/project.h"
@@ -21,5 +28,28 @@ int ValidateFrameForm(const FrameForm& form, FrameGroup& group, int mode, int sl
 // group is then unchanged.
 int StoreFrameForm(const FrameForm& form, FrameGroup& group, int mode, int slot, MessagePort& messages,
                    Owner owner = nullptr);
+
+// What each typed field of the frame editor allows and whether its text passes (the
+// name's uniqueness and the links between frames are left to OK).
+std::vector<FieldCheck> FrameFormChecks(const FrameForm& form);
+
+// What the frame editor counts as the user types: each segment's bytes (-1 for a
+// segment whose text gives none yet, 0 for NONE and for a size that runs to the
+// end), the frame's total and the limit the frame is held to.
+struct FrameByteCount {
+  std::array<int, kSegments> segments{};
+  unsigned total = 0;
+  unsigned limit = 0;
+  bool toEnd = false;  // a segment runs to the end of the frame
+};
+FrameByteCount CountFrameBytes(const FrameForm& form);
+
+// A CONST segment's data in the other text form (hex to ASCII or back), into `out`.
+enum class Conversion {
+  CONVERTED,
+  NOT_PARSED,     // the text is not data of its form: nothing to convert
+  NO_ASCII_FORM,  // valid hex, with a byte of 0x80 or above
+};
+Conversion ConvertConstData(const std::string& text, bool toAscii, std::string& out);
 
 }  // namespace orna

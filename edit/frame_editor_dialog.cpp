@@ -3,15 +3,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "checks/field_checks.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
@@ -24,8 +27,8 @@ namespace {
 
 QString Text(int id) { return TableText(id); }
 
-// A CONST row shows at least half of its 64 hex digits without scrolling.
-constexpr int kDataCharactersShown = 32;
+// A CONST row shows all of its 64 hex digits, in a font where each takes the same room.
+constexpr int kDataCharactersShown = kHexDataLimit;
 
 // Rows keep their room while a field is hidden, so that the dialog does not
 // jump as kinds change and a field shown later is as wide as the others.
@@ -56,6 +59,9 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
   if (group && slot_ >= 0 && slot_ < kFrameSlots && group->frames[size_t(slot_)])
     frame = &*group->frames[size_t(slot_)];
   SetForm(LoadFrameForm(mode_, frame));
+  checks_ = new FieldChecks(this, [this] { return FrameFormChecks(Form()); });
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void FrameEditorDialog::Build() {
@@ -109,9 +115,14 @@ void FrameEditorDialog::Build() {
     TagControl(r.ascii, frame_ctl::kAscii + k);
     NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
     r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
+    r.data->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ShowCharacters(r.data, kDataCharactersShown);
     r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     NameField(r.data, tr("Segment %1 data").arg(k + 1));
+    r.count = new QLabel(r.box);
+    r.count->setTextFormat(Qt::PlainText);
+    r.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    r.count->setMinimumWidth(r.count->fontMetrics().horizontalAdvance(tr("%1 bytes").arg(2048)));
     for (QWidget* w : std::initializer_list<QWidget*>{r.sizeLabel, r.size, r.ascii, r.data}) KeepRoomWhenHidden(w);
     auto* line = new QHBoxLayout(r.box);
     line->addWidget(r.kind);
@@ -119,10 +130,14 @@ void FrameEditorDialog::Build() {
     line->addWidget(r.size);
     line->addWidget(r.ascii);
     line->addWidget(r.data, 1);
-    segments->addWidget(r.box, k % 4, k / 4);
-    segments->setColumnStretch(k / 4, 1);
+    line->addWidget(r.count);
+    // One segment a line, in telegram order: the whole data of each is in sight.
+    segments->addWidget(r.box, k, 0);
     connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
     connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+    connect(r.ascii, &QCheckBox::clicked, this, [this, k] { ConvertData(k); });
+    connect(r.data, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
+    connect(r.size, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
     // A limit raised to keep a long text comes back down as the text gets shorter.
     connect(r.data, &QLineEdit::textEdited, this, [this, k] {
       SegmentControls& row = rows_[size_t(k)];
@@ -131,8 +146,80 @@ void FrameEditorDialog::Build() {
   }
   top->addLayout(segments);
 
+  total_ = new QLabel(this);
+  total_->setObjectName(QStringLiteral("frameTotal"));
+  total_->setTextFormat(Qt::PlainText);
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);
-  top->addWidget(buttons);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(total_, 1);
+  bottom->addWidget(buttons);
+  top->addLayout(bottom);
+
+  // Reading order: the check box comes before the area it reveals.
+  QWidget* order[] = {name_, direction_, response_, immediate_, area_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  QWidget* last = area_;
+  for (SegmentControls& r : rows_) {
+    for (QWidget* w : std::initializer_list<QWidget*>{r.kind, r.size, r.ascii, r.data}) {
+      setTabOrder(last, w);
+      last = w;
+    }
+  }
+}
+
+void FrameEditorDialog::ShowCounts() {
+  if (!total_) return;              // still being built
+  if (checks_) checks_->Refresh();  // a kind or the ASCII box moves what a field allows
+  const FrameByteCount count = CountFrameBytes(Form());
+  for (int k = 0; k < kSegments; ++k) {
+    SegmentControls& r = rows_[size_t(k)];
+    const int bytes = count.segments[size_t(k)];
+    const int kind = r.kind->currentIndex();
+    QString text;
+    if (kind != SEGMENT_NONE) {
+      if (bytes < 0)
+        text = tr("? bytes");
+      else if (bytes == 0)
+        text = tr("to the end");
+      else
+        text = bytes == 1 ? tr("1 byte") : tr("%1 bytes").arg(bytes);
+    }
+    r.count->setText(text);
+    r.count->setAccessibleName(tr("Segment %1 bytes").arg(k + 1));
+  }
+  total_->setText(tr("Frame: %1 of %2 bytes%3")
+                      .arg(count.total)
+                      .arg(count.limit)
+                      .arg(count.toEnd ? tr(", then to the end") : QString()));
+  // Over the limit: said in the text, not by its colour alone.
+  if (count.total > count.limit) total_->setText(total_->text() + tr(" - too long"));
+}
+
+void FrameEditorDialog::ConvertData(int k) {
+  SegmentControls& r = rows_[size_t(k)];
+  const bool toAscii = r.ascii->isChecked();
+  std::string converted;
+  switch (ConvertConstData(ToRecordText(r.data->text()), toAscii, converted)) {
+    case Conversion::NOT_PARSED:
+      return;  // typed in the other form, most likely: the text stays, OK checks it
+    case Conversion::NO_ASCII_FORM:
+      // Bytes only hex can show: the box stays at hex, and says why.
+      r.ascii->setChecked(false);
+      r.ascii->setToolTip(tr("These bytes have no ASCII form (a byte of 80 or above)."));
+      QToolTip::showText(r.ascii->mapToGlobal(r.ascii->rect().bottomLeft()), r.ascii->toolTip(), r.ascii);
+      return;
+    case Conversion::CONVERTED:
+      break;
+  }
+  r.ascii->setToolTip(QString());
+  r.data->setMaxLength(kAsciiDataLimit);
+  r.data->setText(FromRecordText(converted));
+  r.data->setCursorPosition(0);
+  SetLimit(r.data, toAscii ? kAsciiDataLimit : kHexDataLimit);
+}
+
+FrameEditorDialog::~FrameEditorDialog() {
+  if (checks_) checks_->Stop();
 }
 
 FrameForm FrameEditorDialog::Form() const {
@@ -169,6 +256,8 @@ void FrameEditorDialog::SetForm(const FrameForm& form) {
     r.size->setText(FromRecordText(row.size));
   }
   ApplyVisibility();
+  // A long text shows from its start (setting its limit put the cursor at its end).
+  for (SegmentControls& r : rows_) r.data->setCursorPosition(0);
 }
 
 void FrameEditorDialog::ApplyVisibility() {
@@ -189,6 +278,7 @@ void FrameEditorDialog::ApplyVisibility() {
     r.sizeLabel->setVisible(row.size);
     SetLimit(r.data, row.dataLimit);
   }
+  ShowCounts();
 }
 
 void FrameEditorDialog::accept() {

@@ -17,12 +17,15 @@ class QLineEdit;
 
 namespace orna {
 
+class FieldChecks;
+
 class FrameEditorDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Edits the frame at model.currentFrameSlot of the current group for model.editMode.
   FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  ~FrameEditorDialog() override;
 
   FrameForm Form() const;
   void SetForm(const FrameForm& form);
@@ -38,10 +41,14 @@ class FrameEditorDialog : public QDialog {
     QLineEdit* size = nullptr;
     QCheckBox* ascii = nullptr;
     QLineEdit* data = nullptr;
+    QLabel* count = nullptr;  // the segment's bytes
   };
 
   void Build();
   void ApplyVisibility();
+  void ShowCounts();
+  // The user turned the row's ASCII box: its data in the other form where the bytes allow.
+  void ConvertData(int k);
 
   ProjectModel& model_;
   MessagePort& messages_;
@@ -54,6 +61,8 @@ class FrameEditorDialog : public QDialog {
   QLabel* areaLabel_ = nullptr;
   QLineEdit* area_ = nullptr;
   QCheckBox* immediate_ = nullptr;
+  QLabel* total_ = nullptr;
+  FieldChecks* checks_ = nullptr;
   std::array<SegmentControls, kSegments> rows_;
 };
 

@@ -18,19 +18,6 @@ std::string SegmentValue(const Segment& segment) {
   return at == std::string::npos ? line : line.substr(at + kSeparator.size());
 }
 
-std::string KindText(uint16_t kind) {
-  switch (kind) {
-    case CONST:
-      return "CONST";
-    case ARRAY:
-      return "ARRAY";
-    case SKIP:
-      return "SKIP";
-    default:
-      return "?";
-  }
-}
-
 struct Sizes {
   double pad, gap, tick, minBox;
 };
@@ -100,6 +87,19 @@ std::string TipOf(const StripSegment& s) {
 
 }  // namespace
 
+std::string SegmentKindText(uint16_t kind) {
+  switch (kind) {
+    case CONST:
+      return "CONST";
+    case ARRAY:
+      return "ARRAY";
+    case SKIP:
+      return "SKIP";
+    default:
+      return "?";
+  }
+}
+
 FrameShape DecodeFrameShape(const FrameDef& frame) {
   FrameShape shape;
   uint32_t offset = 0;
@@ -114,7 +114,7 @@ FrameShape DecodeFrameShape(const FrameDef& frame) {
     s.open = seg.length == kLengthToEnd;
     s.offsetKnown = !shape.openEnd;
     s.offset = s.offsetKnown ? offset : 0;
-    s.kindText = KindText(seg.kind);
+    s.kindText = SegmentKindText(seg.kind);
     std::string value = SegmentValue(seg);
     if (seg.kind == CONST) {
       s.dataText = value;

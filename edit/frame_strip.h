@@ -12,6 +12,9 @@
 
 namespace orna {
 
+// "CONST", "ARRAY", "SKIP"; "?" for any other kind.
+std::string SegmentKindText(uint16_t kind);
+
 // One present segment, in slot order.
 struct StripSegment {
   int slot = 0;  // 0..7 (Segment 1..8)

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/c_format.h"
+#include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
@@ -20,6 +22,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   name_ = new QLineEdit(this);
   TagControl(name_, group_ctl::kName);
   name_->setMaxLength(16);
+  DescribeField(name_, FormatC(LoadString(str::kAllowedCharacters), {16u}));
   name_->setValidator(new SingleByteValidator(false, name_));
   ShowCharacters(name_, name_->maxLength());
   ascii_ = new QCheckBox(tr("ASCII Conversion"), this);
@@ -33,6 +36,8 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   GroupForm form = LoadGroupForm(model_);
   name_->setText(FromRecordText(form.name));
   ascii_->setChecked(form.asciiConversion);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void GroupEditorDialog::accept() {

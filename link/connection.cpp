@@ -27,7 +27,7 @@ void ReportOpenFailure(LinkContext& link, const std::string& reason) {
 bool SelectCpu(LinkContext& link, int16_t cpuMode) {
   SendLoaderFrame(link, 'v', cpuMode == 1 ? "0" : "1");
   LoaderReply reply;
-  if (!ReadReply(link, reply, 5, kReplyTimeoutMs)) return false;
+  if (!ReadReply(link, 'v', reply, 5, kReplyTimeoutMs)) return false;
   if (reply[0] == ACK && reply[1] == 'v') return true;
   ReportNegativeReply(link.messages, link.owner, reply);
   return false;
@@ -37,7 +37,7 @@ bool SelectCpu(LinkContext& link, int16_t cpuMode) {
 bool LinkExchange(LinkContext& link, std::string_view body, bool clearLineErrors) {
   SendLoaderFrame(link, 'y', body);
   LoaderReply reply;
-  if (!ReadReply(link, reply, 6, kReplyTimeoutMs, str::kNoResponse, clearLineErrors)) return false;
+  if (!ReadReply(link, 'y', reply, 6, kReplyTimeoutMs, str::kNoResponse, clearLineErrors)) return false;
   if (reply[0] == ACK) return CheckLinkAck(link.messages, link.owner, reply) == 1;
   ReportNegativeReply(link.messages, link.owner, reply);
   return false;
@@ -59,11 +59,11 @@ std::string LinkPortName(const LinkState& state) {
 std::string CpuLabel(int16_t cpuMode) {
   switch (cpuMode) {
     case 1:
-      return "CPU : Redundancy-A";
+      return std::string(LoadString(str::kCpuRedundancyA));
     case 2:
-      return "CPU : Redundancy-B";
+      return std::string(LoadString(str::kCpuRedundancyB));
     default:
-      return "CPU : Single";
+      return std::string(LoadString(str::kCpuSingle));
   }
 }
 
@@ -71,12 +71,14 @@ int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& 
   if (!state.link.IsOpen()) {
     // A PortIndex outside 0..7 (a hand-edited settings file) names no port: the
     // open fails with that reason rather than opening some other port.
-    if (!state.link.Open(LinkPortName(state))) {
+    if (!state.link.Open(LinkPortName(state), state.config)) {
       ReportOpenFailure(link, state.link.OpenError());
       CloseLink(state);
       return -1;
     }
   }
+  // Whatever a program that went away left coming is no answer to this connect.
+  state.link.DrainUntilQuiet(link.ticks);
   if (state.CpuMode != 0) {
     if (!chooser.ChooseCpu(state.CpuMode) || !SelectCpu(link, state.CpuMode)) {
       CloseLink(state);

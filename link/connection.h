@@ -14,6 +14,7 @@ namespace orna {
 // The session's side of the connection: the link it opens and what the Port dialog chose.
 struct LinkState {
   Link link;              // open while connected
+  LinkConfig config;      // what the link is opened with (channels, bindings, trace)
   int16_t PortIndex = 0;  // 0..7 for COM1..COM8
   int16_t CpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
   // When not empty, the port to open instead of that of PortIndex (a device path

@@ -42,6 +42,7 @@ bool QtCpuChooser::ChooseCpu(int16_t& cpuMode) {
   layout->addWidget(box);
   layout->addWidget(buttons);
 
+  GiveMnemonics(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   cpuMode = cpuA->isChecked() ? 1 : 2;
   return true;

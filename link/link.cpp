@@ -1,100 +1,163 @@
 #include "link/link.h"
 
+#include <algorithm>
+#include <cassert>
 #include <utility>
 
+#include "common/c_format.h"
 #include "link/loader_frames.h"
+#include "link/port_names.h"
 #include "platform/ticks.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
 
-ChannelFactory& Factory() {
-  static ChannelFactory factory;
-  return factory;
-}
+// The settle's taker: drops what comes, noting an EOT when it ends at one.
+class Dropping final : public ReplyTaker {
+ public:
+  explicit Dropping(bool toEot) : toEot_(toEot) {}
+  size_t Wanted() const override { return 64; }
+  bool Take(const uint8_t* bytes, size_t count) override {
+    return toEot_ && std::find(bytes, bytes + count, EOT) != bytes + count;
+  }
+
+ private:
+  bool toEot_;
+};
 
 }  // namespace
 
-ChannelFactory SetChannelFactory(ChannelFactory factory) { return std::exchange(Factory(), std::move(factory)); }
-
-std::unique_ptr<CommChannel> MakeChannel(const std::string& device) { return Factory() ? Factory()(device) : nullptr; }
-
 Link::~Link() { Close(); }
 
-bool Link::Open(std::string_view portName) {
+bool Link::Open(std::string_view portName, const LinkConfig& config) {
   Close();
   openError_.clear();
   abandoned_ = false;
   lost_ = false;
   quietMs_ = 0;
-  const std::string device = ResolvePortDevice(portName, PortProfile());
+  const std::string device = ResolvePortDevice(portName, config.portBindings);
   if (device.empty()) {
-    openError_ = "\"" + std::string(portName) + "\" names no serial port";
+    openError_ = FormatC(LoadString(str::kNamesNoSerialPort), {portName});
     return false;
   }
-  std::unique_ptr<CommChannel> channel = MakeChannel(device);
+  std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;
   if (!channel) {
-    openError_ = "no serial port support in this program";
+    openError_ = std::string(LoadString(str::kNoSerialPortSupport));
     return false;
   }
   channel->AttachWaker(&waker_);
+  channel->AttachTrace(config.trace);
   if (channel->Open() != 1) {
     openError_ = channel->OpenError();
-    if (openError_.empty()) openError_ = device + ": cannot be opened";
+    if (openError_.empty()) openError_ = FormatC(LoadString(str::kCannotBeOpened), {device});
     return false;
   }
   channel_ = std::move(channel);
+  trace_ = config.trace;
+  openedOn_ = std::this_thread::get_id();
   return true;
+}
+
+void Link::CheckThread() const {
+  assert(openedOn_ == std::this_thread::get_id() && "a link is used on the thread that opened it");
 }
 
 void Link::Close() {
   if (!channel_) return;
+  CheckThread();
   channel_->DiscardInput();
   channel_->Close();
-  Trace("CloseCom out2\n");
+  if (trace_) trace_("CloseCom out2\n");
   channel_.reset();
+  trace_ = nullptr;
 }
 
-int Link::Write(const uint8_t* buffer, size_t count) { return channel_ ? channel_->Write(buffer, count) : 0; }
+int Link::Write(const uint8_t* buffer, size_t count) {
+  if (!channel_) return 0;
+  CheckThread();
+  return channel_->Write(buffer, count);
+}
 
-int Link::Read(uint8_t* buffer, size_t count) { return channel_ ? channel_->Read(buffer, count) : 0; }
+int Link::Read(uint8_t* buffer, size_t count) {
+  if (!channel_) return 0;
+  CheckThread();
+  return channel_->Read(buffer, count);
+}
 
-int Link::Status(CommStatus& status) { return channel_ ? channel_->GetStatus(status) : 0; }
+int Link::Status(CommStatus& status) {
+  if (!channel_) return 0;
+  CheckThread();
+  return channel_->GetStatus(status);
+}
 
 WaitResult Link::Wait(int ms) {
-  const WaitResult r = channel_ ? channel_->WaitForBytes(ms) : WaitResult::LINE_LOST;
+  if (!channel_) return WaitResult::LINE_LOST;
+  CheckThread();
+  const WaitResult r = channel_->WaitForBytes(ms);
   if (r == WaitResult::LINE_LOST) lost_ = true;
   return r;
 }
 
 std::string Link::LostLineText() const {
   std::string reason = channel_ ? channel_->LostReason() : std::string();
-  return reason.empty() ? std::string(kPortClosedText) : reason;
+  return reason.empty() ? std::string(LoadString(str::kPortClosed)) : reason;
 }
 
 void Link::DiscardInput() {
-  if (channel_) channel_->DiscardInput();
+  if (!channel_) return;
+  CheckThread();
+  channel_->DiscardInput();
+}
+
+Awaited Link::AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait) {
+  const uint32_t start = ticks.NowMs();
+  int wakes = 0;
+  for (;;) {
+    if (wait.cancellable && CancelRequested()) return Awaited::CANCELLED;
+    uint8_t piece[64];
+    const int n = Read(piece, std::clamp<size_t>(taker.Wanted(), 1, sizeof piece));
+    const bool complete = n > 0 && taker.Take(piece, size_t(n));
+    if (n <= 0 && wait.queryStatus) {
+      CommStatus status;
+      Status(status);
+    }
+    const uint32_t elapsed = ticks.NowMs() - start;
+    // A reply completed after its time is late all the same.
+    if (elapsed > wait.timeoutMs) return Awaited::TIMED_OUT;
+    if (complete) return Awaited::COMPLETE;
+    if (n > 0) continue;
+    // Nothing waiting: sleep in the OS until bytes come, the time is up or Cancel.
+    const int ms = wait.quietMs > 0 ? wait.quietMs : int(wait.timeoutMs - elapsed + 1);
+    switch (Wait(ms)) {
+      case WaitResult::LINE_LOST:
+        return Awaited::LINE_LOST;
+      case WaitResult::TIMED_OUT:
+        if (wait.quietMs > 0) return Awaited::QUIET;
+        break;
+      case WaitResult::WOKEN:
+        // A wait that keeps ending early counts as quiet.
+        if (!wait.cancellable && ++wakes > 1) return Awaited::QUIET;
+        break;
+      case WaitResult::BYTES:
+        break;
+    }
+  }
+}
+
+void Link::DrainUntilQuiet(Ticks& ticks) {
+  if (!channel_) return;
+  Dropping drop(false);
+  AwaitReply(ticks, drop, ReplyWait{kSettleLimitMs, kQuietBeforeConnectMs, false});
+  channel_->DiscardInput();
 }
 
 void Link::SettleLine(Ticks& ticks) {
   if (!channel_) return;
-  if (abandoned_) {
-    abandoned_ = false;
-    const int quietMs = std::exchange(quietMs_, 0);
-    const uint32_t start = ticks.NowMs();
-    bool ended = false;
-    int wakes = 0;
-    while (!ended && ticks.NowMs() - start < kSettleLimitMs) {
-      uint8_t piece[64];
-      int n = channel_->Read(piece, sizeof piece);
-      for (int i = 0; i < n; ++i) ended = ended || piece[i] == EOT;
-      if (n > 0) continue;
-      WaitResult r = channel_->WaitForBytes(quietMs);
-      // A Cancel does not end the settling (the next request needs a clean line too),
-      // but a wait that keeps ending early counts as quiet.
-      if (r == WaitResult::WOKEN && ++wakes > 1) break;
-      if (r == WaitResult::TIMED_OUT || r == WaitResult::LINE_LOST) break;
-    }
+  // A Cancel does not end the settling: the next request needs a clean line too.
+  if (std::exchange(abandoned_, false)) {
+    Dropping drop(true);
+    AwaitReply(ticks, drop, ReplyWait{kSettleLimitMs, std::exchange(quietMs_, 0), false});
   }
   channel_->DiscardInput();
 }

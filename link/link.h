@@ -4,11 +4,15 @@
 // runs on; nothing else holds a channel.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
-#include "link/serial_channel.h"
+#include "link/comm_channel.h"
+#include "link/link_config.h"
 #include "link/waker.h"
 
 namespace orna {
@@ -21,6 +25,34 @@ class Ticks;
 inline constexpr int kQuietLineMs = 250;
 inline constexpr int kQuietAfterTimeOutMs = 1000;
 inline constexpr uint32_t kSettleLimitMs = 3000;
+// Before the connect: what is left then is the rest of a reply already on its way,
+// whose bytes follow each other closely; a whole late reply after it is told by its
+// echo (IsStaleReply).
+inline constexpr int kQuietBeforeConnectMs = 50;
+
+// Takes the bytes of one reply as they arrive.
+class ReplyTaker {
+ public:
+  virtual ~ReplyTaker() = default;
+  // How many bytes to read at most before the next Take (1 or more).
+  virtual size_t Wanted() const = 0;
+  // The bytes read; true once the reply is complete.
+  virtual bool Take(const uint8_t* bytes, size_t count) = 0;
+};
+
+// The rules of one wait for a reply.
+struct ReplyWait {
+  uint32_t timeoutMs = 0;  // the reply must be complete within more than this
+  // When above 0: the wait also ends, as QUIET, once no byte came for this long.
+  int quietMs = 0;
+  // A Cancel ends the wait at once. Without it (the line's settling) the first wake-up
+  // is passed over and a second one counts as quiet.
+  bool cancellable = true;
+  // Queries the line status after each empty read (the disconnect's way).
+  bool queryStatus = false;
+};
+
+enum class Awaited { COMPLETE, TIMED_OUT, QUIET, LINE_LOST, CANCELLED };
 
 class Link {
  public:
@@ -29,16 +61,17 @@ class Link {
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
-  // Opens the channel the factory makes for the port name ("COM3", a device path).
+  // Opens the channel config.makeChannel makes for the port name ("COM3", a device
+  // path), bound as config.portBindings says; its bytes are traced to config.trace.
   // False with OpenError set when it cannot be opened; the link is then closed.
-  bool Open(std::string_view portName);
+  bool Open(std::string_view portName, const LinkConfig& config);
   // Drops unread input and releases the port; closing a closed link does nothing.
   void Close();
   bool IsOpen() const { return channel_ != nullptr; }
   // The reason of the last failed Open; empty after a successful one.
   const std::string& OpenError() const { return openError_; }
   // After a wait that said LINE_LOST: the box's text, the channel's reason where it
-  // has one (a network server names itself), else kPortClosedText.
+  // has one (a network server names itself), else the table's port-closed text.
   std::string LostLineText() const;
   // A wait said LINE_LOST since the open: the other end is gone, and nothing more
   // is to be sent on this link (a disconnect included).
@@ -49,6 +82,10 @@ class Link {
   int Status(CommStatus& status);
   WaitResult Wait(int ms);
   void DiscardInput();
+
+  // The one wait for a reply: reads what `taker` wants until it is complete, the
+  // time is up, the line stays quiet (wait.quietMs), the device goes or a Cancel comes.
+  Awaited AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait);
 
   // Cancel from any thread or from a signal handler: the flag goes up and a wait
   // in progress ends at once.
@@ -67,14 +104,23 @@ class Link {
   // Before a request: when an exchange was given up, reads and drops its late reply,
   // up to its EOT or until the line stays quiet; then drops whatever else waits.
   void SettleLine(Ticks& ticks);
+  // Before the first request to the PLC: drops whatever arrives until the line stays
+  // quiet. It belongs to no request of ours (the rest of a reply to a program that
+  // went away mid-transfer).
+  void DrainUntilQuiet(Ticks& ticks);
 
  private:
+  // The channel belongs to the thread that opened it (its notifiers do).
+  void CheckThread() const;
+
   std::unique_ptr<CommChannel> channel_;
+  TraceSink trace_;
   std::string openError_;
   Waker waker_;
   bool abandoned_ = false;
   bool lost_ = false;
   int quietMs_ = 0;
+  std::thread::id openedOn_;
 };
 
 }  // namespace orna

@@ -94,43 +94,60 @@ void SendLoaderFrame(LinkContext& link, char command, std::string_view body) {
   link.link.Write(frame.data(), frame.size());
 }
 
-bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs, int timeoutCaptionId,
-               bool clearLineErrors) {
+bool IsStaleReply(const LoaderReply& reply, char command) {
+  if (reply[0] != ACK) return false;
+  const char echo = char(reply[1] | 0x20);  // either case
+  return (echo == 'y' || echo == 'v' || echo == 'z') && echo != char(command | 0x20);
+}
+
+namespace {
+
+// Keeps the first bytes of a reply up to its EOT, dropping stale replies whole.
+class LoaderReplyTaker final : public ReplyTaker {
+ public:
+  LoaderReplyTaker(LoaderReply& reply, char command, size_t keep) : reply_(reply), command_(command), keep_(keep) {}
+  size_t Wanted() const override { return 1; }
+  bool Take(const uint8_t* bytes, size_t count) override {
+    for (size_t i = 0; i < count; ++i) {
+      if (reply_.count < keep_) reply_.bytes[reply_.count++] = bytes[i];
+      if (bytes[i] != EOT) continue;
+      if (!IsStaleReply(reply_, command_)) return true;
+      reply_.Clear();
+    }
+    return false;
+  }
+
+ private:
+  LoaderReply& reply_;
+  char command_;
+  size_t keep_;
+};
+
+}  // namespace
+
+bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
+               int timeoutCaptionId, bool clearLineErrors) {
   reply.Clear();
-  keep = std::min(keep, reply.bytes.size());
-  const uint32_t start = link.ticks.NowMs();
-  bool lost = false;
-  for (;;) {
-    if (link.link.CancelRequested()) {
+  LoaderReplyTaker taker(reply, command, std::min(keep, reply.bytes.size()));
+  ReplyWait wait;
+  wait.timeoutMs = timeoutMs;
+  wait.queryStatus = clearLineErrors;
+  switch (link.link.AwaitReply(link.ticks, taker, wait)) {
+    case Awaited::COMPLETE:
+      return true;
+    case Awaited::CANCELLED:
       link.link.MarkAbandoned();
       return false;
-    }
-    uint8_t byte = 0;
-    bool got = link.link.Read(&byte, 1) == 1;
-    if (got) {
-      if (reply.count < keep) reply.bytes[reply.count++] = byte;
-    } else if (clearLineErrors) {
-      CommStatus status;
-      link.link.Status(status);
-    }
-    uint32_t elapsed = link.ticks.NowMs() - start;
-    if (elapsed > timeoutMs) break;
-    if (got) {
-      if (byte == EOT) return true;
-      continue;
-    }
-    // Nothing waiting: sleep in the OS until bytes come, the time-out is passed or Cancel.
-    WaitResult r = link.link.Wait(int(timeoutMs - elapsed + 1));
-    if (r == WaitResult::LINE_LOST) {
-      lost = true;
+    case Awaited::LINE_LOST:
+      link.link.MarkAbandoned(kQuietAfterTimeOutMs);
+      ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
+      return false;
+    case Awaited::TIMED_OUT:
+    case Awaited::QUIET:
       break;
-    }
   }
   link.link.MarkAbandoned(kQuietAfterTimeOutMs);
-  if (lost)
-    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
-  else
-    Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
+  Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
   return false;
 }
 
@@ -167,7 +184,7 @@ int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& r
 bool TransferExchange(LinkContext& link, std::string_view body, uint32_t timeoutMs) {
   SendLoaderFrame(link, 'z', body);
   LoaderReply reply;
-  if (!ReadReply(link, reply, 6, timeoutMs)) return false;
+  if (!ReadReply(link, 'z', reply, 6, timeoutMs)) return false;
   if (reply[0] == ACK) return CheckTransferAck(link.messages, link.owner, reply) == 1;
   ReportNegativeReply(link.messages, link.owner, reply);
   return false;

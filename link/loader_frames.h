@@ -36,9 +36,6 @@ struct LinkContext {
   Link& link;
 };
 
-// The box of a wait that ended because the device went away (not a time-out).
-inline constexpr std::string_view kPortClosedText = "The port was closed: the device hung up or was unplugged.";
-
 // The kept bytes of a reply. Bytes past `count` read as 0, so checks never look
 // outside the buffer whatever arrived.
 struct LoaderReply {
@@ -70,12 +67,18 @@ std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body);
 // bytes), then sends the whole frame with one write.
 void SendLoaderFrame(LinkContext& link, char command, std::string_view body);
 
-// Reads to EOT, keeping the first `keep` bytes (at most kReplyBufferSize). After more
-// than `timeoutMs` without EOT: "Time out error" with `timeoutCaptionId`, false; when
-// the device went away, kPortClosedText instead. A Cancel on the link ends the wait
-// at once, silently, with false. Every false marks the exchange as given up.
-// `clearLineErrors`: the disconnect variant, which queries the status after each empty read.
-bool ReadReply(LinkContext& link, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
+// Whether an ACK reply echoes another request of ours than `command` (either case):
+// it is the late reply of an exchange that was given up, not the answer.
+bool IsStaleReply(const LoaderReply& reply, char command);
+
+// Reads the reply to the request `command` to EOT, keeping the first `keep` bytes (at
+// most kReplyBufferSize); a stale reply (IsStaleReply) is dropped and the wait goes
+// on. After more than `timeoutMs` without EOT: "Time out error" with
+// `timeoutCaptionId`, false; when the device went away, the port-closed text instead.
+// A Cancel on the link ends the wait at once, silently, with false. Every false marks
+// the exchange as given up. `clearLineErrors`: the disconnect variant, which queries
+// the status after each empty read.
+bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
                int timeoutCaptionId = str::kNoResponse, bool clearLineErrors = false);
 
 // Checks of an ACK reply; 1 accepted, 0 rejected after the message.

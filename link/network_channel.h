@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "link/serial_channel.h"
+#include "link/comm_channel.h"
 
 namespace orna {
 

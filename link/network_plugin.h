@@ -3,25 +3,18 @@
 // Qt Network and the libraries it brings (Kerberos, proxies, compression).
 #pragma once
 
-#include <string_view>
-
-#include "link/serial_channel.h"
+#include "link/comm_channel.h"
 
 namespace orna {
 
-// What the program hands the plugin. The plugin carries its own copy of the link
-// code its channel uses; whatever must stay one for the whole program (the trace
-// switch and sink) it reaches through here, never through that copy.
-struct NetworkPluginHost {
-  bool (*traceOn)();
-  void (*trace)(std::string_view piece);
-};
-
 // The plugin's one entry: the channel for a network port name, as MakeNetworkChannel
-// makes it (link/network_channel.h). The caller owns it. Program and plugin are built
-// together, so C++ types cross; the number changes whenever this contract does.
-using NetworkPluginEntry = CommChannel* (*)(const NetworkPluginHost* host, const char* name);
-inline constexpr char kNetworkPluginEntry[] = "orna_network_channel_v1";
+// makes it (link/network_channel.h). The caller owns it. The plugin carries its own
+// copy of the link code its channel uses and keeps no state of its own: the trace
+// reaches the channel as any channel's does (CommChannel::AttachTrace). Program and
+// plugin are built together, so C++ types cross; the number changes whenever this
+// contract does.
+using NetworkPluginEntry = CommChannel* (*)(const char* name);
+inline constexpr char kNetworkPluginEntry[] = "orna_network_channel_v2";
 #ifdef _WIN32
 inline constexpr char kNetworkPluginFile[] = "orna-network.dll";
 #else

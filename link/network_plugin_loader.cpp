@@ -40,9 +40,6 @@ const Plugin& LoadedPlugin() {
   return plugin;
 }
 
-// The program's trace, as the plugin's channels reach it.
-const NetworkPluginHost kHost{&TraceOn, &Trace};
-
 // Stands for a network channel when the plugin is not there: every open fails and says why.
 class UnavailableChannel final : public CommChannel {
  public:
@@ -62,7 +59,7 @@ class UnavailableChannel final : public CommChannel {
 std::unique_ptr<CommChannel> MakePluggedNetworkChannel(const std::string& name) {
   const Plugin& plugin = LoadedPlugin();
   if (plugin.entry) {
-    if (CommChannel* channel = plugin.entry(&kHost, name.c_str())) return std::unique_ptr<CommChannel>(channel);
+    if (CommChannel* channel = plugin.entry(name.c_str())) return std::unique_ptr<CommChannel>(channel);
   }
   const std::string why = plugin.entry ? "the plugin made no channel" : plugin.error;
   return std::make_unique<UnavailableChannel>(name + ": network ports are not available: " + why);

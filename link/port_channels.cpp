@@ -10,15 +10,18 @@
 
 namespace orna {
 
-void InstallPortChannels() {
-  InstallSerialPortChannels();
+ChannelFactory PortChannels() {
 #ifdef ORNA_NETWORK_PLUGIN
   // `orna`: the network channels come from the plugin, loaded on the first network port.
-  SetChannelFactory(WithPluggedNetworkChannels(MakeSerialPortChannel));
+  return WithPluggedNetworkChannels(MakeSerialPortChannel);
 #else
   // The editor, which loads the GUI libraries anyway, has them linked in.
-  SetChannelFactory(WithNetworkChannels(MakeSerialPortChannel));
+  return WithNetworkChannels(MakeSerialPortChannel);
 #endif
+}
+
+LinkConfig PortLinkConfig(Profile* bindings, bool trace) {
+  return LinkConfig{PortChannels(), bindings, LinkTraceSink(trace)};
 }
 
 }  // namespace orna

@@ -4,10 +4,17 @@
 // ORNA_NETWORK_PLUGIN and loads the channel from its plugin (link/network_plugin.h).
 #pragma once
 
+#include "link/link_config.h"
+
 namespace orna {
 
-// Makes Link::Open use these channels; the trace goes where the serial port
-// channel's goes (link/serial_port_channel.h).
-void InstallPortChannels();
+class Profile;
+
+ChannelFactory PortChannels();
+
+// What the programs open their links with: these channels, the COM bindings kept in
+// `bindings` (nullptr for the defaults), and the trace to the serial port channel's
+// log category when `trace` (or the logging rules) turn it on.
+LinkConfig PortLinkConfig(Profile* bindings, bool trace);
 
 }  // namespace orna

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 
+#include "link/port_names.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
@@ -68,7 +69,9 @@ class PortDialog final : public QDialog {
     system_->setRootIsDecorated(false);
     system_->setHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
     system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    system_->setMinimumHeight(110);
+    // The header and eight ports at once: the table is read, not scrolled.
+    system_->setMinimumHeight(system_->header()->sizeHint().height() + 8 * system_->fontMetrics().height() * 5 / 4 +
+                              2 * system_->frameWidth());
     auto* refresh = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
     refresh->setAutoDefault(false);
     error_ = TagControl(new QLabel(this), kBindingError);
@@ -129,6 +132,8 @@ class PortDialog final : public QDialog {
     connect(system_->model(), &QAbstractItemModel::rowsInserted, this, &PortDialog::ShowEveryColumn);
     connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
     ports_->setFocus();
+    GiveMnemonics(this);
+    ShowFocusRings(this);
   }
 
  private:

@@ -1,16 +1,12 @@
+#include "link/port_names.h"
+
 #include <string>
 
 #include "link/network_address.h"
-#include "link/serial_channel.h"
 #include "platform/profile.h"
 
 namespace orna {
 namespace {
-
-Profile*& CurrentProfile() {
-  static Profile* profile = nullptr;
-  return profile;
-}
 
 // 1..8 for "COM1".."COM8", 0 otherwise.
 int ComNumber(std::string_view name) {
@@ -45,9 +41,6 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile) {
   return "/dev/ttyS" + std::to_string(n - 1);
 #endif
 }
-
-void SetPortProfile(Profile* profile) { CurrentProfile() = profile; }
-Profile* PortProfile() { return CurrentProfile(); }
 
 bool BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
   if (portIndex < 0 || portIndex > 7) return false;

@@ -208,20 +208,13 @@ std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device) {
 }
 
 static void TraceToCategory(std::string_view piece) {
-  if (!linkTrace().isDebugEnabled()) return;
   if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
   qCDebug(linkTrace).noquote() << QString::fromUtf8(piece.data(), qsizetype(piece.size()));
 }
 
-void InstallSerialPortChannels() {
-  SetChannelFactory(MakeSerialPortChannel);
-  // No sink while the category is off: the trace text is then not even formed.
-  SetTraceSink(linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink());
-}
-
-void EnableLinkTrace(bool on) {
-  const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, on);
-  SetTraceSink(on ? TraceSink(TraceToCategory) : TraceSink());
+TraceSink LinkTraceSink(bool on) {
+  if (on) const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, true);
+  return linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink();
 }
 
 }  // namespace orna

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "link/serial_channel.h"
+#include "link/comm_channel.h"
 
 namespace orna {
 
@@ -13,10 +13,9 @@ namespace orna {
 // device has modem lines, exclusive.
 std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device);
 
-// Makes Link::Open use serial port channels and routes the trace to the logging
-// category "orna.link.trace", which is off unless EnableLinkTrace(true) (or the
-// usual QT_LOGGING_RULES) turns it on.
-void InstallSerialPortChannels();
-void EnableLinkTrace(bool on);
+// The trace to the logging category "orna.link.trace": `on` turns the category on;
+// without it the category is as the usual QT_LOGGING_RULES leave it. An empty sink
+// while the category is off, so that the trace text is not even formed.
+TraceSink LinkTraceSink(bool on);
 
 }  // namespace orna

@@ -269,26 +269,20 @@ class Win32SerialChannel final : public CommChannel {
   std::string openError_;
 };
 
-void TraceToCategory(std::string_view piece) {
-  if (!linkTrace().isDebugEnabled()) return;
-  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
-  qCDebug(linkTrace).noquote() << QString::fromUtf8(piece.data(), qsizetype(piece.size()));
-}
-
 }  // namespace
 
 std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device) {
   return std::make_unique<Win32SerialChannel>(device);
 }
 
-void InstallSerialPortChannels() {
-  SetChannelFactory(MakeSerialPortChannel);
-  SetTraceSink(linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink());
+void TraceToCategory(std::string_view piece) {
+  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
+  qCDebug(linkTrace).noquote() << QString::fromUtf8(piece.data(), qsizetype(piece.size()));
 }
 
-void EnableLinkTrace(bool on) {
-  const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, on);
-  SetTraceSink(on ? TraceSink(TraceToCategory) : TraceSink());
+TraceSink LinkTraceSink(bool on) {
+  if (on) const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, true);
+  return linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink();
 }
 
 }  // namespace orna

@@ -25,6 +25,8 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   SetCaret(list_, 0);
   // Lines run up to 138 characters; the list opens wide enough for the usual ones.
   FitLinesWidth(list_, 48, 100);
+  // 24 lines at once (of 128): what fits a 768-pixel screen with room to spare.
+  list_->setMinimumHeight(list_->sizeHintForRow(0) * 24 + 2 * list_->frameWidth());
   NameField(list_, windowTitle());
 
   auto* edit = MakeButton(this, mail_id::kAddressEdit, tr("Edit"));
@@ -36,6 +38,7 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   connect(remove, &QPushButton::clicked, this, &AddressBookDialog::OnDelete);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, &AddressBookDialog::OnEdit);
+  OpenOnReturn(list_, [this] { OnEdit(); });
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {edit, group, remove, close}) buttons->addWidget(b);
@@ -43,6 +46,8 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void AddressBookDialog::OnEdit() {

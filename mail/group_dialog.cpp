@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
+#include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
 
@@ -20,6 +22,7 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   setWindowTitle(tr("Edit Group"));
   TagControl(this, mail_id::kGroupDialog);
   name_ = MakeTextEdit(this, mail_id::kGroupName);
+  DescribeField(name_, FormatC(LoadString(str::kAllowedCharacters), {64u}));
   name_->setText(FromRecordText(form_.name));
   users_ = TagControl(new QListWidget(this), mail_id::kGroupUsers);
   members_ = TagControl(new QListWidget(this), mail_id::kGroupMembers);
@@ -58,6 +61,8 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   layout->addLayout(nameRow);
   layout->addLayout(lists);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void GroupDialog::FillMembers() {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "checks/field_checks.h"
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
@@ -33,6 +34,14 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   lineFeed_->setChecked(form.lineFeed);
   EnableFields();
   connect(type_, &QComboBox::currentIndexChanged, this, &ItemDialog::EnableFields);
+  checks_ = new FieldChecks(this, [this] {
+    ItemForm now;
+    now.type = type_->currentIndex();
+    now.length = ToRecordText(length_->text());
+    now.data = ToRecordText(data_->text());
+    return ItemChecks(now);
+  });
+  connect(type_, &QComboBox::currentIndexChanged, checks_, &FieldChecks::Refresh);
 
   auto* fields = new QFormLayout;
   AddLabeledRow(fields, tr("Type"), type_);
@@ -43,6 +52,8 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void ItemDialog::EnableFields() {
@@ -65,6 +76,10 @@ void ItemDialog::accept() {
   }
   storedRow_ = result.row;
   QDialog::accept();
+}
+
+ItemDialog::~ItemDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna

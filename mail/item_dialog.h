@@ -12,11 +12,14 @@ class QLineEdit;
 
 namespace orna {
 
+class FieldChecks;
+
 class ItemDialog : public QDialog {
   Q_OBJECT
 
  public:
   ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret);
+  ~ItemDialog() override;
 
   void accept() override;
   // The line of the stored item, after OK.
@@ -34,6 +37,7 @@ class ItemDialog : public QDialog {
   QLineEdit* length_;
   QLineEdit* data_;
   QCheckBox* lineFeed_;
+  FieldChecks* checks_ = nullptr;
 };
 
 }  // namespace orna

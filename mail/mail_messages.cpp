@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/c_format.h"
 #include "common/c_number.h"
 #include "common/text_field.h"
 #include "mail/mail_fields.h"
@@ -23,9 +24,20 @@ void SortUnique(std::vector<int>& v) {
 
 bool IsOpenLength(std::string_view text) { return text == "FFFF" || text == "ffff"; }
 
-ItemStoreResult Refuse(MessagePort& messages, Owner owner, int textId, int control) {
-  ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
+std::string DataAllowed() { return FormatC(LoadString(str::kAllowedCharacters), {unsigned(kItemTextMax)}); }
+std::string LengthAllowed() { return FormatC(LoadString(str::kAllowedItemLength), {kMbLengthMax}); }
+
+// The table's text names the field; what it takes goes on a second line.
+ItemStoreResult Refuse(MessagePort& messages, Owner owner, int textId, int control, const std::string& allowed) {
+  ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK,
+                  FormatC(LoadString(str::kAllowedRange), {allowed}));
   return {-1, control};
+}
+
+bool LengthPasses(std::string_view text) {
+  if (IsOpenLength(text)) return true;
+  std::optional<uint32_t> n = ReadDialogUnsigned(text);
+  return n && *n >= 1 && *n <= kMbLengthMax;
 }
 
 }  // namespace
@@ -83,11 +95,18 @@ void DeleteItems(ProjectModel& model, MessageEditor& editor, std::vector<int> ro
 
 bool CanAddItem(const MessageEditor& editor, MessagePort& messages, Owner owner) {
   if (editor.lines.size() < size_t(kMaxItems)) return true;
-  ShowMessageText(messages, owner, kTooManyItems, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ShowMessageById(messages, owner, str::kMessageItemsFull, str::kOrnaEditor, BoxStyle::ERROR_OK);
   return false;
 }
 
 ItemForm NewItemForm() { return ItemForm{}; }
+
+std::vector<FieldCheck> ItemChecks(const ItemForm& form) {
+  const ItemFields used = EnabledItemFields(form.type);
+  return {{mail_id::kItemLength, LengthAllowed(),
+           !used.length || LengthPasses(ReadField(form.length, kMbLengthFieldMax)), " 0123456789Ff"},
+          {mail_id::kItemData, DataAllowed(), !used.data || !ReadField(form.data, kItemTextMax).empty(), {}}};
+}
 
 ItemForm LoadItemForm(const MailItem& item) {
   ItemForm f;
@@ -113,7 +132,7 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
   switch (form.type) {
     case ITEM_STRING:
       text = ReadField(form.data, kItemTextMax);
-      if (text.empty()) return Refuse(messages, owner, str::kInvalidItemData, mail_id::kItemData);
+      if (text.empty()) return Refuse(messages, owner, str::kInvalidItemData, mail_id::kItemData, DataAllowed());
       stored.length = uint16_t(text.size());
       break;
     case ITEM_MB: {
@@ -123,10 +142,9 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
         stored.length = kLengthToEnd;
         break;
       }
-      std::optional<uint32_t> n = ReadDialogUnsigned(text);
-      if (!n || *n < 1 || *n > kMbLengthMax)
-        return Refuse(messages, owner, str::kInvalidItemLength, mail_id::kItemLength);
-      stored.length = uint16_t(*n);
+      if (!LengthPasses(text))
+        return Refuse(messages, owner, str::kInvalidItemLength, mail_id::kItemLength, LengthAllowed());
+      stored.length = uint16_t(*ReadDialogUnsigned(text));
       break;
     }
     case ITEM_MX:

@@ -3,6 +3,8 @@
 // or without its title, and storing an item with its rules.
 #pragma once
 
+#include "checks/field_check.h"
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,6 @@ inline constexpr size_t kItemTextMax = 80;
 inline constexpr uint32_t kMbLengthMax = 1499;
 
 // Our own refusal of a 129th item (the string table has no text for it).
-inline constexpr std::string_view kTooManyItems = "Editing Error : A message can hold at most 128 items!";
 
 // The message slot becomes empty, its items discarded.
 void DeleteMessage(ProjectModel& model, int slot);
@@ -67,7 +68,7 @@ int AcceptMessage(ProjectModel& model, const MessageEditor& editor);
 // lines at the given rows, from the last to the first.
 void DeleteItems(ProjectModel& model, MessageEditor& editor, std::vector<int> rows);
 
-// "Add" refuses a 129th item with kTooManyItems (caption str::kOrnaEditor, error icon).
+// "Add" refuses a 129th item with str::kMessageItemsFull (caption str::kOrnaEditor, error icon).
 bool CanAddItem(const MessageEditor& editor, MessagePort& messages, Owner owner);
 
 struct ItemForm {
@@ -76,6 +77,9 @@ struct ItemForm {
   std::string data;
   bool lineFeed = true;
 };
+
+// What the length and the data allow and whether they pass, for the checks while typing.
+std::vector<FieldCheck> ItemChecks(const ItemForm& form);
 
 // Add mode: "String" with "Line Feed" checked.
 ItemForm NewItemForm();

@@ -1,6 +1,7 @@
 #include "mail/mail_settings.h"
 
 #include <optional>
+#include <vector>
 
 #include "common/c_format.h"
 #include "common/c_number.h"
@@ -36,9 +37,57 @@ struct SettingsCheck {
   int control;
   int textId;
   bool passed;
+  std::string allowed;
+  const char* characters = "";
 };
 
+std::string Characters(size_t low, size_t high) {
+  return FormatC(LoadString(low ? str::kAllowedCharacters : str::kAllowedUpToCharacters), {unsigned(high)});
+}
+
+std::string Numbers(uint32_t low, uint32_t high, int unitId) {
+  return FormatC(LoadString(str::kAllowedNumbersUnit), {low, high, LoadString(unitId)});
+}
+
+// Every check of the dialog, in the order OK runs them.
+std::vector<SettingsCheck> SettingsChecks(const MailSettingsForm& f) {
+  const auto& ev = f.events;
+  const std::string quad(LoadString(str::kAllowedDottedQuad));
+  const std::string number(LoadString(str::kAllowedNumber));
+  return {
+      {mail_id::kUserName, str::kInvalidUserName, HasLength(f.userName, kTextFieldMax), Characters(1, kTextFieldMax)},
+      {mail_id::kMailAddress, str::kInvalidMailAddress, HasLength(f.mailAddress, kTextFieldMax),
+       Characters(1, kTextFieldMax)},
+      {mail_id::kPop3Server, str::kInvalidPop3Server, IsDottedQuad(f.pop3Server), quad, kDottedQuadCharacters},
+      {mail_id::kSmtpServer, str::kInvalidSmtpServer, IsDottedQuad(f.smtpServer), quad, kDottedQuadCharacters},
+      {mail_id::kUserId, str::kInvalidUserId, HasLength(f.userId, kTextFieldMax), Characters(1, kTextFieldMax)},
+      {mail_id::kPassword, str::kInvalidPassword, f.password.size() <= kPasswordMax, Characters(0, kPasswordMax)},
+      {mail_id::kReadInterval, str::kInvalidReadInterval, InRange(f.readInterval, 0, 0xFFFF),
+       Numbers(0, 0xFFFF, str::kUnitMinutes), kDigits},
+      {mail_id::kEventScanTime, str::kInvalidScanTime, InRange(f.eventScanTime, kScanTimeMin, 0xFFFF),
+       Numbers(kScanTimeMin, 0xFFFF, str::kUnitSeconds), kDigits},
+      {kEventControls[0].address, str::kInvalidRunToStopAddress, !ev[0].enabled || IsUnsigned(ev[0].address), number,
+       kDigits},
+      {kEventControls[0].message, str::kInvalidRunToStopMessage, !ev[0].enabled || IsUnsigned(ev[0].message), number,
+       kDigits},
+      {kEventControls[1].address, str::kInvalidStopToRunAddress, !ev[1].enabled || IsUnsigned(ev[1].address), number,
+       kDigits},
+      {kEventControls[1].message, str::kInvalidStopToRunMessage, !ev[1].enabled || IsUnsigned(ev[1].message), number,
+       kDigits},
+      {kEventControls[2].address, str::kInvalidErrorEventAddress, !ev[2].enabled || IsUnsigned(ev[2].address), number,
+       kDigits},
+      {kEventControls[2].message, str::kInvalidErrorEventMessage, !ev[2].enabled || IsUnsigned(ev[2].message), number,
+       kDigits},
+  };
+}
+
 }  // namespace
+
+std::vector<FieldCheck> MailSettingsChecks(const MailSettingsForm& form) {
+  std::vector<FieldCheck> checks;
+  for (const SettingsCheck& c : SettingsChecks(form)) checks.push_back({c.control, c.allowed, c.passed, c.characters});
+  return checks;
+}
 
 MailSettingsForm LoadMailSettings(const EmailSettings& s) {
   MailSettingsForm f;
@@ -62,26 +111,13 @@ MailSettingsForm LoadMailSettings(const EmailSettings& s) {
 }
 
 int CheckMailSettings(const MailSettingsForm& f, MessagePort& messages, Owner owner) {
-  const auto& ev = f.events;
-  const SettingsCheck checks[] = {
-      {mail_id::kUserName, str::kInvalidUserName, HasLength(f.userName, kTextFieldMax)},
-      {mail_id::kMailAddress, str::kInvalidMailAddress, HasLength(f.mailAddress, kTextFieldMax)},
-      {mail_id::kPop3Server, str::kInvalidPop3Server, IsDottedQuad(f.pop3Server)},
-      {mail_id::kSmtpServer, str::kInvalidSmtpServer, IsDottedQuad(f.smtpServer)},
-      {mail_id::kUserId, str::kInvalidUserId, HasLength(f.userId, kTextFieldMax)},
-      {mail_id::kPassword, str::kInvalidPassword, f.password.size() <= kPasswordMax},
-      {mail_id::kReadInterval, str::kInvalidReadInterval, InRange(f.readInterval, 0, 0xFFFF)},
-      {mail_id::kEventScanTime, str::kInvalidScanTime, InRange(f.eventScanTime, kScanTimeMin, 0xFFFF)},
-      {kEventControls[0].address, str::kInvalidRunToStopAddress, !ev[0].enabled || IsUnsigned(ev[0].address)},
-      {kEventControls[0].message, str::kInvalidRunToStopMessage, !ev[0].enabled || IsUnsigned(ev[0].message)},
-      {kEventControls[1].address, str::kInvalidStopToRunAddress, !ev[1].enabled || IsUnsigned(ev[1].address)},
-      {kEventControls[1].message, str::kInvalidStopToRunMessage, !ev[1].enabled || IsUnsigned(ev[1].message)},
-      {kEventControls[2].address, str::kInvalidErrorEventAddress, !ev[2].enabled || IsUnsigned(ev[2].address)},
-      {kEventControls[2].message, str::kInvalidErrorEventMessage, !ev[2].enabled || IsUnsigned(ev[2].message)},
-  };
+  const std::vector<SettingsCheck> checks = SettingsChecks(f);
   for (const SettingsCheck& c : checks) {
     if (c.passed) continue;
-    ShowMessageText(messages, owner, LoadString(c.textId), str::kOrnaEditor, BoxStyle::ERROR_OK);
+    // The table's text names the field; what it takes goes on a second line.
+    ShowMessageText(messages, owner,
+                    std::string(LoadString(c.textId)) + "\n" + FormatC(LoadString(str::kAllowedRange), {c.allowed}),
+                    str::kOrnaEditor, BoxStyle::ERROR_OK);
     return c.control;
   }
   return 0;

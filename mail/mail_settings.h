@@ -5,7 +5,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "checks/field_check.h"
 #include "model/project.h"
 #include "platform/message_port.h"
 
@@ -60,6 +62,9 @@ struct MailSettingsForm {
 };
 
 MailSettingsForm LoadMailSettings(const EmailSettings& settings);
+
+// What each typed field allows and whether its text passes, for the checks while typing.
+std::vector<FieldCheck> MailSettingsChecks(const MailSettingsForm& form);
 
 // 0, or the id of the first failing edit after its message (caption str::kOrnaEditor, error icon).
 int CheckMailSettings(const MailSettingsForm& form, MessagePort& messages, Owner owner);

@@ -1,5 +1,7 @@
 #include "mail/mail_settings_dialog.h"
 
+#include "checks/field_checks.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,14 +19,15 @@
 namespace orna {
 namespace {
 
-QWidget* WithUnit(QLineEdit* edit, const QString& unit) {
-  auto* box = new QWidget;
-  auto* row = new QHBoxLayout(box);
+// A layout, not a box: the field stays a sibling of its label, which is how a
+// screen reader finds the label of a field.
+QHBoxLayout* WithUnit(QLineEdit* edit, const QString& unit) {
+  auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(edit);
   row->addWidget(new QLabel(unit));
   row->addStretch();
-  return box;
+  return row;
 }
 
 // Names and servers hold up to 64 characters; the dialog opens showing 40 of them.
@@ -75,12 +78,12 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   AddLabeledRow(serverForm, tr("SMTP Server"), smtp_);
   AddLabeledRow(serverForm, tr("User ID"), userId_);
   AddLabeledRow(serverForm, tr("Password"), password_);
-  AddLabeledRow(serverForm, tr("Read Interval"), readInterval_, WithUnit(readInterval_, tr("min")));
+  serverForm->addRow(LabelFor(readInterval_, tr("Read Interval"), server), WithUnit(readInterval_, tr("min")));
 
   auto* event = new QGroupBox(tr("Event Information"), this);
   auto* eventGrid = new QGridLayout(event);
   eventGrid->addWidget(LabelFor(scanTime_, tr("Event Scan Tiime"), event), 0, 0);
-  eventGrid->addWidget(WithUnit(scanTime_, tr("sec (20~ )")), 0, 1, 1, 2);
+  eventGrid->addLayout(WithUnit(scanTime_, tr("sec (20~ )")), 0, 1, 1, 2);
   eventGrid->addWidget(new QLabel(tr("Address"), event), 1, 1);
   eventGrid->addWidget(new QLabel(tr("Message"), event), 1, 2);
   for (int e = 0; e < kMailEvents; ++e) {
@@ -107,6 +110,9 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   layout->addLayout(buttons);
 
   Show(LoadMailSettings(model_.emailSettings));
+  checks_ = new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MailSettingsDialog::Show(const MailSettingsForm& f) {
@@ -152,6 +158,10 @@ void MailSettingsDialog::accept() {
     return;
   }
   QDialog::accept();
+}
+
+MailSettingsDialog::~MailSettingsDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna

@@ -11,11 +11,14 @@ class QLineEdit;
 
 namespace orna {
 
+class FieldChecks;
+
 class MailSettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
   MailSettingsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  ~MailSettingsDialog() override;
 
   void accept() override;
 
@@ -41,6 +44,7 @@ class MailSettingsDialog : public QDialog {
   QLineEdit* readInterval_;
   QLineEdit* scanTime_;
   std::array<EventRow, kMailEvents> events_;
+  FieldChecks* checks_ = nullptr;
 };
 
 }  // namespace orna

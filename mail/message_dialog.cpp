@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "mail/item_dialog.h"
 #include "mail/mail_text.h"
 #include "mail/view_support.h"
+#include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
 
@@ -20,6 +22,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   setWindowTitle(tr("E-Mail Message"));
   TagControl(this, mail_id::kMessageDialog);
   title_ = MakeTextEdit(this, mail_id::kMessageTitle);
+  DescribeField(title_, FormatC(LoadString(str::kAllowedCharacters), {unsigned(kMessageTitleMax)}));
   title_->setText(FromRecordText(editor_.title));
   items_ = TagControl(new QListWidget(this), mail_id::kItemList);
   items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -36,6 +39,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
   connect(remove, &QPushButton::clicked, this, &MessageDialog::OnDelete);
   connect(items_, &QListWidget::itemDoubleClicked, this, &MessageDialog::OnEdit);
+  OpenOnReturn(items_, [this] { OnEdit(); });
 
   auto* titleRow = new QHBoxLayout;
   titleRow->addWidget(LabelFor(title_, tr("Title"), this));
@@ -51,11 +55,20 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   layout->addLayout(titleRow);
   layout->addLayout(itemRow);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MessageDialog::FillItems() {
   items_->clear();
-  for (const MailItem& item : editor_.lines) items_->addItem(FromRecordText(FormatItemLine(item)));
+  // The line-feed mark is the control byte 0x14 in the line's text; no font draws
+  // it, so the list shows a return arrow in its place (and a screen reader says so).
+  for (const MailItem& item : editor_.lines) {
+    QString line = FromRecordText(FormatItemLine(item));
+    line.replace(QChar(0x14), QChar(0x21B5));
+    auto* row = new QListWidgetItem(line, items_);
+    if (item.lineFeed) row->setData(Qt::AccessibleTextRole, QString(line).replace(QChar(0x21B5), tr("line feed")));
+  }
 }
 
 void MessageDialog::OnAdd() {

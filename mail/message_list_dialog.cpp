@@ -31,6 +31,7 @@ MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, Messa
   connect(remove, &QPushButton::clicked, this, &MessageListDialog::OnDelete);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QListWidget::itemDoubleClicked, this, &MessageListDialog::OnEdit);
+  OpenOnReturn(list_, [this] { OnEdit(); });
 
   auto* buttons = new QVBoxLayout;
   for (QPushButton* b : {edit, remove, close}) buttons->addWidget(b);
@@ -38,6 +39,8 @@ MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, Messa
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MessageListDialog::OnEdit() {

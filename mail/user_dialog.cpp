@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
+#include "mail/mail_fields.h"
 #include "mail/view_support.h"
+#include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
 
@@ -17,6 +20,8 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   TagControl(this, mail_id::kUserDialog);
   name_ = MakeTextEdit(this, mail_id::kUserNameEdit);
   address_ = MakeTextEdit(this, mail_id::kUserAddress);
+  for (QLineEdit* edit : {name_, address_})
+    DescribeField(edit, FormatC(LoadString(str::kAllowedUpToCharacters), {unsigned(kWrappedTextMax)}));
   UserForm form = LoadUserForm(model_, entry_);
   name_->setText(FromRecordText(form.name));
   address_->setText(FromRecordText(form.address));
@@ -30,6 +35,8 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addLayout(buttons);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void UserDialog::accept() {

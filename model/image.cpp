@@ -8,7 +8,6 @@
 #include "common/c_format.h"
 #include "common/text_field.h"
 #include "model/image_layout.h"
-#include "model/model_texts.h"
 #include "model/record_codec.h"
 #include "res/strings.h"
 
@@ -121,28 +120,29 @@ class BodyWriter {
 // What keeps the project from becoming a block that reads back as it was: the
 // reader refuses the same things. Empty when the project fits.
 std::string ImageLimitBreach(ProjectModel& model) {
-  if (model.GroupCount() > kMaxGroups) return FormatC(kTooManyGroupsText, {model.GroupCount()});
+  if (model.GroupCount() > kMaxGroups) return FormatC(LoadString(str::kTooManyGroups), {model.GroupCount()});
   for (const FrameGroup& group : model.groups)
     for (const auto& frame : group.frames) {
       if (!frame) continue;
       for (int j = 0; j < kSegments; ++j) {
         const Segment& s = frame->segments[j];
         if (s.kind == CONST && s.length > kConstDataMax)
-          return FormatC(kConstTooLongText, {GetText(frame->name), GetText(group.name), j + 1, unsigned(s.length)});
+          return FormatC(LoadString(str::kConstTooLong),
+                         {GetText(frame->name), GetText(group.name), j + 1, unsigned(s.length)});
       }
     }
   if (model.moduleKind == VORNA) {
     for (int k = 0; k < kMessageSlots; ++k)
       if (model.mailMessages[k] && model.mailMessages[k]->items.size() > size_t(kMaxItems))
-        return FormatC(kTooManyItemsText, {k, int(model.mailMessages[k]->items.size())});
+        return FormatC(LoadString(str::kTooManyMessageItems), {k, int(model.mailMessages[k]->items.size())});
     for (int k = 0; k < kAddressEntries; ++k) {
       const AddressEntry& a = model.addressBook[k];
       if (a.kind == ADDRESS_GROUP && a.memberCount > kMaxGroupMembers)
-        return FormatC(kTooManyMembersText, {k, unsigned(a.memberCount)});
+        return FormatC(LoadString(str::kTooManyMembers), {k, unsigned(a.memberCount)});
     }
   }
   uint32_t size = ImageSize(model);
-  if (size > kMaxBlockSize) return FormatC(kProjectTooLargeText, {unsigned(size)});
+  if (size > kMaxBlockSize) return FormatC(LoadString(str::kProjectTooLarge), {unsigned(size)});
   return {};
 }
 

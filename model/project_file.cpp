@@ -9,7 +9,6 @@
 #include "common/text_field.h"
 #include "model/file_io.h"
 #include "model/image.h"
-#include "model/model_texts.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -41,9 +40,8 @@ int OpenFile(ProjectModel& model, MessagePort& messages, Owner owner, const std:
                             : ReadFileBytes(path, kMaxFileSize, file, reason);
   if (!read) {
     // The table's text, and why: a missing file and a folder call for different help.
-    ShowMessageText(messages, owner,
-                    FormatC(kCantOpenReasonText, {FormatC(LoadString(str::kCantOpenFile), {path}), reason}),
-                    str::kOpenFile, BoxStyle::ERROR_OK);
+    ShowMessageText(messages, owner, FormatC(LoadString(str::kCantOpenFileBecause), {path, reason}), str::kOpenFile,
+                    BoxStyle::ERROR_OK);
     return -1;
   }
   int result = LoadProjectImage(model, messages, owner, file, path, name);
@@ -99,12 +97,12 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);
   if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason,
                        secret ? OutputMode::SECRET : OutputMode::KEEP)) {
-    ShowMessageText(ui.messages, ui.owner, FormatC(kSaveFailedText, {path, reason}), str::kOrnaEditor,
+    ShowMessageText(ui.messages, ui.owner, FormatC(LoadString(str::kSaveFailed), {path, reason}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
     return -1;
   }
   if (secret && OthersMayReadFile(path))
-    ShowMessageText(ui.messages, ui.owner, FormatC(kSecretReadableText, {path}), str::kOrnaEditor,
+    ShowMessageText(ui.messages, ui.owner, FormatC(LoadString(str::kSecretReadable), {path}), str::kOrnaEditor,
                     BoxStyle::WARNING_OK);
   model.filePath = path;
   model.fileName = name;

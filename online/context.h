@@ -3,9 +3,9 @@
 #pragma once
 
 #include "link/loader_frames.h"
+#include "online/progress.h"
 #include "platform/message_port.h"
 #include "platform/ticks.h"
-#include "ports/event_pump.h"
 
 namespace orna {
 
@@ -13,7 +13,6 @@ struct OnlineContext {
   MessagePort& messages;
   Owner owner;  // the dialog that runs the operation
   Ticks& ticks;
-  EventPump& events;
   ProgressWindow& progress;
   Link* link = nullptr;  // the open link the operation runs on
 

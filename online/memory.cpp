@@ -1,5 +1,6 @@
 #include "online/memory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -11,7 +12,6 @@ namespace orna {
 namespace {
 
 constexpr int kNoResponse = str::kDumpNoResponse;
-constexpr int kPageRequests = int(kPageBytes / kMemoryRequestBytes);
 
 void Info(OnlineContext& ctx, int textId) {
   ShowMessageById(ctx.messages, ctx.owner, textId, kNoResponse, BoxStyle::INFORMATION_OK);
@@ -20,8 +20,7 @@ void Info(OnlineContext& ctx, int textId) {
 // The request has four hex digits for the address: a start beyond them would read
 // some other place of the module, so it is refused.
 void ReportAddressOutside(OnlineContext& ctx, uint32_t address) {
-  ShowMessageText(ctx.messages, ctx.owner,
-                  FormatC("Address %lX is outside the module memory (0 ~ FFFF).", {unsigned(address)}),
+  ShowMessageText(ctx.messages, ctx.owner, FormatC(LoadString(str::kAddressOutsideMemory), {unsigned(address)}),
                   str::kOrnaEditor, BoxStyle::ERROR_OK);
 }
 
@@ -35,13 +34,16 @@ std::string MemoryReadBody(int32_t slot, uint32_t address) {
   return body;
 }
 
-std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start) {
-  std::optional<std::vector<uint8_t>> bytes = ReadMemoryBytes(ctx, slot, start);
-  if (!bytes) return std::nullopt;
-  return FormatDump(start, bytes->size(), bytes->data());
+uint32_t MemoryRequestAddress(uint32_t address) {
+  constexpr uint32_t kLastRequest = kMaxMemoryAddress + 1 - kMemoryRequestBytes;
+  return address > kLastRequest ? kLastRequest : address;
 }
 
-std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t slot, uint32_t start) {
+uint32_t PageLength(uint32_t start) {
+  return start > kMaxMemoryAddress ? 0 : std::min(kPageBytes, kMaxMemoryAddress + 1 - start);
+}
+
+std::optional<MemoryPage> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start) {
   if (start > kMaxMemoryAddress) {
     ReportAddressOutside(ctx, start);
     return std::nullopt;
@@ -52,15 +54,17 @@ std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t 
     return std::nullopt;
   }
   LinkContext link = ctx.Line();
-  uint32_t address = start, received = 0;
-  for (int requests = 0; requests < kPageRequests && address <= kMaxMemoryAddress;) {
-    ctx.events.ProcessPending();
+  MemoryPage page;
+  page.start = start;
+  const uint32_t length = PageLength(start);
+  uint32_t received = 0;
+  while (received < length) {
     if (ctx.CancelRequested()) return std::nullopt;
-    SendLoaderFrame(link, 'z', MemoryReadBody(slot, address));
-    ++requests;
-    address += kMemoryRequestBytes;
+    const uint32_t address = start + received;
+    const uint32_t asked = MemoryRequestAddress(address);
+    SendLoaderFrame(link, 'z', MemoryReadBody(slot, asked));
     LoaderReply reply;
-    if (!ReadReply(link, reply, kReplyBufferSize, kReplyTimeoutMs, kNoResponse)) return std::nullopt;
+    if (!ReadReply(link, 'z', reply, kReplyBufferSize, kReplyTimeoutMs, kNoResponse)) return std::nullopt;
     if (reply[0] == NAK) {
       if (reply[5] == EOT) {
         unsigned code = HexPairToByte(char(reply[1]), char(reply[2]));
@@ -75,27 +79,40 @@ std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t 
       Info(ctx, str::kDumpUnknownResponse);
       return std::nullopt;
     }
-    if (HexPairToByte(char(reply[2]), char(reply[3])) != 0) break;
-    for (uint32_t i = 0; i < kMemoryRequestBytes; ++i)
-      data[received + i] = HexPairToByte(char(reply[8 + 2 * i]), char(reply[9 + 2 * i]));
-    received += kMemoryRequestBytes;
+    if (HexPairToByte(char(reply[2]), char(reply[3])) != 0) {
+      page.stoppedEarly = true;
+      break;
+    }
+    // What the request gave beyond the bytes already there, up to the page's end.
+    const uint32_t skip = address - asked;
+    const uint32_t taken = std::min(kMemoryRequestBytes - skip, length - received);
+    for (uint32_t i = 0; i < taken; ++i)
+      data[received + i] = HexPairToByte(char(reply[8 + 2 * (skip + i)]), char(reply[9 + 2 * (skip + i)]));
+    received += taken;
   }
-  return std::vector<uint8_t>(data.get(), data.get() + received);
+  page.bytes.assign(data.get(), data.get() + received);
+  return page;
+}
+
+std::string DumpLine(uint32_t address, const uint8_t* bytes, size_t count) {
+  count = std::min<size_t>(count, 16);
+  std::string hex, text;
+  for (size_t i = 0; i < 16; ++i) {
+    if (i > 0) hex += ' ';
+    if (i < count) {
+      AppendHexByte(hex, bytes[i]);
+      text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
+    } else {
+      hex += "  ";
+    }
+  }
+  return FormatC("0x%08lX  |  %s  |  %s", {unsigned(address), hex, text});
 }
 
 std::string FormatDump(uint32_t start, size_t count, const uint8_t* bytes) {
   std::string dump;
   for (size_t line = 0; line < count / 16; ++line) {
-    const uint8_t* b = bytes + 16 * line;
-    char text[17];
-    for (int i = 0; i < 16; ++i) text[i] = b[i] >= 0x20 && b[i] <= 0x7E ? char(b[i]) : '.';
-    text[16] = 0;
-    dump +=
-        FormatC("0x%08lX  |  %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X  |  %s",
-                {unsigned(start + uint32_t(16 * line)), unsigned(b[0]), unsigned(b[1]), unsigned(b[2]), unsigned(b[3]),
-                 unsigned(b[4]), unsigned(b[5]), unsigned(b[6]), unsigned(b[7]), unsigned(b[8]), unsigned(b[9]),
-                 unsigned(b[10]), unsigned(b[11]), unsigned(b[12]), unsigned(b[13]), unsigned(b[14]), unsigned(b[15]),
-                 static_cast<const char*>(text)});
+    dump += DumpLine(start + uint32_t(16 * line), bytes + 16 * line, 16);
     dump += "\r\n";
   }
   return dump;
@@ -115,12 +132,12 @@ std::optional<uint32_t> MemoryButtonAddress(MemoryButton button, int slot, std::
   return address;
 }
 
-int PressMemoryButton(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump) {
+int ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump) {
   std::optional<uint32_t> address = MemoryButtonAddress(button, slot, addressText);
   if (!address) return -1;
-  std::optional<std::string> page = ReadMemoryPage(ctx, slot, *address);
+  std::optional<MemoryPage> page = ReadMemoryPage(ctx, slot, *address);
   if (!page) return -1;
-  dump = std::move(*page);
+  dump = FormatDump(page->start, page->bytes.size(), page->bytes.data());
   return 0;
 }
 

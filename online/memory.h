@@ -19,13 +19,30 @@ inline constexpr uint32_t kMaxMemoryAddress = 0xFFFF;
 
 std::string MemoryReadBody(int32_t slot, uint32_t address);
 
-// Reads one page. The dump text when it was read (empty when the module had no
-// data); nullopt after a reported failure, the dump box then keeps what it had.
-std::optional<std::string> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start);
-// The same page as the bytes read, for views that draw it themselves.
-std::optional<std::vector<uint8_t>> ReadMemoryBytes(OnlineContext& ctx, int32_t slot, uint32_t start);
+// The address each request of a page asks for. A request gives 48 bytes from its
+// address, and a module may refuse one that would cross FFFF: near the end a page
+// asks from where the last 48 bytes begin.
+uint32_t MemoryRequestAddress(uint32_t address);
 
-// Lines of 16 bytes: "0x%08lX  |  16 x %02X  |  text", each ending with CR LF.
+// One page as the module gave it.
+struct MemoryPage {
+  uint32_t start = 0;
+  std::vector<uint8_t> bytes;  // from start; never past FFFF
+  // The module had no data from start + bytes.size() on, before the page was whole.
+  bool stoppedEarly = false;
+};
+
+// The bytes a whole page from `start` holds: 384, fewer near FFFF.
+uint32_t PageLength(uint32_t start);
+
+// Reads one page. nullopt after a reported failure or a Cancel; an address beyond
+// FFFF is refused with a message.
+std::optional<MemoryPage> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint32_t start);
+
+// One line of the dump, without its line end: "0x%08lX  |  16 x %02X  |  text". A
+// line of fewer than 16 bytes keeps its text column in place.
+std::string DumpLine(uint32_t address, const uint8_t* bytes, size_t count);
+// Whole lines of 16 bytes, each ending with CR LF.
 std::string FormatDump(uint32_t start, size_t count, const uint8_t* bytes);
 
 enum class MemoryButton { READ, PREVIOUS, NEXT };
@@ -35,9 +52,9 @@ enum class MemoryButton { READ, PREVIOUS, NEXT };
 // ("%lX"). The result is even.
 std::optional<uint32_t> MemoryButtonAddress(MemoryButton button, int slot, std::string& addressText);
 
-// A button press: the address rules, then the page. 0 when `dump` was replaced; -1
-// when nothing happened or the read failed (reported; `dump` kept). An address
-// beyond FFFF is refused with a message.
-int PressMemoryButton(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump);
+// What a button of the dialog does: the address rules, then the page as the dump
+// text. 0 when `dump` was replaced; -1 when nothing happened or the read failed
+// (reported; `dump` kept).
+int ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump);
 
 }  // namespace orna

@@ -21,8 +21,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "model/file_io.h"
 #include "online/window_thread.h"
+#include "res/strings.h"
 #include "widgets/dialog_support.h"
 
 namespace orna {
@@ -57,6 +59,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   slots_->setAccessibleName(tr("Slot number"));
   address_ = TagControl(new QLineEdit(this), 302);
   address_->setMaxLength(8);
+  DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
   read_ = TagControl(new QPushButton(tr("Read"), this), 1);
   read_->setDefault(true);
@@ -66,6 +69,11 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);
   next_->setAutoDefault(false);
+  // Arrows have no letter to underline: the keys are Alt+Up and Alt+Down.
+  previous_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+  next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+  previous_->setToolTip(tr("Previous page (Alt+Up)"));
+  next_->setToolTip(tr("Next page (Alt+Down)"));
 
   refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
   refresh_->setAutoDefault(false);
@@ -96,7 +104,11 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   const int text = metrics.horizontalAdvance(QString(int(kViewLineWidth) + 1, QLatin1Char('0')));
   const int chrome = 2 * dumpBox_->frameWidth() + int(2 * dumpBox_->document()->documentMargin()) +
                      dumpBox_->verticalScrollBar()->sizeHint().width();
-  dumpBox_->setMinimumSize(text + chrome, metrics.lineSpacing() * 14);
+  // The whole page of 24 lines, and the change mark after a line.
+  const int mark = metrics.horizontalAdvance(QStringLiteral("  * 16 changed"));
+  dumpBox_->setMinimumSize(text + mark + chrome, metrics.lineSpacing() * int(kPageBytes / kViewBytesPerLine) +
+                                                     int(2 * dumpBox_->document()->documentMargin()) +
+                                                     2 * dumpBox_->frameWidth());
 
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] {
@@ -143,8 +155,15 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   layout->addLayout(body, 1);
   layout->addLayout(watch);
 
+  // Reading order: the request line, the page, its arrows, the watch line.
+  QWidget* order[] = {slots_,   address_,     read_,    dumpBox_, previous_, next_,
+                      refresh_, autoRefresh_, seconds_, copy_,    save_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
   slots_->setCurrentIndex(0);
   SetBusy(false);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void MemoryDialog::Press(MemoryButton button) {
@@ -168,11 +187,11 @@ void MemoryDialog::Refresh() {
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
   SetBusy(true);
-  std::optional<std::vector<uint8_t>> bytes;
+  std::optional<MemoryPage> page;
   if (ctx_.link) ctx_.link->ClearCancel();
-  RunOffThread([&] { bytes = ReadMemoryBytes(ctx_, slot, start); }, ctx_.link);
-  if (bytes) {
-    MemoryDump dump{start, std::move(*bytes)};
+  RunOffThread([&] { page = ReadMemoryPage(ctx_, slot, start); }, ctx_.link);
+  if (page) {
+    MemoryDump dump{start, std::move(page->bytes)};
     // Another slot's memory is no earlier state of this one.
     std::vector<size_t> changed;
     if (shown_ && shownSlot_ == slot) changed = ChangedBytes(*shown_, dump);
@@ -182,13 +201,22 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
     Show(*shown_, changed);
   }
   SetBusy(false);
-  return bytes.has_value();
+  return page.has_value();
 }
 
 void MemoryDialog::Show(const MemoryDump& dump, const std::vector<size_t>& changed) {
   const std::vector<std::string> lines = FormatHexView(dump);
+  // A changed byte is marked in the text too, at the end of its line, for whoever
+  // cannot tell the colour or does not see it.
+  std::vector<int> changedInLine(lines.size(), 0);
+  for (size_t position : changed)
+    if (position / kViewBytesPerLine < lines.size()) ++changedInLine[position / kViewBytesPerLine];
   QStringList text;
-  for (const std::string& line : lines) text << QString::fromLatin1(line.data(), qsizetype(line.size()));
+  for (size_t i = 0; i < lines.size(); ++i) {
+    QString line = QString::fromLatin1(lines[i].data(), qsizetype(lines[i].size()));
+    if (changedInLine[i] > 0) line += QStringLiteral("  * ") + tr("%n changed", nullptr, changedInLine[i]);
+    text << line;
+  }
   dumpBox_->setPlainText(text.join(QLatin1Char('\n')));
 
   QList<QTextEdit::ExtraSelection> marks;

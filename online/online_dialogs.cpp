@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/image.h"
 #include "online/memory_dialog.h"
 #include "online/progress_window.h"
 #include "online/read.h"
@@ -16,17 +17,41 @@ namespace {
 // Runs the transfer dialog; each press of its button runs `transfer` off the window's
 // thread with the dialog's choice on the connection as it is at that moment.
 void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
-                       const std::function<void(const TransferChoice&, OnlineContext&)>& transfer) {
+                       OperationObserver* observer, bool write,
+                       const std::function<int(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer) {
   WorkerPorts ports(messages, link);
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
     ports.ctx.owner = owner;
     link.link.ClearCancel();
-    RunOffThread([&] { transfer(pressed, ports.ctx); }, &link.link);
+    RunObservedPress(observer, TransferName(write, pressed.option), pressed.slot, link.link, [&](uint64_t& bytes) {
+      int result = -1;
+      RunOffThread([&] { result = transfer(pressed, ports.ctx, bytes); }, &link.link);
+      return result;
+    });
   });
   dialog.exec();
 }
 
 }  // namespace
+
+std::string_view TransferName(bool write, int32_t option) {
+  switch (option) {
+    case OPTION_PARAMS:
+      return LoadString(write ? str::kOperationWriteParams : str::kOperationReadParams);
+    case OPTION_FRAMES:
+      return LoadString(write ? str::kOperationWriteFrames : str::kOperationReadFrames);
+    default:
+      return LoadString(write ? str::kOperationWriteAll : str::kOperationReadAll);
+  }
+}
+
+void RunObservedPress(OperationObserver* observer, std::string_view what, int32_t slot, Link& link,
+                      const std::function<int(uint64_t& bytes)>& press) {
+  if (observer) observer->Started(what, slot);
+  uint64_t bytes = 0;
+  const int result = press(bytes);
+  if (observer) observer->Finished({result, link.CancelRequested(), link.Lost(), bytes});
+}
 
 TransferChoice& WriteDialogChoice() {
   static TransferChoice choice;
@@ -38,19 +63,31 @@ TransferChoice& ReadDialogChoice() {
   return choice;
 }
 
-void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
-  RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages,
-                    [&](const TransferChoice& choice, OnlineContext& ctx) { PressWrite(model, choice, ctx); });
+void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages,
+                    OperationObserver* observer) {
+  RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages, observer, true,
+                    [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
+                      const int result = WriteToModule(model, choice, ctx);
+                      // The images stay built until the dialog closes: the bytes of the blocks chosen.
+                      if (choice.option != OPTION_FRAMES)
+                        bytes += BlockLength(model.paraImage, PARA_BLOCK, model.moduleKind);
+                      if (choice.option != OPTION_PARAMS)
+                        bytes += BlockLength(model.frameImage, FRAME_BLOCK, model.moduleKind);
+                      return result;
+                    });
   CloseWriteDialog(model);
 }
 
-bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages) {
+bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages,
+                   OperationObserver* observer) {
   bool taken = false;
-  RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages,
-                    [&](const TransferChoice& choice, OnlineContext& ctx) {
+  RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages, observer, false,
+                    [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
                       ReadOutcome outcome;
-                      PressRead(model, choice, ctx, {}, &outcome);
+                      const int result = ReadFromModule(model, choice, ctx, {}, &outcome);
                       taken = taken || outcome.taken > 0;
+                      bytes = outcome.bytes;
+                      return result;
                     });
   return taken;
 }

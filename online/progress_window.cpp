@@ -5,10 +5,15 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
+#include <algorithm>
 #include <utility>
 
+#include "common/c_format.h"
+#include "res/strings.h"
 #include "widgets/dialog_support.h"
 
 namespace orna {
@@ -18,18 +23,22 @@ namespace {
 // window cannot vanish while the caller still awaits a reply.
 class ProgressDialog final : public QDialog {
  public:
-  ProgressDialog(QWidget* parent, bool* cancelFlag, std::function<void()> cancelAction)
-      : QDialog(parent), cancelFlag_(cancelFlag), cancelAction_(std::move(cancelAction)) {
+  ProgressDialog(QWidget* parent, std::function<void()> cancelAction)
+      : QDialog(parent), cancelAction_(std::move(cancelAction)) {
     TagControl(this, 112);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     status_ = TagControl(new QLabel(this), 800);
     rate_ = TagControl(new QLabel(this), 802);
     rate_->setMinimumWidth(40);
+    // The same rate as a bar: a screen reader follows a progress bar's value.
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("progressBar"));
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
     auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), 803);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
-      if (cancelFlag_ != nullptr) *cancelFlag_ = true;
       if (cancelAction_) cancelAction_();
       hide();
     });
@@ -45,12 +54,14 @@ class ProgressDialog final : public QDialog {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addLayout(rateRow);
+    layout->addWidget(bar_);
     layout->addLayout(buttonRow);
     setMinimumWidth(260);
   }
 
   QLabel* status_ = nullptr;
   QLabel* rate_ = nullptr;
+  QProgressBar* bar_ = nullptr;
 
   void reject() override {}
 
@@ -58,7 +69,6 @@ class ProgressDialog final : public QDialog {
   void closeEvent(QCloseEvent* event) override { event->ignore(); }
 
  private:
-  bool* cancelFlag_;
   std::function<void()> cancelAction_;
 };
 
@@ -66,18 +76,32 @@ class ProgressDialog final : public QDialog {
 
 QtProgressWindow::~QtProgressWindow() { Close(); }
 
-void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) {
+void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status) {
   Close();
-  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelFlag, cancelAction_);
+  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   dialog->status_->setText(FromRecordText(status));
+  // Named by what it does and where: "Sending Data, Slot 3". The dialog that runs
+  // the transfer says its slot in the property "operationSlot".
+  QString name = FromRecordText(status).trimmed();
+  while (name.endsWith(QLatin1Char('.'))) name.chop(1);
+  const auto* owning = static_cast<QWidget*>(owner);
+  const QVariant slot = owning ? owning->property("operationSlot") : QVariant();
+  if (slot.isValid() && slot.toInt() >= 0)
+    name += QStringLiteral(", ") + QString::fromStdString(FormatC(LoadString(str::kSlotLine), {slot.toInt()}));
+  dialog->bar_->setAccessibleName(name);
+  dialog->bar_->setFormat(QStringLiteral("%p%"));
   window_ = dialog;
   dialog->show();
 }
 
 void QtProgressWindow::SetRate(std::string_view text) {
   if (window_ == nullptr) return;
-  static_cast<ProgressDialog*>(window_.data())->rate_->setText(FromRecordText(text));
+  auto* dialog = static_cast<ProgressDialog*>(window_.data());
+  dialog->rate_->setText(FromRecordText(text));
+  bool number = false;
+  const int percent = FromRecordText(text).toInt(&number);
+  if (number) dialog->bar_->setValue(std::clamp(percent, 0, 100));
 }
 
 void QtProgressWindow::Close() {

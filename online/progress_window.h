@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "ports/event_pump.h"
+#include "online/progress.h"
 
 class QDialog;
 
@@ -20,13 +20,13 @@ class QtProgressWindow final : public ProgressWindow {
   QtProgressWindow& operator=(const QtProgressWindow&) = delete;
 
   // The owner is the dialog that runs the transfer (a QWidget*, or nullptr).
-  void Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) override;
+  void Open(Owner owner, std::string_view caption, std::string_view status) override;
   void SetRate(std::string_view text) override;
   void Close() override;
 
   // The window while it is open, else nullptr.
   QDialog* Window() const;
-  // Also run by Cancel, after the flag is set (windows opened from now on).
+  // What Cancel does (windows opened from now on).
   void SetCancelAction(std::function<void()> action) { cancelAction_ = std::move(action); }
 
  private:

@@ -1,10 +1,14 @@
 #include "online/read.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
+#include "common/c_format.h"
 #include "model/image.h"
+#include "online/transfer.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -13,8 +17,8 @@ namespace {
 constexpr int kReceivingCaption = str::kReceiving, kReceivingStatus = str::kReceivingData;
 constexpr int kReadCaption = str::kReadConfirmCaption;
 
-void Info(OnlineContext& ctx, int textId, int captionId) {
-  ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK);
+void Info(OnlineContext& ctx, int textId, int captionId, std::string_view secondLine = {}) {
+  ShowMessageById(ctx.messages, ctx.owner, textId, captionId, BoxStyle::INFORMATION_OK, secondLine);
 }
 
 std::string KindName(ModuleKind kind) { return kind == VORNA ? "VORNA" : "ORNA"; }
@@ -56,6 +60,87 @@ std::string BlockReadBody(char subCommand, int32_t slot, std::string_view areaCo
   return body;
 }
 
+namespace {
+
+// The chunks of a block read into the receive buffer; the first names the block's
+// kind and, for the frame block, its length.
+class ReadSteps final : public ChunkSteps {
+ public:
+  ReadSteps(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode, const ReadOptions& options,
+            uint8_t* buffer)
+      : ctx_(ctx),
+        slot_(slot),
+        areaCode_(areaCode),
+        options_(options),
+        buffer_(buffer),
+        which_(areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK),
+        expected_(which_ == PARA_BLOCK ? uint32_t(kParaBlockSize) : 0),
+        kind_(kind),
+        named_(kind) {}
+
+  std::string Body(bool cancel, uint8_t sequence) override {
+    const char command = !cancel ? '4' : which_ == PARA_BLOCK ? ')' : '*';
+    return BlockReadBody(command, slot_, areaCode_, sequence);
+  }
+  size_t ReplyBytesKept() const override { return kReplyBufferSize; }
+  uint32_t ReplyTimeoutMs() const override { return options_.replyTimeoutMs; }
+  bool CancelFollows(bool replied) const override { return !replied; }
+
+  ChunkResult Taken(const LoaderReply& reply) override {
+    if (reply[0] == NAK) {
+      ReportNegativeReply(ctx_.messages, ctx_.owner, reply);
+      return ChunkResult::FAILED;
+    }
+    if (reply[0] != ACK) return Fail(str::kUnknownReply);
+    std::optional<BlockReadChunk> chunk = DecodeBlockReadReply(reply);
+    // A count the reply cannot hold, or data past the receive buffer, is more than expected.
+    if (!chunk || received_ + chunk->count > kMaxBlockSize) return Fail(str::kUnknownResponse);
+    std::copy(chunk->data.begin(), chunk->data.end(), buffer_ + received_);
+    received_ += chunk->count;
+    if (std::exchange(first_, false)) {
+      const std::span<const uint8_t> whole(buffer_, kMaxBlockSize);
+      int magic = CheckBlockMagic(ctx_.messages, ctx_.owner, which_, whole);
+      if (magic < 0) return ChunkResult::FAILED;
+      named_ = ModuleKind(magic);
+      if (options_.kindFromBlock) kind_ = named_;
+      if (which_ == FRAME_BLOCK) expected_ = BlockLength(whole, FRAME_BLOCK, kind_);
+    }
+    // A header that announces nothing cannot be followed by data.
+    if (expected_ == 0) return Fail(str::kUnknownResponse);
+    ctx_.progress.SetRate(RateText(received_, expected_));
+    if (received_ > expected_) return Fail(str::kUnknownResponse);
+    if (!chunk->bccMatches) return Fail(str::kBccIncorrect);
+    return chunk->continuation == 0 ? ChunkResult::DONE : ChunkResult::MORE;
+  }
+
+  uint32_t Received() const { return received_; }
+  ModuleKind Kind() const { return kind_; }
+  ModuleKind Named() const { return named_; }
+  // The box of a failure that is told once the progress window is closed; 0 for none.
+  int FailureText() const { return failureText_; }
+
+ private:
+  ChunkResult Fail(int textId) {
+    failureText_ = textId;
+    return ChunkResult::FAILED;
+  }
+
+  OnlineContext& ctx_;
+  int32_t slot_;
+  std::string_view areaCode_;
+  const ReadOptions& options_;
+  uint8_t* buffer_;
+  int which_;
+  uint32_t expected_;
+  uint32_t received_ = 0;
+  ModuleKind kind_;
+  ModuleKind named_;
+  bool first_ = true;
+  int failureText_ = 0;
+};
+
+}  // namespace
+
 std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
                                           const ReadOptions& options) {
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kMaxBlockSize]());
@@ -63,66 +148,13 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
     Info(ctx, str::kInsufficientMemory, str::kSystemError);
     return std::nullopt;
   }
-  // A Cancel that came before the first request leaves nothing to cancel on the module.
-  if (ctx.CancelRequested()) return std::nullopt;
-  const std::span<const uint8_t> whole(buffer.get(), kMaxBlockSize);
-  const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
-  const char cancelCommand = which == PARA_BLOCK ? ')' : '*';
-  LinkContext link = ctx.Line();
-  bool cancel = false;
-  ctx.progress.Open(ctx.owner, LoadString(kReceivingCaption), LoadString(kReceivingStatus), &cancel);
-  auto fail = [&](int textId, int captionId) -> std::optional<ReceivedBlock> {
-    ctx.progress.Close();
-    if (textId) Info(ctx, textId, captionId);
+  ReadSteps steps(ctx, kind, slot, areaCode, options, buffer.get());
+  if (!RunChunkedTransfer(ctx, LoadString(kReceivingCaption), LoadString(kReceivingStatus), steps)) {
+    if (steps.FailureText() != 0) Info(ctx, steps.FailureText(), str::kCommunicationError);
     return std::nullopt;
-  };
-
-  uint32_t expected = which == PARA_BLOCK ? uint32_t(kParaBlockSize) : 0;
-  uint32_t received = 0;
-  uint8_t sequence = 0;
-  ModuleKind blockKind = kind, named = kind;
-  for (bool first = true;; first = false) {
-    ctx.events.ProcessPending();
-    if (ctx.CancelRequested()) cancel = true;
-    SendLoaderFrame(link, 'z', BlockReadBody(cancel ? cancelCommand : '4', slot, areaCode, sequence));
-    sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
-    if (cancel) return fail(0, 0);
-
-    LoaderReply reply;
-    if (!ReadReply(link, reply, kReplyBufferSize, options.replyTimeoutMs)) {
-      // A Cancel during the wait: the next request goes out as the cancel request.
-      if (ctx.CancelRequested()) continue;
-      return fail(0, 0);
-    }
-    if (reply[0] == NAK) {
-      ReportNegativeReply(ctx.messages, ctx.owner, reply);
-      return fail(0, 0);
-    }
-    if (reply[0] != ACK) return fail(str::kUnknownReply, str::kCommunicationError);
-
-    std::optional<BlockReadChunk> chunk = DecodeBlockReadReply(reply);
-    // A count the reply cannot hold, or data past the receive buffer, is more than expected.
-    if (!chunk || received + chunk->count > kMaxBlockSize) return fail(str::kUnknownResponse, str::kCommunicationError);
-    std::copy(chunk->data.begin(), chunk->data.end(), buffer.get() + received);
-    received += chunk->count;
-
-    if (first) {
-      int magic = CheckBlockMagic(ctx.messages, ctx.owner, which, whole);
-      if (magic < 0) return fail(0, 0);
-      named = ModuleKind(magic);
-      if (options.kindFromBlock) blockKind = named;
-      if (which == FRAME_BLOCK) expected = BlockLength(whole, FRAME_BLOCK, blockKind);
-    }
-    // A header that announces nothing cannot be followed by data.
-    if (expected == 0) return fail(str::kUnknownResponse, str::kCommunicationError);
-    const double rate = double(received) * 100.0 / double(expected);
-    ctx.progress.SetRate(std::to_string(int(rate)));
-    if (rate > 100.0) return fail(str::kUnknownResponse, str::kCommunicationError);
-    if (!chunk->bccMatches) return fail(str::kBccIncorrect, str::kCommunicationError);
-    if (chunk->continuation == 0) break;
   }
-  ctx.progress.Close();
-  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + received), blockKind, named};
+  return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + steps.Received()), steps.Kind(),
+                       steps.Named()};
 }
 
 bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
@@ -143,40 +175,42 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
   return block && TakeBlock(model, ctx, areaCode, *block, options);
 }
 
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
-              ReadOutcome* outcome) {
+int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
+                   ReadOutcome* outcome) {
   ReadOutcome ignored;
   ReadOutcome& result = outcome ? *outcome : ignored;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL) !=
-      BUTTON_OK)
+  const std::string slotLine = SlotLine(choice.slot);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL,
+                      slotLine) != BUTTON_OK)
     return -1;
   std::optional<ModuleKind> paraNamed;
   if (option != OPTION_FRAMES) {
     const std::string area = AreaCode(PARA_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
+    if (block) result.bytes += block->bytes.size();
     if (!block || !TakeBlock(model, ctx, area, *block, options)) return -1;
     paraNamed = block->named;
     ++result.taken;
-    Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams);
+    Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams, slotLine);
   }
   if (option != OPTION_PARAMS) {
     const std::string area = AreaCode(FRAME_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (!block) return -1;
+    result.bytes += block->bytes.size();
     if (paraNamed && block->named != *paraNamed) {
       // Two blocks of different modules cannot make one project: taking the frames
       // would pass one kind's e-mail data off as the other's.
       ShowMessageText(ctx.messages, ctx.owner,
-                      "The module's parameter block is for " + KindName(*paraNamed) + ", its frame block for " +
-                          KindName(block->named) + ": they do not belong together, and the frame block was not taken.",
+                      FormatC(LoadString(str::kBlocksOfDifferentKinds), {KindName(*paraNamed), KindName(block->named)}),
                       str::kReceiveFrameData, BoxStyle::ERROR_OK);
       return -1;
     }
     if (!TakeBlock(model, ctx, area, *block, options)) return -1;
     ++result.taken;
-    Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData);
+    Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData, slotLine);
     model.modified = true;
   }
   return 0;

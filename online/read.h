@@ -62,14 +62,16 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
 
 // How far a press of the Read button came.
 struct ReadOutcome {
-  int taken = 0;  // blocks taken into the project
+  int taken = 0;       // blocks taken into the project
+  uint64_t bytes = 0;  // bytes of the blocks received
 };
 
-// The Read button: confirmation, then the block(s) of the option with their
-// "Completed." boxes; a frame block read sets `modified`. 0 when everything chosen
-// was read, -1 otherwise. A frame block whose name gives another module kind than
-// the parameter block's is refused with a box naming both.
-int PressRead(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options = {},
-              ReadOutcome* outcome = nullptr);
+// Reads the option's block(s) from the module into the project: confirmation, then
+// the block(s) of the option with their "Completed." boxes; a frame block read sets
+// `modified`. 0 when everything chosen was read, -1 otherwise. A frame block whose
+// name gives another module kind than the parameter block's is refused with a box
+// naming both.
+int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+                   const ReadOptions& options = {}, ReadOutcome* outcome = nullptr);
 
 }  // namespace orna

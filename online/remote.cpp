@@ -1,5 +1,7 @@
 #include "online/remote.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "common/bytes.h"
@@ -38,7 +40,7 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
   std::string reason;
   if (!state.link.IsOpen()) {
-    if (line.Open(LinkPortName(state))) return true;
+    if (line.Open(LinkPortName(state), state.config)) return true;
     reason = line.OpenError();
     line.Close();
   }
@@ -53,26 +55,28 @@ bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages
   return false;
 }
 
-enum class Awaited { REPLY, TIMED_OUT, LINE_LOST, CANCELLED };
-
-// Takes exactly n bytes, however many pieces they arrive in; gives up more than 3000 ms
-// after the start.
-Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
-  reply.assign(n, 0);
-  size_t got = 0;
-  const uint32_t start = ticks.NowMs();
-  for (;;) {
-    if (line.CancelRequested()) return Awaited::CANCELLED;
-    int r = line.Read(reply.data() + got, n - got);
-    if (r > 0) {
-      got += size_t(r);
-      if (got == n) return Awaited::REPLY;
-      continue;
-    }
-    uint32_t elapsed = ticks.NowMs() - start;
-    if (elapsed > kRemoteTimeoutMs) return Awaited::TIMED_OUT;
-    if (line.Wait(int(kRemoteTimeoutMs - elapsed + 1)) == WaitResult::LINE_LOST) return Awaited::LINE_LOST;
+// Takes exactly n bytes, however many pieces they arrive in.
+class FixedReply final : public ReplyTaker {
+ public:
+  FixedReply(std::vector<uint8_t>& reply, size_t n) : reply_(reply) { reply_.assign(n, 0); }
+  size_t Wanted() const override { return reply_.size() - got_; }
+  bool Take(const uint8_t* bytes, size_t count) override {
+    std::copy(bytes, bytes + count, reply_.begin() + ptrdiff_t(got_));
+    got_ += count;
+    return got_ == reply_.size();
   }
+
+ private:
+  std::vector<uint8_t>& reply_;
+  size_t got_ = 0;
+};
+
+// Gives up more than 3000 ms after the start.
+Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
+  FixedReply taker(reply, n);
+  ReplyWait wait;
+  wait.timeoutMs = kRemoteTimeoutMs;
+  return line.AwaitReply(ticks, taker, wait);
 }
 
 // Sends the frame and awaits its reply; on a failure the channel is closed before the box.
@@ -80,10 +84,10 @@ bool Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std:
               MessagePort& messages, Owner owner, Ticks& ticks) {
   line.Write(frame.data(), frame.size());
   Awaited result = AwaitReply(line, ticks, reply, replySize);
-  if (result == Awaited::REPLY) return true;
+  if (result == Awaited::COMPLETE) return true;
   const std::string lostText = line.LostLineText();  // the channel's, before it goes
   line.Close();
-  if (result == Awaited::TIMED_OUT) Info(messages, owner, str::kTimeOut, str::kNoResponse);
+  if (result == Awaited::TIMED_OUT || result == Awaited::QUIET) Info(messages, owner, str::kTimeOut, str::kNoResponse);
   if (result == Awaited::LINE_LOST)
     ShowMessageText(messages, owner, lostText, str::kNoResponse, BoxStyle::INFORMATION_OK);
   return false;

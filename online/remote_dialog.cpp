@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "online/window_thread.h"
+#include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 
@@ -21,6 +23,9 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   self_ = TagControl(new QLineEdit(this), 1001);
   mother_ = TagControl(new QLineEdit(this), 1002);
   interval_ = TagControl(new QLineEdit(this), 1003);
+  for (QLineEdit* station : {self_, mother_})
+    DescribeField(station, FormatC(LoadString(str::kAllowedNumbers), {0u, 63u}));
+  DescribeField(interval_, LoadString(str::kAllowedMilliseconds));
   emergency_ = TagControl(new QComboBox(this), 1004);
   for (int i = 0; i < kEmergencyChoices; ++i) emergency_->addItem(FromRecordText(EmergencyText(i)));
   media_ = TagControl(new QComboBox(this), 1005);
@@ -52,6 +57,8 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   layout->addLayout(fields);
   layout->addLayout(buttons);
   ShowForm(RemoteForm{});
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 RemoteForm RemoteDialog::Form() const {

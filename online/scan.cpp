@@ -23,7 +23,7 @@ std::optional<int> SlotNumber(const std::string& text) {
 SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
   CollectingMessages collected;
   // Each slot's read talks to the collector and shows no progress window of its own.
-  OnlineContext quiet{collected, ctx.owner, ctx.ticks, ctx.events, NoProgress(), ctx.link};
+  OnlineContext quiet{collected, ctx.owner, ctx.ticks, NoProgress(), ctx.link};
   ReadOptions options;
   options.kindFromBlock = true;
   options.replyTimeoutMs = replyTimeoutMs;
@@ -72,41 +72,40 @@ int CollectingMessages::Show(const MessageBoxRequest& box) {
 }
 
 std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
-  const std::string said = " (\"" + OneLine(text) + "\")";
+  const std::string said = OneLine(text);
+  auto quoting = [&said](int reasonId) { return FormatC(LoadString(reasonId), {said}); };
   switch (textId) {
     case str::kTimeOut:
-      return "no answer within " + std::to_string(replyTimeoutMs) + " ms: no module there, or one that does not answer";
+      return FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs});
     case str::kErrorMessage01:
     case str::kErrorMessage02:
     case str::kErrorMessage03:
     case str::kNakOccurred:
-      return "the PLC refused to read the slot" + said;
+      return quoting(str::kScanRefused);
     case str::kEotNoResponse:
     case str::kUnknownReply:
     case str::kUnknownResponse:
     case str::kBccIncorrect:
     case str::kBccNotCoincident:
     case str::kNoZResponse:
-      return "the reply could not be read" + said;
+      return quoting(str::kScanReplyUnreadable);
     case str::kInvalidFile:
     case str::kDifferentFileVersion:
-      return "the slot holds no parameter block of either module" + said;
+      return quoting(str::kScanNoParameterBlock);
     case 0:
       // The texts formed by their callers on a read are those of a line that went away.
-      return text.empty() ? "the read ended without a reply" : "the line was lost" + said;
+      return text.empty() ? std::string(LoadString(str::kScanEndedWithoutReply)) : quoting(str::kScanLineLost);
     default:
-      return "the read failed" + said;
+      return quoting(str::kScanReadFailed);
   }
 }
 
 ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options) {
   ScanResult result;
-  bool cancel = false;
-  ctx.progress.Open(ctx.owner, "Scan Slots", "Reading the parameter block of each slot", &cancel);
+  ctx.progress.Open(ctx.owner, LoadString(str::kScanSlots), LoadString(str::kScanStatus));
   const int total = range.last - range.first + 1;
   for (int slot = range.first; slot <= range.last; ++slot) {
-    ctx.events.ProcessPending();
-    if (cancel || ctx.CancelRequested()) {
+    if (ctx.CancelRequested()) {
       result.cancelled = true;
       break;
     }
@@ -131,7 +130,7 @@ std::string DottedAddress(const uint8_t (&address)[4]) {
 std::vector<std::string> ScanRowTexts(const SlotScan& scan) {
   std::vector<std::string> row{std::to_string(scan.slot)};
   if (!scan.module) {
-    row.push_back("(empty)");
+    row.push_back(std::string(LoadString(str::kEmptySlot)));
     row.push_back(scan.reason);
     row.resize(std::size(kScanColumns));
     return row;

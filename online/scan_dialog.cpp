@@ -62,6 +62,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   connect(scan_, &QPushButton::clicked, this, &ScanDialog::Scan);
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &ScanDialog::SelectionChanged);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, &ScanDialog::ReadChosen);
+  OpenOnReturn(list_, [this] { ReadChosen(); });
   connect(read_, &QPushButton::clicked, this, &ScanDialog::ReadChosen);
   connect(close_, &QPushButton::clicked, this, &ScanDialog::reject);
 
@@ -88,6 +89,8 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
 
   SetBusy(false);
   scan_->setFocus();
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void ScanDialog::Scan() {
@@ -178,7 +181,7 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   link.link.ClearCancel();
   RunOffThread(
       [&] {
-        PressRead(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
+        ReadFromModule(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
       },
       &link.link);
   return outcome.taken > 0;

@@ -76,6 +76,8 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
 
   slots_->setCurrentIndex(choice_.slot >= 0 && choice_.slot < kSlotCount ? choice_.slot : 0);
   slots_->setFocus();
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void TransferDialog::Start() {
@@ -86,6 +88,7 @@ void TransferDialog::Start() {
   choice_.portType = 232;
   choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
   SetBusy(true);
+  setProperty("operationSlot", choice_.slot);  // the progress window names it
   press_(choice_, static_cast<QWidget*>(this));
   SetBusy(false);
 }

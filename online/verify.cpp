@@ -30,8 +30,8 @@ std::optional<ProjectModel> ProjectAsWritten(const ProjectModel& project, Messag
   return written;
 }
 
-std::optional<std::vector<Difference>> PressVerify(const ProjectModel& project, const TransferChoice& choice,
-                                                   OnlineContext& ctx) {
+std::optional<std::vector<Difference>> VerifyModule(const ProjectModel& project, const TransferChoice& choice,
+                                                    OnlineContext& ctx) {
   const CompareScope scope = ScopeOfOption(choice.option);
   // The project's side first: a project that cannot be built is told before the line is used.
   std::optional<ProjectModel> written = ProjectAsWritten(project, ctx.messages, ctx.owner);

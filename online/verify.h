@@ -22,10 +22,10 @@ CompareScope ScopeOfOption(int32_t option);
 // message (a project too large for one block).
 std::optional<ProjectModel> ProjectAsWritten(const ProjectModel& project, MessagePort& messages, Owner owner);
 
-// The Verify button: the option's block(s) from the slot, then the comparison in the
+// Compares the module with the project: the option's block(s) from the slot, then the comparison in the
 // option's scope (the module's values second). nullopt after a reported failure or a
 // silent Cancel; an empty list when the module holds the project.
-std::optional<std::vector<Difference>> PressVerify(const ProjectModel& project, const TransferChoice& choice,
-                                                   OnlineContext& ctx);
+std::optional<std::vector<Difference>> VerifyModule(const ProjectModel& project, const TransferChoice& choice,
+                                                    OnlineContext& ctx);
 
 }  // namespace orna

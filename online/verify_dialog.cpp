@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "compare/project_compare.h"
+#include "online/online_dialogs.h"
 #include "online/transfer_dialog.h"
 #include "online/verify.h"
 #include "online/window_thread.h"
@@ -21,19 +22,21 @@
 namespace orna {
 namespace {
 
-constexpr const char* kVerifyCaption = "Verify";
-constexpr const char* kModuleHoldsProject = "The module holds this project.";
 constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 
-DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) : QDialog(parent) {
+DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot) : QDialog(parent) {
   TagControl(this, kWindowId);
-  setWindowTitle(QString::fromLatin1(kVerifyCaption));
-  auto* heading = new QLabel(lines.size() == 1 ? tr("1 difference (project -> module):")
-                                               : tr("%1 differences (project -> module):").arg(lines.size()),
-                             this);
+  setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
+  QString text = lines.size() == 1 ? tr("1 &difference (project -> module):")
+                                   : tr("%1 &differences (project -> module):").arg(lines.size());
+  if (slot >= 0) text += QLatin1Char('\n') + QString::fromStdString(SlotLine(slot));
+  auto* heading = new QLabel(text, this);
   list_ = TagControl(new QListWidget(this), kListId);
+  heading->setBuddy(list_);
+  // The screen reader names the list by its heading, without the mnemonic's mark.
+  list_->setAccessibleName(QString(text).remove(QLatin1Char('&')).section(QLatin1Char('\n'), 0, 0));
   list_->addItems(lines);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setMinimumWidth(560);
@@ -56,6 +59,8 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines) 
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   list_->setFocus();
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 QString DifferencesWindow::CopiedText() const {
@@ -87,7 +92,8 @@ TransferChoice& VerifyDialogChoice() {
   return choice;
 }
 
-void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages) {
+void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages,
+                     OperationObserver* observer) {
   WorkerPorts ports(messages, link);
   OnlineContext& ctx = ports.ctx;
 
@@ -96,20 +102,25 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     ctx.owner = owner;
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
-    RunOffThread([&] { differences = PressVerify(model, pressed, ctx); }, &link.link);
+    RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
+      RunOffThread([&] { differences = VerifyModule(model, pressed, ctx); }, &link.link);
+      return differences ? 0 : -1;
+    });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
     if (differences->empty()) {
-      messages.Show({owner, kModuleHoldsProject, kVerifyCaption, BoxStyle::INFORMATION_OK});
+      ShowMessageById(messages, owner, str::kModuleHoldsProject, str::kVerifyCaption, BoxStyle::INFORMATION_OK,
+                      SlotLine(pressed.slot));
       return;
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(static_cast<QWidget*>(owner), lines);
+    DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
     window.exec();
   });
-  dialog.setWindowTitle(QString::fromLatin1(kVerifyCaption));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311)) start->setText(QString::fromLatin1(kVerifyCaption));
+  dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
+  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+    start->setText(QLatin1Char('&') + QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }
 

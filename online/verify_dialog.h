@@ -8,6 +8,7 @@
 
 #include "link/connection.h"
 #include "model/project.h"
+#include "online/operation_observer.h"
 #include "online/write.h"
 #include "platform/message_port.h"
 
@@ -23,7 +24,8 @@ class DifferencesWindow final : public QDialog {
   // Control ids, for the tests.
   static constexpr int kWindowId = 1950, kListId = 1951, kCopyId = 1952, kCloseId = 1953;
 
-  DifferencesWindow(QWidget* parent, const QStringList& lines);
+  // `slot`: the slot compared, named under the heading; -1 names none.
+  DifferencesWindow(QWidget* parent, const QStringList& lines, int slot = -1);
 
   // What Copy puts on the clipboard: one line each, LF after every line.
   QString CopiedText() const;
@@ -37,7 +39,8 @@ class DifferencesWindow final : public QDialog {
 };
 
 // Runs the dialog; the project is only read. Enabled while connected, as Read is.
-void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages);
+void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link, MessagePort& messages,
+                     OperationObserver* observer = nullptr);
 
 // The choice the dialog remembers for the life of the program (option All at first).
 TransferChoice& VerifyDialogChoice();

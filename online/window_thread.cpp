@@ -145,12 +145,11 @@ WindowThreadProgress::~WindowThreadProgress() {
   OnWindowThread([this] { window_.Close(); });
 }
 
-void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status, bool*) {
-  // The operation's own flag stays on its thread: the Cancel reaches it through the link.
+void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status) {
+  // The Cancel reaches the operation through the link.
   OnWindowThread([&] {
-    clicked_ = false;
     window_.SetCancelAction([this] { link_.RequestCancel(); });
-    window_.Open(owner, caption, status, &clicked_);
+    window_.Open(owner, caption, status);
   });
 }
 

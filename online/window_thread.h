@@ -11,10 +11,10 @@
 #include "link/connection.h"
 #include "link/link.h"
 #include "online/context.h"
+#include "online/progress.h"
 #include "online/progress_window.h"
 #include "platform/message_port.h"
 #include "platform/ticks.h"
-#include "ports/event_pump.h"
 
 namespace orna {
 
@@ -42,22 +42,20 @@ class WindowThreadProgress final : public ProgressWindow {
  public:
   explicit WindowThreadProgress(Link& link) : link_(link) {}
   ~WindowThreadProgress() override;
-  void Open(Owner owner, std::string_view caption, std::string_view status, bool* cancelFlag) override;
+  void Open(Owner owner, std::string_view caption, std::string_view status) override;
   void SetRate(std::string_view text) override;
   void Close() override;
 
  private:
   Link& link_;
   QtProgressWindow window_;  // used on the window's thread only
-  bool clicked_ = false;     // the window's own flag, on the window's thread
 };
 
 // The ports an operation of a dialog runs with on its worker: boxes and the
 // progress window shown by the window's thread, the session's link.
 struct WorkerPorts {
   WorkerPorts(MessagePort& shown, LinkState& state)
-      : messages(shown), progress(state.link), ctx{messages,   nullptr,  SteadyTicks(),
-                                                   NoEvents(), progress, &state.link} {}
+      : messages(shown), progress(state.link), ctx{messages, nullptr, SteadyTicks(), progress, &state.link} {}
   WindowThreadMessages messages;
   WindowThreadProgress progress;
   OnlineContext ctx;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "common/c_format.h"
 #include "model/image.h"
+#include "online/transfer.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -11,7 +13,6 @@ namespace {
 
 constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
 constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
-constexpr std::string_view kWaitingForStop = "Waiting for the PLC to stop the module......";
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -33,14 +34,10 @@ int ConfirmTextId(int32_t option) {
 // A write that ended part way leaves the module with a block that is neither the
 // old one nor the new: the user is told which, so that it is written again.
 void ReportIncompleteBlock(OnlineContext& ctx, BlockWhich which, int32_t slot, int16_t frameArea) {
-  const std::string block = which == PARA_BLOCK
-                                ? std::string("The basic parameters")
-                                : "The frame data (frame area " + std::to_string(frameArea == 1 ? 1 : 2) + ")";
-  ShowMessageText(ctx.messages, ctx.owner,
-                  block + " of SLOT " + std::to_string(slot) +
-                      " may now be incomplete in the module: the write did not end. Write " +
-                      (which == PARA_BLOCK ? "them" : "it") + " again before the module is used.",
-                  kWriteCaption, BoxStyle::WARNING_OK);
+  const std::string text = which == PARA_BLOCK
+                               ? FormatC(LoadString(str::kParamsMayBeIncomplete), {int(slot)})
+                               : FormatC(LoadString(str::kFramesMayBeIncomplete), {frameArea == 1 ? 1 : 2, int(slot)});
+  ShowMessageText(ctx.messages, ctx.owner, text, kWriteCaption, BoxStyle::WARNING_OK);
 }
 
 }  // namespace
@@ -73,71 +70,78 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType) {
   return TransferExchange(link, StopRequestBody(slot, portType), kReplyTimeoutMs);
 }
 
-bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
-                uint32_t length) {
-  // A Cancel that came before the first chunk leaves nothing to cancel on the module.
-  if (ctx.CancelRequested()) return false;
-  LinkContext link = ctx.Line();
-  bool cancel = false;
-  ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(kSendingStatus), &cancel);
-  // Never send more than the block holds, whatever its header claims.
-  const uint32_t total = std::min<uint32_t>(length, uint32_t(block.size()));
-  uint32_t sent = 0, position = 0, remaining = total;
-  uint8_t sequence = 0;
-  const char cancelCommand = areaCode == "11" ? ')' : '*';
-  while (remaining > 0) {
-    ctx.events.ProcessPending();
-    if (ctx.CancelRequested()) cancel = true;
-    const uint32_t n = std::min<uint32_t>(remaining, kChunkBytes);
-    const bool more = remaining > kChunkBytes;
-    SendLoaderFrame(
-        link, 'z',
-        BlockWriteBody(cancel ? cancelCommand : '2', slot, areaCode, more, sequence, block.subspan(position, n)));
-    position += n;
-    remaining -= n;
-    sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
-    sent += n;
-    if (cancel) {
-      ctx.progress.Close();
-      return false;
-    }
-    LoaderReply reply;
-    bool ok = ReadReply(link, reply, 6, kBlockWriteTimeoutMs);
-    if (ok) {
-      if (reply[0] == ACK) {
-        ok = CheckTransferAck(ctx.messages, ctx.owner, reply) == 1;
-      } else {
-        ReportNegativeReply(ctx.messages, ctx.owner, reply);
-        ok = false;
-      }
-    }
-    // A Cancel during the wait: the next chunk goes out as the cancel chunk.
-    if (!ok && ctx.CancelRequested() && remaining > 0) continue;
-    if (!ok) {
-      ctx.progress.Close();
-      return false;
-    }
+namespace {
+
+// The chunks of a block write: at most 60 bytes each, the rate once a chunk is out.
+class WriteSteps final : public ChunkSteps {
+ public:
+  WriteSteps(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block)
+      : ctx_(ctx), slot_(slot), areaCode_(areaCode), block_(block), remaining_(uint32_t(block.size())) {}
+
+  std::string Body(bool cancel, uint8_t sequence) override {
+    const uint32_t n = std::min<uint32_t>(remaining_, kChunkBytes);
+    const bool more = remaining_ > kChunkBytes;
+    const char command = !cancel ? '2' : areaCode_ == "11" ? ')' : '*';
+    std::string body = BlockWriteBody(command, slot_, areaCode_, more, sequence, block_.subspan(position_, n));
+    position_ += n;
+    remaining_ -= n;
+    return body;
+  }
+  size_t ReplyBytesKept() const override { return 6; }
+  uint32_t ReplyTimeoutMs() const override { return kBlockWriteTimeoutMs; }
+  ChunkResult Taken(const LoaderReply& reply) override {
+    bool ok = false;
+    if (reply[0] == ACK)
+      ok = CheckTransferAck(ctx_.messages, ctx_.owner, reply) == 1;
+    else
+      ReportNegativeReply(ctx_.messages, ctx_.owner, reply);
+    if (!ok) return ChunkResult::FAILED;
     // The share the module has confirmed: 100 only once the last chunk's reply is in,
     // never while it is still awaited.
-    ctx.progress.SetRate(std::to_string(int(double(sent) * 100.0 / double(total))));
+    ctx_.progress.SetRate(RateText(position_, uint32_t(block_.size())));
+    return remaining_ > 0 ? ChunkResult::MORE : ChunkResult::DONE;
   }
-  ctx.progress.Close();
-  return true;
+  bool CancelFollows(bool) const override { return remaining_ > 0; }
+
+ private:
+  OnlineContext& ctx_;
+  int32_t slot_;
+  std::string_view areaCode_;
+  std::span<const uint8_t> block_;
+  uint32_t position_ = 0, remaining_;
+};
+
+}  // namespace
+
+bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
+                uint32_t length) {
+  // Never send more than the block holds, whatever its header claims.
+  const std::span<const uint8_t> sent = block.first(std::min<size_t>(length, block.size()));
+  if (sent.empty()) {
+    if (ctx.CancelRequested()) return false;
+    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(kSendingStatus));
+    ctx.progress.Close();
+    return true;
+  }
+  WriteSteps steps(ctx, slot, areaCode, sent);
+  return RunChunkedTransfer(ctx, LoadString(kSendingCaption), LoadString(kSendingStatus), steps);
 }
 
-int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx) {
+std::string SlotLine(int32_t slot) { return FormatC(LoadString(str::kSlotLine), {int(slot)}); }
+
+int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx) {
   model.imageTarget = 1;
   if (BuildImages(model, ctx.messages, ctx.owner) != 0) return -1;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL) !=
-      BUTTON_OK)
+  const std::string slotLine = SlotLine(choice.slot);
+  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL,
+                      slotLine) != BUTTON_OK)
     return -1;
   if (ctx.CancelRequested()) return -1;
   {
     // The stop request may wait its full time-out: the window says so and takes Cancel.
-    bool cancel = false;
-    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), kWaitingForStop, &cancel);
+    ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(str::kWaitingForStop));
     const bool stopped = SendStopRequest(ctx, choice.slot, choice.portType);
     ctx.progress.Close();
     if (!stopped) return -1;
@@ -151,7 +155,7 @@ int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext&
       if (!untouched) ReportIncompleteBlock(ctx, which, choice.slot, model.frameArea);
       return false;
     }
-    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK);
+    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };
   if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, str::kBasicParamsWritten)) return -1;

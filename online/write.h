@@ -31,6 +31,9 @@ std::string StopRequestBody(int32_t slot, int32_t portType);
 std::string BlockWriteBody(char subCommand, int32_t slot, std::string_view areaCode, bool more, uint8_t sequence,
                            std::span<const uint8_t> chunk);
 
+// "Slot 3": the line under a transfer's confirmation and its "Completed." box.
+std::string SlotLine(int32_t slot);
+
 // 'z' '1': stops the module's communication before a write. True when accepted.
 bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 
@@ -39,10 +42,10 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length);
 
-// The Write button: builds the image for the module (imageTarget 1), asks for the
+// Writes the project into the module: builds the image for the module (imageTarget 1), asks for the
 // option's confirmation, sends the stop request and the block(s) with their
 // "Completed." boxes. 0 when everything chosen was written, -1 otherwise.
-int PressWrite(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
+int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
 
 // Closing the write dialog: imageTarget back to 0, both image buffers released.
 void CloseWriteDialog(ProjectModel& model);

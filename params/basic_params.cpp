@@ -98,12 +98,48 @@ void ApplyPlcTypeRules(BasicParamsForm& form, ModuleKind kind) {
   }
 }
 
+namespace {
+
+bool IsDottedQuad(const std::string& text) {
+  uint8_t scratch[4];
+  return ParseDottedQuad(text, scratch);
+}
+
+bool Passes(const RangeCheck& c, const std::string& text) {
+  std::optional<uint32_t> v = ReadDialogUnsigned(text);
+  return v && ((*v >= c.low && *v <= c.high) || (c.zeroAllowed && *v == 0));
+}
+
+std::string RangeText(const RangeCheck& c) {
+  return FormatC(LoadString(c.zeroAllowed ? str::kAllowedZeroOrNumbers : str::kAllowedNumbers), {c.low, c.high});
+}
+
+std::string DottedQuadText() { return std::string(LoadString(str::kAllowedDottedQuad)); }
+
+}  // namespace
+
+std::vector<FieldCheck> BasicParamsChecks(const BasicParamsForm& form, ModuleKind kind) {
+  std::vector<FieldCheck> checks;
+  const std::pair<const std::string*, int> quads[] = {{&form.ipAddress, basic_ctl::kIpAddress},
+                                                      {&form.subnetMask, basic_ctl::kSubnetMask},
+                                                      {&form.gateway, basic_ctl::kGateway},
+                                                      {&form.dnsServer, basic_ctl::kDnsServer}};
+  for (auto [text, control] : quads) {
+    const bool checked = control != basic_ctl::kDnsServer || kind == VORNA;
+    checks.push_back({control, DottedQuadText(), !checked || IsDottedQuad(*text), kDottedQuadCharacters});
+  }
+  for (const RangeCheck& c : kRangeChecks)
+    checks.push_back({c.control, RangeText(c), Passes(c, form.*c.field), kDigits});
+  return checks;
+}
+
 int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePort& messages, Owner owner) {
   int focus = 0;
   auto quad = [&](const std::string& text, int control, int textId) {
-    uint8_t scratch[4];
-    if (ParseDottedQuad(text, scratch)) return;
-    ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    if (IsDottedQuad(text)) return;
+    // The box's text names the field, not what it takes: that goes on a second line.
+    const std::string allowed = FormatC(LoadString(str::kAllowedRange), {DottedQuadText()});
+    ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK, allowed);
     focus = control;
   };
   quad(form.ipAddress, basic_ctl::kIpAddress, str::kInvalidIpAddress);
@@ -112,9 +148,7 @@ int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePor
   if (kind == VORNA) quad(form.dnsServer, basic_ctl::kDnsServer, str::kInvalidDnsServer);
 
   for (const RangeCheck& c : kRangeChecks) {
-    std::optional<uint32_t> v = ReadDialogUnsigned(form.*c.field);
-    bool ok = v && ((*v >= c.low && *v <= c.high) || (c.zeroAllowed && *v == 0));
-    if (ok) continue;
+    if (Passes(c, form.*c.field)) continue;
     std::string text = FormatC(LoadString(c.textId), {int(c.low), int(c.high)});
     ShowMessageText(messages, owner, text, str::kOrnaEditor, BoxStyle::ERROR_OK);
     focus = c.control;

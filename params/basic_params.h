@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks/field_check.h"
 #include "fields/module_fields.h"
 #include "model/records.h"
 #include "platform/message_port.h"
@@ -57,6 +58,9 @@ BasicParamsForm LoadBasicParamsForm(const BasicParams& params, ModuleKind kind);
 // From the PLC type and the HS link mode selection: the HS list's selection and
 // whether it is enabled, and the connection number locked at 2 or free.
 void ApplyPlcTypeRules(BasicParamsForm& form, ModuleKind kind);
+
+// What each typed field allows and whether its text passes, for the checks while typing.
+std::vector<FieldCheck> BasicParamsChecks(const BasicParamsForm& form, ModuleKind kind);
 
 // Every check runs and shows its message; 0, or the last failing control.
 int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePort& messages, Owner owner = nullptr);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "checks/field_checks.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
@@ -81,8 +82,11 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   top->addWidget(buttons);
 
   SetForm(LoadBasicParamsForm(model_.basicParams, kind_));
+  checks_ = new FieldChecks(this, [this] { return BasicParamsChecks(Form(), kind_); });
   connect(plcType_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
   connect(hsLinkMode_, &QComboBox::currentIndexChanged, this, &BasicParamsDialog::ListChanged);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 BasicParamsForm BasicParamsDialog::Form() const {
@@ -148,6 +152,10 @@ void BasicParamsDialog::accept() {
 bool OpenBasicParams(QWidget* parent, ProjectModel& model, MessagePort& messages) {
   BasicParamsDialog dialog(parent, model, messages);
   return dialog.exec() == QDialog::Accepted;
+}
+
+BasicParamsDialog::~BasicParamsDialog() {
+  if (checks_) checks_->Stop();
 }
 
 }  // namespace orna

@@ -13,11 +13,14 @@ class QLineEdit;
 
 namespace orna {
 
+class FieldChecks;
+
 class BasicParamsDialog : public QDialog {
   Q_OBJECT
 
  public:
   BasicParamsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  ~BasicParamsDialog() override;
 
   BasicParamsForm Form() const;
 
@@ -46,6 +49,7 @@ class BasicParamsDialog : public QDialog {
   QLineEdit* connectWaitTimeout_ = nullptr;
   QLineEdit* disconnectWaitTimeout_ = nullptr;
   QLineEdit* rxWaitTimeout_ = nullptr;
+  FieldChecks* checks_ = nullptr;
 };
 
 // Runs dialog 500 modally on model.basicParams; true when stored (`modified` is then set).

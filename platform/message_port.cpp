@@ -5,9 +5,15 @@
 namespace orna {
 
 int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style) {
+  return ShowMessageById(port, owner, textId, captionId, style, {});
+}
+
+int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                    std::string_view secondLine) {
   MessageBoxRequest box;
   box.owner = owner;
   box.text = std::string(LoadString(textId));
+  box.detail = std::string(secondLine);
   box.caption = std::string(LoadString(captionId));
   box.style = style;
   box.textId = textId;

@@ -31,6 +31,9 @@ struct MessageBoxRequest {
   BoxStyle style = BoxStyle::ERROR_OK;
   int textId = 0;  // 0 when the text was formed by the caller (ShowMessageText)
   int captionId = 0;
+  // A line the window's box shows under the text (the slot of a transfer, a field's
+  // range); the command line's one-line report leaves it out.
+  std::string detail = {};
 };
 
 class MessagePort {
@@ -46,6 +49,10 @@ int UnattendedAnswer(BoxStyle style);
 
 // Loads both texts from the string table and shows them.
 int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style);
+// The same with a line of the caller's under the table's text, as the box's detail
+// (which box it is stays told by textId).
+int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                    std::string_view secondLine);
 
 // Shows a text the caller formed (from a table format), with a caption from the table.
 int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style);

@@ -11,6 +11,7 @@ namespace orna {
 
 struct ProfileValue {
   std::string section, key, value;
+  bool remove = false;  // takes the key out instead (nothing to do when it is not there)
 };
 
 class Profile {
@@ -25,7 +26,8 @@ class Profile {
   // all of them or none; false when one could not be written.
   virtual bool WriteStrings(const std::vector<ProfileValue>& values) {
     bool ok = true;
-    for (const ProfileValue& v : values) ok = WriteString(v.section, v.key, v.value) && ok;
+    // A profile that cannot drop keys leaves a removed key empty.
+    for (const ProfileValue& v : values) ok = WriteString(v.section, v.key, v.remove ? std::string() : v.value) && ok;
     return ok;
   }
 };

@@ -42,6 +42,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(date, 2, 2);
   grid->addWidget(ok, 3, 0, 1, 3, Qt::AlignCenter);
   setFixedSize(sizeHint());
+  GiveMnemonics(this);
+  ShowFocusRings(this);
 }
 
 void OpenAbout(QWidget* parent) {

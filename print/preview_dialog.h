@@ -6,6 +6,7 @@
 
 #include "print/report.h"
 
+class QLabel;
 class QPrintPreviewWidget;
 
 namespace orna {
@@ -22,6 +23,13 @@ class PreviewDialog : public QDialog {
 
   // The number of pages shown, once the window has laid them out.
   int PageCount() const;
+  // The page shown, from 1.
+  int CurrentPage() const;
+  // Shows that page (kept within the document) and says which it is.
+  void ShowPage(int page);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Paint(QPrinter* printer);
@@ -29,6 +37,7 @@ class PreviewDialog : public QDialog {
   ReportDocument doc_;
   QPrinter printer_;
   QPrintPreviewWidget* preview_ = nullptr;
+  QLabel* page_ = nullptr;
 };
 
 }  // namespace orna

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "common/c_format.h"
 #include "print/preview_dialog.h"
 #include "print/printer_port.h"
 #include "print/printing_window.h"
@@ -29,20 +30,15 @@ QString SuggestedPdfName(const ProjectModel& model) {
 // With no printer the report can still go to paper later: as a PDF file, drawn
 // as `orna report` draws it.
 void OfferPdf(QWidget* mainWindow, const ProjectModel& model, MessagePort& messages, const PdfPathChooser& choosePdf) {
-  std::string question =
-      QCoreApplication::translate("orna::PrintJob",
-                                  "No printer is set up on this system. Save the report as a PDF file instead?")
-          .toStdString();
-  if (ShowMessageText(messages, mainWindow, question, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
+  if (ShowMessageById(messages, mainWindow, str::kNoPrinterOfferPdf, str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) !=
+      BUTTON_YES)
     return;
   QString path = choosePdf ? choosePdf(mainWindow, SuggestedPdfName(model)) : QString();
   if (path.isEmpty()) return;
   std::string error;
   if (WriteReportPdf(model, path.toStdString(), error) != 0) {
-    std::string text =
-        QCoreApplication::translate("orna::PrintJob", "The report could not be saved as a PDF file: ").toStdString() +
-        error;
-    ShowMessageText(messages, mainWindow, text, str::kOrnaEditor, BoxStyle::ERROR_OK);
+    ShowMessageText(messages, mainWindow, FormatC(LoadString(str::kPdfNotSaved), {error}), str::kOrnaEditor,
+                    BoxStyle::ERROR_OK);
   }
 }
 

@@ -47,6 +47,7 @@ struct ReportPages::Builder {
   qreal pt;  // device units per point
   qreal y = 0;
   bool pageTop = true;  // nothing of the body on this page yet
+  QString owner;        // the frame whose heading came last, for a table continued on a new page
 
   qreal LineHeight(ReportFont f) const { return QFontMetricsF(out.fonts_[Index(f)], device).lineSpacing(); }
 
@@ -95,6 +96,8 @@ struct ReportPages::Builder {
   // `follow`: the room that what comes right after the heading needs on its page.
   void Heading(const ReportBlock& b, qreal follow = 0) {
     ReportFont f = HeadingFont(b.level);
+    // A frame's table that runs onto another page says again whose it is.
+    owner = b.level >= 4 ? ReportText(b.text) : QString();
     qreal before = b.level == 1 ? 0 : b.level == 2 ? 10 * pt : b.level == 3 ? 6 * pt : 4 * pt;
     QStringList lines = Wrap(ReportText(b.text), f, out.body_.width());
     // A heading never stands alone at the foot of a page.
@@ -238,6 +241,8 @@ struct ReportPages::Builder {
         // taller than a page is split.
         if (room < n - done && (room < 1 || (done == 0 && fitsFreshPage))) {
           NewPage();
+          if (!owner.isEmpty())
+            Lines(QCoreApplication::translate("orna::ReportPages", "%1 (continued)").arg(owner), ReportFont::BOLD);
           header();
           room = fit();
         }
@@ -288,7 +293,7 @@ ReportPages::ReportPages(const ReportDocument& doc, const QPaintDevice* device, 
   qreal headerHeight = QFontMetricsF(fonts_[Index(ReportFont::PAGE_HEADER)], device).lineSpacing() + 8 * pt;
   body_ = QRectF(0, headerHeight, pageSize.width(), std::max<qreal>(pageSize.height() - headerHeight, 1));
 
-  Builder b{*this, device, pt};
+  Builder b{*this, device, pt, 0, true, {}};
   b.NewPage();
   for (size_t i = 0; i < doc.blocks.size(); ++i) {
     const ReportBlock& block = doc.blocks[i];

@@ -68,7 +68,34 @@ std::atomic<const TranslatedTable*> gTranslated{nullptr};
 std::mutex gTranslatedMutex;
 std::vector<std::unique_ptr<TranslatedTable>> gAllTranslated;
 
+// Whether text[j..] is what format[i..] gives with some arguments. A conversion
+// stands for any characters (for a number at least one).
+bool MatchesFormat(std::string_view format, size_t i, std::string_view text, size_t j) {
+  for (; i < format.size(); ++i, ++j) {
+    if (format[i] != '%' || (i + 1 < format.size() && format[i + 1] == '%')) {
+      if (format[i] == '%') ++i;
+      if (j >= text.size() || text[j] != format[i]) return false;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < format.size() && std::string_view("-0 +#.123456789hl").find(format[end]) != std::string_view::npos)
+      ++end;
+    if (end >= format.size()) return false;
+    const size_t least = format[end] == 's' ? 0 : 1;
+    for (size_t k = j + least; k <= text.size(); ++k)
+      if (MatchesFormat(format, end + 1, text, k)) return true;
+    return false;
+  }
+  return j == text.size();
+}
+
 }  // namespace
+
+bool IsTableText(std::string_view text) {
+  for (const Entry& e : kTable)
+    if (MatchesFormat(LoadString(e.id), 0, text, 0)) return true;
+  return MatchesFormat(InvalidEventMessageFormat(), 0, text, 0);
+}
 
 std::string_view LoadString(int id) {
   const Entry* e = Find(id);

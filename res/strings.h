@@ -25,6 +25,10 @@ std::string_view SourceString(int id);
 // Whether the table holds the id.
 bool HasString(int id);
 
+// Whether the text is one of the table's, its C conversions ("%s", "%02X") filled
+// with anything: a text shown to the user that is not may not come from the table.
+bool IsTableText(std::string_view text);
+
 // Shown before a write when an enabled e-mail event names an unusable message.
 // It has never had a number of its own.
 inline constexpr std::string_view kInvalidEventMessage = "Invalid Event Message[%s]";

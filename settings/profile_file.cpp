@@ -155,6 +155,25 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
   lines_.push_back({keyLine, lineEnd_});
 }
 
+bool ProfileText::Remove(std::string_view section, std::string_view key) {
+  bool inSection = false;
+  bool removed = false;
+  for (size_t i = 0; i < lines_.size();) {
+    const std::string& line = lines_[i].text;
+    if (auto name = SectionName(line)) {
+      inSection = SameName(*name, section);
+    } else if (auto kv = ParseKey(line); inSection && kv && SameName(kv->key, key)) {
+      // A last line without an end gives its (missing) end to the line before it.
+      if (lines_[i].end.empty() && i > 0) lines_[i - 1].end.clear();
+      lines_.erase(lines_.begin() + std::ptrdiff_t(i));
+      removed = true;
+      continue;
+    }
+    ++i;
+  }
+  return removed;
+}
+
 std::string ProfileText::Text() const {
   std::string text;
   for (const Line& line : lines_) text += line.text + line.end;
@@ -178,18 +197,23 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
 
 bool ProfileFile::WriteStrings(const std::vector<ProfileValue>& values) {
   std::string text;
-  if (ReadWhole(path_, text) == ReadResult::FAILED) return false;
+  const ReadResult read = ReadWhole(path_, text);
+  if (read == ReadResult::FAILED) return false;
   ProfileText profile(text);
-  bool allStorable = true, anySet = false;
+  bool allStorable = true, changed = false;
   for (const ProfileValue& v : values) {
+    if (v.remove) {
+      changed = profile.Remove(v.section, v.key) || changed;
+      continue;
+    }
     if (v.value.find_first_of("\r\n") != std::string::npos) {
       allStorable = false;
       continue;
     }
     profile.Set(v.section, v.key, v.value);
-    anySet = true;
+    changed = true;
   }
-  if (!anySet) return allStorable;
+  if (!changed) return allStorable;
 
   std::error_code ec;
   std::filesystem::path target = PathFromUtf8(path_);

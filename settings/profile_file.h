@@ -21,6 +21,8 @@ class ProfileText {
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Drops every line of the key in that section; false when there was none.
+  bool Remove(std::string_view section, std::string_view key);
   std::string Text() const;
 
  private:

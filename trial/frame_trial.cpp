@@ -260,17 +260,4 @@ std::string HexText(const std::vector<uint8_t>& bytes, std::string_view separato
   return HexText(bytes.data(), bytes.size(), separator);
 }
 
-std::string SegmentKindText(uint16_t kind) {
-  switch (kind) {
-    case CONST:
-      return "CONST";
-    case ARRAY:
-      return "ARRAY";
-    case SKIP:
-      return "SKIP";
-    default:
-      return "?";
-  }
-}
-
 }  // namespace orna

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/frame_strip.h"
 #include "model/project.h"
 
 namespace orna {
@@ -123,8 +124,5 @@ std::optional<std::vector<uint8_t>> ParseHexText(std::string_view text);
 // Bytes as upper-case hex pairs, `separator` between them.
 std::string HexText(const std::vector<uint8_t>& bytes, std::string_view separator = "");
 std::string HexText(const uint8_t* bytes, size_t count, std::string_view separator = "");
-
-// "CONST", "ARRAY", "SKIP".
-std::string SegmentKindText(uint16_t kind);
 
 }  // namespace orna

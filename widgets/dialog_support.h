@@ -9,6 +9,7 @@
 #include <QString>
 #include <QValidator>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,23 @@ void FocusControl(QWidget* dialog, int id);
 
 // The dialog's OK (id 1) and Cancel (id 2) buttons, which accept and reject it.
 QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog);
+
+// Gives every button, check box and radio button below `root` that has none a
+// mnemonic: the first letter of a word, else any letter, that no other control
+// of the window uses yet. Call it once the window holds all its controls.
+void GiveMnemonics(QWidget* root);
+
+// Every list below `root` draws a ring while it has the focus, whatever the style
+// draws for its current line.
+void ShowFocusRings(QWidget* root);
+
+// A field whose range does not move: its tooltip and accessible description say
+// what it allows ("Allowed: 1 to 16 characters").
+void DescribeField(QWidget* field, std::string_view allowed);
+
+// Return and Enter on a line of `view` run `open`, as a double click does, and do
+// not reach the dialog's default button.
+void OpenOnReturn(QWidget* view, std::function<void()> open);
 
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);

@@ -61,9 +61,11 @@ struct Figures {
 Figures Transfer(const std::function<std::unique_ptr<CommChannel>()>& makeChannel, const std::vector<uint8_t>& block,
                  ModuleKind kind) {
   Figures f;
-  SetChannelFactory([&](const std::string&) { return std::make_unique<CountingChannel>(makeChannel(), f.bytes); });
   testing::ScriptedMessages messages;
   LinkState state;
+  state.config.makeChannel = [&](const std::string&) {
+    return std::make_unique<CountingChannel>(makeChannel(), f.bytes);
+  };
   state.portOverride = "/bench";
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(0);
@@ -72,7 +74,7 @@ Figures Transfer(const std::function<std::unique_ptr<CommChannel>()>& makeChanne
     std::fprintf(stderr, "bench: connect failed: %s\n", messages.shown.empty() ? "" : messages.shown[0].text.c_str());
     return f;
   }
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &state.link};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), NoProgress(), &state.link};
   const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
   f.bytes = 0;
   auto t0 = Clock::now();

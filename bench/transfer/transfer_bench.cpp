@@ -124,9 +124,9 @@ double Percentile(std::vector<double> v, double p) {
 class Session {
  public:
   explicit Session(const std::string& device) {
-    SetChannelFactory([this](const std::string& d) {
+    state_.config.makeChannel = [this](const std::string& d) {
       return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_, reactions_);
-    });
+    };
     state_.portOverride = device;
     connected_ = Connect(state_, link_, chooser_, menu_) == 0;
   }
@@ -171,7 +171,7 @@ class Session {
   LinkContext link_ = LinkOf(state_, messages_, nullptr, SteadyTicks());
   FixedCpuChooser chooser_{0};
   NoLinkMenu menu_;
-  OnlineContext ctx_{messages_, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &state_.link};
+  OnlineContext ctx_{messages_, nullptr, SteadyTicks(), NoProgress(), &state_.link};
   bool connected_ = false;
 };
 
@@ -269,7 +269,6 @@ class Load {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  orna::InstallSerialPortChannels();
   // As the tool does: the line's waits ask for prompt wake-ups.
   const bool prompt = orna::PreferPromptWakeUps();
   std::printf("prompt wake-ups for the tool and the simulator: %s\n", prompt ? "yes" : "not allowed here");

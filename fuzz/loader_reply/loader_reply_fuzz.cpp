@@ -30,14 +30,6 @@ void AnswerWith(ScriptedLine& line, const uint8_t* data, size_t size) {
   if (!reply.empty()) line.Answer(reply);
 }
 
-class NullPump : public orna::EventPump, public orna::ProgressWindow {
- public:
-  void ProcessPending() override {}
-  void Open(orna::Owner, std::string_view, std::string_view, bool*) override {}
-  void SetRate(std::string_view) override {}
-  void Close() override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,12 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   data++;
   size--;
   ScriptedLine line;
-  orna::testing::ScriptedLineInstalled installed(line);
   orna::testing::ScriptedMessages messages;
-  NullPump pump;
   orna::Link channel;
-  orna::OnlineContext ctx{messages, nullptr, line.ticks, pump, pump, &channel};
-  channel.Open("COM1");
+  orna::OnlineContext ctx{messages, nullptr, line.ticks, orna::NoProgress(), &channel};
+  channel.Open("COM1", orna::testing::ScriptedConfig(line));
   AnswerWith(line, data, size);
 
   switch (road) {
@@ -59,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       orna::LinkContext link = ctx.Line();
       orna::SendLoaderFrame(link, 'y', "CFF");
       orna::LoaderReply reply;
-      if (orna::ReadReply(link, reply, size % 140, 3000)) {
+      if (orna::ReadReply(link, 'y', reply, size % 140, 3000)) {
         orna::CheckLinkAck(messages, nullptr, reply);
         orna::CheckTransferAck(messages, nullptr, reply);
         orna::ReportNegativeReply(messages, nullptr, reply);
@@ -80,10 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 4: {
       channel.Close();
       orna::RemoteForm form;
+      orna::LinkState state;
+      state.config = orna::testing::ScriptedConfig(line);
       if (size % 2)
-        orna::RemoteRead(form, orna::LinkState{}, channel, messages, nullptr, line.ticks);
+        orna::RemoteRead(form, state, channel, messages, nullptr, line.ticks);
       else
-        orna::RemoteWrite(form, orna::LinkState{}, channel, messages, nullptr, line.ticks);
+        orna::RemoteWrite(form, state, channel, messages, nullptr, line.ticks);
       std::span<const uint8_t> bytes(data, size);
       orna::CheckRemoteReply(bytes, messages, nullptr);
       if (size >= orna::kRemoteReadReplySize)

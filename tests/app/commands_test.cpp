@@ -414,10 +414,8 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
   };
   EXPECT_TRUE(shell.Close());
   EXPECT_TRUE(shell.SettingsWritten());
-  EXPECT_EQ(profile.writes,
-            (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6",
-                 "Recent Files/File1=", "Recent Files/File2=", "Recent Files/File3=", "Recent Files/File4=",
-                 "Recent Files/File5=", "Recent Files/File6=", "Recent Files/File7=", "Recent Files/File8="}));
+  // No recent files: no key of theirs, not even an empty one (the eight go in the same write).
+  EXPECT_EQ(profile.writes, (Log{"File/FileName=plant.ent", "File/FilePath=/data/plant.ent", "PORT/ComPort=6"}));
   EXPECT_EQ(profile.batches, std::vector<size_t>{11});  // one write: a kill leaves the old settings or the new
 }
 

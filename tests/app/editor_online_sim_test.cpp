@@ -8,7 +8,7 @@
 
 #include "app/editor_session.h"
 #include "app/ids.h"
-#include "link/serial_channel.h"
+#include "link/port_names.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
 #include "support/scratch_folder.h"

@@ -11,7 +11,7 @@
 
 #include "app/ids.h"
 #include "app/subsystems.h"
-#include "link/serial_channel.h"
+#include "link/port_names.h"
 #include "model/project.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
@@ -53,8 +53,8 @@ struct LinkCommands : ::testing::Test {
 TEST_F(LinkCommands, ConnectAndDisconnectShowTheirBoxesFromTheWindowsThread) {
   Start({});
   ASSERT_FALSE(HasFatalFailure());
-  views->Connect(nullptr);
-  views->Disconnect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
+  views->Open(CMD_DISCONNECT, nullptr);
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{2005, 2153})) << sim->Log();
   EXPECT_EQ(changes, (std::vector<std::pair<bool, std::string>>{{true, "CPU : Single"}, {false, ""}}));
   EXPECT_EQ(messages.offThread, 0);
@@ -68,7 +68,7 @@ TEST_F(LinkCommands, WhileTheModuleIsSilentTheWindowsThreadKeepsHandlingEvents) 
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(50);
-  views->Connect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
   EXPECT_GT(ticks, 0) << "the timer ran while the connect waited";
   EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
   EXPECT_TRUE(changes.empty());
@@ -94,7 +94,7 @@ TEST_F(LinkCommands, ConnectShowsWhatItWaitsForAndTakesCancel) {
     status = FindControl<QLabel>(window, 800)->text();
     FindControl<QPushButton>(window, 803)->click();
   });
-  views->Connect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
   EXPECT_EQ(status, "Waiting for the PLC to answer the connect request......");
   EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
   EXPECT_TRUE(changes.empty());
@@ -106,7 +106,7 @@ TEST_F(LinkCommands, ConnectShowsWhatItWaitsForAndTakesCancel) {
 TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
   Start({"--fault", "2:hangup"});  // 1 connect, 2 the memory read
   ASSERT_FALSE(HasFatalFailure());
-  views->Connect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
   ASSERT_EQ(messages.TextIds(), std::vector<int>{2005});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
@@ -116,7 +116,7 @@ TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
   EXPECT_EQ(changes.back(), (std::pair<bool, std::string>{false, ""}));
   ASSERT_EQ(messages.shown.size(), 2u) << sim->Log();
   EXPECT_EQ(messages.shown[1].caption, "No Response");
-  views->Disconnect(nullptr);
+  views->Open(CMD_DISCONNECT, nullptr);
   EXPECT_EQ(messages.shown.size(), 2u) << messages.Texts().back();
 }
 
@@ -126,7 +126,7 @@ TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
 TEST_F(LinkCommands, QuittingDuringAnOperationCancelsItAndDisconnects) {
   Start({"--fault", "2:silent"});  // 1 connect, 2 the memory read, 3 the disconnect
   ASSERT_FALSE(HasFatalFailure());
-  views->Connect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
   ASSERT_EQ(messages.TextIds(), std::vector<int>{2005});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {

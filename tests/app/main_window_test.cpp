@@ -367,6 +367,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "422 &Settings...",
                                 "423 &Address Book...",
                                 "424 &Messages...",
+                                "&View",
+                                "0 Operations &Log",
                                 "O&nline",
                                 "411 &Connect",
                                 "412 &Disconnect",
@@ -398,10 +400,16 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
   auto session = StartSession(ORNA);
   MainWindow& w = session->Window();
   // The platform's keys; Save As and Quit have the usual ones where its theme gives none.
-  const std::pair<int, QKeySequence::StandardKey> keys[] = {
-      {CMD_NEW, QKeySequence::New},     {CMD_OPEN, QKeySequence::Open}, {CMD_SAVE, QKeySequence::Save},
-      {CMD_PRINT, QKeySequence::Print}, {CMD_UNDO, QKeySequence::Undo}, {CMD_REDO, QKeySequence::Redo}};
+  const std::pair<int, QKeySequence::StandardKey> keys[] = {{CMD_NEW, QKeySequence::New},
+                                                            {CMD_OPEN, QKeySequence::Open},
+                                                            {CMD_SAVE, QKeySequence::Save},
+                                                            {CMD_PRINT, QKeySequence::Print},
+                                                            {CMD_UNDO, QKeySequence::Undo}};
   for (auto [id, key] : keys) EXPECT_EQ(w.CommandAction(id)->shortcuts(), QKeySequence::keyBindings(key)) << id;
+  // Redo: the platform's keys, and Ctrl+Y on every platform.
+  for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+    EXPECT_TRUE(w.CommandAction(CMD_REDO)->shortcuts().contains(key));
+  EXPECT_TRUE(w.CommandAction(CMD_REDO)->shortcuts().contains(QKeySequence("Ctrl+Y")));
   for (auto [id, key, usual] : {std::tuple{CMD_SAVE_AS, QKeySequence::SaveAs, "Ctrl+Shift+S"},
                                 std::tuple{CMD_EXIT, QKeySequence::Quit, "Ctrl+Q"}}) {
     const QList<QKeySequence> platform = QKeySequence::keyBindings(key);
@@ -422,12 +430,15 @@ TEST_F(MainWindowTest, StandardKeysRunTheCommandsAndUndoTakesBackAnEdit) {
   EXPECT_EQ(w.windowTitle(), "Orna Editor[NONAME]*");
   EXPECT_TRUE(w.CommandAction(CMD_UNDO)->isEnabled());
   EXPECT_FALSE(w.CommandAction(CMD_REDO)->isEnabled());
+  EXPECT_EQ(w.CommandAction(CMD_UNDO)->text(), "&Undo Add Group 'Line1'");
 
   QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Undo));
   EXPECT_EQ(groups->count(), 0);
   EXPECT_EQ(w.windowTitle(), "Orna Editor[NONAME]");
   EXPECT_FALSE(w.CommandAction(CMD_UNDO)->isEnabled());
-  QTest::keySequence(w.windowHandle(), QKeySequence(QKeySequence::Redo));
+  EXPECT_EQ(w.CommandAction(CMD_UNDO)->text(), "&Undo");
+  EXPECT_EQ(w.CommandAction(CMD_REDO)->text(), "&Redo Add Group 'Line1'");
+  QTest::keySequence(w.windowHandle(), QKeySequence("Ctrl+Y"));
   EXPECT_EQ(groups->currentText(), "Line1");
 
   dialogs.savePath = dir / "keys.ent";
@@ -457,7 +468,7 @@ TEST_F(MainWindowTest, ADroppedFrameFileOpensAndJoinsTheRecentFiles) {
   EXPECT_EQ(w.windowTitle(), "Orna Editor[dropped & kept.ent]");
   EXPECT_EQ(Control<QLabel>(&w, ID_LINK_LABEL)->text(), "LINK : VORNA");  // the file's kind, no question
   EXPECT_EQ(Control<QComboBox>(&w, ID_GROUP_LIST)->currentText(), "Dropped");
-  ASSERT_EQ(w.RecentMenu()->actions().size(), 1);
+  ASSERT_EQ(w.RecentMenu()->actions().size(), 3);  // the file, a separator, Clear
   // As the system writes paths: '\\' on Windows.
   EXPECT_EQ(w.RecentMenu()->actions()[0]->text(),
             "&1 " + QDir::toNativeSeparators(QString::fromStdString(file.string())).replace("&", "&&"));

@@ -41,9 +41,7 @@ TEST(RecentFiles, KeptInASectionOfTheirOwnBesideTheOtherSettings) {
 
   std::stringstream text;
   text << std::ifstream(file).rdbuf();
-  EXPECT_EQ(text.str(),
-            "[File]\nFileName=a.ent\n[Recent Files]\nFile1=/home/me/a.ent\nFile2=/home/me/b.ent\nFile3=\nFile4=\n"
-            "File5=\nFile6=\nFile7=\nFile8=\n");
+  EXPECT_EQ(text.str(), "[File]\nFileName=a.ent\n[Recent Files]\nFile1=/home/me/a.ent\nFile2=/home/me/b.ent\n");
 
   RecentFiles again;
   again.Load(profile);
@@ -55,6 +53,16 @@ TEST(RecentFiles, KeptInASectionOfTheirOwnBesideTheOtherSettings) {
   RecentFiles third;
   third.Load(profile);
   EXPECT_EQ(third.Paths(), (Paths{"/home/me/b.ent"}));
+  std::stringstream shorter;
+  shorter << std::ifstream(file).rdbuf();
+  EXPECT_EQ(shorter.str(), "[File]\nFileName=a.ent\n[Recent Files]\nFile1=/home/me/b.ent\n");
+
+  // Cleared, the section keeps no key at all; the other settings stay.
+  third.Clear();
+  ASSERT_TRUE(third.Save(profile));
+  std::stringstream cleared;
+  cleared << std::ifstream(file).rdbuf();
+  EXPECT_EQ(cleared.str(), "[File]\nFileName=a.ent\n[Recent Files]\n");
   fs::remove(file);
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/ids.h"
 #include "app/subsystems.h"
-#include "link/serial_channel.h"
+#include "link/port_names.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
 #include "support/sim_projects.h"
@@ -33,7 +33,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   ThreadCheckingMessages messages;
   auto views = MakeSubsystemViews(model, messages, profile, {});
   views->PortIndex() = 0;
-  views->Connect(nullptr);
+  views->Open(CMD_CONNECT, nullptr);
   messages.Clear();
 
   bool changed = true;
@@ -48,7 +48,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << sim.Log();
   EXPECT_EQ(messages.offThread, 0);
   EXPECT_FALSE(model.modified);
-  views->Disconnect(nullptr);
+  views->Open(CMD_DISCONNECT, nullptr);
 }
 
 }  // namespace

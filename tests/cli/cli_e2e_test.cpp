@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include "cli/ctrl_c.h"
 #include "online/online_fakes.h"
 #include "support/process_runner.h"
@@ -250,16 +253,49 @@ TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
   EXPECT_FALSE(Contains(err, "Disconnect")) << err;
 }
 
-// A reply that comes after its time-out is not taken by the disconnect for its own.
+// A reply that comes after its time-out is not taken by the disconnect for its own:
+// one within the quiet second after the time-out is drained, a later one is dropped
+// for its echo.
 TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
+  for (const char* fault : {"2:slow:3400", "2:slow:4800"}) {
+    SCOPED_TRACE(fault);
+    ScratchFolder dir;
+    ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
+    Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", fault});
+    auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "No Response: Time out error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
+    EXPECT_FALSE(Contains(r.err, "no response!!")) << r.err;
+  }
+}
+
+// A read killed in the middle of a reply leaves the rest of it coming down the line:
+// the next read drains it before its connect and works, each time.
+TEST(OrnaOnline, AReadRightAfterAKilledReadWorks) {
   ScratchFolder dir;
   ASSERT_TRUE(SaveAs(SampleProject(ORNA), dir / "in.ent"));
-  Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", "2:slow:3400"});
-  auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "No Response: Time out error")) << r.err;
-  EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
-  EXPECT_FALSE(Contains(r.err, "no response!!")) << r.err;
+  Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--baud", "38400"});
+  ASSERT_FALSE(sim.Device().empty());
+  const std::vector<std::string> read = {
+      testing::OrnaPath(), "read", "--port", sim.Device(), "--slot", "0", "--what", "all", "-o", dir / "out.ent"};
+  int requests = 0;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    pid_t pid = testing::Spawn(read, dir / "killed.out", dir / "killed.err");
+    ASSERT_GT(pid, 0);
+    // The connect, then a chunk or two into the blocks: killed while a reply is on the line.
+    requests += 2 + round % 3;
+    ASSERT_TRUE(sim.AwaitRequests(requests)) << sim.Log();
+    ::kill(pid, SIGKILL);
+    testing::Wait(pid);
+    auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "all", "-o", dir / "out.ent"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadText(dir / "out.ent"), ReadText(dir / "in.ent"));
+    // The simulator counts every request it answered, those of both runs.
+    const std::string log = sim.Log();
+    requests = int(std::count(log.begin(), log.end(), '#'));
+  }
 }
 
 TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
@@ -273,6 +309,42 @@ TEST(OrnaOnline, MemoryPagesAndTheirEnd) {
   EXPECT_TRUE(Contains(r.out, "\n0x00001180  |  91 90 ")) << r.out;
   EXPECT_FALSE(Contains(r.out, "\r"));
   EXPECT_TRUE(Contains(sim.Log(), "<02>z4027711B0"));
+  EXPECT_TRUE(Contains(r.err, "orna memory: the module has no data from 11E0 on; the dump stops there\n")) << r.err;
+}
+
+// The simulator refuses a request that would cross FFFF: the dump still reaches
+// FFFF, its last line included, and never shows an address past it. A page the
+// module has no data for at all is a failure.
+TEST(OrnaOnline, MemoryUpToFFFFAndARefusedPage) {
+  struct Case {
+    std::vector<std::string> args, simArgs;
+    int status;
+    std::string first, last;  // the addresses of the first and the last line
+    size_t lines;
+    std::string err;
+  } cases[] = {
+      {{"--address", "FFF0", "--pages", "2"}, {}, 0, "0000FFF0", "0000FFF0", 1, "the module memory ends at FFFF"},
+      {{"--address", "FF00"}, {}, 0, "0000FF00", "0000FFF0", 16, ""},
+      {{"--address", "FFFE"}, {}, 0, "0000FFFE", "0000FFFE", 1, ""},
+      {{"--address", "F000"}, {"--memory-size", "0xF000"}, 1, "", "", 0, "the module gave no data at F000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    ScratchFolder dir;
+    Simulator sim(dir, c.simArgs);
+    std::vector<std::string> args{"memory", "--slot", "2", "--port", sim.Device()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = RunOrna(dir, args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(size_t(std::count(r.out.begin(), r.out.end(), '\n')), c.lines) << r.out;
+    if (c.lines > 0) {
+      EXPECT_EQ(r.out.substr(2, 8), c.first);
+      EXPECT_EQ(r.out.substr(r.out.rfind("0x") + 2, 8), c.last);
+    }
+    EXPECT_FALSE(Contains(r.out, "0x00010")) << r.out;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    EXPECT_FALSE(Contains(sim.Log(), "<02>z40277FFF")) << "no request crosses FFFF";
+  }
 }
 
 TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {

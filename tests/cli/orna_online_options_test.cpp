@@ -39,7 +39,8 @@ TEST(OnlineOptions, ARelativePortPathAndQuietMode) {
   EXPECT_NE(loud.err.find("Connection is completed"), std::string::npos) << loud.err;
   auto quiet = RunOrna(dir, {"memory", "-q", "--port=" + port, "--slot=2", "--address=1000"});
   EXPECT_EQ(quiet.status, 0) << quiet.err;
-  EXPECT_EQ(quiet.err, "");
+  // Quiet keeps the warning that the page stopped early, and only that.
+  EXPECT_EQ(quiet.err, "orna memory: the module has no data from 1030 on; the dump stops there\n");
   EXPECT_EQ(quiet.out, loud.out);
   EXPECT_EQ(Lines(quiet.out).size(), 3u);  // the memory ends at 1030
 

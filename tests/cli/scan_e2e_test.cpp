@@ -116,8 +116,9 @@ TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
 struct ScanRig {
   explicit ScanRig(const std::string& device) {
     testing::TestApp<QCoreApplication>();
-    InstallSerialPortChannels();
+    state.config.makeChannel = MakeSerialPortChannel;
     state.portOverride = device;
+    progress.link = &state.link;
     link = std::make_unique<LinkContext>(LinkOf(state, messages, nullptr, SteadyTicks()));
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
@@ -134,7 +135,7 @@ struct ScanRig {
   LinkState state;
   std::unique_ptr<LinkContext> link;
   bool connected = false;
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
 };
 
 // A slot that stays silent, answers later than the scan waits, or whose block
@@ -184,7 +185,7 @@ TEST(SlotScan, CancelKeepsTheSlotsDone) {
   Simulator sim(dir, rack.Loads());
   ScanRig rig(sim.Device());
   ASSERT_TRUE(rig.connected) << sim.Log();
-  rig.progress.cancelAtPump = 3;  // the scan's own pump before slot 2; the slots' reads pump too
+  rig.progress.cancelAtRate = 2;  // as slot 1 is done
   ScanResult result = ScanSlots(rig.ctx, SlotRange{0, 55});
   EXPECT_TRUE(result.cancelled);
   ASSERT_FALSE(result.scanned.empty());

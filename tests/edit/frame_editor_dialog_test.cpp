@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 
 #include "common/text_field.h"
@@ -82,7 +83,7 @@ TEST_F(FrameEditorDialogTest, NewSendFrameFromTypingToStore) {
   Type(dialog, 320, "01G2");
 
   Click(dialog, 1);
-  EXPECT_EQ(messages.Texts(), Texts{"Editing Error : Data of Segment1 is invalid!"});
+  EXPECT_EQ(messages.FirstLines(), Texts{"Editing Error : Data of Segment1 is invalid!"});
   EXPECT_TRUE(FocusedAndSelected(dialog, 320));
   EXPECT_TRUE(dialog.isVisible());
 
@@ -227,38 +228,123 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
   EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
 }
 
-// Room for 32 of the widest hex digit, as the field's font draws them.
-int ThirtyTwoDigits(const QLineEdit* edit) {
+// Room for `count` of the widest hex digit, as the field's font draws them.
+int WidestDigits(const QLineEdit* edit, int count) {
   int widest = 0;
   for (QChar c : QStringLiteral("0123456789ABCDEF"))
-    widest = std::max(widest, edit->fontMetrics().horizontalAdvance(QString(32, c)));
+    widest = std::max(widest, edit->fontMetrics().horizontalAdvance(QString(count, c)));
   return widest;
 }
 
-TEST_F(FrameEditorDialogTest, ConstDataShowsThirtyTwoDigitsNewOrReopenedAndStretches) {
+// Also run at twice the scale (QT_SCALE_FACTOR=2, tests/edit/CMakeLists.txt).
+TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrReopened) {
   ProjectModel model = OneGroup(EDIT_SEND, 0);
-  model.groups[0].frames[0] = Frame("S", SEND);
+  model.groups[0].frames[0] = testing::MakeFrame(
+      "S", SEND, {testing::ConstSegment({0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                                         0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                         0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F})});
   ScriptedMessages messages;
   FrameEditorDialog reopened(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(reopened));
-  int reopenedWidth = Control<QLineEdit>(reopened, 320)->width();
+  auto* stored = Control<QLineEdit>(reopened, 320);
+  EXPECT_EQ(stored->text().size(), 64);
+  EXPECT_EQ(stored->cursorPosition(), 0) << "an opened frame shows the start of its data";
+  EXPECT_TRUE(QFontInfo(stored->font()).fixedPitch());
+  EXPECT_GE(TextRoom(stored), WidestDigits(stored, 64));
+  const int reopenedWidth = stored->width();
+  // The whole dialog fits 1366x768 device-independent pixels: a 1366x768 screen at
+  // 1x, a 2732x1536 one at 2x.
+  EXPECT_LE(reopened.width(), 1366) << "at scale " << reopened.devicePixelRatioF();
+  EXPECT_LE(reopened.height(), 768 - 60) << "room left for a panel and the title bar";
 
   model.editMode = ADD_SEND;
   model.currentFrameSlot = 1;
   FrameEditorDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  auto* data = Control<QLineEdit>(dialog, 323);
-  Control<QComboBox>(dialog, 313)->setCurrentIndex(1);  // CONST, in a row that held nothing
+  auto* data = Control<QLineEdit>(dialog, 327);
+  Control<QComboBox>(dialog, 317)->setCurrentIndex(CONST);  // the last row, which held nothing
   QApplication::processEvents();
   ASSERT_TRUE(data->isVisible());
-  Type(dialog, 323, QString(64, 'F'));
-  EXPECT_GE(TextRoom(data), ThirtyTwoDigits(data));
+  Type(dialog, 327, QString(64, 'F'));
+  EXPECT_GE(TextRoom(data), WidestDigits(data, 64));
   EXPECT_EQ(data->width(), reopenedWidth) << "a new frame's field is as wide as a stored one's";
 
   int before = data->width();
   dialog.resize(dialog.width() + 400, dialog.height());
   QApplication::processEvents();
   EXPECT_GT(data->width(), before + 150) << "the field takes the room a wider dialog gives";
+}
+
+// The counts follow the typing: each segment's bytes and the frame against its limit.
+TEST_F(FrameEditorDialogTest, CountsTheBytesOfEachSegmentAndTheFrame) {
+  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ScriptedMessages messages;
+  FrameEditorDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  auto* total = dialog.findChild<QLabel*>("frameTotal");
+  ASSERT_NE(total, nullptr);
+  auto count = [&](int k) {
+    return qobject_cast<QLabel*>(Control<QLineEdit>(dialog, 320 + k)->parentWidget()->findChildren<QLabel*>().last())
+        ->text();
+  };
+  struct Row {
+    int kind;
+    bool ascii;
+    const char* data;  // CONST data, or the size of an ARRAY
+    const char* shown;
+  };
+  const Row rows[] = {
+      {CONST, false, "0102", "2 bytes"},
+      {CONST, true, "AB[CR]", "3 bytes"},
+      {CONST, false, "0G1", "? bytes"},  // not hex: no bytes yet
+      {ARRAY, false, "1000", "1000 bytes"},
+  };
+  for (int k = 0; k < int(std::size(rows)); ++k) {
+    const Row& r = rows[k];
+    Control<QComboBox>(dialog, 310 + k)->setCurrentIndex(r.kind);
+    if (r.kind == CONST) {
+      if (r.ascii) Click(dialog, 350 + k);
+      Type(dialog, 320 + k, r.data);
+    } else {
+      Type(dialog, 330 + k, r.data);
+    }
+    EXPECT_EQ(count(k), r.shown) << "segment " << k + 1;
+  }
+  EXPECT_EQ(total->text(), "Frame: 1005 of 2048 bytes");
+  Click(dialog, 307);  // an immediate-response send frame is held to 1400
+  EXPECT_EQ(total->text(), "Frame: 1005 of 1400 bytes");
+  Control<QComboBox>(dialog, 314)->setCurrentIndex(ARRAY);
+  Type(dialog, 334, "800");
+  EXPECT_EQ(total->text(), "Frame: 1805 of 1400 bytes - too long");
+}
+
+TEST_F(FrameEditorDialogTest, TheAsciiBoxConvertsTheDataWhereTheBytesAllow) {
+  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ScriptedMessages messages;
+  FrameEditorDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
+  auto* data = Control<QLineEdit>(dialog, 320);
+  struct Case {
+    const char* typed;
+    const char* turned;  // after a click on the box
+    const char* back;    // after a second click
+  };
+  const Case cases[] = {
+      {"41420D20", "AB[CR][SP]", "41420D20"},
+      {"7f00", "[DEL][NUL]", "7F00"},
+      {"80", "80", "80"},        // no ASCII form: the box stays at hex
+      {"0G1", "0G1", "304731"},  // not hex: taken as the ASCII it is, then shown in hex
+  };
+  for (const Case& c : cases) {
+    Type(dialog, 320, c.typed);
+    Click(dialog, 350);
+    EXPECT_EQ(data->text(), c.turned) << c.typed;
+    EXPECT_EQ(Control<QCheckBox>(dialog, 350)->isChecked(), c.typed != std::string("80")) << c.typed;
+    Click(dialog, 350);
+    EXPECT_EQ(data->text(), c.back) << c.typed;
+  }
+  EXPECT_FALSE(Control<QCheckBox>(dialog, 350)->isChecked());
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_P(ValidateFrame, StopsAtTheFirstFailureWithItsMessageAndFocus) {
   FrameGroup group = LinkedGroup();
   ScriptedMessages messages;
   EXPECT_EQ(ValidateFrameForm(c.form, group, c.mode, c.slot, messages), c.focus) << c.what;
-  EXPECT_EQ(messages.Texts(), c.messages) << c.what;
+  EXPECT_EQ(messages.FirstLines(), c.messages) << c.what;
   for (const auto& box : messages.shown) {
     EXPECT_EQ(box.caption, "Orna Editor");
     EXPECT_EQ(box.style, BoxStyle::ERROR_OK);

@@ -4,6 +4,7 @@
 
 #include "common/printable_bytes.h"
 #include "link/link_fakes.h"
+#include "link/port_names.h"
 #include "support/memory_profile.h"
 #include "support/scripted_messages.h"
 
@@ -13,8 +14,8 @@ namespace {
 using testing::Bytes;
 using testing::DefaultComDevice;
 using testing::kAckY;
+using testing::ScriptedConfig;
 using testing::ScriptedLine;
-using testing::ScriptedLineInstalled;
 using testing::ScriptedMessages;
 
 struct RecordingMenu : LinkMenu {
@@ -35,8 +36,9 @@ struct ScriptedChooser : CpuChooser {
 
 class ConnectionTest : public ::testing::Test {
  protected:
+  ConnectionTest() { state.config = ScriptedConfig(line); }
+
   ScriptedLine line;
-  ScriptedLineInstalled installed{line};
   ScriptedMessages messages;
   LinkState state;
   LinkContext link = LinkOf(state, messages, nullptr, line.ticks);
@@ -56,6 +58,29 @@ TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
   ASSERT_EQ(menu.calls.size(), 1u);
   EXPECT_EQ(menu.calls[0], std::make_pair(true, std::string("CPU : Single")));
   EXPECT_TRUE(state.link.IsOpen());
+}
+
+// The rest of a reply to a program that went away mid-transfer is still coming as
+// the port is opened: it is drained before the connect request goes out, however it
+// is cut, and the connect's own reply is the one taken.
+TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) {
+  for (uint32_t delay : {0u, 30u}) {
+    SCOPED_TRACE(delay);
+    const std::string rest = "0B3C0000000000" + Bytes({'4', '6', EOT});
+    line.inFlight.assign(rest.begin(), rest.end());
+    line.inFlightDelay = delay;
+    line.writes.clear();
+    line.ticks.now = 0;
+    messages.Clear();
+    line.Answer(kAckY);
+    ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().front();
+    ASSERT_EQ(line.writes.size(), 1u);
+    EXPECT_EQ(line.Frame(0), "yCFF48");
+    EXPECT_TRUE(line.inFlight.empty());
+    // Only the quiet time after the last byte is waited for.
+    EXPECT_EQ(line.ticks.now, delay + uint32_t(kQuietBeforeConnectMs));
+    state.link.Close();
+  }
 }
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
@@ -221,7 +246,6 @@ TEST(PortNames, ResolveToDevices) {
 
 TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   ScriptedLine line;
-  ScriptedLineInstalled installed(line);
   Link link;
   uint8_t byte = 0;
   CommStatus status{7, 7, 7};
@@ -232,11 +256,11 @@ TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   EXPECT_EQ(status.inQueue, 7u);
   EXPECT_EQ(link.Wait(10), WaitResult::LINE_LOST);
   // A name that is not a port opens nothing; a failed open leaves its reason.
-  EXPECT_FALSE(link.Open("LPT1"));
+  EXPECT_FALSE(link.Open("LPT1", ScriptedConfig(line)));
   EXPECT_NE(link.OpenError(), "");
   EXPECT_TRUE(line.openedDevices.empty());
   // Three bytes waiting, one asked for: one read, two left.
-  ASSERT_TRUE(link.Open("COM2"));
+  ASSERT_TRUE(link.Open("COM2", ScriptedConfig(line)));
   EXPECT_EQ(link.OpenError(), "");
   line.input = {1, 2, 3};
   EXPECT_EQ(link.Read(&byte, 1), 1);
@@ -247,18 +271,17 @@ TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   EXPECT_EQ(link.Read(&byte, 1), 0);
 }
 
-TEST(LinkObject, TraceIsOffUntilASinkIsInstalledAndShowsControlBytes) {
-  EXPECT_FALSE(TraceOn());
+TEST(LinkObject, TraceGoesToTheSinkTheLinkWasOpenedWithAndShowsControlBytes) {
   std::string traced;
-  SetTraceSink([&](std::string_view piece) { traced += piece; });
   {
     ScriptedLine line;
-    ScriptedLineInstalled installed(line);
     Link link;
-    ASSERT_TRUE(link.Open("COM1"));
+    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
+    link.Close();
+    // Opened without a sink: nothing is traced.
+    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line)));
     link.Close();
   }
-  SetTraceSink(nullptr);
   EXPECT_EQ(traced, "CloseCom out2\n");
   const uint8_t frame[] = {0x02, 'y', 0x03};
   EXPECT_EQ(PrintableBytes(frame, 3), "<02>y<03>");

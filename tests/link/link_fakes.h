@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "link/comm_channel.h"
 #include "link/link.h"
+#include "link/link_config.h"
 #include "link/loader_frames.h"
-#include "link/serial_channel.h"
 #include "link/waker.h"
 #include "platform/ticks.h"
 
@@ -140,20 +142,14 @@ class ScriptedChannel final : public CommChannel {
   bool woken_ = false;
 };
 
-// Makes Link::Open open scripted channels on `line` while it lives.
-class ScriptedLineInstalled {
- public:
-  explicit ScriptedLineInstalled(ScriptedLine& line) {
-    previous_ = SetChannelFactory([&line](const std::string& device) {
-      line.openedDevices.push_back(device);
-      return std::make_unique<ScriptedChannel>(line);
-    });
-  }
-  ~ScriptedLineInstalled() { SetChannelFactory(std::move(previous_)); }
-
- private:
-  ChannelFactory previous_;
-};
+// What a link opens scripted channels on `line` with.
+inline LinkConfig ScriptedConfig(ScriptedLine& line, TraceSink trace = {}) {
+  return LinkConfig{[&line](const std::string& device) -> std::unique_ptr<CommChannel> {
+                      line.openedDevices.push_back(device);
+                      return std::make_unique<ScriptedChannel>(line);
+                    },
+                    nullptr, std::move(trace)};
+}
 
 // Reply helpers.
 inline std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }

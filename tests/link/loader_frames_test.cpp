@@ -9,8 +9,8 @@ namespace orna {
 namespace {
 
 using testing::Bytes;
+using testing::ScriptedConfig;
 using testing::ScriptedLine;
-using testing::ScriptedLineInstalled;
 using testing::ScriptedMessages;
 
 TEST(HexCodec, PairsBothWays) {
@@ -37,17 +37,16 @@ TEST(LoaderFrame, ConnectRequestIsByteExact) {
 class ReplyTest : public ::testing::Test {
  protected:
   ScriptedLine line;
-  ScriptedLineInstalled installed{line};
   Link channel;
   ScriptedMessages messages;
   LinkContext link{messages, nullptr, line.ticks, channel};
 
-  void SetUp() override { ASSERT_TRUE(channel.Open("COM1")); }
+  void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
   bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = 2008) {
     SendLoaderFrame(link, 'y', "CFF");
-    return ReadReply(link, reply, keep, timeout, caption);
+    return ReadReply(link, 'y', reply, keep, timeout, caption);
   }
 };
 
@@ -121,7 +120,7 @@ TEST_F(ReplyTest, LostLineEndsTheWaitAtOnceAndSaysThePortWasClosed) {
   EXPECT_FALSE(Exchange(reply));
   EXPECT_EQ(line.ticks.now, 0u);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kPortClosedText);
+  EXPECT_EQ(messages.shown[0].text, LoadString(str::kPortClosed));
   EXPECT_EQ(messages.shown[0].captionId, 2008);
 }
 
@@ -149,7 +148,7 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
     line.Answer(lateZ, byCancel ? 100 : 3100);
     LoaderReply reply;
     SendLoaderFrame(link, 'z', "10300");
-    EXPECT_FALSE(ReadReply(link, reply, 6, 3000));
+    EXPECT_FALSE(ReadReply(link, 'z', reply, 6, 3000));
     channel.ClearCancel();
     line.Answer(testing::kAckY);
     ASSERT_TRUE(Exchange(reply));
@@ -157,6 +156,44 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
     EXPECT_EQ(reply.count, 5u);
     EXPECT_EQ(messages.TextIds(), byCancel ? std::vector<int>{} : std::vector<int>{2007});
     EXPECT_FALSE(channel.Abandoned());
+  }
+}
+
+// A reply that arrives after the request went out but echoes another request of
+// ours belongs to an exchange given up long ago: dropped, and the wait goes on for
+// the answer within the same time. An echo that is no request of ours is an answer
+// (its check then says what is wrong with it).
+TEST_F(ReplyTest, AReplyEchoingAnotherRequestIsDroppedAsStale) {
+  struct Case {
+    char command;
+    std::string arrives;
+    bool answered;
+    uint8_t echo;
+  } cases[] = {
+      {'y', Bytes({ACK, 'z', '7', 'A', EOT}) + testing::kAckY, true, 'y'},
+      {'y', Bytes({ACK, 'Z', '5', 'A', EOT, ACK, 'v', '7', '6', EOT}) + testing::kAckY, true, 'y'},
+      {'z', testing::kAckY + testing::kAckZ, true, 'z'},
+      {'v', Bytes({ACK, 'y', '7', '9', EOT, ACK, 'v', '7', '6', EOT}), true, 'v'},
+      {'z', Bytes({ACK, 'q', '7', '1', EOT}), true, 'q'},
+      {'z', Bytes({NAK, '0', '3', '0', '0', EOT}), true, NAK},
+      {'y', Bytes({ACK, 'z', '7', 'A', EOT}), false, 0},  // only a stale one: the time-out
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arrives);
+    messages.Clear();
+    line.Answer(c.arrives);
+    SendLoaderFrame(link, c.command, "");
+    LoaderReply reply;
+    EXPECT_EQ(ReadReply(link, c.command, reply, 6, 3000), c.answered);
+    if (c.answered) {
+      EXPECT_EQ(c.echo == NAK ? reply[0] : reply[1], c.echo);
+      EXPECT_EQ(reply.count, 5u + (c.echo == NAK));
+      EXPECT_LE(line.ticks.now, 3000u);
+    } else {
+      EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
+    }
+    line.ticks.now = 0;
+    channel.SettleLine(line.ticks);
   }
 }
 

@@ -36,16 +36,10 @@ struct Menu : LinkMenu {
   void SetConnected(bool, std::string_view) override {}
 };
 
-// Every open of the comm layer reaches the server at `url`, whatever port it names.
-class NetworkChannelsInstalled {
- public:
-  explicit NetworkChannelsInstalled(std::string url)
-      : previous_(SetChannelFactory([url](const std::string&) { return MakeNetworkChannel(url); })) {}
-  ~NetworkChannelsInstalled() { SetChannelFactory(previous_); }
-
- private:
-  ChannelFactory previous_;
-};
+// Every open of the link reaches the server at `url`, whatever port it names.
+LinkConfig ServerConfig(std::string url) {
+  return LinkConfig{[url](const std::string&) { return MakeNetworkChannel(url); }, nullptr, {}};
+}
 
 enum class Server { RAW, TELNET };
 std::string Url(const Ser2Net& s, Server which) { return which == Server::RAW ? s.RawUrl() : s.TelnetUrl(); }
@@ -225,7 +219,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     ASSERT_FALSE(sim->Device().empty()) << "orna-sim did not start";
     server = std::make_unique<Ser2Net>(dir, sim->Device());
     ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
-    channels = std::make_unique<NetworkChannelsInstalled>(Url(*server, GetParam()));
+    state.config = ServerConfig(Url(*server, GetParam()));
     state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
     LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
@@ -235,10 +229,10 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
   void TearDown() override {
     if (state.link.IsOpen()) {
       testing::ScriptedMessages quiet;
+      quiet.systemWords = true;  // a server that went away is told in the channel's words
       LinkContext link = LinkOf(state, quiet, nullptr, SteadyTicks());
       Disconnect(state, link, menu);
     }
-    channels.reset();
     server.reset();
     sim.reset();
   }
@@ -246,7 +240,6 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
   ScratchFolder dir;
   std::unique_ptr<testing::Simulator> sim;
   std::unique_ptr<Ser2Net> server;
-  std::unique_ptr<NetworkChannelsInstalled> channels;
   testing::ScriptedMessages messages;
   testing::RecordingProgress progress;
   LinkState state;
@@ -254,23 +247,25 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
 };
 
 TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
+  progress.link = &state.link;
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
-  ASSERT_EQ(PressWrite(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(WriteToModule(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   CloseWriteDialog(model);
 
   // Cancel in the middle of the frame block: nothing is taken, and the line stays in step.
   ProjectModel back;
   back.moduleKind = VORNA;
-  progress.pumps = 0;
-  progress.cancelAtPump = 6;
+  progress.rates.clear();
+  progress.cancelAtRate = 5;
   messages.Clear();
-  EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0);
+  EXPECT_NE(ReadFromModule(back, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0);
   EXPECT_EQ(back.GroupCount(), 0);
   EXPECT_EQ(messages.shown.size(), 1u) << messages.Texts().back();  // the confirmation alone
 
-  progress.cancelAtPump = 0;
-  ASSERT_EQ(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  progress.cancelAtRate = 0;
+  state.link.ClearCancel();
+  ASSERT_EQ(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
 
@@ -280,10 +275,12 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
 
 TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
   server->Stop();
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
+  messages.systemWords = true;  // the box is the channel's word on the server
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
+  progress.link = &state.link;
   ProjectModel back;
   back.moduleKind = VORNA;
-  EXPECT_NE(PressRead(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
+  EXPECT_NE(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
   ASSERT_EQ(messages.shown.size(), 2u);  // the confirmation, then the failure
   const std::string url = Url(*server, GetParam());
   EXPECT_EQ(messages.shown[1].text, url.substr(url.find("//") + 2) + ": the server closed the connection");

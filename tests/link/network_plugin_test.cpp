@@ -25,15 +25,10 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 
 std::string BuiltPlugin() { return testing::BuildDir() + "/cli/orna-network.so"; }
 
-// What a shell command prints on its standard output.
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
-    ::pclose(pipe);
-  }
-  return text;
+// The dynamic section of a program or library.
+std::string DynamicSection(const std::string& file) {
+  ScratchFolder dir;
+  return testing::RunProgram("readelf", {"-d", file}, dir.path()).out;
 }
 
 // A copy of the built `orna` at dir/bin/orna, with nothing beside it yet.
@@ -57,9 +52,8 @@ testing::ProgramRun RunProgram(const ScratchFolder& dir, const std::string& prog
 }
 
 TEST(NetworkPlugin, OnlyThePluginLinksQtNetwork) {
-  const std::string needed = "readelf -d ";
-  EXPECT_FALSE(Contains(Output(needed + testing::OrnaPath()), "libQt6Network")) << testing::OrnaPath();
-  EXPECT_TRUE(Contains(Output(needed + BuiltPlugin()), "libQt6Network")) << BuiltPlugin();
+  EXPECT_FALSE(Contains(DynamicSection(testing::OrnaPath()), "libQt6Network")) << testing::OrnaPath();
+  EXPECT_TRUE(Contains(DynamicSection(BuiltPlugin()), "libQt6Network")) << BuiltPlugin();
 }
 
 // Where the plugin is (or what stands in its place) decides what a network open

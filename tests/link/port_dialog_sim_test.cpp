@@ -29,12 +29,6 @@ class RecordingMenu final : public LinkMenu {
   std::string label;
 };
 
-struct PortProfileScope {
-  explicit PortProfileScope(Profile* p) : previous(PortProfile()) { SetPortProfile(p); }
-  ~PortProfileScope() { SetPortProfile(previous); }
-  Profile* previous;
-};
-
 TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   StartSimulator();
   ASSERT_FALSE(HasFatalFailure());
@@ -52,7 +46,7 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   EXPECT_EQ(link.CpuMode, 1);
   EXPECT_EQ(profile.GetString("PORT", "COM3Device", "", 259), device.toStdString());
 
-  PortProfileScope scope(&profile);
+  link.config.portBindings = &profile;
   QtCpuChooser chooser(nullptr);
   RecordingMenu menu;
   LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());

@@ -207,17 +207,13 @@ TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
   testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
-TEST(PortChannels, LinkOpenUsesThemOnceInstalledAndTracesOnlyWhenAsked) {
+TEST(PortChannels, LinkOpenUsesThemAndTracesOnlyWhenAsked) {
   testing::TestApp<QCoreApplication>();
-  InstallSerialPortChannels();
   // The trace carries the module image (the e-mail password too): off by default.
-  EXPECT_FALSE(TraceOn());
-  EnableLinkTrace(true);
-  EXPECT_TRUE(TraceOn());
-  EnableLinkTrace(false);
-  EXPECT_FALSE(TraceOn());
+  EXPECT_FALSE(LinkTraceSink(false));
+  EXPECT_TRUE(LinkTraceSink(true));
   Link link;
-  EXPECT_FALSE(link.Open("/dev/orna-no-such-port"));
+  EXPECT_FALSE(link.Open("/dev/orna-no-such-port", LinkConfig{MakeSerialPortChannel, nullptr, {}}));
   EXPECT_NE(link.OpenError().find("/dev/orna-no-such-port"), std::string::npos);
 }
 

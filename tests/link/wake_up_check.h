@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "link/serial_channel.h"
+#include "link/comm_channel.h"
 #include "link/waker.h"
 
 namespace orna::testing {

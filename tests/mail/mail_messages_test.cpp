@@ -138,7 +138,7 @@ TEST(ItemEditor, A129thItemIsRefusedWithItsOwnMessage) {
   int owner;
   EXPECT_FALSE(CanAddItem(e, messages, &owner));
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kTooManyItems);
+  EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(messages.shown[0].owner, &owner);

@@ -73,7 +73,7 @@ TEST_F(SettingsDialogTest, ARefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
     testing::Click(&dialog, 1);
     EXPECT_TRUE(dialog.isVisible()) << c.control;
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, LoadString(c.textId));
+    EXPECT_EQ(messages.FirstLines()[0], LoadString(c.textId));
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(&dialog));
     auto* edit = Control<QLineEdit>(&dialog, c.control);
     EXPECT_EQ(dialog.focusWidget(), edit);

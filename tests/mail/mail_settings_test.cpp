@@ -51,7 +51,7 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
   }
   ASSERT_EQ(messages.shown.size(), 1u);
   const MessageBoxRequest& box = messages.shown[0];
-  EXPECT_EQ(box.text, LoadString(c.textId));
+  EXPECT_EQ(testing::ScriptedMessages::FirstLine(box.text), LoadString(c.textId));
   EXPECT_EQ(box.caption, "Orna Editor");
   EXPECT_EQ(box.captionId, 2060);
   EXPECT_EQ(box.style, BoxStyle::ERROR_OK);

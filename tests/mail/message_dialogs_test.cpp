@@ -70,7 +70,7 @@ TEST_F(MessageDialogTest, ListShowsTitlesAndEmptySlots) {
 TEST_F(MessageDialogTest, ANewItemStartsAsStringWithLineFeedAndTheTypeSwitchesTheFields) {
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \x14", "MB[20]"}));
+  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \u21B5", "MB[20]"}));
   OnModal item(1600, [&](QDialog* d) {
     auto* type = Control<QComboBox>(d, 1601);
     EXPECT_EQ(type->currentText(), "String");
@@ -101,7 +101,7 @@ TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
     FillItem(d, ITEM_MB, "1500", "");
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Editing Error : Invalid Length");
+    EXPECT_EQ(messages.FirstLines()[0], "Editing Error : Invalid Length");
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
     EXPECT_EQ(d->focusWidget(), Control(d, 1602));
     EXPECT_EQ(Control<QLineEdit>(d, 1602)->selectedText(), "1500");
@@ -109,7 +109,7 @@ TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
   });
   Click(&editor, 1503);
   ASSERT_TRUE(item.ran());
-  EXPECT_EQ(Lines(&editor, 1502).value(2), "MB[1499] \x14");  // a new item ends its line
+  EXPECT_EQ(Lines(&editor, 1502).value(2), "MB[1499] \u21B5");  // a new item ends its line
   auto* list = Control<QListWidget>(&editor, 1502);
   EXPECT_EQ(list->currentRow(), 2);
   EXPECT_EQ(list->selectedItems().size(), 1);
@@ -129,7 +129,7 @@ TEST_F(MessageDialogTest, EditReopensAnMbItemAndReplacesItsLine) {
   Click(&editor, 1505);
   ASSERT_TRUE(item.ran());
   EXPECT_EQ(model.editMode, EDIT_MAIL_ITEM);
-  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \x14", "MX"}));
+  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \u21B5", "MX"}));
   EXPECT_TRUE(model.modified);
 }
 
@@ -204,7 +204,7 @@ TEST_F(MessageDialogTest, A129thItemIsRefusedBeforeTheItemEditorOpens) {
   Click(&editor, 1503);
   EXPECT_FALSE(item.ran());
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, kTooManyItems);
+  EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
 }

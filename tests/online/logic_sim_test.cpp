@@ -30,12 +30,12 @@ struct Menu : LinkMenu {
 TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   // The serial port's notifiers want an application object, as in the editor.
   testing::TestApp<QCoreApplication>();
-  InstallSerialPortChannels();
   ScratchFolder dir;
   Simulator sim(dir, {"--baud", "115200"});
   testing::ScriptedMessages messages;
   testing::RecordingProgress progress;
   LinkState state;
+  state.config.makeChannel = MakeSerialPortChannel;
   state.portOverride = sim.Device();
   state.CpuMode = 1;
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
@@ -44,20 +44,20 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0);
   EXPECT_EQ(menu.label, "CPU : Redundancy-A");
 
-  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, progress, &state.link};
+  OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
-  ASSERT_EQ(PressWrite(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   CloseWriteDialog(model);
 
   ProjectModel back;
   back.moduleKind = VORNA;
-  ASSERT_EQ(PressRead(back, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(ReadFromModule(back, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
   EXPECT_EQ(progress.rates.back(), "100");
 
   std::string address = "0", dump;
-  ASSERT_EQ(PressMemoryButton(MemoryButton::NEXT, 9, address, ctx, dump), 0);
+  ASSERT_EQ(ReadMemoryPageText(MemoryButton::NEXT, 9, address, ctx, dump), 0);
   EXPECT_EQ(address, "180");
   EXPECT_EQ(dump.substr(0, 42), "0x00000180  |  81 80 83 82 85 84 87 86 89 ");
 
@@ -73,13 +73,13 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
 // bytes at a time): both remote exchanges must count every piece.
 TEST(LogicOverPty, RemoteParametersOverPacedLines) {
   testing::TestApp<QCoreApplication>();
-  InstallSerialPortChannels();
   for (const char* baud : {"9600", "38400", "115200"}) {
     SCOPED_TRACE(baud);
     ScratchFolder dir;
     Simulator sim(dir, {"--baud", baud});
     testing::ScriptedMessages messages;
     LinkState state;
+    state.config.makeChannel = MakeSerialPortChannel;
     state.portOverride = sim.Device();
     Link line;
     RemoteForm written{"7", "62", "1500", 0, 4};

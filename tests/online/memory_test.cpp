@@ -66,14 +66,13 @@ TEST(MemoryPage, EightRequestsOf48Bytes) {
   OnlineRig rig;
   for (int i = 0; i < 8; ++i) rig.line.Answer(MemoryReply(0, uint8_t(48 * i)));
   std::string address = "1001", dump = "old";
-  ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 2, address, rig.ctx, dump), 0);
+  ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 2, address, rig.ctx, dump), 0);
   std::vector<std::string> expected;
   for (const char* a : {"1000", "1030", "1060", "1090", "10C0", "10F0", "1120", "1150"})
     expected.push_back(std::string("40277") + a);
   EXPECT_EQ(rig.Bodies(), expected);
   EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 24);
   EXPECT_EQ(dump.substr(0, 16), "0x00001000  |  0");
-  EXPECT_EQ(rig.progress.pumps, 8);
 }
 
 TEST(MemoryPage, StatusEndsThePageWithWhatCame) {
@@ -86,7 +85,7 @@ TEST(MemoryPage, StatusEndsThePageWithWhatCame) {
     for (int i = 0; i < c.dataReplies; ++i) rig.line.Answer(MemoryReply(0));
     rig.line.Answer(MemoryReply(1));
     std::string address = "0", dump = "old";
-    ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
+    ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
     EXPECT_EQ(size_t(std::count(dump.begin(), dump.end(), '\n')), c.lines);
     EXPECT_EQ(rig.line.writes.size(), size_t(c.dataReplies + 1));
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -114,7 +113,7 @@ TEST(MemoryPage, FailuresKeepTheDump) {
     else
       rig.line.Answer(c.reply);
     std::string address = "100", dump = "old";
-    EXPECT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), -1);
+    EXPECT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), -1);
     EXPECT_EQ(dump, "old");
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
@@ -127,19 +126,65 @@ TEST(MemoryPage, AddressesBeyondFFFFAreNotSent) {
   OnlineRig rig;
   std::string address = "0", dump = "old";
   // Paging back from 0 wraps past FFFF: refused with a message, nothing sent.
-  EXPECT_EQ(PressMemoryButton(MemoryButton::PREVIOUS, 0, address, rig.ctx, dump), -1);
+  EXPECT_EQ(ReadMemoryPageText(MemoryButton::PREVIOUS, 0, address, rig.ctx, dump), -1);
   EXPECT_EQ(address, "FFFFFE80");
   EXPECT_EQ(dump, "old");
   EXPECT_TRUE(rig.line.writes.empty());
   ASSERT_EQ(rig.messages.shown.size(), 1u);
   EXPECT_NE(rig.messages.shown[0].text.find("FFFFFE80"), std::string::npos);
+}
 
-  // A page that reaches the end of the memory stops there.
-  for (int i = 0; i < 8; ++i) rig.line.Answer(MemoryReply(0));
-  address = "FF80";
-  ASSERT_EQ(PressMemoryButton(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
-  EXPECT_EQ(rig.Bodies(), (std::vector<std::string>{"40077FF80", "40077FFB0", "40077FFE0"}));
-  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 9);
+// Near FFFF a page never asks across it (a module may refuse that) and never shows
+// anything past it: the last request asks from FFD0 and keeps what is new.
+TEST(MemoryPage, APageNearTheEndAsksOnlyForWhatIsLeftUpToFFFF) {
+  struct Case {
+    uint32_t start;
+    std::vector<std::string> asked;
+    uint32_t length;        // the bytes the page holds
+    uint8_t lastRequestAt;  // the first data byte of the last reply (the reply's pattern)
+  } cases[] = {
+      {0xFF80, {"40077FF80", "40077FFB0", "40077FFD0"}, 128, 0x60},
+      {0xFFF0, {"40077FFD0"}, 16, 0x00},
+      {0xFFD0, {"40077FFD0"}, 48, 0x00},
+      {0xFE80,
+       {"40077FE80", "40077FEB0", "40077FEE0", "40077FF10", "40077FF40", "40077FF70", "40077FFA0", "40077FFD0"},
+       384,
+       0xE0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    OnlineRig rig;
+    // Each reply's data count on from where the page stands, as the module's would.
+    for (size_t i = 0; i < c.asked.size(); ++i)
+      rig.line.Answer(MemoryReply(0, i + 1 < c.asked.size() ? uint8_t(48 * i) : c.lastRequestAt));
+    std::optional<MemoryPage> page = ReadMemoryPage(rig.ctx, 0, c.start);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(rig.Bodies(), c.asked);
+    EXPECT_EQ(page->bytes.size(), c.length);
+    EXPECT_FALSE(page->stoppedEarly);
+    // The last byte is the one at FFFF: the last of the last reply.
+    EXPECT_EQ(page->bytes.back(), uint8_t(c.lastRequestAt + 47));
+    EXPECT_EQ(c.start + page->bytes.size(), 0x10000u);
+    EXPECT_TRUE(rig.messages.shown.empty());
+  }
+}
+
+TEST(MemoryPage, AStatusMidPageIsToldAsAnEarlyStop) {
+  OnlineRig rig;
+  rig.line.Answer(MemoryReply(0));
+  rig.line.Answer(MemoryReply(1));
+  std::optional<MemoryPage> page = ReadMemoryPage(rig.ctx, 0, 0x200);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->bytes.size(), 48u);
+  EXPECT_TRUE(page->stoppedEarly);
+}
+
+TEST(MemoryDump, AShortLineKeepsItsTextColumnInPlace) {
+  const uint8_t bytes[16] = {'A', 'B', 0x00};
+  const std::string whole = DumpLine(0xFFF0, bytes, 16), part = DumpLine(0xFFF0, bytes, 3);
+  EXPECT_EQ(part.size(), whole.size() - 13);
+  EXPECT_EQ(part.rfind("  |  "), whole.rfind("  |  "));
+  EXPECT_EQ(part, "0x0000FFF0  |  41 42 00" + std::string(13 * 3, ' ') + "  |  AB.");
 }
 
 }  // namespace

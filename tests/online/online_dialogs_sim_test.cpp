@@ -58,7 +58,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Write");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Write");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Write");
               auto* slotList = FindControl<QComboBox>(&dialog, 301);
               ASSERT_EQ(slotList->count(), 56);
               EXPECT_EQ(slotList->itemText(55), "SLOT 55");
@@ -88,7 +88,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Read");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Read");
               // The read dialog keeps its own choice: not the write dialog's slot 7 / All.
               EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
@@ -252,9 +252,11 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     // Slot 4 gets a frame block to read back.
     ProjectModel source = testing::SmallProject(ORNA);
     ScriptedMessages quiet;
-    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoEvents(), NoProgress(), &link.link};
-    ASSERT_EQ(PressWrite(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0)
-        << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
+    OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoProgress(), &link.link};
+    // On the operations' thread, where the link was opened.
+    int written = -1;
+    RunOffThread([&] { written = WriteToModule(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx); });
+    ASSERT_EQ(written, 0) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
   const size_t before = SubCommands(sim->Log()).size();
   ProjectModel back;

@@ -13,37 +13,37 @@
 
 namespace orna::testing {
 
-// Records what the window showed; Cancel is "pressed" during the given pump call.
-class RecordingProgress : public ProgressWindow, public EventPump {
+// Records what the window showed; Cancel is "pressed" as the given rate is shown.
+class RecordingProgress : public ProgressWindow {
  public:
-  int cancelAtPump = 0;  // 1-based; 0 never
-  int pumps = 0;
+  Link* link = nullptr;  // what Cancel cancels
+  int cancelAtRate = 0;  // 1-based; 0 never
   std::vector<std::string> captions, rates;
   int opens = 0, closes = 0;
-  bool* cancelFlag = nullptr;
 
-  void Open(Owner, std::string_view caption, std::string_view status, bool* flag) override {
+  void Open(Owner, std::string_view caption, std::string_view status) override {
     ++opens;
     captions.push_back(std::string(caption) + "/" + std::string(status));
-    cancelFlag = flag;
   }
-  void SetRate(std::string_view text) override { rates.emplace_back(text); }
+  void SetRate(std::string_view text) override {
+    rates.emplace_back(text);
+    if (int(rates.size()) == cancelAtRate && link) link->RequestCancel();
+  }
   void Close() override { ++closes; }
-  void ProcessPending() override {
-    if (++pumps == cancelAtPump && cancelFlag) *cancelFlag = true;
-  }
 };
 
 // A line, a message port and the ports of an online operation, wired together.
 struct OnlineRig {
   ScriptedLine line;
-  ScriptedLineInstalled installed{line};
   Link link;
   ScriptedMessages messages;
   RecordingProgress progress;
-  OnlineContext ctx{messages, nullptr, line.ticks, progress, progress, &link};
+  OnlineContext ctx{messages, nullptr, line.ticks, progress, &link};
 
-  OnlineRig() { link.Open("COM1"); }
+  OnlineRig() {
+    link.Open("COM1", ScriptedConfig(line));
+    progress.link = &link;
+  }
 
   // The bodies of the frames sent (without STX, command, BCC, ETX).
   std::vector<std::string> Bodies() const {

@@ -21,7 +21,8 @@ TEST(ProgressWindow, ShowsCaptionStatusAndRateAndOnlyCancelEndsIt) {
   owner.show();
   QtProgressWindow progress;
   bool cancelled = false;
-  progress.Open(static_cast<QWidget*>(&owner), "Sending", "Sending Data......", &cancelled);
+  progress.SetCancelAction([&] { cancelled = true; });
+  progress.Open(static_cast<QWidget*>(&owner), "Sending", "Sending Data......");
   QDialog* window = progress.Window();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->parentWidget(), &owner);
@@ -50,10 +51,9 @@ TEST(ProgressWindow, ShowsCaptionStatusAndRateAndOnlyCancelEndsIt) {
 TEST(ProgressWindow, GoesWithItsOwnerWithoutLeavingADanglingWindow) {
   EnsureGuiApp();
   QtProgressWindow progress;
-  bool cancelled = false;
   {
     QWidget owner;
-    progress.Open(static_cast<QWidget*>(&owner), "Receiving", "Receiving Data......", &cancelled);
+    progress.Open(static_cast<QWidget*>(&owner), "Receiving", "Receiving Data......");
     ASSERT_NE(progress.Window(), nullptr);
   }
   EXPECT_EQ(progress.Window(), nullptr);

@@ -157,7 +157,7 @@ TEST(ReadBlockTransfer, CancelSendsTheCancelRequestAndTakesNothing) {
   for (const char* area : {"11", "44"}) {
     OnlineRig rig;
     ProjectModel model = OtherProject(ORNA);
-    rig.progress.cancelAtPump = 2;
+    rig.progress.cancelAtRate = 1;
     AnswerBlock(rig.line, area[0] == '1' ? ModuleParaBlock(ORNA) : ModuleFrameBlock(ORNA));
     EXPECT_FALSE(ReadBlock(model, rig.ctx, 0, area));
     auto bodies = rig.Bodies();
@@ -199,7 +199,7 @@ TEST(ReadBlockTransfer, KindFromTheBlockIsTakenOnlyWithTheBlock) {
   EXPECT_EQ(standard.moduleKind, ORNA);
 }
 
-TEST(PressReadTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
+TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
   struct Case {
     int32_t option;
     int question;
@@ -215,7 +215,7 @@ TEST(PressReadTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
     ProjectModel model = OtherProject(ORNA);
     if (c.option != OPTION_FRAMES) AnswerBlock(rig.line, ModuleParaBlock(ORNA));
     if (c.option != OPTION_PARAMS) AnswerBlock(rig.line, ModuleFrameBlock(ORNA));
-    ASSERT_EQ(PressRead(model, TransferChoice{0, 232, c.option}, rig.ctx), 0);
+    ASSERT_EQ(ReadFromModule(model, TransferChoice{0, 232, c.option}, rig.ctx), 0);
     std::vector<int> expected{c.question};
     expected.insert(expected.end(), c.completions.begin(), c.completions.end());
     EXPECT_EQ(rig.messages.TextIds(), expected);
@@ -224,14 +224,14 @@ TEST(PressReadTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
   }
 }
 
-TEST(PressReadTest, FailedParameterReadSendsNoFrameRequest) {
+TEST(ReadFromModuleTest, FailedParameterReadSendsNoFrameRequest) {
   OnlineRig rig;
   ProjectModel model = OtherProject(ORNA);
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
-  EXPECT_EQ(PressRead(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx), -1);
+  EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 1u);
   rig.messages.answers = {BUTTON_CANCEL};
-  EXPECT_EQ(PressRead(model, TransferChoice{}, rig.ctx), -1);
+  EXPECT_EQ(ReadFromModule(model, TransferChoice{}, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 1u);
 }
 
@@ -244,7 +244,7 @@ TEST(PressReadTest, BlocksOfDifferentKindsAreRefusedNamingBoth) {
     ProjectModel model = OtherProject(ORNA);
     AnswerBlock(rig.line, ModuleParaBlock(ORNA));
     AnswerBlock(rig.line, ModuleFrameBlock(VORNA));
-    EXPECT_EQ(PressRead(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx, ReadOptions{fromBlock}), -1);
+    EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx, ReadOptions{fromBlock}), -1);
     ASSERT_EQ(rig.messages.shown.size(), 3u);
     EXPECT_EQ(rig.messages.shown[2].text,
               "The module's parameter block is for ORNA, its frame block for VORNA: they do not belong together, "

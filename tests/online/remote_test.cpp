@@ -93,6 +93,7 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   ReleaseRigChannel(rig);
   Link line;
   LinkState state;
+  state.config = testing::ScriptedConfig(rig.line);
   state.PortIndex = 1;
   rig.line.Answer(WriteReply());
   EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
@@ -109,6 +110,7 @@ TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
   ReleaseRigChannel(rig);
   Link line;
   LinkState state;
+  state.config = testing::ScriptedConfig(rig.line);
   std::vector<uint8_t> reply = ReadReply(12, 34, 500, 0, 9);
   reply.insert(reply.end(), {1, 2, 3});  // more than 64 bytes: the rest is dropped
   rig.line.Answer(reply);
@@ -145,8 +147,10 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     OnlineRig rig;
     ReleaseRigChannel(rig);
     Link line;
+    LinkState state;
+    state.config = testing::ScriptedConfig(rig.line);
     rig.line.Answer(c.reply);
-    EXPECT_EQ(RemoteWrite(RemoteForm{}, LinkState{}, line, rig.messages, nullptr, rig.line.ticks), -1);
+    EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), -1);
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
     EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
@@ -158,7 +162,8 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
 TEST(RemoteExchange, PortHeldOrUnavailable) {
   OnlineRig rig;  // the PLC connection holds the port
   LinkState connected;
-  ASSERT_TRUE(connected.link.Open("COM1"));
+  connected.config = testing::ScriptedConfig(rig.line);
+  ASSERT_TRUE(connected.link.Open("COM1", connected.config));
   Link line;
   RemoteForm form;
   form.self = "5";
@@ -174,7 +179,9 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   rig.link.Close();
   rig.line.openOk = false;
   rig.messages.Clear();
-  EXPECT_EQ(RemoteRead(form, LinkState{}, line, rig.messages, nullptr, rig.line.ticks), -1);
+  LinkState closed;
+  closed.config = testing::ScriptedConfig(rig.line);
+  EXPECT_EQ(RemoteRead(form, closed, line, rig.messages, nullptr, rig.line.ticks), -1);
   EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2046});
   EXPECT_TRUE(rig.line.writes.empty());
 }

@@ -47,7 +47,7 @@ class VerifyDialogTest : public SimDialogTest {
     WithModal([&] { RunVerifyDialog(nullptr, project, link, messages); },
               [&](QDialog& dialog) {
                 EXPECT_EQ(dialog.windowTitle(), "Verify");
-                EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "Verify");
+                EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Verify");
                 OnModal window(DifferencesWindow::kWindowId, [&](QDialog* w) {
                   if (results) results(*w);
                   ClickControl(*w, DifferencesWindow::kCloseId);

@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const std::vector<Difference>& differences) {
   return lines;
 }
 
-TEST(PressVerify, AModuleWrittenFromTheProjectHoldsItForEitherKindAndEveryOption) {
+TEST(VerifyModule, AModuleWrittenFromTheProjectHoldsItForEitherKindAndEveryOption) {
   for (ModuleKind kind : {ORNA, VORNA}) {
     for (int32_t option : {OPTION_PARAMS, OPTION_FRAMES, OPTION_ALL}) {
       SCOPED_TRACE(std::to_string(kind) + " option " + std::to_string(option));
@@ -44,7 +44,7 @@ TEST(PressVerify, AModuleWrittenFromTheProjectHoldsItForEitherKindAndEveryOption
       if (option != OPTION_FRAMES) AnswerBlock(rig.line, blocks.para);
       if (option != OPTION_PARAMS) AnswerBlock(rig.line, blocks.frame);
 
-      auto differences = PressVerify(project, TransferChoice{9, 232, option}, rig.ctx);
+      auto differences = VerifyModule(project, TransferChoice{9, 232, option}, rig.ctx);
       ASSERT_TRUE(differences);
       EXPECT_EQ(Lines(*differences), std::vector<std::string>{});
       // Only block reads of the option's areas went out: no stop request, nothing written.
@@ -61,7 +61,7 @@ TEST(PressVerify, AModuleWrittenFromTheProjectHoldsItForEitherKindAndEveryOption
   }
 }
 
-TEST(PressVerify, AChangedProjectGivesTheDifferencesOfTheOptionWithTheModuleSecond) {
+TEST(VerifyModule, AChangedProjectGivesTheDifferencesOfTheOptionWithTheModuleSecond) {
   const ProjectModel module = FullProject(VORNA);
   ProjectModel project = module;
   project.basicParams.stationNo = 5;
@@ -83,7 +83,7 @@ TEST(PressVerify, AChangedProjectGivesTheDifferencesOfTheOptionWithTheModuleSeco
     OnlineRig rig;
     if (c.option != OPTION_FRAMES) AnswerBlock(rig.line, blocks.para);
     if (c.option != OPTION_PARAMS) AnswerBlock(rig.line, blocks.frame);
-    auto differences = PressVerify(project, TransferChoice{0, 232, c.option}, rig.ctx);
+    auto differences = VerifyModule(project, TransferChoice{0, 232, c.option}, rig.ctx);
     ASSERT_TRUE(differences);
     std::vector<std::string> lines = Lines(*differences);
     if (c.option == OPTION_PARAMS) {
@@ -101,13 +101,13 @@ TEST(PressVerify, AChangedProjectGivesTheDifferencesOfTheOptionWithTheModuleSeco
   }
 }
 
-TEST(PressVerify, AModuleOfTheOtherKindIsADifferenceNotARefusal) {
+TEST(VerifyModule, AModuleOfTheOtherKindIsADifferenceNotARefusal) {
   OnlineRig rig;
   ProjectModel module = FullProject(VORNA);
   AnswerBlock(rig.line, WrittenBlocks(module).para);
   ProjectModel project = FullProject(ORNA);
   project.basicParams.media = module.basicParams.media;
-  auto differences = PressVerify(project, TransferChoice{0, 232, OPTION_PARAMS}, rig.ctx);
+  auto differences = VerifyModule(project, TransferChoice{0, 232, OPTION_PARAMS}, rig.ctx);
   ASSERT_TRUE(differences);
   ASSERT_FALSE(differences->empty());
   EXPECT_EQ(FormatDifference(differences->front()), "Project: Module kind: ORNA -> VORNA");
@@ -116,28 +116,28 @@ TEST(PressVerify, AModuleOfTheOtherKindIsADifferenceNotARefusal) {
 
 // A failing line ends the verify with Read's message and no comparison; a Cancel ends it
 // silently; a project that cannot be built never reaches the line.
-TEST(PressVerify, AFailureOrCancelGivesNoComparison) {
+TEST(VerifyModule, AFailureOrCancelGivesNoComparison) {
   const ProjectModel project = FullProject(ORNA);
   ModuleBlocks blocks = WrittenBlocks(project);
   {
     OnlineRig rig;
     AnswerBlock(rig.line, blocks.para);
     rig.line.Answer(Bytes({NAK, '0', '1', '0', '0', EOT}));
-    EXPECT_FALSE(PressVerify(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
+    EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
     EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2013});
   }
   {
     OnlineRig rig;
     AnswerBlock(rig.line, blocks.para);
     rig.line.Silence();
-    EXPECT_FALSE(PressVerify(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
+    EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
     EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2007});  // the time-out, as for Read
   }
   {
     OnlineRig rig;
-    rig.progress.cancelAtPump = 2;
+    rig.progress.cancelAtRate = 1;
     AnswerBlock(rig.line, blocks.frame);
-    EXPECT_FALSE(PressVerify(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
+    EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
     EXPECT_EQ(rig.Bodies().back(), "*0044013C");
     EXPECT_TRUE(rig.messages.shown.empty());
   }
@@ -147,7 +147,7 @@ TEST(PressVerify, AFailureOrCancelGivesNoComparison) {
     std::vector<uint8_t> damaged = blocks.frame;
     damaged.back() ^= 0x5A;
     AnswerBlock(rig.line, damaged);
-    EXPECT_FALSE(PressVerify(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
+    EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].captionId, 2060);
   }
@@ -156,7 +156,7 @@ TEST(PressVerify, AFailureOrCancelGivesNoComparison) {
     OnlineRig rig;
     ProjectModel unsendable = project;
     unsendable.groups.resize(21);
-    EXPECT_FALSE(PressVerify(unsendable, TransferChoice{0, 232, OPTION_PARAMS}, rig.ctx));
+    EXPECT_FALSE(VerifyModule(unsendable, TransferChoice{0, 232, OPTION_PARAMS}, rig.ctx));
     EXPECT_EQ(rig.messages.Texts(),
               std::vector<std::string>{"The project has 21 groups, at most 20 fit in the module."});
     EXPECT_TRUE(rig.line.writes.empty());

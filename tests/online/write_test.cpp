@@ -41,7 +41,6 @@ TEST(WriteBlockChunks, ParameterBlockGoesInTwoChunks) {
   EXPECT_EQ(rig.progress.rates, (std::vector<std::string>{"83", "100"}));
   EXPECT_EQ(rig.progress.captions, std::vector<std::string>{"Sending/Sending Data......"});
   EXPECT_EQ(rig.progress.closes, 1);
-  EXPECT_EQ(rig.progress.pumps, 2);
   EXPECT_TRUE(rig.messages.shown.empty());
 }
 
@@ -91,7 +90,7 @@ TEST(WriteBlockChunks, SequenceWrapsAfter99AndLengthNeverPassesTheBlock) {
 TEST(WriteBlockChunks, CancelSendsTheCancelChunkAndEndsSilently) {
   for (const char* area : {"11", "44"}) {
     OnlineRig rig;
-    rig.progress.cancelAtPump = 2;  // pressed while the first reply was awaited
+    rig.progress.cancelAtRate = 1;  // pressed while the first reply was awaited
     rig.line.Answer(kAckZ);
     std::vector<uint8_t> block = Pattern(150);
     EXPECT_FALSE(WriteBlock(rig.ctx, 2, area, block, 150));
@@ -135,7 +134,9 @@ TEST(WriteBlockChunks, ChunkReplyFailuresEndTheWriteWithTheirMessage) {
     int text, caption;
   } cases[] = {
       {"no reply", "", 2007, 2008},
-      {"wrong echo", Bytes({ACK, 'y', '7', '9', EOT}), 2032, 2010},
+      {"wrong echo", Bytes({ACK, 'q', '7', '1', EOT}), 2032, 2010},
+      // The reply to a connect is stale here: it is dropped, and the wait goes on.
+      {"stale echo", Bytes({ACK, 'y', '7', '9', EOT}), 2007, 2008},
       {"wrong bcc", Bytes({ACK, 'z', '7', '9', EOT}), 2011, 2010},
       {"eot misplaced", Bytes({ACK, 'z', '7', 'A', 'X', EOT}), 2012, 2010},
       {"nak 3", Bytes({NAK, '0', '3', '0', '0', EOT}), 2015, 2016},
@@ -161,7 +162,7 @@ TEST(WriteBlockChunks, ChunkReplyFailuresEndTheWriteWithTheirMessage) {
   }
 }
 
-class PressWriteTest : public ::testing::Test {
+class WriteToModuleTest : public ::testing::Test {
  protected:
   OnlineRig rig;
   ProjectModel model = SampleProject(ORNA);
@@ -170,9 +171,9 @@ class PressWriteTest : public ::testing::Test {
   size_t Chunks(const std::vector<uint8_t>& block) { return (block.size() + 59) / 60; }
 };
 
-TEST_F(PressWriteTest, AllWritesBothBlocksBuiltForTheModule) {
+TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
-  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
   EXPECT_EQ(model.imageTarget, 1);
   // The wait for the stop request has its window too, saying what it waits for.
   EXPECT_EQ(rig.progress.captions,
@@ -200,7 +201,7 @@ TEST_F(PressWriteTest, AllWritesBothBlocksBuiltForTheModule) {
   EXPECT_TRUE(model.frameImage.empty());
 }
 
-TEST_F(PressWriteTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
+TEST_F(WriteToModuleTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
   struct Case {
     int32_t option;
     int16_t frameArea;
@@ -217,7 +218,7 @@ TEST_F(PressWriteTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
     for (int i = 0; i < 40; ++i) r.line.Answer(kAckZ);
     ProjectModel m = SampleProject(ORNA);
     m.frameArea = c.frameArea;
-    ASSERT_EQ(PressWrite(m, TransferChoice{0, 232, c.option}, r.ctx), 0);
+    ASSERT_EQ(WriteToModule(m, TransferChoice{0, 232, c.option}, r.ctx), 0);
     EXPECT_EQ(r.messages.shown.at(0).textId, c.question);
     auto bodies = r.Bodies();
     std::vector<std::string> areas;
@@ -226,15 +227,15 @@ TEST_F(PressWriteTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
   }
 }
 
-TEST_F(PressWriteTest, DecliningOrAFailedStepSendsNothingFurther) {
+TEST_F(WriteToModuleTest, DecliningOrAFailedStepSendsNothingFurther) {
   // Cancel at the question: nothing goes out.
   rig.messages.answers = {BUTTON_CANCEL};
-  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
   EXPECT_TRUE(rig.line.writes.empty());
 
   // A refused stop request: no block request.
   rig.line.Answer(Bytes({NAK, '0', '1', '0', '0', EOT}));
-  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 1u);
 
   // A refused parameter write skips the frame write.
@@ -242,22 +243,22 @@ TEST_F(PressWriteTest, DecliningOrAFailedStepSendsNothingFurther) {
   rig.messages.Clear();
   rig.line.Answer(kAckZ);
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
-  EXPECT_EQ(PressWrite(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 2u);
   EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2014, 0}));
 }
 
 // A write that ended part way, by a failure or a Cancel, says which block of which
 // slot the module may now hold incomplete; one that sent nothing says nothing.
-TEST_F(PressWriteTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
+TEST_F(WriteToModuleTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
   const std::string params =
       "The basic parameters of SLOT 4 may now be incomplete in the module: the write did not end. Write them again "
       "before the module is used.";
   struct Case {
     const char* what;
     int16_t frameArea;
-    size_t acks;  // chunks answered before the failure (the stop request included)
-    int cancelAtPump;
+    size_t acks;          // chunks answered before the failure (the stop request included)
+    int cancelAtRate;     // the rate shown as Cancel is pressed (0 never)
     std::string warning;  // "" for none
   } cases[] = {
       {"parameters refused", 2, 1, 0, params},
@@ -267,7 +268,7 @@ TEST_F(PressWriteTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
       {"frames of area 1 cut off", 1, 1 + Chunks(BuildParaBlock(model)) + 1, 0,
        "The frame data (frame area 1) of SLOT 4 may now be incomplete in the module: the write did not end. Write it "
        "again before the module is used."},
-      {"cancelled in the parameters", 2, 40, 2, params},
+      {"cancelled in the parameters", 2, 40, 1, params},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,8 +277,8 @@ TEST_F(PressWriteTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
     m.frameArea = c.frameArea;
     for (size_t i = 0; i < c.acks; ++i) r.line.Answer(kAckZ);
     r.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
-    r.progress.cancelAtPump = c.cancelAtPump;
-    EXPECT_EQ(PressWrite(m, choice, r.ctx), -1);
+    r.progress.cancelAtRate = c.cancelAtRate;
+    EXPECT_EQ(WriteToModule(m, choice, r.ctx), -1);
     ASSERT_FALSE(r.messages.shown.empty());
     EXPECT_EQ(r.messages.shown.back().text, c.warning);
     EXPECT_EQ(r.messages.shown.back().style, BoxStyle::WARNING_OK);
@@ -286,17 +287,17 @@ TEST_F(PressWriteTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
   OnlineRig early;
   early.line.Answer(kAckZ);
   early.link.RequestCancel();
-  EXPECT_EQ(PressWrite(model, choice, early.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, early.ctx), -1);
   EXPECT_EQ(early.messages.TextIds(), std::vector<int>{2027});
 }
 
-TEST_F(PressWriteTest, PressingAgainBuildsAgainAndStopsFirst) {
+TEST_F(WriteToModuleTest, PressingAgainBuildsAgainAndStopsFirst) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
   choice.option = OPTION_PARAMS;
-  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
   model.basicParams.stationNo = 9;
   rig.line.writes.clear();
-  ASSERT_EQ(PressWrite(model, choice, rig.ctx), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
   EXPECT_EQ(rig.Bodies().at(0), "10400");
   EXPECT_EQ(model.paraImage, BuildParaBlock(model));
 }

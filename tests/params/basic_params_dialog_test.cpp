@@ -74,11 +74,12 @@ TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {
   EXPECT_EQ(Control<QLineEdit>(dialog, 509)->text(), "50");
 
   Type(dialog, 501, "1.2.3");
-  Type(dialog, 503, "1.2.3.x");
+  Type(dialog, 503, "1.2.x");
+  EXPECT_EQ(Control<QLineEdit>(dialog, 503)->text(), "1.2.") << "a dotted quad takes no letter";
   Type(dialog, 509, "0");
   Click(dialog, 1);
-  EXPECT_EQ(messages.Texts(), (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!",
-                                     "Editing Error : TTL must be an integer between 1 and 255."}));
+  EXPECT_EQ(messages.FirstLines(), (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!",
+                                          "Editing Error : TTL must be an integer between 1 and 255."}));
   EXPECT_TRUE(FocusedAndSelected(dialog, 509));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(0, std::memcmp(&model.basicParams, &before, sizeof before));

@@ -113,7 +113,7 @@ TEST_P(BasicParamsCheck, OneField) {
   form.*c.field = c.text;
   ScriptedMessages messages;
   EXPECT_EQ(ValidateBasicParams(form, VORNA, messages), c.focus);
-  EXPECT_EQ(messages.Texts(), c.focus ? Texts{c.message} : Texts{});
+  EXPECT_EQ(messages.FirstLines(), c.focus ? Texts{c.message} : Texts{});
   for (const auto& box : messages.shown) {
     EXPECT_EQ(box.caption, "Orna Editor");
     EXPECT_EQ(box.style, BoxStyle::ERROR_OK);
@@ -164,7 +164,7 @@ TEST(BasicParamsValidate, EveryCheckRunsAndTheFocusEndsOnTheLastFailure) {
   form.ttl = "300";
   ScriptedMessages messages;
   EXPECT_EQ(ValidateBasicParams(form, VORNA, messages), 509);
-  EXPECT_EQ(messages.Texts(),
+  EXPECT_EQ(messages.FirstLines(),
             (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!", kTtl}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -58,6 +59,41 @@ TEST_F(PrintDialogTest, PreviewShowsEveryPageInAResizableWindow) {
   EXPECT_TRUE(preview.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(preview.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_NE(preview.minimumSize(), preview.maximumSize());
+}
+
+// The keyboard's way through the pages: PgDn and PgUp turn them, the zoom keys
+// zoom, and the window says which page it shows; Print is a button of its own.
+TEST_F(PrintDialogTest, PreviewTurnsPagesAndZoomsByKeyAndPrints) {
+  PreviewDialog preview(nullptr, BuildReport(testing::LargeProject(VORNA, 3)));
+  preview.show();
+  preview.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+  QApplication::processEvents();
+  const int pages = preview.PageCount();
+  ASSERT_GT(pages, 2);
+  auto* page = preview.findChild<QLabel*>("previewPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->text(), QStringLiteral("Page 1 of %1").arg(pages));
+  QTest::keyClick(KeyTarget(preview), Qt::Key_PageDown);
+  QTest::keyClick(KeyTarget(preview), Qt::Key_PageDown);
+  EXPECT_EQ(preview.CurrentPage(), 3);
+  EXPECT_EQ(page->text(), QStringLiteral("Page 3 of %1").arg(pages));
+  QTest::keyClick(KeyTarget(preview), Qt::Key_PageUp);
+  EXPECT_EQ(preview.CurrentPage(), 2);
+  for (int i = 0; i < pages + 2; ++i) QTest::keyClick(KeyTarget(preview), Qt::Key_PageDown);
+  EXPECT_EQ(preview.CurrentPage(), pages) << "the last page stays the last";
+
+  auto* view = preview.findChild<QPrintPreviewWidget*>();
+  const qreal before = view->zoomFactor();
+  QTest::keySequence(KeyTarget(preview), QKeySequence::ZoomIn);
+  EXPECT_GT(view->zoomFactor(), before);
+  QTest::keySequence(KeyTarget(preview), QKeySequence::ZoomOut);
+  QTest::keySequence(KeyTarget(preview), QKeySequence::ZoomOut);
+  EXPECT_LT(view->zoomFactor(), before);
+
+  auto* print = preview.findChild<QPushButton*>("previewPrint");
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->text(), "&Print...");
 }
 
 TEST_F(PrintDialogTest, PreviewFitsTheScreen) {

@@ -74,6 +74,24 @@ TEST_F(ReportPagesTest, LongTableRunsOverPagesWithHeaderAndPageNumbersOnEach) {
   for (const auto& [text, count] : seen) EXPECT_EQ(count, 1) << text.toStdString();
 }
 
+// A frame's segment table that runs onto another page names its frame again
+// above the repeated header row; a table under a section heading does not.
+TEST_F(ReportPagesTest, AFrameTableContinuedOnANewPageNamesItsFrame) {
+  ReportDocument doc = TableDocument(120, "Segment");
+  doc.blocks[0].level = 4;
+  doc.blocks[0].text = "Frame 03: Ans&1";
+  ReportPages pages(doc, &device_, PageSize());
+  ASSERT_GT(pages.PageCount(), 1);
+  for (int p = 1; p < pages.PageCount(); ++p) {
+    std::vector<QString> texts = Texts(pages.Items(p));
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(texts[2], "Frame 03: Ans&1 (continued)") << "page " << p;
+    EXPECT_EQ(texts[3], "Segment") << "page " << p;
+  }
+  ReportPages plain(TableDocument(120, "Name"), &device_, PageSize());
+  EXPECT_EQ(Texts(plain.Items(1))[2], "Name");
+}
+
 TEST_F(ReportPagesTest, LongTextsWrapInsideTheirColumnAndNothingIsLost) {
   // A hex value has no blank to break at; a cell taller than a page is split.
   std::string hex;

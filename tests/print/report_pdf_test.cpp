@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "common/c_format.h"
 #include "common/text_field.h"
@@ -204,18 +204,16 @@ TEST_F(ReportCommandTest, NeedsNoDisplayAndLeavesNoTrace) {
   for (const Case& c : cases) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
-    if (c.display) env.insert("DISPLAY", c.display);
-    env.insert("TMPDIR", tmp.path());
-    p.setProcessEnvironment(env);
+    std::vector<QString> env = {"-u", "XDG_RUNTIME_DIR", "-u", "DISPLAY",
+                                "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+    if (c.display) env.push_back(QString("DISPLAY=") + c.display);
+    env.push_back("TMPDIR=" + tmp.path());
     QFile::remove(Path("cron.pdf"));
-    p.start(orna_, {"report", ent, "-o", Path("cron.pdf")});
-    ASSERT_TRUE(p.waitForFinished(120000)) << c.label;
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.label;
-    EXPECT_EQ(p.exitCode(), 0) << c.label;
-    EXPECT_EQ(p.readAllStandardError().toStdString(), "") << c.label;
+    QStringList args(env.begin(), env.end());
+    args << orna_ << "report" << ent << "-o" << Path("cron.pdf");
+    testing::ProcessResult run = RunProcess("env", args);
+    EXPECT_EQ(run.status, 0) << c.label << " (128 and more: ended by a signal)";
+    EXPECT_EQ(run.err, "") << c.label;
     EXPECT_TRUE(QFileInfo::exists(Path("cron.pdf"))) << c.label;
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
         << c.label;

@@ -3,20 +3,12 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 
-#include "link/serial_port_channel.h"
 #include "support/dialog_driver.h"
 #include "support/qt_app.h"
 
 namespace orna::testing {
 
-void EnsureGuiApp() {
-  static const bool installed = [] {
-    TestApp<QApplication>();
-    InstallSerialPortChannels();
-    return true;
-  }();
-  (void)installed;
-}
+void EnsureGuiApp() { TestApp<QApplication>(); }
 
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog&)>& script) {
   // The dialog exists only once `open` runs its event loop: it is looked for from there.

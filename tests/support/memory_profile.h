@@ -35,6 +35,10 @@ class MemoryProfile : public Profile {
     if (!writable) return false;
     for (const ProfileValue& v : given) {
       std::string k = v.section + "/" + v.key;
+      if (v.remove) {
+        if (values.erase(k)) writes.push_back(k + " removed");
+        continue;
+      }
       writes.push_back(k + "=" + v.value);
       values[k] = v.value;
     }

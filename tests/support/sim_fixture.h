@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/connection.h"
+#include "link/serial_port_channel.h"
 #include "online/window_thread.h"
 #include "support/gui_support.h"
 #include "support/scripted_messages.h"
@@ -35,6 +36,7 @@ class SimDialogTest : public ::testing::Test {
     sim = std::make_unique<Simulator>(args);
     ASSERT_TRUE(sim->Running()) << "orna-sim did not start; ORNA_BUILD_DIR=" << BuildDir();
     link.portOverride = sim->Device();
+    link.config.makeChannel = MakeSerialPortChannel;
   }
 
   void Connect(std::vector<std::string> args = {}) {

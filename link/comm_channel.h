@@ -1,7 +1,7 @@
 // The byte pipe to the PLC's loader port. The channel itself is an interface: the
-// program installs a factory for real serial ports (link/serial_port_channel.h),
-// tests install scripted channels. The open link of a session (link/link.h) owns
-// one. Nothing here knows frames.
+// programs make serial and network channels (link/port_channels.h), tests make
+// scripted ones. The open link of a session (link/link.h) owns one. Nothing here
+// knows frames.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "link/trace.h"
 
 namespace orna {
 
-class Profile;
 class Waker;
 
 // The port's status: line-state flags and the two queue counts. Callers use inQueue.
@@ -56,40 +58,24 @@ class CommChannel {
   virtual std::string LostReason() const { return {}; }
   // The waker whose Notify ends WaitForBytes early; nullptr for none.
   virtual void AttachWaker(Waker* waker) { waker_ = waker; }
+  // Where the channel traces its bytes; an empty sink for none.
+  void AttachTrace(TraceSink trace) { trace_ = std::move(trace); }
 
  protected:
+  // Whether a trace is wanted: its text is only formed then.
+  bool TraceOn() const { return bool(trace_); }
+  void Trace(std::string_view piece) const {
+    if (trace_) trace_(piece);
+  }
+
   Waker* waker_ = nullptr;
+
+ private:
+  TraceSink trace_;
 };
 
-// Makes the channel for a device path; it is opened by Link::Open. This is the one
-// place that decides what kind of channel a port name gets.
+// Makes the channel for a device path; Link::Open opens it. The one place that
+// decides what kind of channel a port name gets.
 using ChannelFactory = std::function<std::unique_ptr<CommChannel>(const std::string& device)>;
-
-// Installs the factory Link::Open uses (an empty one makes every open fail). Returns the previous.
-ChannelFactory SetChannelFactory(ChannelFactory factory);
-// The channel for the device, or nullptr when no factory is installed.
-std::unique_ptr<CommChannel> MakeChannel(const std::string& device);
-
-// Port names: "COM1".."COM8" map to a device, by default /dev/ttyS{n-1} (on Windows
-// the name itself), or to the
-// binding kept in the profile (section "PORT", key "COM<n>Device"). A name that is a
-// device path ("/dev/ttyUSB0") or a network port ("tcp://HOST:PORT",
-// "rfc2217://HOST:PORT") is used as it is. Any other name gives the empty text.
-std::string ResolvePortDevice(std::string_view name, Profile* profile);
-// The profile whose bindings Link::Open follows; nullptr for the defaults only.
-void SetPortProfile(Profile* profile);
-Profile* PortProfile();
-// The binding key of a port name ("COM3" -> "COM3Device"); empty for another name.
-std::string PortBindingKey(std::string_view name);
-// Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.
-bool BindPortDevice(Profile& profile, int portIndex, std::string_view device);
-
-// The channel's debugger trace ("SendData:", "ReceiveData:", "CloseCom out2"). Off
-// unless a sink is installed: the bytes carry the module image, e-mail password too.
-using TraceSink = std::function<void(std::string_view piece)>;
-void SetTraceSink(TraceSink sink);
-// Sends one piece to the sink, if any.
-void Trace(std::string_view piece);
-bool TraceOn();
 
 }  // namespace orna

@@ -1,0 +1,23 @@
+// Port names and their bindings: "COM1".."COM8" map to a device, by default
+// /dev/ttyS{n-1} (on Windows the name itself), or to the binding kept in the
+// settings file (section "PORT", key "COM<n>Device"). A name that is a device path
+// ("/dev/ttyUSB0") or a network port ("tcp://HOST:PORT", "rfc2217://HOST:PORT") is
+// used as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orna {
+
+class Profile;
+
+// The device of a port name, following the bindings of `profile` (nullptr for the
+// defaults only). Any other name gives the empty text.
+std::string ResolvePortDevice(std::string_view name, Profile* profile);
+// The binding key of a port name ("COM3" -> "COM3Device"); empty for another name.
+std::string PortBindingKey(std::string_view name);
+// Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.
+bool BindPortDevice(Profile& profile, int portIndex, std::string_view device);
+
+}  // namespace orna
