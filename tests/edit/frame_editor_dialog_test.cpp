@@ -249,7 +249,10 @@ TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrR
   auto* stored = Control<QLineEdit>(reopened, 320);
   EXPECT_EQ(stored->text().size(), 64);
   EXPECT_EQ(stored->cursorPosition(), 0) << "an opened frame shows the start of its data";
+#ifndef _WIN32
+  // The offscreen platform on Windows has no font database to find a fixed-pitch font in.
   EXPECT_TRUE(QFontInfo(stored->font()).fixedPitch());
+#endif
   EXPECT_GE(TextRoom(stored), WidestDigits(stored, 64));
   const int reopenedWidth = stored->width();
   // The whole dialog fits 1366x768 device-independent pixels: a 1366x768 screen at
