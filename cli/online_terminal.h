@@ -26,6 +26,9 @@ class InterruptGuard {
   bool Interrupted() const;
 };
 
+// Whether standard error is a terminal (the platform's own test).
+bool StandardErrorIsTerminal();
+
 // The progress window as a bar on stderr ("Sending Data...... 42%"), on a
 // terminal only and never under --quiet.
 class TerminalProgress final : public ProgressWindow {

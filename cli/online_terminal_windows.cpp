@@ -42,24 +42,6 @@ void InterruptGuard::Watch(Link& link) {
 
 bool InterruptGuard::Interrupted() const { return interrupted; }
 
-TerminalProgress::TerminalProgress(bool quiet) : tty_(!quiet && ::_isatty(::_fileno(stderr)) != 0) {}
-
-TerminalProgress::~TerminalProgress() { Close(); }
-
-void TerminalProgress::Open(Owner, std::string_view, std::string_view status) {
-  status_ = std::string(status);
-  open_ = true;
-  if (tty_) std::fprintf(stderr, "\r%s   0%%", status_.c_str());
-}
-
-void TerminalProgress::SetRate(std::string_view text) {
-  if (open_ && tty_) std::fprintf(stderr, "\r%s %3.*s%%", status_.c_str(), int(text.size()), text.data());
-}
-
-void TerminalProgress::Close() {
-  if (!open_) return;
-  open_ = false;
-  if (tty_) std::fputc('\n', stderr);
-}
+bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
 
 }  // namespace orna

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QLoggingCategory>
 #include <QSerialPort>
 #include <cerrno>
 #include <chrono>
@@ -18,8 +17,6 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #endif
-
-Q_LOGGING_CATEGORY(linkTrace, "orna.link.trace", QtWarningMsg)
 
 namespace orna {
 namespace {
@@ -205,16 +202,6 @@ class SerialPortChannel final : public CommChannel {
 
 std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device) {
   return std::make_unique<SerialPortChannel>(device);
-}
-
-static void TraceToCategory(std::string_view piece) {
-  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
-  qCDebug(linkTrace).noquote() << QString::fromUtf8(piece.data(), qsizetype(piece.size()));
-}
-
-TraceSink LinkTraceSink(bool on) {
-  if (on) const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, true);
-  return linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink();
 }
 
 }  // namespace orna

@@ -5,7 +5,6 @@
 // time-outs, which not every serial driver serves.
 #include <windows.h>
 
-#include <QLoggingCategory>
 #include <chrono>
 #include <cwctype>
 #include <deque>
@@ -15,8 +14,6 @@
 #include "common/windows_text.h"
 #include "link/serial_port_channel.h"
 #include "link/waker.h"
-
-Q_LOGGING_CATEGORY(linkTrace, "orna.link.trace", QtWarningMsg)
 
 namespace orna {
 namespace {
@@ -273,16 +270,6 @@ class Win32SerialChannel final : public CommChannel {
 
 std::unique_ptr<CommChannel> MakeSerialPortChannel(const std::string& device) {
   return std::make_unique<Win32SerialChannel>(device);
-}
-
-void TraceToCategory(std::string_view piece) {
-  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
-  qCDebug(linkTrace).noquote() << QString::fromUtf8(piece.data(), qsizetype(piece.size()));
-}
-
-TraceSink LinkTraceSink(bool on) {
-  if (on) const_cast<QLoggingCategory&>(linkTrace()).setEnabled(QtDebugMsg, true);
-  return linkTrace().isDebugEnabled() ? TraceSink(TraceToCategory) : TraceSink();
 }
 
 }  // namespace orna
