@@ -89,7 +89,8 @@ bool Prepare(const Arguments& a, CommandIo io, Setting& s) {
   return true;
 }
 
-void SegmentJson(JsonWriter& json, const TrialSegment& s, const std::vector<uint8_t>& bytes) {
+// What every segment object begins with: its slot (from 1), offset and kind.
+void SegmentHead(JsonWriter& json, const TrialSegment& s) {
   json.BeginObject();
   json.Key("slot");
   json.Number(s.slot + 1);
@@ -97,13 +98,22 @@ void SegmentJson(JsonWriter& json, const TrialSegment& s, const std::vector<uint
   json.Number(int64_t(s.offset));
   json.Key("kind");
   json.String(SegmentKindText(s.kind));
-  json.Key("bytes");
-  json.String(HexText(bytes.data() + s.offset, s.length));
+}
+
+// ... and ends with: the PLC memory an ARRAY segment takes or fills.
+void SegmentTail(JsonWriter& json, const TrialSegment& s) {
   if (s.address) {
     json.Key("area");
     json.String(AreaText(*s.address));
   }
   json.EndObject();
+}
+
+void SegmentJson(JsonWriter& json, const TrialSegment& s, const std::vector<uint8_t>& bytes) {
+  SegmentHead(json, s);
+  json.Key("bytes");
+  json.String(HexText(bytes.data() + s.offset, s.length));
+  SegmentTail(json, s);
 }
 
 void PrintSend(const FrameDef& frame, const Telegram& t, bool asJson, std::ostream& out) {
@@ -142,13 +152,7 @@ void PrintReceive(const FrameDef& frame, bool asJson, std::ostream& out) {
     json.Key("segments");
     json.BeginArray();
     for (const TrialSegment& s : ReceiveLayout(frame)) {
-      json.BeginObject();
-      json.Key("slot");
-      json.Number(s.slot + 1);
-      json.Key("offset");
-      json.Number(int64_t(s.offset));
-      json.Key("kind");
-      json.String(SegmentKindText(s.kind));
+      SegmentHead(json, s);
       json.Key("length");
       if (s.open)
         json.String("FFFF");
@@ -158,11 +162,7 @@ void PrintReceive(const FrameDef& frame, bool asJson, std::ostream& out) {
         json.Key("bytes");
         json.String(HexText(frame.segments[s.slot].data, s.length));
       }
-      if (s.address) {
-        json.Key("area");
-        json.String(AreaText(*s.address));
-      }
-      json.EndObject();
+      SegmentTail(json, s);
     }
     json.EndArray();
     json.Key("response");
