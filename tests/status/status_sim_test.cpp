@@ -3,6 +3,8 @@
 // of the next one.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -96,15 +98,14 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
 
   QString busy;
   // The transfer window's progress, as a screen reader finds it while the write runs.
-  QString barName;
-  QAccessible::Role barRole = QAccessible::NoRole;
+  // The write first waits for the stop request, in a progress window of its own, then
+  // sends the block: each window's bar is recorded as it shows.
+  std::map<QString, QAccessible::Role> bars;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* bar = top->findChild<QProgressBar*>("progressBar"); bar && barName.isEmpty()) {
-        barName = bar->accessibleName();
-        barRole = QAccessible::queryAccessibleInterface(bar)->role();
-      }
+      if (auto* bar = top->findChild<QProgressBar*>("progressBar"))
+        bars.emplace(bar->accessibleName(), QAccessible::queryAccessibleInterface(bar)->role());
   });
   watch.start(1);
   {
@@ -117,8 +118,8 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   }
   watch.stop();
   EXPECT_EQ(busy, "Busy: Write basic parameters, Slot 3");
-  EXPECT_EQ(barName, "Sending Data, Slot 3");
-  EXPECT_EQ(barRole, QAccessible::ProgressBar);
+  ASSERT_TRUE(bars.count("Sending Data, Slot 3")) << "bars seen: " << bars.size();
+  EXPECT_EQ(bars["Sending Data, Slot 3"], QAccessible::ProgressBar);
   EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Connected");
   // The confirmation and the "Completed." box both name the slot on their second line.
   ASSERT_GE(messages.Texts().size(), 3u);
