@@ -250,4 +250,6 @@ ORNA_STRING(3063, kUnitSeconds, QT_TRANSLATE_NOOP("StringTable", "s"))
 ORNA_STRING(3064, kAllowedItemLength, QT_TRANSLATE_NOOP("StringTable", "1 to %u, or FFFF for the rest"))
 ORNA_STRING(3065, kAllowedHexAddress, QT_TRANSLATE_NOOP("StringTable", "up to 8 hex digits, 0 to FFFFFFFF"))
 ORNA_STRING(3066, kAllowedMilliseconds, QT_TRANSLATE_NOOP("StringTable", "a whole number of ms"))
+ORNA_STRING(3300, kFixedByPlcType, QT_TRANSLATE_NOOP("StringTable", "The file holds %s; a %s module uses %s: OK stores %s"))
+ORNA_STRING(3301, kFixedConnectionNo, QT_TRANSLATE_NOOP("StringTable", "The file holds %s; a %s module in %s uses %s: OK stores %s"))
 // clang-format on
