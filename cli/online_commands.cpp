@@ -19,6 +19,7 @@
 #include "cli/terminal_messages.h"
 #include "common/c_format.h"
 #include "common/c_number.h"
+#include "common/printable_bytes.h"
 #include "link/connection.h"
 #include "link/line_priority.h"
 #include "link/network_address.h"
@@ -229,6 +230,11 @@ int VerifyCommand(const Arguments& a, Streams io) {
   if (status == kCancelled) return kCancelled;
   if (status != kDone) return kTrouble;
   if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"))) return kTrouble;
+  // A match is said as plainly as a difference; JSON says it with its "same".
+  if (differences->empty() && !a.Flag("json") && !a.Quiet()) {
+    io.out << FormatC(LoadString(str::kSlotHoldsFile), {int(target->slot), TerminalPath(file)}) << "\n";
+    if (!io.out.flush()) return kTrouble;
+  }
   return differences->empty() ? kSame : kDifferent;
 }
 
@@ -579,7 +585,8 @@ const Command kVerifyCommand{
     "them with what a write of the frame file would leave there. Each difference is\n"
     "printed on its own line: where it is (the group's and the frame's names among\n"
     "them), the field as the editor labels it, and the value in the file, then in\n"
-    "the module. The e-mail password is never shown. Nothing is written.\n" ORNA_CONNECT_NOTE,
+    "the module. The e-mail password is never shown. Nothing is written. When the\n"
+    "module holds the file, one line says so (none with -q).\n" ORNA_CONNECT_NOTE,
     {kPort, kCpu, kSlot, kWhat, {"json", "", "write the differences as one JSON object"}, kTrace},
     WithApplication<VerifyCommand>,
     "Exit status: 0 the module holds the file, 1 different, 2 trouble (usage, a file\n"
