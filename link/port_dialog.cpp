@@ -170,6 +170,8 @@ class PortDialog final : public QDialog {
       item->setData(0, Qt::UserRole, QString::fromStdString(port.path));
       if (port.path != port.location) item->setToolTip(0, QString::fromStdString(port.location));
     }
+    // The first fill comes before the model's signals are connected.
+    ShowEveryColumn();
   }
 
   // The table is as wide as its columns need, whenever rows come: a by-id path or
