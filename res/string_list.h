@@ -252,4 +252,10 @@ ORNA_STRING(3065, kAllowedHexAddress, QT_TRANSLATE_NOOP("StringTable", "up to 8 
 ORNA_STRING(3066, kAllowedMilliseconds, QT_TRANSLATE_NOOP("StringTable", "a whole number of ms"))
 ORNA_STRING(3300, kFixedByPlcType, QT_TRANSLATE_NOOP("StringTable", "The file holds %s; a %s module uses %s: OK stores %s"))
 ORNA_STRING(3301, kFixedConnectionNo, QT_TRANSLATE_NOOP("StringTable", "The file holds %s; a %s module in %s uses %s: OK stores %s"))
+ORNA_STRING(3400, kTransferFrameData, QT_TRANSLATE_NOOP("StringTable", "Transfer frame data"))
+ORNA_STRING(3401, kSlotHoldsFile, QT_TRANSLATE_NOOP("StringTable", "The module in slot %d holds %s."))
+ORNA_STRING(3402, kSlotNoAnswer, QT_TRANSLATE_NOOP("StringTable", "(no answer)"))
+ORNA_STRING(3403, kSlotUnreadable, QT_TRANSLATE_NOOP("StringTable", "(unreadable)"))
+ORNA_STRING(3404, kSlotNotScanned, QT_TRANSLATE_NOOP("StringTable", "(not scanned)"))
+ORNA_STRING(3405, kRemoteWriteUnconfirmed, QT_TRANSLATE_NOOP("StringTable", "The module did not confirm the write, but it may have taken the values. Read the remote parameters to see what it holds."))
 // clang-format on
