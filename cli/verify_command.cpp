@@ -33,7 +33,11 @@ int VerifyCommand(const cli::Arguments& a, cli::CommandIo io) {
   });
   if (status == cli::kExitCancelled) return cli::kExitCancelled;
   if (status != cli::kExitDone) return kTrouble;
-  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"))) return kTrouble;
+  const cli::DifferenceJson shape{"file", "module", [&](cli::JsonWriter& json) {
+                                    json.Field("file", file);
+                                    json.Field("slot", target->slot);
+                                  }};
+  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"), shape)) return kTrouble;
   return differences->empty() ? kSame : kDifferent;
 }
 

@@ -57,22 +57,28 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   auto json = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "0-5", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::string empty =
-      "  {\n    \"slot\": %,\n    \"module\": null,\n"
-      "    \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n  }";
+      "    {\n      \"slot\": %,\n      \"module\": null,\n"
+      "      \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n    }";
   auto emptySlot = [&](int n) {
     std::string s = empty;
     s.replace(s.find('%'), 1, std::to_string(n));
     return s;
   };
-  EXPECT_EQ(json.out, "[\n" + emptySlot(0) +
-                          ",\n  {\n    \"slot\": 1,\n    \"module\": {\n      \"kind\": \"ORNA\",\n"
-                          "      \"ipAddress\": \"10.1.2.3\",\n      \"subnetMask\": \"255.255.0.0\",\n"
-                          "      \"stationNo\": 7,\n      \"hsLinkMode\": 1,\n      \"media\": 0\n    }\n  },\n" +
-                          emptySlot(2) + ",\n" + emptySlot(3) +
-                          ",\n  {\n    \"slot\": 4,\n    \"module\": {\n      \"kind\": \"VORNA\",\n"
-                          "      \"ipAddress\": \"192.168.9.20\",\n      \"subnetMask\": \"255.255.255.128\",\n"
-                          "      \"stationNo\": 63,\n      \"hsLinkMode\": 0,\n      \"media\": 3\n    }\n  },\n" +
-                          emptySlot(5) + "\n]\n");
+  auto coded = [](const char* key, const char* name, int value) {
+    return std::string("        \"") + key + "\": {\n" + (name ? std::string("          \"name\": \"") + name + "\",\n" : "") +
+           "          \"value\": " + std::to_string(value) + "\n        }";
+  };
+  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slots\": [\n" + emptySlot(0) +
+                          ",\n    {\n      \"slot\": 1,\n      \"module\": {\n" + coded("kind", "orna", 0) +
+                          ",\n        \"ipAddress\": \"10.1.2.3\",\n        \"subnetMask\": \"255.255.0.0\",\n"
+                          "        \"stationNo\": 7,\n" +
+                          coded("hsLinkMode", nullptr, 1) + ",\n" + coded("media", "10b-2-5", 0) + "\n      }\n    },\n" +
+                          emptySlot(2) + ",\n" + emptySlot(3) + ",\n    {\n      \"slot\": 4,\n      \"module\": {\n" +
+                          coded("kind", "vorna", 1) +
+                          ",\n        \"ipAddress\": \"192.168.9.20\",\n        \"subnetMask\": \"255.255.255.128\",\n"
+                          "        \"stationNo\": 63,\n" +
+                          coded("hsLinkMode", "extended", 0) + ",\n" + coded("media", "100m-half", 3) +
+                          "\n      }\n    },\n" + emptySlot(5) + "\n  ]\n}\n");
   // Each slot is asked for its parameter block once; no frame block is read.
   for (const char* frameRead : {"<02>z40144", "<02>z40444"}) EXPECT_FALSE(Contains(sim.Log(), frameRead)) << sim.Log();
 

@@ -66,8 +66,10 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
         dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "changed.ent"});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.out,
-              "{\n  \"same\": false,\n  \"differences\": [\n    {\n      \"where\": \"Basic Parameters\",\n"
-              "      \"field\": \"HS Station No\",\n      \"a\": \"18\",\n      \"b\": \"17\"\n    }\n  ]\n}\n");
+              "{\n  \"formatVersion\": 1,\n  \"file\": \"" + (dir / "changed.ent") +
+                  "\",\n  \"slot\": 12,\n  \"same\": false,\n  \"differences\": [\n    {\n"
+                  "      \"where\": \"Basic Parameters\",\n      \"field\": \"HS Station No\",\n"
+                  "      \"file\": \"18\",\n      \"module\": \"17\"\n    }\n  ]\n}\n");
     // Nothing was written by a verify: the module still holds the first file.
     EXPECT_EQ(RunOrna(dir, Verify(sim, "all", dir / "in.ent")).status, 0);
   }
