@@ -60,7 +60,7 @@ class FixedReply final : public ReplyTaker {
  public:
   FixedReply(std::vector<uint8_t>& reply, size_t n) : reply_(reply) { reply_.assign(n, 0); }
   size_t Wanted() const override { return reply_.size() - got_; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     std::copy(bytes, bytes + count, reply_.begin() + ptrdiff_t(got_));
     got_ += count;
     return got_ == reply_.size();
