@@ -102,7 +102,7 @@ class SubsystemViews final : public Subsystems {
   }
 
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  int16_t& PortIndex() override { return link_.portIndex; }
 
   bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
   bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }

@@ -150,7 +150,7 @@ int Connected(Terminal& t, const std::string& port, int16_t cpuMode, Work work) 
   LinkState state;
   state.config = t.line;
   state.portOverride = port;
-  state.CpuMode = cpuMode;
+  state.cpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
   LinkContext link = LinkOf(state, t.messages, nullptr, SteadyTicks());

@@ -112,13 +112,13 @@ class PortDialog final : public QDialog {
     layout->addWidget(error_);
     layout->addWidget(buttons);
 
-    int index = link_.PortIndex >= 0 && link_.PortIndex < kPortCount ? link_.PortIndex : 0;
+    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
     ports_->setCurrentIndex(index);
     shown_ = index;
     device_->setText(pending_[size_t(index)]);
     UpdatePlaceholder();
-    (link_.CpuMode == 0 ? single_ : redundancy_)->setChecked(true);
+    (link_.cpuMode == 0 ? single_ : redundancy_)->setChecked(true);
     FillSystemPorts();
 
     connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
@@ -203,8 +203,8 @@ class PortDialog final : public QDialog {
       }
       stored_[size_t(i)] = pending_[size_t(i)];
     }
-    link_.PortIndex = int16_t(ports_->currentIndex());
-    link_.CpuMode = single_->isChecked() ? 0 : 1;
+    link_.portIndex = int16_t(ports_->currentIndex());
+    link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
 

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace orna {
 
-// Shows the dialog modally. On OK stores PortIndex, CpuMode (Redundancy gives 1, even
+// Shows the dialog modally. On OK stores portIndex, cpuMode (Redundancy gives 1, even
 // when it was 2) and every changed binding in the profile, and returns true. Cancel
 // changes nothing and returns false.
 bool RunPortDialog(QWidget* parent, LinkState& link, Profile& profile);
