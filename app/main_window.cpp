@@ -451,7 +451,7 @@ QListWidget* MainWindow::ListOf(int control) const {
   return nullptr;
 }
 
-Owner MainWindow::WindowOwner() { return WidgetOwner(this); }
+Owner MainWindow::WindowOwner() { return this; }
 
 void MainWindow::ShowGroupList(const GroupList& groups) {
   QSignalBlocker block(groupList_);

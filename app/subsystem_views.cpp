@@ -114,7 +114,7 @@ class SubsystemViews final : public Subsystems {
   void Connect(QWidget* parent) {
     RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
-                       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+                       WindowThreadChooser chooser(context.owner);
                        WindowThreadMenu menu(menu_);
                        return orna::Connect(link_, context, chooser, menu);
                      });

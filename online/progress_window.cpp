@@ -78,14 +78,14 @@ QtProgressWindow::~QtProgressWindow() { Close(); }
 
 void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status) {
   Close();
-  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelAction_);
+  auto* dialog = new ProgressDialog(owner, cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   dialog->status_->setText(FromRecordText(status));
   // Named by what it does and where: "Sending Data, Slot 3". The dialog that runs
   // the transfer says its slot in the property "operationSlot".
   QString name = FromRecordText(status).trimmed();
   while (name.endsWith(QLatin1Char('.'))) name.chop(1);
-  const auto* owning = static_cast<QWidget*>(owner);
+  const auto* owning = owner;
   const QVariant slot = owning ? owning->property("operationSlot") : QVariant();
   if (slot.isValid() && slot.toInt() >= 0)
     name += QStringLiteral(", ") + QString::fromStdString(FormatC(LoadString(str::kSlotLine), {slot.toInt()}));

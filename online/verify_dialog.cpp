@@ -115,7 +115,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
+    DifferencesWindow window(owner, lines, pressed.slot);
     window.exec();
   });
   dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));

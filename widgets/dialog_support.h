@@ -60,8 +60,6 @@ void OpenOnReturn(QWidget* view, std::function<void()> open);
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);
 
-inline Owner OwnerOf(QWidget* widget) { return static_cast<void*>(widget); }
-
 // Takes only characters a record byte can hold; optionally turns letters into capitals.
 class SingleByteValidator : public QValidator {
  public:
