@@ -14,7 +14,7 @@
 namespace orna {
 
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
-  TagControl(this, 800);
+  TagControl(this, ID_TYPE_DIALOG);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   auto* label = new QLabel(tr("TYPE"), this);
   list_ = new QComboBox(this);

@@ -49,12 +49,12 @@ class PortDialog final : public QDialog {
 
  public:
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
-    TagControl(this, 600);
+    TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
     for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
 
-    auto* pc = TagControl(new QGroupBox(tr("PC"), this), 602);
-    ports_ = TagControl(new QComboBox(pc), 601);
+    auto* pc = TagControl(new QGroupBox(tr("PC"), this), port_ctl::kPcBox);
+    ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
@@ -91,17 +91,17 @@ class PortDialog final : public QDialog {
     pcLayout->addLayout(systemRow);
     pcLayout->addWidget(system_);
 
-    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), 603);
-    single_ = TagControl(new QRadioButton(tr("Single"), plc), 1106);
-    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), 1107);
+    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), port_ctl::kPlcBox);
+    single_ = TagControl(new QRadioButton(tr("Single"), plc), port_ctl::kSingle);
+    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), port_ctl::kRedundancy);
     auto* plcLayout = new QHBoxLayout(plc);
     plcLayout->addWidget(single_);
     plcLayout->addWidget(redundancy_);
     plcLayout->addStretch();
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
-    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), kOkButtonId);
+    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -25,18 +25,18 @@ class ProgressDialog final : public QDialog {
  public:
   ProgressDialog(QWidget* parent, std::function<void()> cancelAction)
       : QDialog(parent), cancelAction_(std::move(cancelAction)) {
-    TagControl(this, 112);
+    TagControl(this, progress_ctl::kWindow);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    status_ = TagControl(new QLabel(this), 800);
-    rate_ = TagControl(new QLabel(this), 802);
+    status_ = TagControl(new QLabel(this), progress_ctl::kStatus);
+    rate_ = TagControl(new QLabel(this), progress_ctl::kRate);
     rate_->setMinimumWidth(40);
     // The same rate as a bar: a screen reader follows a progress bar's value.
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), 803);
+    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), progress_ctl::kCancel);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
       if (cancelAction_) cancelAction_();

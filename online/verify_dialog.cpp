@@ -119,7 +119,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     window.exec();
   });
   dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+  if (auto* start = FindControl<QPushButton>(&dialog, transfer_ctl::kStart))
     start->setText(QLatin1Char('&') + QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }

@@ -20,6 +20,11 @@ class QDialogButtonBox;
 
 namespace orna {
 
+// The ids every dialog gives its OK and Cancel (or Close) buttons, as the keyboard's
+// Return and Escape do.
+inline constexpr int kOkButtonId = 1;
+inline constexpr int kCancelButtonId = 2;
+
 // objectName "id_<id>" and the dynamic property "controlId"; hands the control back.
 template <class W>
 W* TagControl(W* control, int id) {
