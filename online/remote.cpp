@@ -73,7 +73,7 @@ class FixedReply final : public ReplyTaker {
     if (dropping_ > 0) return dropping_;
     return got_ < kHeader ? 1 : reply_.size() - got_;
   }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     if (dropping_ > 0) {
       dropping_ -= std::min(dropping_, count);
       return false;
