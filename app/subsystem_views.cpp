@@ -81,7 +81,7 @@ class SubsystemViews final : public Subsystems {
     // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
     link_.config = PortLinkConfig(&profile_, false);
     const OnlineChoices kept = LoadOnlineChoices(profile_, Choices(), kSlotCount);
-    link_.CpuMode = kept.cpuMode;
+    link_.cpuMode = kept.cpuMode;
     link_.slot = kept.slot;
   }
   // A link still open as the editor closes (left while connected, or while an
@@ -107,7 +107,7 @@ class SubsystemViews final : public Subsystems {
   }
 
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  int16_t& PortIndex() override { return link_.portIndex; }
 
   bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
   bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
@@ -119,7 +119,7 @@ class SubsystemViews final : public Subsystems {
   void Connect(QWidget* parent) {
     RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
-                       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+                       WindowThreadChooser chooser(context.owner);
                        WindowThreadMenu menu(menu_);
                        return orna::Connect(link_, context, chooser, menu);
                      });
@@ -188,7 +188,7 @@ class SubsystemViews final : public Subsystems {
   }
 
  private:
-  OnlineChoices Choices() const { return {link_.PortIndex, link_.CpuMode, link_.slot}; }
+  OnlineChoices Choices() const { return {link_.portIndex, link_.cpuMode, link_.slot}; }
 
   void ShowPort() {
     if (!status_) return;

@@ -53,7 +53,7 @@ std::string ShownText(int slot, const MemoryDump& dump) {
 MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
     : BusyDialog(parent), ctx_(context), slot_(slot) {
   ctx_.owner = static_cast<QWidget*>(this);
-  TagControl(this, 1800);
+  TagControl(this, memory_ctl::kDialog);
   setWindowTitle(tr("Read Memory"));
 
   auto* layout = new QVBoxLayout(this);
@@ -75,12 +75,12 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {
-  slots_ = NewSlotBox(this, 301, slot_);
-  address_ = TagControl(new QLineEdit(this), 302);
+  slots_ = NewSlotBox(this, memory_ctl::kSlot, slot_);
+  address_ = TagControl(new QLineEdit(this), memory_ctl::kAddress);
   address_->setMaxLength(8);
   DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
-  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
+  read_ = TagControl(new QPushButton(tr("Read"), this), memory_ctl::kRead);
   read_->setDefault(true);
   connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
 
@@ -100,7 +100,7 @@ QLayout* MemoryDialog::BuildRequestLine() {
 }
 
 QLayout* MemoryDialog::BuildPage() {
-  dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
+  dumpBox_ = TagControl(new QPlainTextEdit(this), memory_ctl::kDump);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dumpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,8 +118,8 @@ QLayout* MemoryDialog::BuildPage() {
                                                      int(2 * dumpBox_->document()->documentMargin()) +
                                                      2 * dumpBox_->frameWidth());
 
-  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
-  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
+  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), memory_ctl::kPrevious);
+  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), memory_ctl::kNext);
   previous_->setAccessibleName(tr("Previous page"));
   next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);
