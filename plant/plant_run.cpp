@@ -176,8 +176,8 @@ void PlantRunner::RunPort(const PortGroup& group, PlantWork& work) {
     LinkState state;
     state.config = options_.line;
     state.portOverride = group.port;
-    state.CpuMode = modules[session.front()].cpu;
-    FixedCpuChooser chooser(state.CpuMode);
+    state.cpuMode = modules[session.front()].cpu;
+    FixedCpuChooser chooser(state.cpuMode);
     NoLinkMenu menu;
     Register(&state.link, true);
     bool connected = false;
