@@ -160,7 +160,7 @@ std::string JsonReport(const PlantReport& report) {
     for (size_t k = 0; k < r.differences.size(); ++k) {
       const Difference& d = r.differences[k];
       j += (k ? ",\n        " : "\n        ") + std::string("{\"where\": ") + JsonQuote(d.where) +
-           ", \"field\": " + JsonQuote(d.field) + ", \"project\": " + JsonQuote(d.first) +
+           ", \"field\": " + JsonQuote(d.field) + ", \"file\": " + JsonQuote(d.first) +
            ", \"module\": " + JsonQuote(d.second) + "}";
     }
     j += r.differences.empty() ? "]\n    }" : "\n      ]\n    }";
