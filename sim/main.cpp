@@ -66,6 +66,8 @@ const char kUsage[] =
     "                         cut             the right reply without its EOT\n"
     "                         slow:MS         the right reply, MS milliseconds late\n"
     "                         hangup          close the line and exit\n"
+    "                         hangup-after    the right reply, then close the line 300 ms later\n"
+    "                                         and exit\n"
     "                         remote-error:CODE  a remote-parameter reply with that error code\n"
     "                       (may be given more than once)\n"
     "  --verbose            log every frame and reply on standard error\n"
@@ -127,6 +129,12 @@ class Simulator {
       ProcessDueFrames(now);
       if (hungUp_ || clientGone_) return 0;
       if (!Transmit(now)) return 1;
+      if (hangUpAfterReply_ && tx_.empty()) {
+        // The reply's last bytes are in the terminal; the client gets a moment to
+        // read them before the line goes.
+        if (hangUpAt_ == Clock::time_point{}) hangUpAt_ = now + std::chrono::milliseconds(300);
+        if (now >= hangUpAt_) return 0;
+      }
       pollfd p[2] = {{master_, POLLIN, 0}, {listener_, POLLIN, 0}};
       timespec timeout = Timeout(Clock::now());
       int r = ::ppoll(p, listener_ >= 0 ? 2 : 1, &timeout, nullptr);
@@ -203,6 +211,7 @@ class Simulator {
         hungUp_ = true;
         return;
       }
+      if (reply.hangUpAfter) hangUpAfterReply_ = true;
       Clock::time_point start = std::max(now, ready) + std::chrono::milliseconds(reply.delayMs);
       for (uint8_t b : reply.bytes) {
         Clock::time_point due = start;
@@ -276,6 +285,7 @@ class Simulator {
     Clock::time_point next = now + std::chrono::milliseconds(200);
     if (!frames_.empty()) next = std::min(next, frames_.front().ready);
     if (!tx_.empty()) next = std::min(next, tx_[std::min<size_t>(kBurst, tx_.size()) - 1].due);
+    if (hangUpAt_ != Clock::time_point{}) next = std::min(next, hangUpAt_);
     long long ns = next <= now ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
     return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
   }
@@ -296,6 +306,8 @@ class Simulator {
   std::deque<PendingFrame> frames_;
   std::deque<Outgoing> tx_;
   bool hungUp_ = false;
+  bool hangUpAfterReply_ = false;  // the line goes once the bytes waiting are out
+  Clock::time_point hangUpAt_{};
   bool socket_ = false;  // the line is a TCP client: its end is the end of the session
   bool clientGone_ = false;
   int listener_ = -1;  // the TCP port, while a client is served

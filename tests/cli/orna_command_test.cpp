@@ -187,43 +187,64 @@ TEST_F(OrnaCommand, InfoShowsTheMainWindowTexts) {
   EXPECT_TRUE(run.err.empty());
 }
 
-TEST_F(OrnaCommand, InfoAsJsonCarriesTheSameTexts) {
+// The JSON holds values, not the window's texts: coded fields carry a name and the raw number.
+TEST_F(OrnaCommand, InfoAsJsonGivesTheValuesOfEachGroupFrameAndSegment) {
   Write("p.ent", FileBytes(TwoFrameProject()));
   ProgramRun run = Orna({"info", "--json", Path("p.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "{\n"
+            "  \"formatVersion\": 1,\n"
             "  \"file\": \"" +
                 Path("p.ent") +
                 "\",\n"
-                "  \"kind\": \"ORNA\",\n"
+                "  \"kind\": {\n    \"name\": \"orna\",\n    \"value\": 0\n  },\n"
                 "  \"parameterBlockBytes\": 72,\n"
                 "  \"frameBlockBytes\": 544,\n"
                 "  \"groups\": [\n"
                 "    {\n"
                 "      \"number\": 1,\n"
                 "      \"name\": \"G\",\n"
-                "      \"asciiConversion\": \"ASCII Conversion : none\",\n"
+                "      \"asciiConversion\": {\n        \"name\": \"none\",\n        \"value\": 1\n      },\n"
                 "      \"frames\": [\n"
                 "        {\n"
                 "          \"slot\": 0,\n"
-                "          \"direction\": \"receive\",\n"
+                "          \"direction\": {\n            \"name\": \"receive\",\n            \"value\": 2\n          },\n"
                 "          \"name\": \"R1\",\n"
-                "          \"line\": \"00 R1\",\n"
-                "          \"summary\": \"Receive, FFFF ,Immediate Response:S, Receiving Area:%MB100\",\n"
+                "          \"open\": true,\n"
+                "          \"area\": \"%MB100\",\n"
+                "          \"responseFrame\": \"S\",\n"
                 "          \"segments\": [\n"
-                "            \"ASCII\\t: AB\",\n"
-                "            \"ARRAY\\t: FFFF\"\n"
+                "            {\n"
+                "              \"slot\": 1,\n"
+                "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n              },\n"
+                "              \"format\": {\n                \"name\": \"ascii\",\n                \"value\": 2\n              },\n"
+                "              \"length\": 2,\n"
+                "              \"bytes\": \"4142\",\n"
+                "              \"text\": \"AB\"\n"
+                "            },\n"
+                "            {\n"
+                "              \"slot\": 2,\n"
+                "              \"kind\": {\n                \"name\": \"array\",\n                \"value\": 2\n              },\n"
+                "              \"open\": true\n"
+                "            }\n"
                 "          ]\n"
                 "        },\n"
                 "        {\n"
                 "          \"slot\": 1,\n"
-                "          \"direction\": \"send\",\n"
+                "          \"direction\": {\n            \"name\": \"send\",\n            \"value\": 1\n          },\n"
                 "          \"name\": \"S\",\n"
-                "          \"line\": \"01 S\",\n"
-                "          \"summary\": \"Send, 2byte, Immediate Response Sending\",\n"
+                "          \"length\": 2,\n"
+                "          \"area\": \"\",\n"
+                "          \"immediateResponse\": true,\n"
                 "          \"segments\": [\n"
-                "            \"HEX\\t: 0102\"\n"
+                "            {\n"
+                "              \"slot\": 1,\n"
+                "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n              },\n"
+                "              \"format\": {\n                \"name\": \"hex\",\n                \"value\": 1\n              },\n"
+                "              \"length\": 2,\n"
+                "              \"bytes\": \"0102\"\n"
+                "            }\n"
                 "          ]\n"
                 "        }\n"
                 "      ]\n"
@@ -386,6 +407,12 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
     EXPECT_TRUE(run.out.empty()) << args[0];
     EXPECT_EQ(Entries(), std::vector<std::string>{"bad.ent"}) << args[0];
   }
+  // Compared with itself, it is not the same: it is not compared at all.
+  ProgramRun diff = Orna({"diff", Path("bad.ent"), Path("bad.ent")});
+  EXPECT_EQ(diff.status, 2);
+  EXPECT_EQ(diff.err, "orna: " + Path("bad.ent") + ": " + GetParam().err + "orna diff: " + Path("bad.ent") +
+                          ": not compared\n");
+  EXPECT_TRUE(diff.out.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kDamaged),
