@@ -298,6 +298,10 @@ class Importer {
 
   bool Run(const QJsonObject& root, ProjectModel& m) {
     Fields f(e_, root, "");
+    // A file written before the JSON had versions has none; a later version may
+    // mean fields this program would read wrongly.
+    int version = 1;
+    if (!f.Number("formatVersion", 1, 1, version, false)) return false;
     int kind;
     if (!f.Choice("kind", {{"ORNA", ORNA}, {"VORNA", VORNA}}, kind)) return false;
     m.moduleKind = ModuleKind(kind);

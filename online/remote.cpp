@@ -198,6 +198,8 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   uint16_t emergency = LoadBe16(&reply[14]), media = LoadBe16(&reply[16]);
   form.emergency = emergency < kEmergencyChoices ? int(emergency) : -1;
   form.media = media < kVornaMediaCount ? int(media) : -1;
+  form.emergencyValue = emergency;
+  form.mediaValue = media;
   return form;
 }
 
