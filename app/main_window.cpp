@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -427,6 +428,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !shell_) return;
+  // After the event: a box shown from inside it would take the activation away again.
+  QTimer::singleShot(0, this, [this] {
+    if (shell_ && isActiveWindow() && !QApplication::activeModalWidget()) shell_->WindowActivated();
+  });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -92,6 +92,8 @@ class MainWindow : public QMainWindow, public CommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Back in the window: the project's file may have changed on disk meanwhile.
+  void changeEvent(QEvent* event) override;
   // A frame file dropped on the window opens, as File > Open would.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;

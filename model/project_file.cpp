@@ -92,6 +92,7 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   if (BuildImages(model, ui.messages, ui.owner) != 0) return -1;
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
+  if (ui.mayReplace && !ui.mayReplace(path)) return -1;
   std::string reason;
   // The format keeps the e-mail password in clear: a new file with one is the user's alone.
   bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);
