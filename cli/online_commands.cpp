@@ -23,7 +23,7 @@
 #include "link/line_priority.h"
 #include "link/network_address.h"
 #include "link/port_channels.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 #include "online/memory.h"
 #include "online/read.h"
