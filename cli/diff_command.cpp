@@ -21,7 +21,8 @@ constexpr int kExitTrouble = 2;  // the usage errors' status too
 bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet) {
   TerminalMessages messages(io.err, true, quiet);
   messages.SetSubject(path);
-  if (OpenProjectInput(model, messages, nullptr, path) == 0) return true;
+  // A damaged parameter block opens with the defaults, which are not the file's.
+  if (OpenProjectInput(model, messages, nullptr, path) == 0 && !model.modified) return true;
   io.err << "orna diff: " << path << ": not compared\n";
   return false;
 }
@@ -84,7 +85,9 @@ const Command kDiffCommand{
     "\"The same\" means the same fields as the module uses them, not the same bytes:\n"
     "the bytes after a text's end, CONST data after its size, reserved bytes, and\n"
     "the counts and positions that every save works out afresh do not count; event\n"
-    "flag bits that the editor does not set do. cmp(1) compares the bytes.\n",
+    "flag bits that the editor does not set do. cmp(1) compares the bytes.\n"
+    "A file that cannot be opened whole (a damaged parameter block included) is\n"
+    "not compared.\n",
     {{"json", "", "write the differences as one JSON object"}},
     RunDiff,
     "Exit status: 0 the same fields, 1 different, 2 trouble (usage, a file that\n"

@@ -1,6 +1,7 @@
 // `orna scan`: which slots hold which module, and how each is set up.
 #include <unistd.h>
 
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 
@@ -45,6 +46,8 @@ std::string PrintJson(const ScanResult& result) {
     json.BeginObject();
     json.Key("slot");
     json.Number(scan.slot);
+    json.Key("state");
+    json.String(SlotStateName(scan.state));
     json.Key("module");
     if (!scan.module) {
       json.Null();
@@ -77,7 +80,11 @@ std::string PrintJson(const ScanResult& result) {
 std::string SlotLine(const SlotScan& scan) {
   const std::vector<std::string> row = ScanRowTexts(scan);
   std::string line = "orna scan: slot " + std::to_string(scan.slot) + ": ";
-  if (!scan.module) return line + "empty, " + scan.reason;
+  if (!scan.module) {
+    std::string state = SlotStateName(scan.state);
+    std::replace(state.begin(), state.end(), '-', ' ');
+    return line + state + ", " + scan.reason;
+  }
   return line + row[1] + " " + row[2];
 }
 
@@ -104,15 +111,17 @@ int ScanCommand(const Arguments& a, CommandIo io) {
   ScanResult result;
   int status = online_cli::RunConnected(t, *port, *cpu, [&] {
     result = ScanSlots(t.ctx, *range, options);
-    return result.cancelled ? cli::kExitCancelled : cli::kExitDone;
+    if (result.cancelled) return cli::kExitCancelled;
+    return result.lineLost ? cli::kExitFailed : cli::kExitDone;
   });
-  // A scan cut short lists nothing: a list that ends early would read as the rack.
-  if (status != cli::kExitDone) return status;
+  // A scan cut short by a Cancel lists nothing: a list that ends early would read as
+  // the rack. One cut short by a lost line lists every slot, the rest as not scanned.
+  if (status != cli::kExitDone && !(status == cli::kExitFailed && result.lineLost)) return status;
   if (a.Flag("json"))
     io.out << PrintJson(result);
   else
     PrintTable(io.out, result);
-  return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
+  return io.out.flush() ? status : cli::kExitFailed;
 }
 
 int ScanWithApplication(const Arguments& a, CommandIo io) {
@@ -130,9 +139,12 @@ const Command kScanCommand{
     "--port=PORT [--slots=RANGE] [OPTIONS]",
     "Reads the parameter block of each slot and lists the slot, the module kind, its\n"
     "IP address, subnet mask, station number, HS link mode and media. A slot whose\n"
-    "read is refused or unanswered is listed as empty, with the reason; the project\n"
-    "files are not touched. When standard error is not a terminal, each slot is\n"
-    "told there as soon as it is done.\n"
+    "read the PLC refused is listed as (empty), one that gave no answer in time as\n"
+    "(no answer), one whose reply was not a parameter block as (unreadable), each\n"
+    "with the reason; the project files are not touched. When standard error is not\n"
+    "a terminal, each slot is told there as soon as it is done.\n"
+    "When the line is lost the scan stops and sends nothing more: the slots done are\n"
+    "listed, the rest as (not scanned), and the exit status is 1.\n"
     "A slot that does not answer costs the time-out (3000 ms, or --timeout) and then\n"
     "1 s of quiet line before the next slot is asked: some 4 s a slot, nearly 4\n"
     "minutes for all 56 when none answers.\n"

@@ -74,9 +74,13 @@ void Link::Close() {
 }
 
 int Link::Write(const uint8_t* buffer, size_t count) {
+  // Nothing more goes out on a line that is gone.
   if (!channel_) return 0;
+  if (lost_) return -1;
   CheckThread();
-  return channel_->Write(buffer, count);
+  const int written = channel_->Write(buffer, count);
+  if (written < 0) lost_ = true;
+  return written;
 }
 
 int Link::Read(uint8_t* buffer, size_t count) {

@@ -70,13 +70,15 @@ class Link {
   bool IsOpen() const { return channel_ != nullptr; }
   // The reason of the last failed Open; empty after a successful one.
   const std::string& OpenError() const { return openError_; }
-  // After a wait that said LINE_LOST: the box's text, the channel's reason where it
+  // After a wait that said LINE_LOST or a refused write: the box's text, the channel's reason where it
   // has one (a network server names itself), else the table's port-closed text.
   std::string LostLineText() const;
   // A wait said LINE_LOST since the open: the other end is gone, and nothing more
   // is to be sent on this link (a disconnect included).
   bool Lost() const { return lost_; }
 
+  // The count written; -1 when the channel refused the bytes (the line is then lost,
+  // LostLineText says why) or the line was lost before.
   int Write(const uint8_t* buffer, size_t count);
   int Read(uint8_t* buffer, size_t count);
   int Status(CommStatus& status);

@@ -128,6 +128,12 @@ class LoaderReplyTaker final : public ReplyTaker {
 bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
                int timeoutCaptionId, bool clearLineErrors) {
   reply.Clear();
+  if (link.link.Lost()) {
+    // The request never went out (a refused write, or a line lost before it): no
+    // reply is waited for.
+    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
+    return false;
+  }
   LoaderReplyTaker taker(reply, command, std::min(keep, reply.bytes.size()));
   ReplyWait wait;
   wait.timeoutMs = timeoutMs;

@@ -117,15 +117,16 @@ class NetworkChannel final : public CommChannel {
   int Write(const uint8_t* buffer, size_t count) override {
     if (!open_ || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    bool sent = true;
     if (Telnet()) {
       std::vector<uint8_t> escaped = telnet::EscapeData({buffer, count});
-      Send(escaped.data(), escaped.size());
+      sent = Send(escaped.data(), escaped.size());
     } else {
-      Send(buffer, count);
+      sent = Send(buffer, count);
     }
     // As on a serial port, a write that does not leave in time still counts as
-    // complete: the missing reply tells the caller.
-    return int(count);
+    // complete: the missing reply tells the caller. One the socket refused does not.
+    return sent ? int(count) : -1;
   }
 
   int Read(uint8_t* buffer, size_t count) override {
@@ -299,12 +300,19 @@ class NetworkChannel final : public CommChannel {
     socket_.flush();
   }
 
-  void Send(const uint8_t* bytes, size_t count) {
-    if (socket_.state() != QAbstractSocket::ConnectedState) return;
-    socket_.write(reinterpret_cast<const char*>(bytes), qint64(count));
-    while (socket_.bytesToWrite() > 0) {
+  // False when the socket refused the bytes; the line is then lost, with the reason.
+  bool Send(const uint8_t* bytes, size_t count) {
+    const bool taken = socket_.state() == QAbstractSocket::ConnectedState &&
+                       socket_.write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
+    while (taken && socket_.bytesToWrite() > 0) {
       if (!socket_.waitForBytesWritten(kWriteTimeoutMs)) break;
     }
+    if (taken && socket_.state() == QAbstractSocket::ConnectedState) return true;
+    if (!lost_) {
+      lost_ = true;
+      openError_ = where_ + ": " + socket_.errorString().toStdString();
+    }
+    return false;
   }
 
   std::optional<NetworkAddress> address_;

@@ -155,14 +155,19 @@ class Win32SerialChannel final : public CommChannel {
     ::ResetEvent(writeEvent_);
     DWORD written = 0;
     if (!::WriteFile(port_, buffer, DWORD(count), &written, &ov)) {
-      if (::GetLastError() == ERROR_IO_PENDING) {
-        // The bytes leave while we wait; a write that does not finish in time is
-        // still reported as complete: the missing reply tells.
-        if (::WaitForSingleObject(writeEvent_, kWriteTimeoutMs) != WAIT_OBJECT_0) {
-          ::CancelIoEx(port_, &ov);
-        }
-        ::GetOverlappedResult(port_, &ov, &written, TRUE);
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_IO_PENDING) {
+        // The system refused the bytes: nothing of this request reaches the module.
+        lostReason_ = device_ + ": " + SystemErrorText(error);
+        lost_ = true;
+        return -1;
       }
+      // The bytes leave while we wait; a write that does not finish in time is
+      // still reported as complete: the missing reply tells.
+      if (::WaitForSingleObject(writeEvent_, kWriteTimeoutMs) != WAIT_OBJECT_0) {
+        ::CancelIoEx(port_, &ov);
+      }
+      ::GetOverlappedResult(port_, &ov, &written, TRUE);
     }
     return int(count);
   }
@@ -212,6 +217,7 @@ class Win32SerialChannel final : public CommChannel {
   }
 
   std::string OpenError() const override { return openError_; }
+  std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
     if (port_ == INVALID_HANDLE_VALUE) return;
@@ -264,6 +270,7 @@ class Win32SerialChannel final : public CommChannel {
   bool lost_ = false;
   std::deque<uint8_t> inbox_;
   std::string openError_;
+  std::string lostReason_;  // a refused write's, in the system's words
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -30,6 +31,10 @@ class MemoryDialog final : public BusyDialog {
   MemoryDialog(QWidget* parent, OnlineContext& context);
 
  private:
+  // The slot, address and Read line; the page with its arrows; the refresh, copy and save line.
+  QLayout* BuildRequestLine();
+  QLayout* BuildPage();
+  QLayout* BuildWatchLine();
   void Press(MemoryButton button);
   void Refresh();
   // Reads the page at `start` of `slot` and shows it, marking what changed since

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -309,7 +310,14 @@ TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCloseGoesThroughThePrompt) {
 TEST_F(MainWindowTest, CancelInTheTypeDialogEndsWithoutSettings) {
   EditorSession session(Options());
   {
-    NextModal type([](QDialog* d) { Control<QPushButton>(d, ID_CANCEL)->click(); });
+    NextModal type([](QDialog* d) {
+      // The start-up question asks in words, and names both kinds, before its short label.
+      QStringList texts;
+      for (const QLabel* label : d->findChildren<QLabel*>()) texts << label->text();
+      EXPECT_TRUE(texts.join('\n').contains(QRegularExpression("^Which module .*\\?.*ORNA.*VORNA")))
+          << texts.join('|').toStdString();
+      Control<QPushButton>(d, ID_CANCEL)->click();
+    });
     EXPECT_EQ(session.Start(), -1);
   }
   EXPECT_FALSE(session.Window().isVisible());

@@ -36,7 +36,8 @@ TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
     ASSERT_TRUE(SaveAs(FilledProject(kind, 3, 2), dir / "in.ent"));
     auto w = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "12", "--what", "all", dir / "in.ent"});
     ASSERT_EQ(w.status, 0) << w.err;
-    EXPECT_TRUE(Contains(w.err, "Transfer basic parameters: Completed.")) << w.err;
+    // Each block's confirmation names its block.
+    EXPECT_TRUE(Contains(w.err, "Transfer basic parameters: Completed.\nTransfer frame data: Completed.\n")) << w.err;
     EXPECT_TRUE(Contains(w.err, "Disconnection is completed.")) << w.err;
     auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "12", "--what", "all", "-o", dir / "out.ent"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -345,6 +346,44 @@ TEST(OrnaOnline, MemoryUpToFFFFAndARefusedPage) {
     EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
     EXPECT_FALSE(Contains(sim.Log(), "<02>z40277FFF")) << "no request crosses FFFF";
   }
+}
+
+// The line goes while the watch waits between rounds: the next request is refused
+// by the system, which is told at once with its reason; no reply is waited for and
+// nothing more is sent (the disconnect neither).
+TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
+  ScratchFolder dir;
+  // Frames: 1 connect, 2-9 the eight requests of the first page.
+  Simulator sim(dir, {"--fault", "9:hangup-after"});
+  auto r = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000", "--watch", "1",
+                         "--trace"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(Contains(r.err, "No Response: " + sim.Device() + ": Input/output error\n")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "Disconnect")) << r.err;
+  // The request that failed is the last one traced.
+  const size_t last = r.err.rfind("SendData:");
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_EQ(r.err.substr(last, 19), "SendData:<02>z40177") << r.err;
+  EXPECT_FALSE(Contains(r.err.substr(last), "ReceiveData")) << r.err;
+}
+
+// A remote write whose reply comes late is not said to have failed outright, and
+// its late reply is no answer to the next command.
+TEST(OrnaOnline, ALateRemoteReplyIsToldAndDroppedByTheNextCommand) {
+  ScratchFolder dir;
+  Simulator sim(dir, {"--fault", "1:slow:4000"});
+  auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--self", "5"});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_TRUE(Contains(w.err, "No Response: Time out error\n"
+                              "Write Remote Parameters.: The module did not confirm the write, but it may have taken "
+                              "the values. Read the remote parameters to see what it holds.\n"))
+      << w.err;
+  // Sent while the late reply is still on its way: it comes first and is dropped.
+  auto r = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "Self Station: 5\n")) << r.out;
+  EXPECT_TRUE(Contains(sim.Log(), "#2 <05><91>")) << sim.Log();
 }
 
 TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {

@@ -386,6 +386,12 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
     EXPECT_TRUE(run.out.empty()) << args[0];
     EXPECT_EQ(Entries(), std::vector<std::string>{"bad.ent"}) << args[0];
   }
+  // Compared with itself, it is not the same: it is not compared at all.
+  ProgramRun diff = Orna({"diff", Path("bad.ent"), Path("bad.ent")});
+  EXPECT_EQ(diff.status, 2);
+  EXPECT_EQ(diff.err, "orna: " + Path("bad.ent") + ": " + GetParam().err + "orna diff: " + Path("bad.ent") +
+                          ": not compared\n");
+  EXPECT_TRUE(diff.out.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFile, ::testing::ValuesIn(kDamaged),

@@ -42,7 +42,7 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     for (const char* what : {"params", "frames", "all"}) {
       auto same = RunOrna(dir, Verify(sim, what, dir / "in.ent"));
       EXPECT_EQ(same.status, 0) << what << "\n" << same.out << same.err;
-      EXPECT_EQ(same.out, "") << what;
+      EXPECT_EQ(same.out, "The module in slot 12 holds " + (dir / "in.ent") + ".\n") << what;
       EXPECT_TRUE(Contains(same.err, "Disconnection is completed.")) << same.err;
     }
 
@@ -68,8 +68,16 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     EXPECT_EQ(json.out,
               "{\n  \"same\": false,\n  \"differences\": [\n    {\n      \"where\": \"Basic Parameters\",\n"
               "      \"field\": \"HS Station No\",\n      \"a\": \"18\",\n      \"b\": \"17\"\n    }\n  ]\n}\n");
-    // Nothing was written by a verify: the module still holds the first file.
-    EXPECT_EQ(RunOrna(dir, Verify(sim, "all", dir / "in.ent")).status, 0);
+    // Nothing was written by a verify: the module still holds the first file. With
+    // -q the status alone says so; JSON says it with its "same".
+    std::vector<std::string> quiet = Verify(sim, "all", dir / "in.ent");
+    quiet.insert(quiet.begin(), "-q");
+    auto q = RunOrna(dir, quiet);
+    EXPECT_EQ(q.status, 0);
+    EXPECT_EQ(q.out, "");
+    auto sameJson = RunOrna(
+        dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "in.ent"});
+    EXPECT_EQ(sameJson.out, "{\n  \"same\": true,\n  \"differences\": []\n}\n");
   }
 }
 

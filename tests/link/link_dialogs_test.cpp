@@ -267,6 +267,23 @@ TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
   QCoreApplication::removeTranslator(&translator);
 }
 
+// As the dialog opens, with whatever ports the system has (none, here, or a
+// few without descriptions): the header is read whole.
+TEST(PortDialog, OpensWithEveryColumnOfTheSystemPortTableWhole) {
+  EnsureGuiApp();
+  LinkState link;
+  MemoryProfile profile;
+  WithModal([&] { RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              auto* table = FindControl<QTreeWidget>(&dialog, 605);
+              ASSERT_NE(table, nullptr);
+              int needed = 0;
+              for (int c = 0; c < table->columnCount(); ++c) needed += table->header()->sectionSize(c);
+              EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
+              ClickControl(dialog, 2);
+            });
+}
+
 TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
   EnsureGuiApp();
   LinkState link;

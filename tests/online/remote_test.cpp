@@ -136,11 +136,13 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     std::vector<uint8_t> reply;
     int text, caption;
     std::string shown;
+    std::vector<int> texts;  // every box's text id
   } cases[] = {
-      {"error code", WriteReply(0x12), 0, 2016, "Error Code 0x12 Received."},
-      {"bad sum", badSum, 2053, 2001, "BCC is incorrect"},
-      {"not ack", notAck, 2040, 2001, "Unknown response"},
-      {"short", {ACK, 0x90, 0, 8}, 2007, 2008, "Time out error"},
+      {"error code", WriteReply(0x12), 0, 2016, "Error Code 0x12 Received.", {0}},
+      {"bad sum", badSum, 2053, 2001, "BCC is incorrect", {2053}},
+      {"not ack", notAck, 2040, 2001, "Unknown response", {2040}},
+      // The frame went out and no whole reply came: the values may be in the module.
+      {"short", {ACK, 0x90, 0, 8}, 2007, 2008, "Time out error", {2007, 3405}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +153,7 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     state.config = testing::ScriptedConfig(rig.line);
     rig.line.Answer(c.reply);
     EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), -1);
-    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    ASSERT_EQ(rig.messages.TextIds(), c.texts);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
     EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
     EXPECT_EQ(rig.messages.shown[0].text, c.shown);

@@ -193,7 +193,9 @@ TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2030, 2033}));
   EXPECT_EQ(rig.messages.shown[0].captionId, 2025);
   EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
-  EXPECT_EQ(rig.messages.shown[2].captionId, 2031);
+  // Each block's confirmation names its block.
+  EXPECT_EQ(rig.messages.shown[1].captionId, 2031);
+  EXPECT_EQ(rig.messages.shown[2].captionId, 3400);
 
   CloseWriteDialog(model);
   EXPECT_EQ(model.imageTarget, 0);
