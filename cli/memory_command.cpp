@@ -41,12 +41,9 @@ void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes,
     text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
   }
   json.BeginObject();
-  json.Key("address");
-  json.Number(int64_t(address));
-  json.Key("bytes");
-  json.String(hex);
-  json.Key("text");
-  json.String(text);
+  json.Field("address", address);
+  json.Field("bytes", hex);
+  json.Field("text", text);
   json.EndObject();
 }
 
@@ -83,11 +80,10 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
   const bool json = a.Flag("json");
   cli::JsonWriter writer;
   if (json) {
-    writer.BeginObject();
-    writer.Key("slot");
-    writer.Number(*slot);
-    writer.Key("rows");
-    writer.BeginArray();
+    writer.BeginDocument();
+    writer.Field("slot", *slot);
+    writer.Field("address", start);
+    writer.ArrayField("rows");
   }
   int status = RunConnected(t, *port, *cpu, [&] {
     std::vector<std::string> shown;
