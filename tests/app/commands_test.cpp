@@ -4,6 +4,7 @@
 
 #include "app/project_fixtures.h"
 #include "app/shell_fixture.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -393,7 +394,7 @@ TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
   model.modified = true;
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   EXPECT_EQ(model.GroupCount(), 1);
   EXPECT_TRUE(profile.writes.empty());
 }
@@ -429,7 +430,7 @@ TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {
   messages.answers = {BUTTON_CANCEL};
   shell.Dispatch(CMD_NEW);
   EXPECT_EQ(host.log, Log{"Type 1"});
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});  // only the save prompt
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});  // only the save prompt
   EXPECT_EQ(model.moduleKind, VORNA);
   EXPECT_EQ(model.emailSettings.useEmail, 1);
   EXPECT_EQ(model.GroupCount(), 1);
@@ -487,7 +488,7 @@ TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
   messages.answers = {BUTTON_NO};  // not saved: the read that takes nothing gives it back
   shell.Dispatch(CMD_SCAN);
   EXPECT_EQ(host.log, (Log{"Scan", "SlotRead"}));
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   ASSERT_EQ(model.GroupCount(), 1);
   EXPECT_TRUE(model.modified);
 
@@ -511,7 +512,7 @@ TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
     messages.answers = {BUTTON_CANCEL};
     shell.Dispatch(id);
     EXPECT_TRUE(host.log.empty()) << id;
-    EXPECT_EQ(messages.TextIds(), std::vector<int>{2079}) << id;
+    EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile}) << id;
     EXPECT_EQ(model.GroupCount(), 1) << id;
 
     messages.answers = {BUTTON_NO};

@@ -13,6 +13,7 @@
 #include "app/shell_fixture.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(DesktopShell, AChangeNoWindowReportedStillAsksToBeSaved) {
   EXPECT_TRUE(model.modified);
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
 }
 
 TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
@@ -228,7 +229,7 @@ TEST_F(DesktopShell, ADroppedFileGoesThroughTheSavePrompt) {
   EXPECT_NE(shell.OpenFile(path), 0);
   EXPECT_EQ(model.groups.size(), 1u);
   EXPECT_TRUE(model.modified);
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
 
   messages.answers = {BUTTON_NO};
   EXPECT_EQ(shell.OpenFile(path), 0);
@@ -399,7 +400,7 @@ TEST(TakeModuleKind, OnlyATurnToOrnaWithMailAsks) {
   EXPECT_FALSE(TakeModuleKind(m, ORNA, messages, nullptr));
   EXPECT_EQ(m.moduleKind, VORNA);
   EXPECT_TRUE(CountMailData(m).Any());
-  EXPECT_EQ(messages.shown.at(0).captionId, 2060);
+  EXPECT_EQ(messages.shown.at(0).captionId, str::kOrnaEditor);
 }
 
 }  // namespace

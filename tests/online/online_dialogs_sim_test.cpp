@@ -26,6 +26,7 @@
 #include "support/scripted_messages.h"
 #include "support/sim_fixture.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -71,10 +72,10 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open after a write";
               EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2027, 2030, 2033})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kBasicParamsWritten, str::kFrameDataWritten})) << sim->Log();
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
-  EXPECT_EQ(messages.shown[0].captionId, 2025);
+  EXPECT_EQ(messages.shown[0].captionId, str::kWriteConfirmCaption);
   // Closing the dialog frees the image.
   EXPECT_EQ(project.imageTarget, 0);
   EXPECT_TRUE(project.paraImage.empty());
@@ -94,7 +95,7 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
               PressTransfer(dialog, 7, 307);
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskReadBasicParamsAndFrameData, str::kBasicParamsReceived, str::kFrameDataReceived})) << sim->Log();
   EXPECT_TRUE(taken);
   EXPECT_TRUE(back.modified);
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(project));
@@ -115,7 +116,7 @@ TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
   messages.answers = {BUTTON_CANCEL};  // the choice is taken even when the confirmation is declined
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) { PressTransfer(dialog, 3, 306); });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2026});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskWriteFrameData});
   EXPECT_EQ(SubCommands(sim->Log()), "") << "nothing is sent after Cancel";
 
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
@@ -187,7 +188,7 @@ TEST_F(SimDialogTest, WhileATransferRunsNothingStartsASecondOneOrClosesTheDialog
               EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
             });
   EXPECT_TRUE(ran);
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 2030}));
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, str::kBasicParamsWritten}));
   EXPECT_EQ(SubCommands(sim->Log()), "122") << "one stop request, two chunks";
 }
 
@@ -208,7 +209,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBl
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
               EXPECT_TRUE(dialog.isVisible());
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2026, 0}));
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteFrameData, 0}));
   EXPECT_TRUE(messages.shown.back().text.starts_with("The frame data (frame area 2) of SLOT 0 may now be incomplete"))
       << messages.shown.back().text;
   // The chunk after Cancel goes out with '*' (frame block), and nothing after it.
@@ -240,7 +241,7 @@ TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) 
               EXPECT_TRUE(canceller.Ran());
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 0})) << "no time-out box, only what the module may hold";
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, 0})) << "no time-out box, only what the module may hold";
   // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
   EXPECT_EQ(WaitForSubCommands(')'), "12)");
 }
@@ -274,7 +275,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
               PressTransfer(dialog, 4, 306);
               EXPECT_TRUE(canceller.Ran());
             });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2036});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskReadFrameData});
   EXPECT_FALSE(taken);
   ASSERT_EQ(back.GroupCount(), 1);
   EXPECT_EQ(GetText(back.groups[0].name), "Old");
