@@ -21,7 +21,7 @@ struct ProjectContent {
   std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
 };
 
-// Whether both hold the same project, byte for byte (the shown group aside).
+// Whether both hold the same project, record for record (the shown group aside).
 bool SameContent(const ProjectContent& a, const ProjectContent& b);
 
 }  // namespace orna
