@@ -8,7 +8,7 @@
 #include "cli/terminal_messages.h"
 #include "common/printable_bytes.h"
 #include "compare/project_compare.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {

@@ -5,7 +5,7 @@
 #include "cli/given_file.h"
 #include "cli/project_json.h"
 #include "cli/terminal_messages.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {

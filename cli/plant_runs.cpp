@@ -15,7 +15,7 @@
 #include "cli/plant_commands.h"
 #include "common/printable_bytes.h"
 #include "link/channel_threads.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "plant/plant_file.h"
 #include "plant/plant_report.h"
 #include "plant/plant_run.h"

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/online_shared.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 #include "online/read.h"
 

@@ -7,7 +7,7 @@
 #include "common/companion_path.h"
 #include "common/run_instead.h"
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 namespace orna::cli {
 namespace {
