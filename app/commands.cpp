@@ -6,7 +6,7 @@
 #include "app/kind_change.h"
 #include "common/c_format.h"
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "res/strings.h"
 #include "settings/editor_settings.h"
 

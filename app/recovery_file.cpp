@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 #ifdef _WIN32
 #include <windows.h>
