@@ -17,8 +17,7 @@ int WriteCommand(const cli::Arguments& a, cli::CommandIo io) {
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, a.Positionals()[0])) return cli::kExitFailed;
   return RunConnected(t, target->port, target->cpu, [&] {
-    int r = WriteToModule(model, target->Choice(), t.ctx);
-    CloseWriteDialog(model);
+    const int r = WriteToModule(model, target->Choice(), t.ctx);
     return r == 0 ? cli::kExitDone : cli::kExitFailed;
   });
 }
