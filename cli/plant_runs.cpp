@@ -15,7 +15,7 @@
 #include "cli/plant_commands.h"
 #include "common/printable_bytes.h"
 #include "link/channel_threads.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "plant/plant_file.h"
 #include "plant/plant_report.h"
 #include "plant/plant_run.h"
@@ -83,7 +83,9 @@ void PrintSummary(std::ostream& out, const PlantReport& report) {
     const ModuleRun& r = report.runs[i];
     out << EscapeControls(m.name) << ": " << OutcomeWord(report.action, r);
     if (!r.reason.empty()) out << ": " << EscapeControls(r.reason);
-    if (!r.file.empty()) out << " into " << EscapeControls(r.file) << " (" << r.change << " since the previous backup)";
+    if (!r.file.empty())
+      out << " into " << EscapeControls(r.file)
+          << (r.change == "new" ? " (no earlier backup of it)" : " (" + r.change + " since the previous backup)");
     if (r.differsFromProject) out << ", differs from its project";
     out << "\n";
     for (const std::string& line : DifferenceLines(r)) out << "  " << EscapeControls(line) << "\n";
@@ -168,7 +170,7 @@ int Run(const Arguments& a, CommandIo io) {
     }
   }
 
-  TerminalPorts t(io, a.Quiet(), false);
+  TerminalPorts t(a, io);
   PlantRunOptions options;
   options.jobs = jobs;
   options.line = t.line;

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{CMD_SAVE, true, true, true}, MenuCase{CMD_SAVE_AS, true, true, true},
                       MenuCase{CMD_SELECT_TYPE, true, true, true}, MenuCase{CMD_EXIT, true, true, true},
                       MenuCase{CMD_BASIC_PARAMS, true, true, true}, MenuCase{CMD_REMOTE, true, true, true},
-                      MenuCase{CMD_PORT, true, true, true}, MenuCase{CMD_ABOUT, true, true, true},
+                      MenuCase{CMD_PORT, true, false, true}, MenuCase{CMD_ABOUT, true, true, true},
                       MenuCase{CMD_PRINT, true, true, true}, MenuCase{CMD_PREVIEW, true, true, true}));
 
 TEST_F(ShellTest, ConnectReportSwitchesMenusAndCpuLabel) {
@@ -118,7 +118,7 @@ TEST_F(ShellTest, WhileTheLineIsInUseNoOtherLineCommandStarts) {
     ASSERT_EQ(host.log.size(), 2u) << ::testing::PrintToString(host.log);
     EXPECT_EQ(host.log[1], "BasicParams");
     EXPECT_FALSE(host.menu.lineBusy);
-    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), true);
+    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), !host.menu.connected) << "Port only while disconnected";
   }
 }
 

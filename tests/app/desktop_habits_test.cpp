@@ -11,6 +11,7 @@
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
 #include "app/shell_fixture.h"
+#include "model/image.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
 #include "res/strings.h"
@@ -135,6 +136,50 @@ TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   EXPECT_EQ(host.groups.names, std::vector<std::string>{"a"});
   EXPECT_FALSE(host.menu.canUndo);
   EXPECT_FALSE(model.modified);
+}
+
+// The online windows only read the project; a write builds its image into the
+// records (counts, indexes, lengths) and says so. What a save would write is what counts.
+TEST_F(DesktopShell, WindowsThatChangeNoSavedByteNeitherMarkNorStep) {
+  const std::string path = WriteProject("plant.ent", [](ProjectModel& m) {
+    m.moduleKind = VORNA;
+    AddGroup(m, ShellGroup("line", 2, 1));
+  });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  // As the file's decoding leaves them: the fields the image building fills, stale.
+  for (auto& frame : model.groups[0].frames)
+    if (frame) frame->segments[0].index = 9, frame->totalLength = 0;
+  host.onEditor = [&](int) {
+    ImageSize(model);
+    return true;
+  };
+  for (int id : {CMD_WRITE, CMD_VERIFY, CMD_MEMORY, CMD_REMOTE, CMD_SCAN, CMD_PORT, CMD_BASIC_PARAMS, CMD_PRINT}) {
+    SCOPED_TRACE(id);
+    shell.SetConnected(id != CMD_PORT, "");
+    shell.Dispatch(id);
+    EXPECT_FALSE(model.modified);
+    EXPECT_EQ(host.title, "Orna Editor[plant.ent]");
+    EXPECT_FALSE(host.menu.canUndo);
+  }
+}
+
+// Modified is the file's bytes against the project's, however the project got there.
+TEST_F(DesktopShell, AChangeTakenBackByHandIsNoLongerModified) {
+  const std::string path = WriteProject("plant.ent", [](ProjectModel& m) { m.basicParams.ttl = 5; });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  for (uint8_t ttl : {uint8_t(6), uint8_t(5)}) {
+    host.onEditor = [&, ttl](int) {
+      model.basicParams.ttl = ttl;
+      return true;
+    };
+    shell.Dispatch(CMD_BASIC_PARAMS);
+  }
+  EXPECT_FALSE(model.modified);
+  EXPECT_EQ(host.title, "Orna Editor[plant.ent]");
+  EXPECT_TRUE(host.menu.canUndo) << "each was a real change";
+  messages.Clear();
+  EXPECT_TRUE(shell.Close());
+  EXPECT_TRUE(messages.shown.empty()) << "nothing to save";
 }
 
 TEST_F(DesktopShell, AKeyPressedInsideAnEditorLeavesTheUnsavedChangesMarked) {

@@ -90,7 +90,7 @@ const DialogCase kDialogs[] = {
      [](Fixture& f) {
        return std::make_unique<TransferDialog>(nullptr, str::kWriteDialogTitle, f.choice, [](const TransferChoice&, Owner) {});
      }},
-    {"Memory", [](Fixture& f) { return std::make_unique<MemoryDialog>(nullptr, f.ports.ctx); }},
+    {"Memory", [](Fixture& f) { return std::make_unique<MemoryDialog>(nullptr, f.ports.ctx, f.link.slot); }},
     {"Scan", [](Fixture& f) { return std::make_unique<ScanDialog>(nullptr, f.ports.ctx); }},
     {"Remote", [](Fixture& f) { return std::make_unique<RemoteDialog>(nullptr, f.link, f.messages); }},
     {"Differences",

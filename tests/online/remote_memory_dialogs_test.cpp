@@ -1,5 +1,6 @@
 // The remote dialog (1000) and the memory dialog (1800) against orna-sim.
 #include <gtest/gtest.h>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,9 +113,9 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
   WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read Memory");
-              auto* slotList = FindControl<QComboBox>(&dialog, 301);
-              EXPECT_EQ(slotList->count(), 56);
-              EXPECT_EQ(slotList->currentIndex(), 0);
+              auto* slotList = FindControl<QSpinBox>(&dialog, 301);
+              EXPECT_EQ(slotList->maximum(), 55);
+              EXPECT_EQ(slotList->value(), 0);
               auto* address = FindControl<QLineEdit>(&dialog, 302);
               EXPECT_TRUE(address->text().isEmpty());
               EXPECT_TRUE(DumpLines(dialog).isEmpty());

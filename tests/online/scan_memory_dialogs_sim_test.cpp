@@ -152,7 +152,7 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               every->setChecked(false);
 
               // Another slot chosen after the page: a refresh reads that slot, and says so.
-              FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(4);
+              FindControl<QSpinBox>(&dialog, 301)->setValue(4);
               ClickControl(dialog, 309);
               EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 4, address 1000 - 117F");
               EXPECT_TRUE(Marks(box).isEmpty()) << "another slot's memory is no earlier state";
