@@ -170,7 +170,7 @@ int Run(const Arguments& a, CommandIo io) {
     }
   }
 
-  TerminalPorts t(io, a.Quiet(), false);
+  TerminalPorts t(a, io);
   PlantRunOptions options;
   options.jobs = jobs;
   options.line = t.line;
