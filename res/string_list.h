@@ -256,4 +256,5 @@ ORNA_STRING(3402, kSlotNoAnswer, QT_TRANSLATE_NOOP("StringTable", "(no answer)")
 ORNA_STRING(3403, kSlotUnreadable, QT_TRANSLATE_NOOP("StringTable", "(unreadable)"))
 ORNA_STRING(3404, kSlotNotScanned, QT_TRANSLATE_NOOP("StringTable", "(not scanned)"))
 ORNA_STRING(3405, kRemoteWriteUnconfirmed, QT_TRANSLATE_NOOP("StringTable", "The module did not confirm the write, but it may have taken the values. Read the remote parameters to see what it holds."))
+ORNA_STRING(3406, kMemoryCheckByteWrong, QT_TRANSLATE_NOOP("StringTable", "A reply's check byte was wrong: the lines marked \"! check byte wrong\" may not be what the memory holds."))
 // clang-format on
