@@ -58,7 +58,7 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;  // PortIndex of the window's LinkState
+  int16_t& portIndex;  // portIndex of the window's LinkState
 };
 
 class Shell : public ProjectObserver {

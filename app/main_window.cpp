@@ -54,7 +54,7 @@ QString PanelText(std::string text) {
 }  // namespace
 
 MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
-  TagControl(this, 100);
+  TagControl(this, ID_MAIN_WINDOW);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   BuildMenu();
   BuildControls();
@@ -120,7 +120,7 @@ QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
 
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
-  TagControl(bar, 400);
+  TagControl(bar, ID_MENU_BAR);
   std::map<std::string, QMenu*> popups;
   for (const MenuItem& item : MenuItems()) {
     QMenu*& popup = popups[item.popup];
@@ -459,7 +459,7 @@ QListWidget* MainWindow::ListOf(int control) const {
   return nullptr;
 }
 
-Owner MainWindow::WindowOwner() { return WidgetOwner(this); }
+Owner MainWindow::WindowOwner() { return this; }
 
 void MainWindow::ShowGroupList(const GroupList& groups) {
   QSignalBlocker block(groupList_);

@@ -102,7 +102,7 @@ class SubsystemViews final : public Subsystems {
   }
 
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  int16_t& PortIndex() override { return link_.portIndex; }
 
   bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
   bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
@@ -114,7 +114,7 @@ class SubsystemViews final : public Subsystems {
   void Connect(QWidget* parent) {
     RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
-                       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+                       WindowThreadChooser chooser(context.owner);
                        WindowThreadMenu menu(menu_);
                        return orna::Connect(link_, context, chooser, menu);
                      });

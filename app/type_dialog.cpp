@@ -14,7 +14,7 @@
 namespace orna {
 
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
-  TagControl(this, 800);
+  TagControl(this, ID_TYPE_DIALOG);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   // The question in a sentence above the list's own short label.
   auto* question = new QLabel(tr("Which module is this project for? ORNA is the standard module; VORNA is the "

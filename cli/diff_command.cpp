@@ -38,33 +38,33 @@ int RunDiff(const Arguments& a, CommandIo io) {
   if (!Open(a.Positionals()[0], first, io, a.Quiet()) || !Open(a.Positionals()[1], second, io, a.Quiet()))
     return kExitTrouble;
   std::vector<Difference> differences = CompareProjects(first, second, CompareScope::ALL);
-  if (!PrintDifferences(io.out, differences, a.Flag("json"))) return kExitTrouble;
+  const DifferenceJson shape{"a", "b", [&](JsonWriter& json) {
+                               json.Field("a", a.Positionals()[0]);
+                               json.Field("b", a.Positionals()[1]);
+                             }};
+  if (!PrintDifferences(io.out, differences, a.Flag("json"), shape)) return kExitTrouble;
   return differences.empty() ? kExitSame : kExitDifferent;
 }
 
 }  // namespace
 
-bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json) {
+bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json,
+                      const DifferenceJson& shape) {
   if (!json) {
     for (const Difference& d : differences) out << EscapeControls(FormatDifference(d)) << "\n";
     return bool(out.flush());
   }
   JsonWriter writer;
-  writer.BeginObject();
-  writer.Key("same");
-  writer.Bool(differences.empty());
-  writer.Key("differences");
-  writer.BeginArray();
+  writer.BeginDocument();
+  if (shape.heading) shape.heading(writer);
+  writer.Field("same", differences.empty());
+  writer.ArrayField("differences");
   for (const Difference& d : differences) {
     writer.BeginObject();
-    writer.Key("where");
-    writer.String(d.where);
-    writer.Key("field");
-    writer.String(d.field);
-    writer.Key("a");
-    writer.String(d.first);
-    writer.Key("b");
-    writer.String(d.second);
+    writer.Field("where", d.where);
+    writer.Field("field", d.field);
+    writer.Field(shape.first, d.first);
+    writer.Field(shape.second, d.second);
     writer.EndObject();
   }
   writer.EndArray();

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
@@ -92,42 +93,33 @@ bool Prepare(const Arguments& a, CommandIo io, Setting& s) {
 // What every segment object begins with: its slot (from 1), offset and kind.
 void SegmentHead(JsonWriter& json, const TrialSegment& s) {
   json.BeginObject();
-  json.Key("slot");
-  json.Number(s.slot + 1);
-  json.Key("offset");
-  json.Number(int64_t(s.offset));
-  json.Key("kind");
-  json.String(SegmentKindText(s.kind));
+  json.Field("slot", s.slot + 1);
+  json.Field("offset", s.offset);
+  json.CodedField("kind", SegmentKindName(s.kind), s.kind);
 }
 
 // ... and ends with: the PLC memory an ARRAY segment takes or fills.
 void SegmentTail(JsonWriter& json, const TrialSegment& s) {
   if (s.address) {
-    json.Key("area");
-    json.String(AreaText(*s.address));
+    json.Field("area", AreaText(*s.address));
   }
   json.EndObject();
 }
 
 void SegmentJson(JsonWriter& json, const TrialSegment& s, const std::vector<uint8_t>& bytes) {
   SegmentHead(json, s);
-  json.Key("bytes");
-  json.String(HexText(bytes.data() + s.offset, s.length));
+  json.Field("bytes", HexText(bytes.data() + s.offset, s.length));
   SegmentTail(json, s);
 }
 
 void PrintSend(const FrameDef& frame, const Telegram& t, bool asJson, std::ostream& out) {
   if (asJson) {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("frame");
-    json.String(GetText(frame.name));
-    json.Key("direction");
-    json.String("send");
-    json.Key("bytes");
-    json.String(HexText(t.bytes));
-    json.Key("segments");
-    json.BeginArray();
+    json.BeginDocument();
+    json.Field("frame", GetText(frame.name));
+    json.CodedField("direction", DirectionName(frame.direction), frame.direction);
+    json.Field("bytes", HexText(t.bytes));
+    json.ArrayField("segments");
     for (const TrialSegment& s : t.segments) SegmentJson(json, s, t.bytes);
     json.EndArray();
     json.EndObject();
@@ -142,25 +134,19 @@ void PrintReceive(const FrameDef& frame, bool asJson, std::ostream& out) {
   const std::string response = GetText(frame.responseFrameName);
   if (asJson) {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("frame");
-    json.String(GetText(frame.name));
-    json.Key("direction");
-    json.String("receive");
-    json.Key("pattern");
-    json.String(ReceivePattern(frame));
-    json.Key("segments");
-    json.BeginArray();
+    json.BeginDocument();
+    json.Field("frame", GetText(frame.name));
+    json.CodedField("direction", DirectionName(frame.direction), frame.direction);
+    json.Field("pattern", ReceivePattern(frame));
+    json.ArrayField("segments");
     for (const TrialSegment& s : ReceiveLayout(frame)) {
       SegmentHead(json, s);
-      json.Key("length");
       if (s.open)
-        json.String("FFFF");
+        json.Field("open", true);
       else
-        json.Number(int64_t(s.length));
+        json.Field("length", s.length);
       if (s.kind == CONST) {
-        json.Key("bytes");
-        json.String(HexText(frame.segments[s.slot].data, s.length));
+        json.Field("bytes", HexText(frame.segments[s.slot].data, s.length));
       }
       SegmentTail(json, s);
     }
@@ -240,27 +226,21 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
 
 void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup& group, const GroupMatch& m) {
   json.BeginObject();
-  json.Key("index");
-  json.Number(int64_t(index));
+  json.Field("index", index);
   if (t.packet) {
-    json.Key("packet");
-    json.Number(int64_t(t.packet));
+    json.Field("packet", t.packet);
   }
-  json.Key("bytes");
-  json.String(HexText(t.bytes));
+  json.Field("bytes", HexText(t.bytes));
   json.Key("frame");
   if (m.Matched())
     json.String(GetText(group.frames[m.frameSlots.front()]->name));
   else
     json.Null();
-  json.Key("ambiguous");
-  json.Bool(m.Ambiguous());
-  json.Key("matches");
-  json.BeginArray();
+  json.Field("ambiguous", m.Ambiguous());
+  json.ArrayField("matches");
   for (int slot : m.frameSlots) json.String(GetText(group.frames[slot]->name));
   json.EndArray();
-  json.Key("writes");
-  json.BeginArray();
+  json.ArrayField("writes");
   for (const MemoryWrite& w : m.match.writes) {
     json.BeginObject();
     json.Key("area");
@@ -268,8 +248,7 @@ void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup&
       json.String(AreaText(*w.address));
     else
       json.Null();
-    json.Key("bytes");
-    json.String(HexText(w.bytes));
+    json.Field("bytes", HexText(w.bytes));
     json.EndObject();
   }
   json.EndArray();
@@ -278,16 +257,14 @@ void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup&
     json.Null();
   } else {
     json.BeginObject();
-    json.Key("frame");
-    json.String(m.response->frame);
+    json.Field("frame", m.response->frame);
     json.Key("bytes");
     if (m.response->error.empty())
       json.String(HexText(m.response->bytes));
     else
       json.Null();
     if (!m.response->error.empty()) {
-      json.Key("error");
-      json.String(m.response->error);
+      json.Field("error", m.response->error);
     }
     json.EndObject();
   }
@@ -312,9 +289,8 @@ int Match(const Arguments& a, CommandIo io) {
 
   const bool asJson = a.Flag("json");
   JsonWriter json;
-  json.BeginObject();
-  json.Key("telegrams");
-  json.BeginArray();
+  json.BeginDocument();
+  json.ArrayField("telegrams");
   bool all = true;
   for (size_t i = 0; i < telegrams.size(); ++i) {
     const Tried& t = telegrams[i];

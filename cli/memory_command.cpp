@@ -42,16 +42,10 @@ void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes,
     text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
   }
   json.BeginObject();
-  json.Key("address");
-  json.Number(int64_t(address));
-  json.Key("bytes");
-  json.String(hex);
-  json.Key("text");
-  json.String(text);
-  if (unsure) {
-    json.Key("checkByteWrong");
-    json.Bool(true);
-  }
+  json.Field("address", address);
+  json.Field("bytes", hex);
+  json.Field("text", text);
+  if (unsure) json.Field("checkByteWrong", true);
   json.EndObject();
 }
 
@@ -88,11 +82,10 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
   const bool json = a.Flag("json");
   cli::JsonWriter writer;
   if (json) {
-    writer.BeginObject();
-    writer.Key("slot");
-    writer.Number(*slot);
-    writer.Key("rows");
-    writer.BeginArray();
+    writer.BeginDocument();
+    writer.Field("slot", *slot);
+    writer.Field("address", start);
+    writer.ArrayField("rows");
   }
   bool unsureShown = false;
   int status = RunConnected(t, *port, *cpu, [&] {

@@ -91,7 +91,7 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
   LinkState state;
   state.config = t.line;
   state.portOverride = port;
-  state.CpuMode = cpuMode;
+  state.cpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
   LinkContext link = LinkOf(state, t.messages, nullptr, SteadyTicks());

@@ -24,8 +24,7 @@ int ReadCommand(const cli::Arguments& a, cli::CommandIo io) {
   auto kind = a.Get("kind");
   auto output = a.Get("output");
   if (kind && *kind != "orna" && *kind != "vorna") return cli::UsageError(a, io, "--kind is orna or vorna");
-  if (!output || output->empty() || !a.Positionals().empty())
-    return cli::UsageError(a, io, "read needs -o FILE.ent");
+  if (!output || output->empty() || !a.Positionals().empty()) return cli::UsageError(a, io, "read needs -o FILE.ent");
   // A file that cannot be written is told before the line is used, not after the read.
   if (std::string reason; !CheckOutputTarget(*output, reason)) {
     io.err << "orna read: cannot write " << *output << ": " << reason << "\n";

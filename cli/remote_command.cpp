@@ -1,6 +1,7 @@
 // `orna remote`: the remote parameters of the module, read or written.
 #include <ostream>
 
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
 #include "link/connection.h"
@@ -18,13 +19,16 @@ std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(i
   return std::nullopt;
 }
 
+// A list's entry; a value the module holds outside the list as its number.
+std::string ChoiceText(int index, uint16_t value, std::string_view (*text)(int)) {
+  return index < 0 ? std::to_string(value) + " (not in the list)" : std::string(text(index));
+}
+
 // The remote values in one line, as standard error tells them.
 std::string DescribeRemoteForm(const RemoteForm& form) {
-  auto choice = [](int index, std::string_view (*text)(int)) {
-    return index < 0 ? std::string("(none)") : std::string(text(index));
-  };
   return "self " + form.self + ", mother " + form.mother + ", interval " + form.interval + " ms, emergency " +
-         choice(form.emergency, EmergencyText) + ", media " + choice(form.media, VornaMediaText);
+         ChoiceText(form.emergency, form.emergencyValue, EmergencyText) + ", media " +
+         ChoiceText(form.media, form.mediaValue, VornaMediaText);
 }
 
 // The fields a remote write was given; the others keep what the module holds.
@@ -113,28 +117,22 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   int r = RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks());
   if (cancelled()) return cli::kExitCancelled;
   if (r != 0) return cli::kExitFailed;
-  auto choice = [](int index, std::string_view (*text)(int)) {
-    return index < 0 ? std::string("(none)") : std::string(text(index));
-  };
   if (a.Flag("json")) {
     cli::JsonWriter json;
-    json.BeginObject();
-    for (auto [key, value] : {std::pair<const char*, std::string>{"selfStation", form.self},
-                              {"motherStation", form.mother},
-                              {"txIntervalMsec", form.interval},
-                              {"emergencyData", choice(form.emergency, EmergencyText)},
-                              {"media", choice(form.media, VornaMediaText)}}) {
-      json.Key(key);
-      json.String(value);
-    }
+    json.BeginDocument();
+    json.Field("selfStation", std::stoi(form.self));
+    json.Field("motherStation", std::stoi(form.mother));
+    json.Field("txIntervalMsec", std::stoi(form.interval));
+    json.CodedField("emergencyData", cli::EmergencyName(form.emergencyValue), form.emergencyValue);
+    json.CodedField("media", cli::MediaName(VORNA, form.mediaValue), form.mediaValue);
     json.EndObject();
     io.out << json.Text();
     return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
   }
   io.out << "Self Station: " << form.self << "\nMother Station: " << form.mother
          << "\nTx Interval (msec): " << form.interval
-         << "\nEmergency Data: " << (form.emergency < 0 ? "(none)" : EmergencyText(form.emergency))
-         << "\nMedia: " << (form.media < 0 ? "(none)" : VornaMediaText(form.media)) << "\n";
+         << "\nEmergency Data: " << ChoiceText(form.emergency, form.emergencyValue, EmergencyText)
+         << "\nMedia: " << ChoiceText(form.media, form.mediaValue, VornaMediaText) << "\n";
   return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
 }
 

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
 #include "common/c_number.h"
@@ -41,38 +42,30 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
 
 std::string PrintJson(const ScanResult& result) {
   cli::JsonWriter json;
-  json.BeginArray();
+  json.BeginDocument();
+  json.ArrayField("slots");
   for (const SlotScan& scan : result.scanned) {
     json.BeginObject();
-    json.Key("slot");
-    json.Number(scan.slot);
-    json.Key("state");
-    json.String(SlotStateName(scan.state));
-    json.Key("module");
+    json.Field("slot", scan.slot);
+    json.Field("state", SlotStateName(scan.state));
     if (!scan.module) {
-      json.Null();
-      json.Key("reason");
-      json.String(scan.reason);
+      json.NullField("module");
+      json.Field("reason", scan.reason);
     } else {
       const ScannedModule& m = *scan.module;
-      json.BeginObject();
-      json.Key("kind");
-      json.String(m.kind == VORNA ? "VORNA" : "ORNA");
-      json.Key("ipAddress");
-      json.String(DottedAddress(m.ipAddress));
-      json.Key("subnetMask");
-      json.String(DottedAddress(m.subnetMask));
-      json.Key("stationNo");
-      json.Number(m.stationNo);
-      json.Key("hsLinkMode");
-      json.Number(m.hsLinkMode);
-      json.Key("media");
-      json.Number(m.media);
+      json.ObjectField("module");
+      json.CodedField("kind", cli::KindName(m.kind), m.kind);
+      json.Field("ipAddress", DottedAddress(m.ipAddress));
+      json.Field("subnetMask", DottedAddress(m.subnetMask));
+      json.Field("stationNo", m.stationNo);
+      json.CodedField("hsLinkMode", cli::HsLinkModeName(m.kind, m.hsLinkMode), m.hsLinkMode);
+      json.CodedField("media", cli::MediaName(m.kind, m.media), m.media);
       json.EndObject();
     }
     json.EndObject();
   }
   json.EndArray();
+  json.EndObject();
   return json.Text();
 }
 
@@ -155,7 +148,7 @@ const Command kScanCommand{
      online_cli::kCpuOption,
      {"slots", "RANGE", "the slots to scan: N or FIRST-LAST (default 0-55)"},
      {"timeout", "MS", "how long each slot's reply is waited for (default 3000)"},
-     {"json", "", "print a list with one object per slot"},
+     {"json", "", "print one JSON object with a list of the slots"},
      online_cli::kTraceOption},
     ScanWithApplication,
 };

@@ -36,7 +36,11 @@ int VerifyCommand(const cli::Arguments& a, cli::CommandIo io) {
   });
   if (status == cli::kExitCancelled) return cli::kExitCancelled;
   if (status != cli::kExitDone) return kTrouble;
-  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"))) return kTrouble;
+  const cli::DifferenceJson shape{"file", "module", [&](cli::JsonWriter& json) {
+                                    json.Field("file", file);
+                                    json.Field("slot", target->slot);
+                                  }};
+  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"), shape)) return kTrouble;
   // A match is said as plainly as a difference; JSON says it with its "same".
   if (differences->empty() && !a.Flag("json") && !a.Quiet()) {
     io.out << FormatC(LoadString(str::kSlotHoldsFile), {int(target->slot), TerminalPath(file)}) << "\n";

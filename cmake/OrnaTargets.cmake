@@ -24,7 +24,7 @@ function(orna_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Every message box a test's scripted port records is checked against the string table.
-  target_compile_definitions(${name} PRIVATE ORNA_CHECK_BOX_TEXTS)
+  target_compile_definitions(${name} PRIVATE ORNA_CHECK_BOX_TEXTS ORNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # gtest_discover_tests hands the properties on as a flat list, so each property
   # carries a single value: the build folder in ENVIRONMENT, the Qt platform in
   # ENVIRONMENT_MODIFICATION.

@@ -18,7 +18,7 @@ class Dropping final : public ReplyTaker {
  public:
   explicit Dropping(bool toEot) : toEot_(toEot) {}
   size_t Wanted() const override { return 64; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     return toEot_ && std::find(bytes, bytes + count, EOT) != bytes + count;
   }
 
@@ -121,7 +121,7 @@ Awaited Link::AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait)
     if (wait.cancellable && CancelRequested()) return Awaited::CANCELLED;
     uint8_t piece[64];
     const int n = Read(piece, std::clamp<size_t>(taker.Wanted(), 1, sizeof piece));
-    const bool complete = n > 0 && taker.Take(piece, size_t(n));
+    const bool complete = n > 0 && taker.Accept(piece, size_t(n));
     if (n <= 0 && wait.queryStatus) {
       CommStatus status;
       Status(status);

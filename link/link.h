@@ -34,10 +34,10 @@ inline constexpr int kQuietBeforeConnectMs = 50;
 class ReplyTaker {
  public:
   virtual ~ReplyTaker() = default;
-  // How many bytes to read at most before the next Take (1 or more).
+  // How many bytes to read at most before the next Accept (1 or more).
   virtual size_t Wanted() const = 0;
   // The bytes read; true once the reply is complete.
-  virtual bool Take(const uint8_t* bytes, size_t count) = 0;
+  virtual bool Accept(const uint8_t* bytes, size_t count) = 0;
 };
 
 // The rules of one wait for a reply.

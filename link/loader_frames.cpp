@@ -107,7 +107,7 @@ class LoaderReplyTaker final : public ReplyTaker {
  public:
   LoaderReplyTaker(LoaderReply& reply, char command, size_t keep) : reply_(reply), command_(command), keep_(keep) {}
   size_t Wanted() const override { return 1; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     for (size_t i = 0; i < count; ++i) {
       if (reply_.count < keep_) reply_.bytes[reply_.count++] = bytes[i];
       if (bytes[i] != EOT) continue;

@@ -49,7 +49,7 @@ class PortDialog final : public QDialog {
 
  public:
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
-    TagControl(this, 600);
+    TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
     for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
 
@@ -62,13 +62,13 @@ class PortDialog final : public QDialog {
     layout->addWidget(error_);
     layout->addWidget(BuildButtons());
 
-    int index = link_.PortIndex >= 0 && link_.PortIndex < kPortCount ? link_.PortIndex : 0;
+    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
     ports_->setCurrentIndex(index);
     shown_ = index;
     device_->setText(pending_[size_t(index)]);
     UpdatePlaceholder();
-    (link_.CpuMode == 0 ? single_ : redundancy_)->setChecked(true);
+    (link_.cpuMode == 0 ? single_ : redundancy_)->setChecked(true);
     FillSystemPorts();
 
     connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
@@ -89,8 +89,8 @@ class PortDialog final : public QDialog {
  private:
   // The COM names, the device of the one shown and the ports this system has.
   QGroupBox* BuildPcBox() {
-    auto* pc = TagControl(new QGroupBox(tr("PC"), this), 602);
-    ports_ = TagControl(new QComboBox(pc), 601);
+    auto* pc = TagControl(new QGroupBox(tr("PC"), this), port_ctl::kPcBox);
+    ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
@@ -127,9 +127,9 @@ class PortDialog final : public QDialog {
   }
 
   QGroupBox* BuildPlcBox() {
-    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), 603);
-    single_ = TagControl(new QRadioButton(tr("Single"), plc), 1106);
-    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), 1107);
+    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), port_ctl::kPlcBox);
+    single_ = TagControl(new QRadioButton(tr("Single"), plc), port_ctl::kSingle);
+    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), port_ctl::kRedundancy);
     auto* plcLayout = new QHBoxLayout(plc);
     plcLayout->addWidget(single_);
     plcLayout->addWidget(redundancy_);
@@ -139,8 +139,8 @@ class PortDialog final : public QDialog {
 
   QDialogButtonBox* BuildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
-    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), kOkButtonId);
+    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -215,8 +215,8 @@ class PortDialog final : public QDialog {
       }
       stored_[size_t(i)] = pending_[size_t(i)];
     }
-    link_.PortIndex = int16_t(ports_->currentIndex());
-    link_.CpuMode = single_->isChecked() ? 0 : 1;
+    link_.portIndex = int16_t(ports_->currentIndex());
+    link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
 

@@ -159,7 +159,7 @@ class SerialPortChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (!port_.isOpen()) return 0;
-    if (port_.bytesAvailable() == 0 && !lost_) Take();
+    if (port_.bytesAvailable() == 0 && !lost_) FetchFromSystem();
     status.flags = 0;
     status.inQueue = uint32_t(port_.bytesAvailable());
     status.outQueue = uint32_t(port_.bytesToWrite());
@@ -181,7 +181,7 @@ class SerialPortChannel final : public CommChannel {
     }
     // Readable, or hung up with perhaps some bytes left: a terminal says neither
     // without cause, so nothing to take means the device is gone.
-    Take();
+    FetchFromSystem();
     if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
     return MarkLost();
   }
@@ -191,14 +191,14 @@ class SerialPortChannel final : public CommChannel {
 
   void DiscardInput() override {
     if (!port_.isOpen()) return;
-    if (!lost_) Take();
+    if (!lost_) FetchFromSystem();
     port_.readAll();
     port_.clear(QSerialPort::Input);
   }
 
  private:
   // Lets QSerialPort take what the OS holds, without waiting.
-  void Take() {
+  void FetchFromSystem() {
     port_.waitForReadyRead(0);
     if (port_.bytesAvailable() == 0 && Lost()) MarkLost();
   }

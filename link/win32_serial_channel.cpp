@@ -186,7 +186,7 @@ class Win32SerialChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (port_ == INVALID_HANDLE_VALUE) return 0;
-    if (inbox_.empty()) Take();
+    if (inbox_.empty()) CollectReads();
     DWORD errors = 0;
     COMSTAT comstat{};
     ::ClearCommError(port_, &errors, &comstat);
@@ -201,17 +201,17 @@ class Win32SerialChannel final : public CommChannel {
     if (!inbox_.empty()) return WaitResult::BYTES;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
     for (;;) {
-      Take();
+      CollectReads();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
       switch (WaitHandleOrWaker(readEvent_, waker_, deadline)) {
         case HandleWait::WOKEN:
           return WaitResult::WOKEN;
         case HandleWait::TIMED_OUT:
-          Take();  // a byte that came with the time-out still counts
+          CollectReads();  // a byte that came with the time-out still counts
           return inbox_.empty() ? WaitResult::TIMED_OUT : WaitResult::BYTES;
         case HandleWait::READABLE:
-          break;  // the pending read is done: Take collects it
+          break;  // the pending read is done: CollectReads collects it
       }
     }
   }
@@ -221,14 +221,14 @@ class Win32SerialChannel final : public CommChannel {
 
   void DiscardInput() override {
     if (port_ == INVALID_HANDLE_VALUE) return;
-    Take();
+    CollectReads();
     inbox_.clear();
   }
 
  private:
   // Collects the byte of a finished read and of every read that finishes at once,
   // and leaves one read pending whose event says when the next byte is there.
-  void Take() {
+  void CollectReads() {
     for (size_t taken = 0; taken < kMostTakenAtOnce && !lost_; ++taken) {
       DWORD n = 0;
       if (pending_) {

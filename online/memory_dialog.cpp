@@ -52,7 +52,7 @@ std::string ShownText(int slot, const MemoryDump& dump) {
 
 MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
   ctx_.owner = static_cast<QWidget*>(this);
-  TagControl(this, 1800);
+  TagControl(this, memory_ctl::kDialog);
   setWindowTitle(tr("Read Memory"));
 
   auto* layout = new QVBoxLayout(this);
@@ -75,14 +75,14 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {
-  slots_ = TagControl(new QComboBox(this), 301);
+  slots_ = TagControl(new QComboBox(this), memory_ctl::kSlot);
   for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
   slots_->setAccessibleName(tr("Slot number"));
-  address_ = TagControl(new QLineEdit(this), 302);
+  address_ = TagControl(new QLineEdit(this), memory_ctl::kAddress);
   address_->setMaxLength(8);
   DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
-  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
+  read_ = TagControl(new QPushButton(tr("Read"), this), memory_ctl::kRead);
   read_->setDefault(true);
   connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
 
@@ -102,7 +102,7 @@ QLayout* MemoryDialog::BuildRequestLine() {
 }
 
 QLayout* MemoryDialog::BuildPage() {
-  dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
+  dumpBox_ = TagControl(new QPlainTextEdit(this), memory_ctl::kDump);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dumpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -120,8 +120,8 @@ QLayout* MemoryDialog::BuildPage() {
                                                      int(2 * dumpBox_->document()->documentMargin()) +
                                                      2 * dumpBox_->frameWidth());
 
-  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
-  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
+  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), memory_ctl::kPrevious);
+  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), memory_ctl::kNext);
   previous_->setAccessibleName(tr("Previous page"));
   next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);

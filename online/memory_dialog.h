@@ -23,6 +23,16 @@ class QTimer;
 
 namespace orna {
 
+namespace memory_ctl {
+inline constexpr int kDialog = 1800;
+inline constexpr int kRead = 1;  // the default button, which Return presses
+inline constexpr int kDump = 100;
+inline constexpr int kSlot = 301;
+inline constexpr int kAddress = 302;
+inline constexpr int kPrevious = 305;
+inline constexpr int kNext = 308;
+}  // namespace memory_ctl
+
 class MemoryDialog final : public BusyDialog {
   Q_OBJECT
 

@@ -73,7 +73,7 @@ class FixedReply final : public ReplyTaker {
     if (dropping_ > 0) return dropping_;
     return got_ < kHeader ? 1 : reply_.size() - got_;
   }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     if (dropping_ > 0) {
       dropping_ -= std::min(dropping_, count);
       return false;
@@ -198,6 +198,8 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   uint16_t emergency = LoadBe16(&reply[14]), media = LoadBe16(&reply[16]);
   form.emergency = emergency < kEmergencyChoices ? int(emergency) : -1;
   form.media = media < kVornaMediaCount ? int(media) : -1;
+  form.emergencyValue = emergency;
+  form.mediaValue = media;
   return form;
 }
 

@@ -56,7 +56,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
 
   read_ = TagControl(new QPushButton(tr("&Read into project"), this), kReadId);
   read_->setAutoDefault(false);
-  close_ = TagControl(new QPushButton(tr("Close"), this), 2);
+  close_ = TagControl(new QPushButton(tr("Close"), this), kCancelButtonId);
   close_->setAutoDefault(false);
 
   connect(scan_, &QPushButton::clicked, this, &ScanDialog::Scan);

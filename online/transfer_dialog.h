@@ -13,6 +13,20 @@ class QPushButton;
 
 namespace orna {
 
+namespace transfer_ctl {
+inline constexpr int kDialog = 110;
+inline constexpr int kOptionBox = 103;
+inline constexpr int kSlot = 301;
+inline constexpr int kRs232 = 302;
+inline constexpr int kRs422 = 303;
+inline constexpr int kParams = 305;
+inline constexpr int kFrames = 306;
+inline constexpr int kAll = 307;
+inline constexpr int kStart = 311;
+inline constexpr int kCancel = 312;
+inline constexpr int kTypeBox = 314;
+}  // namespace transfer_ctl
+
 class TransferDialog final : public BusyDialog {
  public:
   // Runs a press of button 311 with the choice taken from the controls.

@@ -115,11 +115,11 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
+    DifferencesWindow window(owner, lines, pressed.slot);
     window.exec();
   });
   dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+  if (auto* start = FindControl<QPushButton>(&dialog, transfer_ctl::kStart))
     start->setText(QLatin1Char('&') + QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }

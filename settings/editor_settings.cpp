@@ -11,7 +11,9 @@
 namespace orna {
 
 namespace {
-constexpr size_t kComPortMax = 9;
+// The port key is read as its first 9 characters, as the editor has always read it:
+// a longer value is cut, not refused.
+constexpr size_t kPortKeyChars = 9;
 constexpr int kLastPortIndex = 7;  // COM8
 }  // namespace
 
@@ -26,7 +28,7 @@ int16_t PortIndexFromText(std::string_view text, int16_t current) {
 }
 
 Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui, bool reopen) {
-  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kComPortMax), portIndex);
+  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kPortKeyChars), portIndex);
   if (!reopen) return Reopen::NOTHING;
   model.fileName = profile.GetString("File", "FileName", "", kFileNameMax);
   model.filePath = profile.GetString("File", "FilePath", "", kFilePathMax);

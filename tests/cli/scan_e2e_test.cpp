@@ -57,22 +57,31 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   auto json = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "0-5", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::string empty =
-      "  {\n    \"slot\": %,\n    \"state\": \"empty\",\n    \"module\": null,\n"
-      "    \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n  }";
+      "    {\n      \"slot\": %,\n      \"state\": \"empty\",\n      \"module\": null,\n"
+      "      \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n    }";
   auto emptySlot = [&](int n) {
     std::string s = empty;
     s.replace(s.find('%'), 1, std::to_string(n));
     return s;
   };
-  EXPECT_EQ(json.out, "[\n" + emptySlot(0) +
-                          ",\n  {\n    \"slot\": 1,\n    \"state\": \"module\",\n    \"module\": {\n      \"kind\": \"ORNA\",\n"
-                          "      \"ipAddress\": \"10.1.2.3\",\n      \"subnetMask\": \"255.255.0.0\",\n"
-                          "      \"stationNo\": 7,\n      \"hsLinkMode\": 1,\n      \"media\": 0\n    }\n  },\n" +
-                          emptySlot(2) + ",\n" + emptySlot(3) +
-                          ",\n  {\n    \"slot\": 4,\n    \"state\": \"module\",\n    \"module\": {\n      \"kind\": \"VORNA\",\n"
-                          "      \"ipAddress\": \"192.168.9.20\",\n      \"subnetMask\": \"255.255.255.128\",\n"
-                          "      \"stationNo\": 63,\n      \"hsLinkMode\": 0,\n      \"media\": 3\n    }\n  },\n" +
-                          emptySlot(5) + "\n]\n");
+  auto coded = [](const char* key, const char* name, int value) {
+    return std::string("        \"") + key + "\": {\n" +
+           (name ? std::string("          \"name\": \"") + name + "\",\n" : "") +
+           "          \"value\": " + std::to_string(value) + "\n        }";
+  };
+  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slots\": [\n" + emptySlot(0) +
+                          ",\n    {\n      \"slot\": 1,\n      \"state\": \"module\",\n      \"module\": {\n" +
+                          coded("kind", "orna", 0) +
+                          ",\n        \"ipAddress\": \"10.1.2.3\",\n        \"subnetMask\": \"255.255.0.0\",\n"
+                          "        \"stationNo\": 7,\n" +
+                          coded("hsLinkMode", nullptr, 1) + ",\n" + coded("media", "10b-2-5", 0) +
+                          "\n      }\n    },\n" + emptySlot(2) + ",\n" + emptySlot(3) +
+                          ",\n    {\n      \"slot\": 4,\n      \"state\": \"module\",\n      \"module\": {\n" +
+                          coded("kind", "vorna", 1) +
+                          ",\n        \"ipAddress\": \"192.168.9.20\",\n        \"subnetMask\": \"255.255.255.128\",\n"
+                          "        \"stationNo\": 63,\n" +
+                          coded("hsLinkMode", "extended", 0) + ",\n" + coded("media", "100m-half", 3) +
+                          "\n      }\n    },\n" + emptySlot(5) + "\n  ]\n}\n");
   // Each slot is asked for its parameter block once; no frame block is read.
   for (const char* frameRead : {"<02>z40144", "<02>z40444"}) EXPECT_FALSE(Contains(sim.Log(), frameRead)) << sim.Log();
 
@@ -111,18 +120,24 @@ TEST(OrnaScan, ALostLineEndsTheScanWithTheRestNotScanned) {
             "Slot Module  IP Address      Subnet Mask     Station No HS Link Mode              Media\n"
             "0    (empty) the PLC refused to read the slot (\"Error Message 0x03 occurred\")\n"
             "1    ORNA    10.1.2.3        255.255.0.0     7          -                         10B-2/5\n"
-            "2    (not scanned) " + lost + "\n"
-            "3    (not scanned) " + lost + "\n"
-            "4    (not scanned) " + lost + "\n");
+            "2    (not scanned) " +
+                lost +
+                "\n"
+                "3    (not scanned) " +
+                lost +
+                "\n"
+                "4    (not scanned) " +
+                lost + "\n");
   size_t sent = 0;
   for (size_t at = r.err.find("SendData"); at != std::string::npos; at = r.err.find("SendData", at + 1)) ++sent;
   EXPECT_EQ(sent, 5u) << r.err;
   EXPECT_TRUE(Contains(r.err, "orna scan: slot 2: not scanned, " + lost + "\n")) << r.err;
 
-  Simulator again(dir, {"--fault", "3:hangup"});
+  Simulator again({"--fault", "3:hangup"});
   auto json = RunOrna(dir, {"scan", "--port", again.Device(), "--slots", "0-1", "--json"});
   EXPECT_EQ(json.status, 1);
-  EXPECT_TRUE(Contains(json.out, "    \"slot\": 1,\n    \"state\": \"not-scanned\",\n    \"module\": null,\n")) << json.out;
+  EXPECT_TRUE(Contains(json.out, "      \"slot\": 1,\n      \"state\": \"not-scanned\",\n      \"module\": null,\n"))
+      << json.out;
 }
 
 TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {

@@ -65,9 +65,10 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     auto json = RunOrna(
         dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "changed.ent"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out,
-              "{\n  \"same\": false,\n  \"differences\": [\n    {\n      \"where\": \"Basic Parameters\",\n"
-              "      \"field\": \"HS Station No\",\n      \"a\": \"18\",\n      \"b\": \"17\"\n    }\n  ]\n}\n");
+    EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"file\": \"" + (dir / "changed.ent") +
+                            "\",\n  \"slot\": 12,\n  \"same\": false,\n  \"differences\": [\n    {\n"
+                            "      \"where\": \"Basic Parameters\",\n      \"field\": \"HS Station No\",\n"
+                            "      \"file\": \"18\",\n      \"module\": \"17\"\n    }\n  ]\n}\n");
     // Nothing was written by a verify: the module still holds the first file. With
     // -q the status alone says so; JSON says it with its "same".
     std::vector<std::string> quiet = Verify(sim, "all", dir / "in.ent");
@@ -75,9 +76,10 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     auto q = RunOrna(dir, quiet);
     EXPECT_EQ(q.status, 0);
     EXPECT_EQ(q.out, "");
-    auto sameJson = RunOrna(
-        dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "in.ent"});
-    EXPECT_EQ(sameJson.out, "{\n  \"same\": true,\n  \"differences\": []\n}\n");
+    auto sameJson =
+        RunOrna(dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "in.ent"});
+    EXPECT_EQ(sameJson.out, "{\n  \"formatVersion\": 1,\n  \"file\": \"" + (dir / "in.ent") +
+                                "\",\n  \"slot\": 12,\n  \"same\": true,\n  \"differences\": []\n}\n");
   }
 }
 

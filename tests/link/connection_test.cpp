@@ -84,8 +84,8 @@ TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) 
 }
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
-  state.CpuMode = 1;
-  state.PortIndex = 2;
+  state.cpuMode = 1;
+  state.portIndex = 2;
   struct Case {
     int16_t choice;
     const char* select;
@@ -102,7 +102,7 @@ TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
     EXPECT_EQ(line.Frame(0), c.select);
     EXPECT_EQ(line.Frame(1), "yCFF48");
     EXPECT_EQ(menu.calls.back().second, c.label);
-    EXPECT_EQ(state.CpuMode, c.choice);
+    EXPECT_EQ(state.cpuMode, c.choice);
     line.Answer(kAckY);
     EXPECT_EQ(Disconnect(state, link, menu), 0);
   }
@@ -134,7 +134,7 @@ TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
     line.closes = 0;
     messages.Clear();
     menu.calls.clear();
-    state.CpuMode = c.cpuMode;
+    state.cpuMode = c.cpuMode;
     chooser.accept = c.chooserAccepts;
     for (const auto& r : c.replies) line.Answer(r);
     if (c.replies.empty()) line.Silence();
@@ -162,7 +162,7 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
 }
 
 TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
-  state.PortIndex = 9;
+  state.portIndex = 9;
   EXPECT_EQ(Connect(state, link, chooser, menu), -1);
   EXPECT_TRUE(line.openedDevices.empty());
   EXPECT_EQ(messages.TextIds(), std::vector<int>{2000});

@@ -155,13 +155,14 @@ TEST(GroupEditor, RefusesAnEmptyNameOrNoMembers) {
   for (const Case& c : {Case{{"", {1}}, 2111, 1701}, Case{{"team", {}}, 2112, 1705}, Case{{"", {}}, 2111, 1701}}) {
     ProjectModel m;
     ScriptedMessages messages;
-    int owner;
-    EXPECT_EQ(StoreGroup(c.form, m, 4, messages, &owner), c.control);
+    int window = 0;  // stands for the dialog: the logic only passes it on
+    const Owner owner = reinterpret_cast<Owner>(&window);
+    EXPECT_EQ(StoreGroup(c.form, m, 4, messages, owner), c.control);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, c.textId);
     EXPECT_EQ(messages.shown[0].captionId, 2060);
     EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
-    EXPECT_EQ(messages.shown[0].owner, &owner);
+    EXPECT_EQ(messages.shown[0].owner, owner);
     EXPECT_EQ(m.addressBook[4].kind, ADDRESS_EMPTY);
     EXPECT_FALSE(m.modified);
   }

@@ -135,13 +135,14 @@ TEST(ItemEditor, A129thItemIsRefusedWithItsOwnMessage) {
   MessageEditor e;
   e.lines.assign(kMaxItems, StringItem("x"));
   ScriptedMessages messages;
-  int owner;
-  EXPECT_FALSE(CanAddItem(e, messages, &owner));
+  int window = 0;  // stands for the dialog: the logic only passes it on
+  const Owner owner = reinterpret_cast<Owner>(&window);
+  EXPECT_FALSE(CanAddItem(e, messages, owner));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
-  EXPECT_EQ(messages.shown[0].owner, &owner);
+  EXPECT_EQ(messages.shown[0].owner, owner);
 
   messages.Clear();
   EXPECT_EQ(Add(m, e, Form(ITEM_MX, "", ""), messages).row, -1);

@@ -43,8 +43,9 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
   MailSettingsForm form = ValidForm();
   c.change(form);
   ScriptedMessages messages;
-  int owner = 0;
-  EXPECT_EQ(CheckMailSettings(form, messages, &owner), c.control);
+  int window = 0;  // stands for the dialog: the logic only passes it on
+  const Owner owner = reinterpret_cast<Owner>(&window);
+  EXPECT_EQ(CheckMailSettings(form, messages, owner), c.control);
   if (c.control == 0) {
     EXPECT_TRUE(messages.shown.empty());
     return;
@@ -55,7 +56,7 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
   EXPECT_EQ(box.caption, "Orna Editor");
   EXPECT_EQ(box.captionId, 2060);
   EXPECT_EQ(box.style, BoxStyle::ERROR_OK);
-  EXPECT_EQ(box.owner, &owner);
+  EXPECT_EQ(box.owner, owner);
 }
 
 #define CASE(what, body, control, text)                    \

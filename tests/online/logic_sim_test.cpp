@@ -37,7 +37,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   LinkState state;
   state.config.makeChannel = MakeSerialPortChannel;
   state.portOverride = sim.Device();
-  state.CpuMode = 1;
+  state.cpuMode = 1;
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
   Menu menu;

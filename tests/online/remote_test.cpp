@@ -94,7 +94,7 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
-  state.PortIndex = 1;
+  state.portIndex = 1;
   rig.line.Answer(WriteReply());
   EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
   EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{DefaultComDevice(2)});

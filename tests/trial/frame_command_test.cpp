@@ -72,7 +72,7 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
   QJsonArray segments = json["segments"].toArray();
   ASSERT_EQ(segments.size(), 5);
   EXPECT_EQ(segments[2].toObject()["offset"].toInt(), 5);
-  EXPECT_EQ(segments[2].toObject()["kind"].toString(), "ARRAY");
+  EXPECT_EQ(segments[2].toObject()["kind"].toObject()["name"].toString(), "array");
   EXPECT_EQ(segments[2].toObject()["area"].toString(), "%MB13");
 
   run = Orna({"frame", "show", "--group", "LINE", "--frame", "CMD"});
@@ -96,7 +96,8 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
   EXPECT_EQ(segments[0].toObject()["bytes"].toString(), "0252");
   EXPECT_EQ(segments[1].toObject()["slot"].toInt(), 3);  // slot 2 is NONE
   EXPECT_EQ(segments[1].toObject()["offset"].toInt(), 2);
-  EXPECT_EQ(segments[1].toObject()["length"].toString(), "FFFF");
+  EXPECT_TRUE(segments[1].toObject()["open"].toBool());
+  EXPECT_FALSE(segments[1].toObject().contains("length"));
   EXPECT_EQ(segments[1].toObject()["area"].toString(), "%MB200");
 }
 
