@@ -384,10 +384,11 @@ MainWindow::Placement MainWindow::TakePlacement() const {
 
 void MainWindow::SavePlacement(const Placement& p) {
   if (!placement_) return;
-  placement_->WriteString(kPlacementSection, "Geometry", p.geometry);
-  placement_->WriteString(kPlacementSection, "State", p.state);
-  placement_->WriteString(kPlacementSection, "Selection", p.selection);
-  placement_->WriteString(kPlacementSection, "SelectionOf", p.projectPath);
+  // One write: a kill part way must not pair one project's selection with another's.
+  placement_->WriteStrings({{kPlacementSection, "Geometry", p.geometry},
+                            {kPlacementSection, "State", p.state},
+                            {kPlacementSection, "Selection", p.selection},
+                            {kPlacementSection, "SelectionOf", p.projectPath}});
 }
 
 void MainWindow::RestorePlacement(const std::string& projectPath) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "app/change_name.h"
+#include "model/image.h"
 
 namespace orna {
 
@@ -70,6 +71,35 @@ bool SameContent(const ProjectContent& a, const ProjectContent& b) {
   return true;
 }
 
+std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model) {
+  ProjectModel copy = model;  // the image building fills fields of the records
+  copy.imageTarget = 0;
+  copy.frameArea = 2;
+  copy.observer = nullptr;
+  std::vector<uint8_t> bytes = BuildParaBlock(copy);
+  const std::vector<uint8_t> frames = BuildFrameBlock(copy);
+  if (frames.empty()) return {};
+  bytes.insert(bytes.end(), frames.begin(), frames.end());
+  return bytes;
+}
+
+std::vector<uint8_t> ProjectFileBytes(const ProjectContent& content) {
+  ProjectModel model;
+  PutContent(model, content);
+  return ProjectFileBytes(model);
+}
+
+namespace {
+
+// Equal records, or records that a save writes as the same bytes.
+bool SameProject(const ProjectContent& a, const ProjectContent& b) {
+  if (SameContent(a, b)) return true;
+  const std::vector<uint8_t> bytes = ProjectFileBytes(a);
+  return !bytes.empty() && bytes == ProjectFileBytes(b);
+}
+
+}  // namespace
+
 void ProjectHistory::Reset(const ProjectModel& model, bool saved) {
   states_.clear();
   states_.push_back(TakeContent(model));
@@ -84,8 +114,8 @@ bool ProjectHistory::Record(const ProjectModel& model) {
     return false;
   }
   ProjectContent now = TakeContent(model);
-  if (SameContent(now, states_[position_])) {
-    states_[position_].currentGroup = now.currentGroup;  // undo comes back to the group last shown
+  if (SameProject(now, states_[position_])) {
+    states_[position_] = std::move(now);  // undo comes back to the group last shown
     return false;
   }
   states_.resize(position_ + 1);

@@ -83,7 +83,9 @@ void PrintSummary(std::ostream& out, const PlantReport& report) {
     const ModuleRun& r = report.runs[i];
     out << EscapeControls(m.name) << ": " << OutcomeWord(report.action, r);
     if (!r.reason.empty()) out << ": " << EscapeControls(r.reason);
-    if (!r.file.empty()) out << " into " << EscapeControls(r.file) << " (" << r.change << " since the previous backup)";
+    if (!r.file.empty())
+      out << " into " << EscapeControls(r.file)
+          << (r.change == "new" ? " (no earlier backup of it)" : " (" + r.change + " since the previous backup)");
     if (r.differsFromProject) out << ", differs from its project";
     out << "\n";
     for (const std::string& line : DifferenceLines(r)) out << "  " << EscapeControls(line) << "\n";

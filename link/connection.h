@@ -17,6 +17,8 @@ struct LinkState {
   LinkConfig config;      // what the link is opened with (channels, bindings, trace)
   int16_t portIndex = 0;  // 0..7 for COM1..COM8
   int16_t cpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
+  // The slot of the rack the online dialogs open at: the one last used by any of them.
+  int slot = 0;
   // When not empty, the port to open instead of that of portIndex (a device path
   // or a port name given on the command line).
   std::string portOverride;

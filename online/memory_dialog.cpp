@@ -23,6 +23,7 @@
 
 #include "common/c_format.h"
 #include "model/file_io.h"
+#include "online/slot_box.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
@@ -50,7 +51,8 @@ std::string ShownText(int slot, const MemoryDump& dump) {
 
 }  // namespace
 
-MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
+MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
+    : BusyDialog(parent), ctx_(context), slot_(slot) {
   ctx_.owner = static_cast<QWidget*>(this);
   TagControl(this, memory_ctl::kDialog);
   setWindowTitle(tr("Read Memory"));
@@ -68,16 +70,13 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
                       refresh_, autoRefresh_, seconds_, copy_,    save_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  slots_->setCurrentIndex(0);
   SetBusy(false);
   GiveMnemonics(this);
   ShowFocusRings(this);
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {
-  slots_ = TagControl(new QComboBox(this), memory_ctl::kSlot);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
-  slots_->setAccessibleName(tr("Slot number"));
+  slots_ = NewSlotBox(this, memory_ctl::kSlot, slot_);
   address_ = TagControl(new QLineEdit(this), memory_ctl::kAddress);
   address_->setMaxLength(8);
   DescribeField(address_, LoadString(str::kAllowedHexAddress));
@@ -185,10 +184,12 @@ void MemoryDialog::Press(MemoryButton button) {
   // is ignored, and so are Escape and the close box.
   if (Busy()) return;
   std::string address = address_->text().toStdString();
-  const int slot = slots_->currentIndex();
+  const int slot = slots_->value();
   std::optional<uint32_t> start = MemoryButtonAddress(button, slot, address);
   address_->setText(QString::fromStdString(address));
-  if (start) ReadAndShow(slot, *start);
+  if (!start) return;
+  slot_ = slot;  // the slot used is the one every online dialog opens at next
+  ReadAndShow(slot, *start);
 }
 
 void MemoryDialog::Refresh() {
@@ -196,7 +197,7 @@ void MemoryDialog::Refresh() {
   // The slot the window shows chosen is the one read, also when it was changed
   // after the page was; the page's title says which it is.
   // A refresh that failed has said so once; it does not say it again every few seconds.
-  if (!ReadAndShow(slots_->currentIndex(), shown_->start)) autoRefresh_->setChecked(false);
+  if (!ReadAndShow(slots_->value(), shown_->start)) autoRefresh_->setChecked(false);
 }
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {

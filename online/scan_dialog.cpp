@@ -172,6 +172,7 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   const std::optional<int> slot = ChosenForRead();
   ChosenForRead().reset();
   if (!slot) return false;
+  link.slot = *slot;  // the slot read is the one the other online dialogs open at next
   WorkerPorts ports(messages, link);
   ports.ctx.owner = static_cast<QWidget*>(parent);
   ReadOutcome outcome;

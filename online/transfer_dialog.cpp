@@ -1,16 +1,16 @@
 #include "online/transfer_dialog.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "common/c_format.h"
+#include "online/slot_box.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
@@ -23,8 +23,7 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   QString caption = FromRecordText(LoadString(captionId));
   setWindowTitle(caption);
 
-  slots_ = TagControl(new QComboBox(this), transfer_ctl::kSlot);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
+  slots_ = NewSlotBox(this, transfer_ctl::kSlot, choice_.slot);
   auto* slotRow = new QHBoxLayout;
   slotRow->addWidget(LabelFor(slots_, QCoreApplication::translate("TransferDialog", "Slot No. : "), this));
   slotRow->addWidget(slots_, 1);
@@ -74,7 +73,6 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   layout->addLayout(boxes);
   layout->addLayout(buttonRow);
 
-  slots_->setCurrentIndex(choice_.slot >= 0 && choice_.slot < kSlotCount ? choice_.slot : 0);
   slots_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
@@ -84,7 +82,7 @@ void TransferDialog::Start() {
   // The transfer handles pending events between chunks: a second press, Escape or
   // the close box arriving then must not start or end anything.
   if (Busy()) return;
-  choice_.slot = slots_->currentIndex() < 0 ? 0 : slots_->currentIndex();
+  choice_.slot = slots_->value();
   choice_.portType = 232;
   choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
   SetBusy(true);

@@ -8,7 +8,7 @@
 #include "online/write.h"
 
 class QButtonGroup;
-class QComboBox;
+class QSpinBox;
 class QPushButton;
 
 namespace orna {
@@ -34,7 +34,7 @@ class TransferDialog final : public BusyDialog {
 
   // `captionId` 2115 (write) or 2118 (read) names the dialog and button 311.
   // `choice` is the use's remembered choice: it fills the controls and takes them
-  // back at every press.
+  // back at every press. The slot is a spin box over the rack's slots.
   TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press);
 
  private:
@@ -43,7 +43,7 @@ class TransferDialog final : public BusyDialog {
 
   TransferChoice& choice_;
   Press press_;
-  QComboBox* slots_ = nullptr;
+  QSpinBox* slots_ = nullptr;
   QButtonGroup* options_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -98,8 +98,10 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
   OnlineContext& ctx = ports.ctx;
 
   // The dialog of the read use, under its own name.
+  VerifyDialogChoice().slot = link.slot;
   TransferDialog dialog(parent, kReadCaptionId, VerifyDialogChoice(), [&](const TransferChoice& pressed, Owner owner) {
     ctx.owner = owner;
+    link.slot = pressed.slot;
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
     RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {

@@ -229,6 +229,8 @@ std::string HtmlReport(const PlantReport& report) {
       "table{border-collapse:collapse;width:100%}\n"
       "th,td{text-align:left;padding:.35em .6em;border-bottom:1px solid #ddd;vertical-align:top}\n"
       "th{background:#f2f2f2}\n"
+      "td{white-space:nowrap}\n"
+      "tr.more td{border-bottom:1px solid #ddd;padding-top:0}\n"
       ".state{font-weight:bold;border-radius:.3em;padding:.1em .5em}\n"
       ".ok{background:#d8f0d8;color:#135213}\n"
       ".differs{background:#fde7c4;color:#7a4a00}\n"
@@ -264,12 +266,13 @@ std::string HtmlReport(const PlantReport& report) {
          MarkupEscape(m.project) + "</td><td><span class=\"state " + styleOf(r.state) + "\">" +
          MarkupEscape(OutcomeWord(report.action, r)) + "</span>";
     if (!r.reason.empty()) h += "<br>" + MarkupEscape(r.reason);
-    if (!r.differences.empty()) {
-      h += "<ul class=\"differences\">";
-      for (const std::string& line : DifferenceLines(r)) h += "<li>" + MarkupEscape(line) + "</li>";
-      h += "</ul>";
-    }
     h += "</td><td>" + Seconds(OwnMs(r)) + "</td></tr>\n";
+    // The differences under their module, across the table.
+    if (!r.differences.empty()) {
+      h += "<tr class=\"more\"><td></td><td colspan=\"7\"><ul class=\"differences\">";
+      for (const std::string& line : DifferenceLines(r)) h += "<li>" + MarkupEscape(line) + "</li>";
+      h += "</ul></td></tr>\n";
+    }
   }
   h += "</table>\n</body>\n</html>\n";
   return h;

@@ -53,6 +53,23 @@ std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t port
           {"PORT", "ComPort", FormatC("%d", {int(portIndex)})}};
 }
 
+OnlineChoices LoadOnlineChoices(Profile& profile, OnlineChoices current, int slotCount) {
+  auto number = [&](const char* key, long last, long fallback) {
+    const std::string text = profile.GetString("PORT", key, "", 8);
+    CConversion c = StrToUl(text, 10);
+    return !text.empty() && c.end == text.size() && long(c.value) <= last ? long(c.value) : fallback;
+  };
+  current.cpuMode = int16_t(number("CpuMode", 2, current.cpuMode));
+  current.slot = int(number("Slot", slotCount - 1, current.slot));
+  return current;
+}
+
+std::vector<ProfileValue> OnlineChoiceValues(const OnlineChoices& choices) {
+  return {{"PORT", "ComPort", FormatC("%d", {int(choices.portIndex)})},
+          {"PORT", "CpuMode", FormatC("%d", {int(choices.cpuMode)})},
+          {"PORT", "Slot", FormatC("%d", {choices.slot})}};
+}
+
 std::string DefaultSettingsPath() {
 #ifdef _WIN32
   // The roaming application data, where Windows programs keep what follows the

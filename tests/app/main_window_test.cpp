@@ -39,6 +39,7 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "trial/trial_fixture.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -298,7 +299,7 @@ TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCloseGoesThroughThePrompt) {
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   EXPECT_FALSE(fs::exists(dir / "Orna32.ini"));
 
   messages.answers = {BUTTON_NO};

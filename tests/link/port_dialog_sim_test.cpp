@@ -10,6 +10,7 @@
 #include "support/memory_profile.h"
 #include "support/sim_fixture.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(menu.connected);
   EXPECT_EQ(menu.label, "CPU : Redundancy-B");
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   const std::string log = sim->Log();
   size_t select = log.find("<02>v1A7<03>"), connect = log.find("<02>yCFF48<03>");
   ASSERT_NE(select, std::string::npos) << log;
