@@ -262,7 +262,7 @@ TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
   Simulator sim(dir, options);
   auto r = InterruptOrna(dir, sim, {"scan", "--port", sim.Device()}, 6);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_EQ(r.out, "") << "a scan cut short lists nothing";
   EXPECT_FALSE(Contains(sim.Log(), "<02>z43711")) << "it stopped long before the last slot";
@@ -295,7 +295,7 @@ TEST(OrnaMemory, WatchPrintsTheChangedLinesUntilCtrlC) {
             "0x00001000  |  10 11 12 13 14 02 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n"
             "0x00001000  |  10 11 12 13 14 03 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n");
   const std::string err = ReadText(dir / "watch.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_TRUE(Contains(err, ": cancelled\n")) << err;
   EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
 }
 
