@@ -42,12 +42,11 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length);
 
-// Writes the project into the module: builds the image for the module (imageTarget 1), asks for the
+// Writes the project into the module: builds the image for the module, asks for the
 // option's confirmation, sends the stop request and the block(s) with their
-// "Completed." boxes. 0 when everything chosen was written, -1 otherwise.
-int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
-
-// Closing the write dialog: imageTarget back to 0, both image buffers released.
-void CloseWriteDialog(ProjectModel& model);
+// "Completed." boxes. 0 when everything chosen was written, -1 otherwise. Adds the
+// bytes of the blocks chosen to `chosenBytes` once the image is built.
+int WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+                  uint64_t* chosenBytes = nullptr);
 
 }  // namespace orna
