@@ -20,16 +20,8 @@ std::string Hex(uint32_t value) {
   return s;
 }
 
-int ConfirmTextId(int32_t option) {
-  switch (option) {
-    case OPTION_PARAMS:
-      return str::kAskWriteBasicParams;
-    case OPTION_FRAMES:
-      return str::kAskWriteFrameData;
-    default:
-      return str::kAskWriteBasicParamsAndFrameData;
-  }
-}
+constexpr OptionTexts kWriteQuestions{str::kAskWriteBasicParams, str::kAskWriteFrameData,
+                                      str::kAskWriteBasicParamsAndFrameData};
 
 // A write that ended part way leaves the module with a block that is neither the
 // old one nor the new: the user is told which, so that it is written again.
@@ -139,8 +131,8 @@ int WriteToModule(const ProjectModel& model, const TransferChoice& choice, Onlin
     if (choice.option != OPTION_PARAMS) *chosenBytes += BlockLength(image->frame, FRAME_BLOCK, model.moduleKind);
   }
   const std::string slotLine = SlotLine(choice.slot);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL,
-                      slotLine) != BUTTON_OK)
+  if (ShowMessageById(ctx.messages, ctx.owner, OptionTextId(option, kWriteQuestions), kWriteCaption,
+                      BoxStyle::QUESTION_OK_CANCEL, slotLine) != BUTTON_OK)
     return -1;
   if (ctx.CancelRequested()) return -1;
   {

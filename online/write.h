@@ -14,6 +14,14 @@ namespace orna {
 
 enum TransferOption : int32_t { OPTION_PARAMS = 1, OPTION_FRAMES = 2, OPTION_ALL = 3 };
 
+// The text of an option's question among a transfer's three; any other value is All.
+struct OptionTexts {
+  int params, frames, all;
+};
+inline int OptionTextId(int32_t option, const OptionTexts& texts) {
+  return option == OPTION_PARAMS ? texts.params : option == OPTION_FRAMES ? texts.frames : texts.all;
+}
+
 // The remembered choice of the write dialog (the read dialog keeps its own).
 struct TransferChoice {
   int32_t slot = 0;
