@@ -10,12 +10,13 @@
 #include "app/ids.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   TagControl(this, 800);
-  setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
+  setWindowTitle(tr("Module Type"));
   auto* label = new QLabel(tr("TYPE"), this);
   list_ = new QComboBox(this);
   TagControl(list_, ID_TYPE_LIST);
@@ -37,6 +38,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   list_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 int TypeDialog::ChosenKind() const { return list_->currentIndex(); }

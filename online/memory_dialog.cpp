@@ -26,6 +26,7 @@
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -71,6 +72,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   SetBusy(false);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {

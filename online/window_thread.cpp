@@ -147,7 +147,9 @@ WindowThreadProgress::~WindowThreadProgress() {
 
 void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status) {
   // The Cancel reaches the operation through the link.
+  const int opening = ++opened_;
   OnWindowThread([&] {
+    shown_ = opening;
     window_.SetCancelAction([this] { link_.RequestCancel(); });
     window_.Open(owner, caption, status);
   });
@@ -161,7 +163,11 @@ void WindowThreadProgress::SetRate(std::string_view text) {
     return;
   }
   QMetaObject::invokeMethod(
-      app, [this, rate = std::string(text)] { window_.SetRate(rate); }, Qt::QueuedConnection);
+      app,
+      [this, rate = std::string(text), opening = opened_] {
+        if (opening == shown_) window_.SetRate(rate);
+      },
+      Qt::QueuedConnection);
 }
 
 void WindowThreadProgress::Close() {
