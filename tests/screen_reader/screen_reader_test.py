@@ -1,0 +1,376 @@
+"""The editor driven by keys on a real accessibility bus, as a blind engineer uses it.
+
+Run by scripts/test-screen-reader inside a private D-Bus session. A client on the
+bus records what a screen reader is told: the object that takes the focus (its
+name, role and description), name and description changes of that object,
+notifications as they show, progress values and window activations. Each step
+waits for what it expects with a time limit and fails with the events it saw.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/default")
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EDITOR = os.path.join(BUILD, "app", "orna-editor")
+SIM = os.path.join(BUILD, "sim", "orna-sim")
+SAMPLE = os.path.join(SOURCE, "docs", "sample_project.ent")
+LIMIT = 10.0  # seconds any one expected event may take
+
+EVENTS = [
+    "object:state-changed:focused",
+    "object:state-changed:showing",
+    "object:property-change:accessible-name",
+    "object:property-change:accessible-description",
+    "object:value-changed",
+    "window:activate",
+    "window:deactivate",
+]
+
+
+class Failure(Exception):
+    pass
+
+
+class Heard:
+    """One event as a screen reader gets it, read out when it came."""
+
+    def __init__(self, event):
+        self.type = event.type
+        self.detail = event.detail1
+        source = event.source
+        self.path = getattr(source, "path", None)
+        self.role = self.name = self.description = ""
+        self.value = None
+        try:
+            self.role = source.get_role_name()
+            self.name = source.get_name() or ""
+            self.description = source.get_description() or ""
+            if self.type == "object:value-changed":
+                self.value = Atspi.Value.get_current_value(source)
+        except GLib.Error:
+            pass  # the object went before it could be asked
+
+    def __str__(self):
+        text = f"{self.type}({self.detail}) [{self.role}] '{self.name}'"
+        if self.description:
+            text += f" desc='{self.description}'"
+        if self.value is not None:
+            text += f" value={self.value:g}"
+        return text
+
+
+class Reader:
+    """The client: every event of the editor, and what of them is spoken."""
+
+    def __init__(self):
+        self.events = []
+        self.focus = None  # path of the object that has the focus
+        self.listener = Atspi.EventListener.new(self._take)
+        for kind in EVENTS:
+            self.listener.register(kind)
+        self.context = GLib.MainContext.default()
+
+    def _take(self, event):
+        heard = Heard(event)
+        heard.spoken = self._spoken(heard)
+        if heard.type == "object:state-changed:focused" and heard.detail == 1:
+            self.focus = heard.path
+        self.events.append(heard)
+
+    def _spoken(self, e):
+        """The text a screen reader says for the event, or None."""
+        if e.type == "object:state-changed:focused" and e.detail == 1:
+            return " ".join(t for t in (e.name, e.role, e.description) if t)
+        if e.type.startswith("object:property-change:accessible-") and e.path == self.focus:
+            return e.description if e.type.endswith("description") else e.name
+        if e.type == "object:state-changed:showing" and e.detail == 1 and e.role in ("notification", "alert"):
+            return e.name
+        if e.type == "object:value-changed" and e.role == "progress bar":
+            return f"{e.value:g} percent"
+        if e.type == "window:activate":
+            return e.name
+        return None
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.pending():
+                self.context.iteration(False)
+            time.sleep(0.005)
+
+    def mark(self):
+        return len(self.events)
+
+    def wait(self, what, test, since, limit=LIMIT):
+        """The first event from `since` on for which test(event) holds."""
+        end = time.monotonic() + limit
+        seen = since
+        while True:
+            for e in self.events[seen:]:
+                if test(e):
+                    return e
+            seen = len(self.events)
+            if time.monotonic() > end:
+                raise Failure(f"not heard within {limit:g} s: {what}\n" + self.dump(since))
+            while self.context.pending():
+                self.context.iteration(False)
+            time.sleep(0.005)
+
+    def wait_focus(self, what, test, since, limit=LIMIT):
+        return self.wait(what, lambda e: e.type == "object:state-changed:focused" and e.detail == 1 and test(e),
+                         since, limit)
+
+    def spoken(self, since, until=None):
+        return [e.spoken for e in self.events[since:until] if e.spoken]
+
+    def dump(self, since):
+        return "\n".join("  " + str(e) for e in self.events[max(0, since - 5):])
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "30", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "10", text], check=True)
+
+
+def wait_until(what, test, limit=LIMIT):
+    end = time.monotonic() + limit
+    while not test():
+        if time.monotonic() > end:
+            raise Failure(f"{what}: not within {limit:g} s")
+        time.sleep(0.02)
+
+
+class Desktop:
+    """Xvfb, a window manager and the accessibility bus, gone with the object."""
+
+    def __init__(self, scratch):
+        self.processes = []
+        read, write = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                   pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as display:
+            os.environ["DISPLAY"] = ":" + display.readline().strip()
+        os.environ.update({
+            "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
+            "XDG_RUNTIME_DIR": os.path.join(scratch, "run"),
+            "HOME": scratch,
+            "LC_ALL": "C.UTF-8",
+        })
+        os.makedirs(os.environ["XDG_RUNTIME_DIR"], mode=0o700)
+        self.start(["openbox", "--sm-disable"])
+        wait_until("the window manager", lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        wait_until("the accessibility bus", lambda: subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
+
+    def start(self, command, **kwargs):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+class Editor:
+    """orna-editor on the xcb platform with accessibility on, and orna-sim behind COM1."""
+
+    def __init__(self, scratch, reader, project):
+        self.sim = subprocess.Popen([SIM], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        device = self.sim.stdout.readline().strip()
+        settings = os.path.join(scratch, "Orna32.ini")
+        with open(settings, "w") as f:
+            f.write(f"[PORT]\nCOM1Device={device}\n")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORMTHEME="")
+        since = reader.mark()
+        self.process = subprocess.Popen([EDITOR, "--settings=" + settings, project], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        reader.wait_focus("the group list at start", lambda e: e.role == "combo box", since, 30)
+
+    def close(self):
+        for process in (self.process, self.sim):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+def is_focus_on(name, role=None):
+    return lambda e: e.name == name and (role is None or e.role == role)
+
+
+def open_through_the_file_dialog(reader, project, times=5):
+    """File > Open, the path typed into the dialog: the window is active again and says its group list."""
+    for n in range(1, times + 1):
+        since = reader.mark()
+        key("alt+f")
+        reader.wait_focus("the File menu", lambda e: e.role == "menu item", since)
+        key("o")
+        reader.wait_focus(f"open {n}: the file name field", lambda e: e.role == "text" and "File name" in e.name,
+                          since)
+        key("ctrl+a")
+        type_text(project)
+        chosen = reader.mark()
+        key("Return")
+        reader.wait_focus(f"open {n}: the group list after the dialog", is_focus_on("Conveyor", "combo box"), chosen)
+        # The keys reach the window again: Tab goes on to Add and back.
+        moved = reader.mark()
+        key("Tab")
+        reader.wait_focus(f"open {n}: Tab to Add", is_focus_on("Add", "push button"), moved)
+        moved = reader.mark()
+        key("shift+Tab")
+        reader.wait_focus(f"open {n}: Shift+Tab to the group list", is_focus_on("Conveyor", "combo box"), moved)
+
+
+def lists_say_their_line_and_groups_only_their_name(reader):
+    since = reader.mark()
+    key("Tab", "Tab", "Tab", "Tab")  # Add, Delete, Edit, the receive list
+    # The list's line is the last thing said as the list takes the focus.
+    reader.wait("the receive list's current line after the list itself",
+                lambda e: e.type == "object:state-changed:focused" and e.detail == 1 and e.role == "list item" and
+                any(f.role == "list" and f.type == "object:state-changed:focused" and f.detail == 1
+                    for f in reader.events[since:reader.events.index(e)]), since)
+    since = reader.mark()
+    key("Down")
+    reader.wait_focus("the next frame", is_focus_on("01 SetSpeed", "list item"), since)
+    since = reader.mark()
+    key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    reader.wait_focus("back at the group list", is_focus_on("Conveyor", "combo box"), since)
+    # A group change says the group, and nothing else: not a frame of the new group.
+    changed = reader.mark()
+    key("Down")
+    reader.wait("the new group said", lambda e: e.spoken and "Labeler" in e.spoken, changed)
+    after = reader.mark()
+    key("Tab")
+    add = reader.wait_focus("Tab to Add after the group change", is_focus_on("Add", "push button"), after)
+    said = reader.spoken(changed, reader.events.index(add))
+    if not said or any("Labeler" not in s for s in said):
+        raise Failure(f"a group change said {said}, not the group alone\n" + reader.dump(changed))
+    since = reader.mark()
+    key("shift+Tab", "Up")
+    reader.wait("back at the first group", lambda e: e.spoken and "Conveyor" in e.spoken, since)
+
+
+def try_frame_by_tab(reader):
+    since = reader.mark()
+    key("Tab", "Tab", "Tab", "Tab")
+    reader.wait_focus("the receive list", lambda e: e.role == "list item", since)
+    # A receive frame is tried by the button's key: Tab on would pass the send
+    # list, whose line would then be the frame shown.
+    since = reader.mark()
+    key("alt+t")
+    reader.wait("the Try Frame window", lambda e: e.type == "window:activate" and e.name.startswith("Try Frame - "),
+                since)
+    reader.wait_focus("the telegram box", lambda e: e.role == "text" and "Telegrams" in e.name, since)
+    type_text("02 53 50 00 10 FF FF")
+    since = reader.mark()
+    key("Tab")
+    reader.wait_focus("Tab leaves the telegram box for Try", is_focus_on("Try", "push button"), since)
+    since = reader.mark()
+    key("Return")
+    reader.wait("the result said", lambda e: e.role == "notification" and e.spoken and "matched" in e.spoken, since)
+    cell = reader.wait_focus("the focus on the results", lambda e: e.role == "table cell", since)
+    table = find(active_window(), lambda o: o.get_role_name() == "table")
+    if table is None or table.get_name() != "Results":
+        raise Failure(f"the results table is named {table.get_name() if table else None!r}, not 'Results'")
+    del cell
+    since = reader.mark()
+    key("Escape")
+    reader.wait("the main window again", lambda e: e.type == "window:activate" and e.name.startswith("Orna Editor"),
+                since)
+    since = reader.mark()
+    key("Tab", "Tab", "Tab")  # the send list, the segments, Try Frame
+    reader.wait_focus("the Try Frame button reached by Tab", is_focus_on("Try Frame...", "push button"), since)
+    since = reader.mark()
+    key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    reader.wait_focus("back at the group list", lambda e: e.role == "combo box", since)
+
+
+def active_window():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is None or app.get_name() != "orna-editor":
+            continue
+        for j in range(app.get_child_count()):
+            window = app.get_child_at_index(j)
+            if window is not None and window.get_state_set().contains(Atspi.StateType.ACTIVE):
+                return window
+    raise Failure("no window of the editor is active")
+
+
+def find(root, test):
+    if test(root):
+        return root
+    for i in range(root.get_child_count()):
+        child = root.get_child_at_index(i)
+        if child is not None:
+            hit = find(child, test)
+            if hit is not None:
+                return hit
+    return None
+
+
+def main():
+    scratch = tempfile.mkdtemp(prefix="orna-reader-")
+    desktop = editor = None
+    steps = [
+        ("open through the file dialog five times", lambda r, p: open_through_the_file_dialog(r, p)),
+        ("lists and group changes", lambda r, p: lists_say_their_line_and_groups_only_their_name(r)),
+        ("Try Frame by Tab", lambda r, p: try_frame_by_tab(r)),
+    ]
+    failed = 0
+    try:
+        desktop = Desktop(scratch)
+        reader = Reader()
+        project = os.path.join(scratch, "plant.ent")
+        shutil.copy(SAMPLE, project)
+        editor = Editor(scratch, reader, project)
+        for name, step in steps:
+            try:
+                step(reader, project)
+                print(f"ok    {name}")
+            except Failure as failure:
+                failed += 1
+                print(f"FAIL  {name}: {failure}")
+                # What follows starts again from a fresh editor.
+                editor.close()
+                editor = Editor(scratch, reader, project)
+    except Exception:
+        traceback.print_exc()
+        failed += 1
+    finally:
+        if editor:
+            editor.close()
+        if desktop:
+            desktop.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("screen reader test: " + ("passed" if not failed else f"{failed} step(s) failed"))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
