@@ -33,6 +33,7 @@ EVENTS = [
     "object:property-change:accessible-name",
     "object:property-change:accessible-description",
     "object:value-changed",
+    "object:property-change:accessible-value",
     "window:activate",
     "window:deactivate",
 ]
@@ -48,16 +49,21 @@ class Heard:
     def __init__(self, event):
         self.type = event.type
         self.detail = event.detail1
+        self.data = event.any_data
         source = event.source
         self.path = getattr(source, "path", None)
         self.role = self.name = self.description = ""
         self.value = None
+        self.text = []
         try:
             self.role = source.get_role_name()
             self.name = source.get_name() or ""
             self.description = source.get_description() or ""
-            if self.type == "object:value-changed":
+            if self.type in ("object:value-changed", "object:property-change:accessible-value"):
                 self.value = Atspi.Value.get_current_value(source)
+            if self.role == "alert" and self.type == "object:state-changed:showing" and self.detail == 1:
+                # A box is read whole as it shows: its title and the text of its labels.
+                self.text = [self.name] + texts_below(source, "label")
         except GLib.Error:
             pass  # the object went before it could be asked
 
@@ -94,9 +100,11 @@ class Reader:
             return " ".join(t for t in (e.name, e.role, e.description) if t)
         if e.type.startswith("object:property-change:accessible-") and e.path == self.focus:
             return e.description if e.type.endswith("description") else e.name
-        if e.type == "object:state-changed:showing" and e.detail == 1 and e.role in ("notification", "alert"):
+        if e.type == "object:state-changed:showing" and e.detail == 1 and e.role == "notification":
             return e.name
-        if e.type == "object:value-changed" and e.role == "progress bar":
+        if e.type == "object:state-changed:showing" and e.detail == 1 and e.role == "alert":
+            return " ".join(e.text)
+        if e.value is not None and e.role == "progress bar":
             return f"{e.value:g} percent"
         if e.type == "window:activate":
             return e.name
@@ -136,6 +144,18 @@ class Reader:
 
     def dump(self, since):
         return "\n".join("  " + str(e) for e in self.events[max(0, since - 5):])
+
+
+def texts_below(root, role):
+    found = []
+    for i in range(root.get_child_count()):
+        child = root.get_child_at_index(i)
+        if child is None:
+            continue
+        if child.get_role_name() == role and child.get_name():
+            found.append(child.get_name())
+        found += texts_below(child, role)
+    return found
 
 
 def key(*keys):
@@ -198,7 +218,8 @@ class Editor:
     """orna-editor on the xcb platform with accessibility on, and orna-sim behind COM1."""
 
     def __init__(self, scratch, reader, project):
-        self.sim = subprocess.Popen([SIM], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        # At a line's pace, so that a write takes long enough to show its progress.
+        self.sim = subprocess.Popen([SIM, "--baud", "4800"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         device = self.sim.stdout.readline().strip()
         settings = os.path.join(scratch, "Orna32.ini")
         with open(settings, "w") as f:
@@ -309,6 +330,44 @@ def try_frame_by_tab(reader):
     reader.wait_focus("back at the group list", lambda e: e.role == "combo box", since)
 
 
+def write_to_the_simulator(reader):
+    """Connect, then Write every area to slot 1: the slot, the stage, the rate and each box are said."""
+    since = reader.mark()
+    key("alt+n", "c")
+    reader.wait("the connection's box", lambda e: e.role == "alert" and e.spoken and "completed" in e.spoken, since)
+    since = reader.mark()
+    key("Return")
+    reader.wait_focus("the group list after connecting", lambda e: e.role == "combo box", since)
+    since = reader.mark()
+    key("alt+n", "w")
+    reader.wait_focus("the slot, with its value", lambda e: e.role in ("combo box", "spin button") and
+                      ("SLOT 0" in e.description or e.name == "0"), since)
+    since = reader.mark()
+    key("Down")
+    reader.wait("the slot's change said", lambda e: e.spoken and ("SLOT 1" in e.spoken or e.spoken == "1"), since)
+    since = reader.mark()
+    key("Tab", "Down", "Down")
+    reader.wait_focus("the option All", is_focus_on("All", "radio button"), since)
+    since = reader.mark()
+    key("Return")
+    reader.wait("the question before the write", lambda e: e.role == "alert" and e.spoken and "?" in e.spoken, since)
+    since = reader.mark()
+    key("Return")
+    reader.wait("the stage said", lambda e: e.role == "notification" and e.spoken and "..." in e.spoken, since)
+    reader.wait("the rate said", lambda e: e.role == "progress bar" and e.value is not None and e.value > 0, since)
+    # Both areas, each with its own progress and its outcome read as its box shows.
+    for area in ("basic parameters", "frames"):
+        reader.wait(f"the outcome of the {area}", lambda e: e.role == "alert" and e.spoken and
+                    "Completed" in e.spoken and "Slot 1" in e.spoken, since, 60)
+        since = reader.mark()
+        key("Return")
+    reader.wait_focus("the write dialog again", is_focus_on("Write", "push button"), since)
+    since = reader.mark()
+    key("Escape")
+    reader.wait("the main window after the write", lambda e: e.type == "window:activate" and
+                e.name.startswith("Orna Editor"), since)
+
+
 def active_window():
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
@@ -341,6 +400,7 @@ def main():
         ("open through the file dialog five times", lambda r, p: open_through_the_file_dialog(r, p)),
         ("lists and group changes", lambda r, p: lists_say_their_line_and_groups_only_their_name(r)),
         ("Try Frame by Tab", lambda r, p: try_frame_by_tab(r)),
+        ("a write to the simulator", lambda r, p: write_to_the_simulator(r)),
     ]
     failed = 0
     try:
