@@ -166,11 +166,12 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "10", text], check=True)
 
 
-def wait_until(what, test, limit=LIMIT):
+def wait_until(what, test, limit=LIMIT, log=None):
     end = time.monotonic() + limit
     while not test():
         if time.monotonic() > end:
-            raise Failure(f"{what}: not within {limit:g} s")
+            said = open(log).read() if log and os.path.exists(log) else ""
+            raise Failure(f"{what}: not within {limit:g} s\n{said}")
         time.sleep(0.02)
 
 
@@ -179,6 +180,7 @@ class Desktop:
 
     def __init__(self, scratch):
         self.processes = []
+        self.log = None
         read, write = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
                    pass_fds=(write,))
@@ -192,16 +194,18 @@ class Desktop:
             "LC_ALL": "C.UTF-8",
         })
         os.makedirs(os.environ["XDG_RUNTIME_DIR"], mode=0o700)
-        self.start(["openbox", "--sm-disable"])
+        self.log = os.path.join(scratch, "desktop.log")
+        self.start(["openbox", "--sm-disable"], log=True)
         wait_until("the window manager", lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout, 30, self.log)
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_until("the accessibility bus", lambda: subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True).returncode == 0)
 
-    def start(self, command, **kwargs):
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    def start(self, command, log=False, **kwargs):
+        out = open(self.log, "a") if log else subprocess.DEVNULL
+        process = subprocess.Popen(command, stdout=out, stderr=out, **kwargs)
         self.processes.append(process)
         return process
 
@@ -239,6 +243,19 @@ class Editor:
                 process.kill()
 
 
+MENU_TITLES = {"f": "File", "e": "Edit", "m": "E-Mail", "v": "View", "n": "Online", "o": "Option", "h": "Help"}
+
+
+def menu(reader, keys):
+    """Alt and a menu's letter, then, once its popup holds the focus, an item's letter."""
+    bar, item = keys.split()
+    since = reader.mark()
+    key(bar)
+    title = MENU_TITLES[bar[-1]]
+    reader.wait_focus(f"the {title} menu open", lambda e: e.role == "menu item" and e.name != title, since)
+    key(item)
+
+
 def is_focus_on(name, role=None):
     return lambda e: e.name == name and (role is None or e.role == role)
 
@@ -247,9 +264,7 @@ def open_through_the_file_dialog(reader, project, times=5):
     """File > Open, the path typed into the dialog: the window is active again and says its group list."""
     for n in range(1, times + 1):
         since = reader.mark()
-        key("alt+f")
-        reader.wait_focus("the File menu", lambda e: e.role == "menu item", since)
-        key("o")
+        menu(reader, "alt+f o")
         reader.wait_focus(f"open {n}: the file name field", lambda e: e.role == "text" and "File name" in e.name,
                           since)
         key("ctrl+a")
@@ -266,7 +281,7 @@ def open_through_the_file_dialog(reader, project, times=5):
         reader.wait_focus(f"open {n}: Shift+Tab to the group list", is_focus_on("Conveyor", "combo box"), moved)
 
 
-def lists_say_their_line_and_groups_only_their_name(reader):
+def lists_say_their_line(reader):
     since = reader.mark()
     key("Tab", "Tab", "Tab", "Tab")  # Add, Delete, Edit, the receive list
     # The list's line is the last thing said as the list takes the focus.
@@ -275,12 +290,18 @@ def lists_say_their_line_and_groups_only_their_name(reader):
                 any(f.role == "list" and f.type == "object:state-changed:focused" and f.detail == 1
                     for f in reader.events[since:reader.events.index(e)]), since)
     since = reader.mark()
-    key("Down")
-    reader.wait_focus("the next frame", is_focus_on("01 SetSpeed", "list item"), since)
+    key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+    reader.wait_focus("back at the group list", lambda e: e.role == "combo box", since)
+
+
+def a_group_change_says_the_group_alone(reader):
+    # A frame of the first group chosen: the lists are refilled by the group change.
+    since = reader.mark()
+    key("Tab", "Tab", "Tab", "Tab", "Down")
+    reader.wait_focus("the second frame", is_focus_on("01 SetSpeed", "list item"), since)
     since = reader.mark()
     key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
     reader.wait_focus("back at the group list", is_focus_on("Conveyor", "combo box"), since)
-    # A group change says the group, and nothing else: not a frame of the new group.
     changed = reader.mark()
     key("Down")
     reader.wait("the new group said", lambda e: e.spoken and "Labeler" in e.spoken, changed)
@@ -288,7 +309,7 @@ def lists_say_their_line_and_groups_only_their_name(reader):
     key("Tab")
     add = reader.wait_focus("Tab to Add after the group change", is_focus_on("Add", "push button"), after)
     said = reader.spoken(changed, reader.events.index(add))
-    if not said or any("Labeler" not in s for s in said):
+    if any("Labeler" not in s for s in said):
         raise Failure(f"a group change said {said}, not the group alone\n" + reader.dump(changed))
     since = reader.mark()
     key("shift+Tab", "Up")
@@ -313,11 +334,10 @@ def try_frame_by_tab(reader):
     since = reader.mark()
     key("Return")
     reader.wait("the result said", lambda e: e.role == "notification" and e.spoken and "matched" in e.spoken, since)
-    cell = reader.wait_focus("the focus on the results", lambda e: e.role == "table cell", since)
+    reader.wait_focus("the focus on the results", lambda e: e.role == "table cell", since)
     table = find(active_window(), lambda o: o.get_role_name() == "table")
     if table is None or table.get_name() != "Results":
         raise Failure(f"the results table is named {table.get_name() if table else None!r}, not 'Results'")
-    del cell
     since = reader.mark()
     key("Escape")
     reader.wait("the main window again", lambda e: e.type == "window:activate" and e.name.startswith("Orna Editor"),
@@ -333,13 +353,13 @@ def try_frame_by_tab(reader):
 def write_to_the_simulator(reader):
     """Connect, then Write every area to slot 1: the slot, the stage, the rate and each box are said."""
     since = reader.mark()
-    key("alt+n", "c")
+    menu(reader, "alt+n c")
     reader.wait("the connection's box", lambda e: e.role == "alert" and e.spoken and "completed" in e.spoken, since)
     since = reader.mark()
     key("Return")
     reader.wait_focus("the group list after connecting", lambda e: e.role == "combo box", since)
     since = reader.mark()
-    key("alt+n", "w")
+    menu(reader, "alt+n w")
     reader.wait_focus("the slot, with its value", lambda e: e.role in ("combo box", "spin button") and
                       ("SLOT 0" in e.description or e.name == "0"), since)
     since = reader.mark()
@@ -366,6 +386,132 @@ def write_to_the_simulator(reader):
     key("Escape")
     reader.wait("the main window after the write", lambda e: e.type == "window:activate" and
                 e.name.startswith("Orna Editor"), since)
+
+
+BUTTONS = ("push button", "check box", "radio button", "toggle button")
+FIELDS = ("text", "combo box", "spin button", "list", "table", "tree table", "tree", "slider")
+
+
+class Census:
+    """What the tree says of every control a user can reach, over every dialog walked."""
+
+    def __init__(self):
+        self.windows = []
+        self.controls = self.named = self.fields = self.labelled = self.described = 0
+        self.buttons = self.mnemonics = 0
+        self.problems = []
+        self.unlabelled = []  # named by the program, with no label beside them
+
+    def walk(self, window):
+        self.windows.append(window.get_name())
+        self._walk(window, window.get_name())
+
+    def _walk(self, o, where):
+        try:
+            self._visit(o, where)
+        except GLib.Error:
+            pass  # gone while walked: a view refilled as the window settles
+
+    def _visit(self, o, where):
+        states = o.get_state_set()
+        role = o.get_role_name()
+        if states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.FOCUSABLE) and \
+                role in BUTTONS + FIELDS:
+            self._count(o, role, where)
+        if role in BUTTONS + ("combo box", "list", "table", "tree table", "tree"):
+            return  # their items are the view's, not ours
+        for i in range(o.get_child_count()):
+            child = o.get_child_at_index(i)
+            if child is not None:
+                self._walk(child, where)
+
+    def _count(self, o, role, where):
+        name = o.get_name() or ""
+        self.controls += 1
+        self.named += bool(name)
+        if not name:
+            self.problems.append(f"{where}: a {role} without a name")
+        if role in FIELDS:
+            self.fields += 1
+            relations = [r.get_relation_type() for r in o.get_relation_set()]
+            labelled = Atspi.RelationType.LABELLED_BY in relations
+            self.labelled += labelled
+            if not labelled:
+                self.unlabelled.append(f"{where}: {role} '{name}'")
+            self.described += bool(o.get_description())
+        if role in BUTTONS and o.get_state_set().contains(Atspi.StateType.SENSITIVE):
+            # A grayed button has no action to ask for its key; it is counted once usable.
+            self.buttons += 1
+            keys = Atspi.Action.get_key_binding(o, 0) if "Action" in o.get_interfaces() else ""
+            self.mnemonics += bool(keys)
+            if not keys:
+                self.problems.append(f"{where}: {role} '{name}' has no key")
+
+    def report(self):
+        return (f"{len(self.windows)} windows walked: {self.named} of {self.controls} controls named, "
+                f"{self.labelled} of {self.fields} fields with a label relation, {self.described} of them "
+                f"with a description, {self.mnemonics} of {self.buttons} buttons with a key")
+
+
+# The dialogs a user opens by keys from the group list, with the title each has;
+# the online ones after a connect.
+DIALOGS = [
+    ("alt+e b", "Basic Parameters"),
+    ("alt+e a", "Edit Group"),
+    ("alt+e g", "Edit Group"),
+    ("alt+f v", "Preview"),
+    ("alt+h a", "About Orna Editor"),
+    ("alt+o p", "COM Port"),
+    ("Tab Tab Tab Tab Return", "Frame - "),
+    ("alt+t", "Try Frame - "),
+]
+ONLINE_DIALOGS = [
+    ("alt+n w", "Write"),
+    ("alt+n r", "Read"),
+    ("alt+n v", "Verify"),
+    ("alt+n m", "Read Memory"),
+    ("alt+f t", "Module Type"),  # last: it starts a new project
+]
+
+
+def titled(name, title):
+    """A title ending in "- " is followed by what the window shows: "Frame - SetSpeed"."""
+    return name.startswith(title) if title.endswith("- ") else name == title
+
+
+def walk_every_dialog(reader, census, dialogs):
+    for keys, title in dialogs:
+        since = reader.mark()
+        if keys.startswith("alt+") and " " in keys:
+            menu(reader, keys)
+        else:
+            key(*keys.split())
+        shown = reader.wait(f"the window {title!r}", lambda e: e.type == "window:activate" and
+                            (titled(e.name, title) or e.role == "alert"), since)
+        if shown.role == "alert":  # the project changed: it is not saved
+            since = reader.mark()
+            key("alt+n")
+            reader.wait(f"the window {title!r}", lambda e: e.type == "window:activate" and titled(e.name, title), since)
+        census.walk(active_window())
+        since = reader.mark()
+        key("Escape")
+        reader.wait(f"the main window after {title!r}", lambda e: e.type == "window:activate" and
+                    e.name.startswith("Orna Editor"), since)
+        if keys.startswith("Tab"):
+            since = reader.mark()
+            key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+            reader.wait_focus("back at the group list", lambda e: e.role == "combo box", since)
+
+
+def names_labels_and_keys_of_every_dialog(reader):
+    census = Census()
+    walk_every_dialog(reader, census, DIALOGS)
+    since = reader.mark()
+    walk_every_dialog(reader, census, ONLINE_DIALOGS)  # still connected after the write
+    print("      " + census.report())
+    print("      named without a label: " + "; ".join(census.unlabelled))
+    if census.problems:
+        raise Failure("\n".join(census.problems))
 
 
 def active_window():
@@ -398,9 +544,11 @@ def main():
     desktop = editor = None
     steps = [
         ("open through the file dialog five times", lambda r, p: open_through_the_file_dialog(r, p)),
-        ("lists and group changes", lambda r, p: lists_say_their_line_and_groups_only_their_name(r)),
+        ("lists say their line on focus", lambda r, p: lists_say_their_line(r)),
+        ("a group change says the group alone", lambda r, p: a_group_change_says_the_group_alone(r)),
         ("Try Frame by Tab", lambda r, p: try_frame_by_tab(r)),
         ("a write to the simulator", lambda r, p: write_to_the_simulator(r)),
+        ("the names, labels and keys of every dialog", lambda r, p: names_labels_and_keys_of_every_dialog(r)),
     ]
     failed = 0
     try:
@@ -413,9 +561,11 @@ def main():
             try:
                 step(reader, project)
                 print(f"ok    {name}")
-            except Failure as failure:
+            except Exception as failure:  # a Failure, or a GLib error of an object that went
                 failed += 1
                 print(f"FAIL  {name}: {failure}")
+                if not isinstance(failure, Failure):
+                    traceback.print_exc()
                 # What follows starts again from a fresh editor.
                 editor.close()
                 editor = Editor(scratch, reader, project)
