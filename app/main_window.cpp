@@ -71,7 +71,7 @@ class FrameListWidget final : public QListWidget {
 }  // namespace
 
 MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
-  TagControl(this, 100);
+  TagControl(this, ID_MAIN_WINDOW);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   BuildMenu();
   BuildControls();
@@ -137,7 +137,7 @@ QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
 
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
-  TagControl(bar, 400);
+  TagControl(bar, ID_MENU_BAR);
   std::map<std::string, QMenu*> popups;
   for (const MenuItem& item : MenuItems()) {
     QMenu*& popup = popups[item.popup];
@@ -427,10 +427,11 @@ MainWindow::Placement MainWindow::TakePlacement() const {
 
 void MainWindow::SavePlacement(const Placement& p) {
   if (!placement_) return;
-  placement_->WriteString(kPlacementSection, "Geometry", p.geometry);
-  placement_->WriteString(kPlacementSection, "State", p.state);
-  placement_->WriteString(kPlacementSection, "Selection", p.selection);
-  placement_->WriteString(kPlacementSection, "SelectionOf", p.projectPath);
+  // One write: a kill part way must not pair one project's selection with another's.
+  placement_->WriteStrings({{kPlacementSection, "Geometry", p.geometry},
+                            {kPlacementSection, "State", p.state},
+                            {kPlacementSection, "Selection", p.selection},
+                            {kPlacementSection, "SelectionOf", p.projectPath}});
 }
 
 void MainWindow::RestorePlacement(const std::string& projectPath) {
@@ -502,7 +503,7 @@ QListWidget* MainWindow::ListOf(int control) const {
   return nullptr;
 }
 
-Owner MainWindow::WindowOwner() { return WidgetOwner(this); }
+Owner MainWindow::WindowOwner() { return this; }
 
 void MainWindow::ShowGroupList(const GroupList& groups) {
   QSignalBlocker block(groupList_);

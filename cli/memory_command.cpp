@@ -41,12 +41,9 @@ void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes,
     text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
   }
   json.BeginObject();
-  json.Key("address");
-  json.Number(int64_t(address));
-  json.Key("bytes");
-  json.String(hex);
-  json.Key("text");
-  json.String(text);
+  json.Field("address", address);
+  json.Field("bytes", hex);
+  json.Field("text", text);
   json.EndObject();
 }
 
@@ -60,16 +57,17 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
   std::optional<uint32_t> pages = uint32_t(1);
   if (auto p = a.Get("pages")) pages = ReadDialogUnsigned(*p);
   if (!port) return cli::UsageError(a, io, "memory needs --port");
-  if (!slot) return cli::UsageError(a, io, "memory needs --slot 0..55");
-  if (!cpu) return cli::UsageError(a, io, "--cpu is single, a or b");
-  if (!pages || *pages == 0 || *pages > 256) return cli::UsageError(a, io, "--pages is 1..256");
+  if (!slot && !a.Get("slot")) return cli::UsageError(a, io, "memory needs --slot 0..55");
+  if (!slot) return cli::InvalidValue(a, io, "slot", kSlotValues);
+  if (!cpu) return cli::InvalidValue(a, io, "cpu", kCpuValues);
+  if (!pages || *pages == 0 || *pages > 256) return cli::InvalidValue(a, io, "pages", "1..256");
   if (!a.Get("address")) return cli::UsageError(a, io, "memory needs --address HEX");
-  if (!address) return cli::UsageError(a, io, "--address is 0..FFFF (at most 4 hex digits)");
+  if (!address) return cli::InvalidValue(a, io, "address", "0..FFFF, at most 4 hex digits");
   if (!a.Positionals().empty()) return cli::UsageError(a, io, "unexpected " + a.Positionals()[0]);
   std::optional<uint32_t> watch;
   if (auto w = a.Get("watch")) {
     watch = ReadDialogUnsigned(*w);
-    if (!watch || *watch == 0 || *watch > 3600) return cli::UsageError(a, io, "--watch is 1..3600 seconds");
+    if (!watch || *watch == 0 || *watch > 3600) return cli::InvalidValue(a, io, "watch", "1..3600 seconds");
     if (a.Flag("json")) return cli::UsageError(a, io, "--watch prints lines, not JSON");
   }
   // The same rule as the dialog's address field: an odd address is lowered by one.
@@ -79,15 +77,14 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
     io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
     pages = fitting;
   }
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   const bool json = a.Flag("json");
   cli::JsonWriter writer;
   if (json) {
-    writer.BeginObject();
-    writer.Key("slot");
-    writer.Number(*slot);
-    writer.Key("rows");
-    writer.BeginArray();
+    writer.BeginDocument();
+    writer.Field("slot", *slot);
+    writer.Field("address", start);
+    writer.ArrayField("rows");
   }
   int status = RunConnected(t, *port, *cpu, [&] {
     std::vector<std::string> shown;

@@ -3,8 +3,11 @@
 
 #include "cli/difference_output.h"
 #include "cli/online_shared.h"
+#include "common/c_format.h"
+#include "common/printable_bytes.h"
 #include "model/project.h"
 #include "online/verify.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -20,12 +23,15 @@ int VerifyCommand(const cli::Arguments& a, cli::CommandIo io) {
   if (!target) return usage;
   if (a.Positionals().size() != 1) return cli::UsageError(a, io, "verify needs one frame file");
   const std::string& file = a.Positionals()[0];
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, file)) {
     io.err << "orna verify: " << file << ": not compared\n";
     return kTrouble;
   }
+  Tell(t, a,
+       "Comparing " + WhatText(target->what) + " in slot " + std::to_string(target->slot) + " through " + target->port +
+           " with " + file);
   std::optional<std::vector<Difference>> differences;
   int status = RunConnected(t, target->port, target->cpu, [&] {
     differences = VerifyModule(model, target->Choice(), t.ctx);
@@ -33,7 +39,16 @@ int VerifyCommand(const cli::Arguments& a, cli::CommandIo io) {
   });
   if (status == cli::kExitCancelled) return cli::kExitCancelled;
   if (status != cli::kExitDone) return kTrouble;
-  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"))) return kTrouble;
+  const cli::DifferenceJson shape{"file", "module", [&](cli::JsonWriter& json) {
+                                    json.Field("file", file);
+                                    json.Field("slot", target->slot);
+                                  }};
+  if (!cli::PrintDifferences(io.out, *differences, a.Flag("json"), shape)) return kTrouble;
+  // A match is said as plainly as a difference; JSON says it with its "same".
+  if (differences->empty() && !a.Flag("json") && !a.Quiet()) {
+    io.out << FormatC(LoadString(str::kSlotHoldsFile), {int(target->slot), TerminalPath(file)}) << "\n";
+    if (!io.out.flush()) return kTrouble;
+  }
   return differences->empty() ? kSame : kDifferent;
 }
 
@@ -50,7 +65,8 @@ const Command kVerifyCommand{
     "them with what a write of the frame file would leave there. Each difference is\n"
     "printed on its own line: where it is (the group's and the frame's names among\n"
     "them), the field as the editor labels it, and the value in the file, then in\n"
-    "the module. The e-mail password is never shown. Nothing is written.\n" ORNA_CONNECT_NOTE,
+    "the module. The e-mail password is never shown. Nothing is written. When the\n"
+    "module holds the file, one line says so (none with -q).\n" ORNA_CONNECT_NOTE,
     {kPortOption,
      kCpuOption,
      kSlotOption,

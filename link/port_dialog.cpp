@@ -50,7 +50,7 @@ class PortDialog final : public QDialog {
 
  public:
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
-    TagControl(this, 600);
+    TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
     for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
 
@@ -63,13 +63,13 @@ class PortDialog final : public QDialog {
     layout->addWidget(error_);
     layout->addWidget(BuildButtons());
 
-    int index = link_.PortIndex >= 0 && link_.PortIndex < kPortCount ? link_.PortIndex : 0;
+    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
     ports_->setCurrentIndex(index);
     shown_ = index;
     device_->setText(pending_[size_t(index)]);
     UpdatePlaceholder();
-    (link_.CpuMode == 0 ? single_ : redundancy_)->setChecked(true);
+    (link_.cpuMode == 0 ? single_ : redundancy_)->setChecked(true);
     FillSystemPorts();
 
     connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
@@ -91,8 +91,8 @@ class PortDialog final : public QDialog {
  private:
   // The COM names, the device of the one shown and the ports this system has.
   QGroupBox* BuildPcBox() {
-    auto* pc = TagControl(new QGroupBox(tr("PC"), this), 602);
-    ports_ = TagControl(new QComboBox(pc), 601);
+    auto* pc = TagControl(new QGroupBox(tr("PC"), this), port_ctl::kPcBox);
+    ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
@@ -129,9 +129,9 @@ class PortDialog final : public QDialog {
   }
 
   QGroupBox* BuildPlcBox() {
-    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), 603);
-    single_ = TagControl(new QRadioButton(tr("Single"), plc), 1106);
-    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), 1107);
+    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), port_ctl::kPlcBox);
+    single_ = TagControl(new QRadioButton(tr("Single"), plc), port_ctl::kSingle);
+    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), port_ctl::kRedundancy);
     auto* plcLayout = new QHBoxLayout(plc);
     plcLayout->addWidget(single_);
     plcLayout->addWidget(redundancy_);
@@ -141,8 +141,8 @@ class PortDialog final : public QDialog {
 
   QDialogButtonBox* BuildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
-    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), kOkButtonId);
+    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -182,6 +182,8 @@ class PortDialog final : public QDialog {
       item->setData(0, Qt::UserRole, QString::fromStdString(port.path));
       if (port.path != port.location) item->setToolTip(0, QString::fromStdString(port.location));
     }
+    // The first fill comes before the model's signals are connected.
+    ShowEveryColumn();
   }
 
   // The table is as wide as its columns need, whenever rows come: a by-id path or
@@ -215,8 +217,8 @@ class PortDialog final : public QDialog {
       }
       stored_[size_t(i)] = pending_[size_t(i)];
     }
-    link_.PortIndex = int16_t(ports_->currentIndex());
-    link_.CpuMode = single_->isChecked() ? 0 : 1;
+    link_.portIndex = int16_t(ports_->currentIndex());
+    link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
 

@@ -22,7 +22,8 @@
 #include <QVBoxLayout>
 
 #include "common/c_format.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
+#include "online/slot_box.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
@@ -50,9 +51,10 @@ std::string ShownText(int slot, const MemoryDump& dump) {
 
 }  // namespace
 
-MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
+MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
+    : BusyDialog(parent), ctx_(context), slot_(slot) {
   ctx_.owner = static_cast<QWidget*>(this);
-  TagControl(this, 1800);
+  TagControl(this, memory_ctl::kDialog);
   setWindowTitle(tr("Read Memory"));
 
   auto* layout = new QVBoxLayout(this);
@@ -68,7 +70,6 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
                       refresh_, autoRefresh_, seconds_, copy_,    save_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  slots_->setCurrentIndex(0);
   SetBusy(false);
   GiveMnemonics(this);
   ShowFocusRings(this);
@@ -76,14 +77,12 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {
-  slots_ = TagControl(new QComboBox(this), 301);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
-  slots_->setAccessibleName(tr("Slot number"));
-  address_ = TagControl(new QLineEdit(this), 302);
+  slots_ = NewSlotBox(this, memory_ctl::kSlot, slot_);
+  address_ = TagControl(new QLineEdit(this), memory_ctl::kAddress);
   address_->setMaxLength(8);
   DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
-  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
+  read_ = TagControl(new QPushButton(tr("Read"), this), memory_ctl::kRead);
   read_->setDefault(true);
   connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
 
@@ -103,7 +102,7 @@ QLayout* MemoryDialog::BuildRequestLine() {
 }
 
 QLayout* MemoryDialog::BuildPage() {
-  dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
+  dumpBox_ = TagControl(new QPlainTextEdit(this), memory_ctl::kDump);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dumpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -121,8 +120,8 @@ QLayout* MemoryDialog::BuildPage() {
                                                      int(2 * dumpBox_->document()->documentMargin()) +
                                                      2 * dumpBox_->frameWidth());
 
-  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
-  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
+  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), memory_ctl::kPrevious);
+  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), memory_ctl::kNext);
   previous_->setAccessibleName(tr("Previous page"));
   next_->setAccessibleName(tr("Next page"));
   previous_->setAutoDefault(false);
@@ -186,10 +185,12 @@ void MemoryDialog::Press(MemoryButton button) {
   // is ignored, and so are Escape and the close box.
   if (Busy()) return;
   std::string address = address_->text().toStdString();
-  const int slot = slots_->currentIndex();
+  const int slot = slots_->value();
   std::optional<uint32_t> start = MemoryButtonAddress(button, slot, address);
   address_->setText(QString::fromStdString(address));
-  if (start) ReadAndShow(slot, *start);
+  if (!start) return;
+  slot_ = slot;  // the slot used is the one every online dialog opens at next
+  ReadAndShow(slot, *start);
 }
 
 void MemoryDialog::Refresh() {
@@ -197,7 +198,7 @@ void MemoryDialog::Refresh() {
   // The slot the window shows chosen is the one read, also when it was changed
   // after the page was; the page's title says which it is.
   // A refresh that failed has said so once; it does not say it again every few seconds.
-  if (!ReadAndShow(slots_->currentIndex(), shown_->start)) autoRefresh_->setChecked(false);
+  if (!ReadAndShow(slots_->value(), shown_->start)) autoRefresh_->setChecked(false);
 }
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {

@@ -14,7 +14,7 @@
 namespace orna {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-  TagControl(this, 610);
+  TagControl(this, about_ctl::kDialog);
   setWindowTitle(tr("About Orna Editor"));
 
   auto* icon = new QLabel(this);
@@ -24,14 +24,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
   auto* version =
       new QLabel(QString::fromStdString(FormatVersionText(build::kVersionMajor, build::kVersionMinor)), this);
-  TagControl(version, 611);
+  TagControl(version, about_ctl::kVersion);
   auto* date = new QLabel(
       QString::fromStdString(FormatReleaseDateText(build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay)),
       this);
-  TagControl(date, 612);
+  TagControl(date, about_ctl::kDate);
 
   auto* ok = new QPushButton(tr("OK"), this);
-  TagControl(ok, 1);
+  TagControl(ok, kOkButtonId);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -59,7 +59,9 @@ class Heard:
             self.role = source.get_role_name()
             self.name = source.get_name() or ""
             self.description = source.get_description() or ""
-            if self.type in ("object:value-changed", "object:property-change:accessible-value"):
+            valued = self.type in ("object:value-changed", "object:property-change:accessible-value") or \
+                (self.type == "object:state-changed:focused" and self.role == "spin button")
+            if valued:
                 self.value = Atspi.Value.get_current_value(source)
             if self.role == "alert" and self.type == "object:state-changed:showing" and self.detail == 1:
                 # A box is read whole as it shows: its title and the text of its labels.
@@ -97,8 +99,10 @@ class Reader:
     def _spoken(self, e):
         """The text a screen reader says for the event, or None."""
         if e.type == "object:state-changed:focused" and e.detail == 1:
-            return " ".join(t for t in (e.name, e.role, e.description) if t)
-        if e.type.startswith("object:property-change:accessible-") and e.path == self.focus:
+            value = f"{e.value:g}" if e.value is not None else ""
+            return " ".join(t for t in (e.name, e.role, value, e.description) if t)
+        if e.type in ("object:property-change:accessible-name", "object:property-change:accessible-description") \
+                and e.path == self.focus:
             return e.description if e.type.endswith("description") else e.name
         if e.type == "object:state-changed:showing" and e.detail == 1 and e.role == "notification":
             return e.name
@@ -106,6 +110,8 @@ class Reader:
             return " ".join(e.text)
         if e.value is not None and e.role == "progress bar":
             return f"{e.value:g} percent"
+        if e.value is not None and e.type != "object:state-changed:focused" and e.path == self.focus:
+            return f"{e.value:g}"
         if e.type == "window:activate":
             return e.name
         return None
@@ -350,21 +356,25 @@ def try_frame_by_tab(reader):
     reader.wait_focus("back at the group list", lambda e: e.role == "combo box", since)
 
 
-def write_to_the_simulator(reader):
-    """Connect, then Write every area to slot 1: the slot, the stage, the rate and each box are said."""
+def connect_or_disconnect(reader, keys, what):
     since = reader.mark()
-    menu(reader, "alt+n c")
-    reader.wait("the connection's box", lambda e: e.role == "alert" and e.spoken and "completed" in e.spoken, since)
+    menu(reader, keys)
+    reader.wait(f"the {what} box", lambda e: e.role == "alert" and e.spoken and "ompleted" in e.spoken, since)
     since = reader.mark()
     key("Return")
-    reader.wait_focus("the group list after connecting", lambda e: e.role == "combo box", since)
+    reader.wait_focus(f"the group list after the {what}", lambda e: e.role == "combo box", since)
+
+
+def write_to_the_simulator(reader):
+    """Connect, then Write every area to slot 1: the slot, the stage, the rate and each box are said."""
+    connect_or_disconnect(reader, "alt+n c", "connection")
     since = reader.mark()
     menu(reader, "alt+n w")
-    reader.wait_focus("the slot, with its value", lambda e: e.role in ("combo box", "spin button") and
-                      ("SLOT 0" in e.description or e.name == "0"), since)
+    reader.wait_focus("the slot, with its value", lambda e: e.role == "spin button" and "Slot" in e.name and
+                      e.value == 0, since)
     since = reader.mark()
-    key("Down")
-    reader.wait("the slot's change said", lambda e: e.spoken and ("SLOT 1" in e.spoken or e.spoken == "1"), since)
+    key("Up")
+    reader.wait("the slot's change said", lambda e: e.spoken == "1", since)
     since = reader.mark()
     key("Tab", "Down", "Down")
     reader.wait_focus("the option All", is_focus_on("All", "radio button"), since)
@@ -505,9 +515,10 @@ def walk_every_dialog(reader, census, dialogs):
 
 def names_labels_and_keys_of_every_dialog(reader):
     census = Census()
+    connect_or_disconnect(reader, "alt+n d", "disconnection")  # Port is grayed while connected
     walk_every_dialog(reader, census, DIALOGS)
-    since = reader.mark()
-    walk_every_dialog(reader, census, ONLINE_DIALOGS)  # still connected after the write
+    connect_or_disconnect(reader, "alt+n c", "connection")
+    walk_every_dialog(reader, census, ONLINE_DIALOGS)
     print("      " + census.report())
     print("      named without a label: " + "; ".join(census.unlabelled))
     if census.problems:
