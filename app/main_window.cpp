@@ -397,7 +397,17 @@ void MainWindow::Reactivate() {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || isActiveWindow() || reactivateUntil_.hasExpired()) return;
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    // Back in the window: the project's file may have changed on disk meanwhile. After
+    // the event: a box shown from inside it would take the activation away again.
+    if (shell_)
+      QTimer::singleShot(0, this, [this] {
+        if (shell_ && isActiveWindow() && !QApplication::activeModalWidget()) shell_->WindowActivated();
+      });
+    return;
+  }
+  if (reactivateUntil_.hasExpired()) return;
   QMetaObject::invokeMethod(
       this, [this] { Reactivate(); }, Qt::QueuedConnection);
 }
@@ -471,15 +481,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
-}
-
-void MainWindow::changeEvent(QEvent* event) {
-  QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !shell_) return;
-  // After the event: a box shown from inside it would take the activation away again.
-  QTimer::singleShot(0, this, [this] {
-    if (shell_ && isActiveWindow() && !QApplication::activeModalWidget()) shell_->WindowActivated();
-  });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
