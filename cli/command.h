@@ -27,6 +27,9 @@ struct OptionDef {
   std::string_view names;
   std::string_view value;
   std::string_view help;
+  // A list: given more than once, or with values apart by commas, its values
+  // accumulate; any other option given twice is a usage error.
+  bool list = false;
 };
 
 struct Command;
@@ -49,6 +52,8 @@ class Arguments {
   bool Flag(std::string_view name) const;
   // The value of an option, or nullopt when it was not given.
   std::optional<std::string> Get(std::string_view name) const;
+  // Every value of a list option, in the order given, each split at its commas.
+  std::vector<std::string> Values(std::string_view name) const;
   // The value of an option, or empty when it was not given.
   std::string Value(std::string_view name) const { return Get(name).value_or(std::string()); }
   bool Quiet() const { return Flag("quiet"); }
@@ -58,7 +63,8 @@ class Arguments {
   bool help_ = false;
   std::string error_;
   std::vector<std::string> positionals_;
-  std::vector<std::pair<std::string, std::string>> given_;  // long name (or letter), value
+  std::vector<std::pair<std::string, std::string>> given_;   // long name (or letter), value
+  std::vector<std::pair<std::string, std::string>> listed_;  // each value of a list option
 };
 
 // Runs a command with its parsed arguments and returns the exit status.

@@ -180,11 +180,10 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   ReadOptions options;
   options.kindFromBlock = true;
   link.link.ClearCancel();
-  RunOffThread(
-      [&] {
-        ReadFromModule(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
-      },
-      &link.link);
+  ProjectModel read = ReadScratch(model);
+  RunOffThread([&] { ReadFromModule(read, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome); },
+               &link.link);
+  if (outcome.taken > 0) ApplyRead(model, std::move(read));
   return outcome.taken > 0;
 }
 
