@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "widgets/field_labels.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -82,6 +83,7 @@ void LayOutRecordWindow(QDialog* dialog, QListWidget* list, std::initializer_lis
   layout->addLayout(column);
   GiveMnemonics(dialog);
   ShowFocusRings(dialog);
+  ServeScreenReaders(dialog);
 }
 
 }  // namespace orna
