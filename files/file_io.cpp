@@ -145,19 +145,15 @@ bool CheckReplaceable(const Target& target, std::string& reason, OutputMode mode
     reason = "the file belongs to another user, and the password is not written into it";
     return false;
   }
-  if (target.node.kind == fs::NodeKind::REGULAR && !fs::MayWrite(target.path)) {
-    reason = "Permission denied";
-    return false;
+  if (target.node.kind == fs::NodeKind::REGULAR) {
+    if (reason = fs::WriteRefusal(target.path); !reason.empty()) return false;
   }
   std::string folder = Folder(target.path);
   if (fs::Inspect(folder).kind != fs::NodeKind::DIRECTORY) {
     reason = "No such file or directory";
     return false;
   }
-  if (!fs::MayWrite(folder)) {
-    reason = "Permission denied";
-    return false;
-  }
+  if (reason = fs::WriteRefusal(folder); !reason.empty()) return false;
   return true;
 }
 
@@ -266,9 +262,9 @@ bool CheckOutputTarget(const std::string& path, std::string& reason, OutputMode 
   if (!Resolve(path, target, reason)) return false;
   if (target.throughStream) {
     if (!StreamTakesSecret(target, reason, mode)) return false;
-    if (target.ownHandle != fs::kNoHandle || fs::MayWrite(target.path)) return true;
-    reason = "Permission denied";
-    return false;
+    if (target.ownHandle != fs::kNoHandle) return true;
+    reason = fs::WriteRefusal(target.path);
+    return reason.empty();
   }
   return CheckReplaceable(target, reason, mode);
 }
