@@ -3,6 +3,7 @@
 // rendering a project to a PNG.
 #include <QApplication>
 #include <QIcon>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,15 +71,22 @@ int main(int argc, char** argv) {
     case orna::EditorArguments::Action::RUN:
 #ifndef _WIN32
       // Windows' window system is always there.
-      if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
+      if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") &&
+          std::find(args.qtArguments.begin(), args.qtArguments.end(), "-platform") == args.qtArguments.end())
         NoDisplay("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 #endif
       break;
   }
 
-  int qtArgc = 1;
+  // Qt sees its own options only: never a file name it could take for one.
+  std::vector<std::string> qtWords{argv[0]};
+  qtWords.insert(qtWords.end(), args.qtArguments.begin(), args.qtArguments.end());
+  std::vector<char*> qtArgv;
+  for (std::string& w : qtWords) qtArgv.push_back(w.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = int(qtWords.size());
   QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-  QApplication app(qtArgc, argv);
+  QApplication app(qtArgc, qtArgv.data());
   qInstallMessageHandler(previous);
   QApplication::setApplicationName(QStringLiteral("orna-editor"));
   QApplication::setApplicationVersion(QString::fromLatin1(orna::build::kVersionText));

@@ -169,7 +169,8 @@ TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
     w.LogDock()->show();
     QApplication::processEvents();
     const QSize least = w.minimumSizeHint();
-    w.resize(least.width() + 37, least.height() + 121);
+    // Not the first size, and within the screen (a larger one comes back fitted to it).
+    w.resize(least.width() + 37, least.height() + 21);
     QApplication::processEvents();
     size = w.size();
     testing::Control<QComboBox>(&w, ID_GROUP_LIST)->setCurrentIndex(1);
