@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/crash_report.h"
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
@@ -46,6 +47,7 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char** argv) {
+  orna::InstallCrashReport();
   orna::AttachToParentConsole();
   orna::SendQtMessagesToStandardError();
   // Read before Qt starts: --help and --version need no display, and Qt must not
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
           : orna::Utf8FromPath(
                 std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
+  orna::CrashIfATestAsks();
   int result = app.exec();
   if (!session.Logic().SettingsWritten())
     std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());
