@@ -91,7 +91,8 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_SCAN, Enabled::ONLINE, &Shell::ScanCommand, {CMD_SCAN, "O&nline", "&Scan Slots...", StandardKey::NONE, true}},
     {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
 
-    {CMD_PORT, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
+    // Grayed while connected: the port of the open link cannot change under it.
+    {CMD_PORT, Enabled::OFFLINE, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
 
     {CMD_ABOUT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_ABOUT, "&Help", "&About Orna Editor..."}},
 };
@@ -147,6 +148,7 @@ bool CommandEnabled(const MenuState& state, int id) {
 Shell::Shell(ProjectModel& model, ShellPorts ports) : model_(model), ports_(ports) {
   model_.observer = this;
   history_.Reset(model_);
+  savedBytes_ = ProjectFileBytes(model_);
 }
 
 Shell::~Shell() {
@@ -278,22 +280,26 @@ void Shell::ShowRecent() { ports_.host.ShowRecentFiles(recent_.Paths()); }
 
 void Shell::Remember(const std::string& path) {
   recent_.Add(path);
+  recent_.Save(ports_.profile);  // at once: a killed editor keeps them
   ShowRecent();
 }
 
 void Shell::StartHistory() {
   history_.Reset(model_);
   model_.modified = false;
+  savedBytes_ = ProjectFileBytes(model_);
 }
 
 void Shell::Commit() {
   if (running_ > 0) return;
   // A change is a new step, never a saved one, whatever the window that made it
   // said. A project that is not modified after a command that changed nothing had
-  // its save prompt answered: it stands as its file.
+  // its save prompt answered: it stands as its file. Modified is then what a save
+  // would write against what the file holds, never what a window reported.
   bool stepped = history_.Record(model_);
-  if (!stepped && !model_.modified) history_.MarkSaved();
-  model_.modified = !history_.AtSavedState();
+  std::vector<uint8_t> bytes = ProjectFileBytes(model_);
+  if (!stepped && !model_.modified) savedBytes_ = bytes;
+  model_.modified = !savedBytes_ || bytes.empty() || bytes != *savedBytes_;
   UpdateTitle();
   MenuState now = CurrentMenuState();
   if (now.canUndo != shownMenu_.canUndo || now.canRedo != shownMenu_.canRedo) UpdateMenus();
@@ -381,7 +387,7 @@ void Shell::OpenCommand(int, int) {
 void Shell::SaveCommand(int id, int) {
   if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) return;
   history_.Record(model_);
-  history_.MarkSaved();
+  savedBytes_ = ProjectFileBytes(model_);
   Remember(model_.filePath);
   UpdateTitle();
 }
@@ -403,7 +409,7 @@ void Shell::ReadInto(int window) {
   if (!ports_.host.OpenWindow(window))
     model_ = std::move(kept);
   else
-    history_.ForgetSaved();  // what is read has no file yet; undo goes back to the project before
+    savedBytes_.reset();  // what is read has no file yet; undo goes back to the project before
   RefreshWindow();
 }
 
@@ -440,19 +446,19 @@ void Shell::SelectTypeCommand(int, int) {
 
 void Shell::UndoCommand(int, int) {
   if (!history_.Undo(model_)) return;
-  model_.modified = !history_.AtSavedState();
+  model_.modified = true;  // until Commit compares the bytes with the file's
   RefreshWindow();
 }
 
 void Shell::RedoCommand(int, int) {
   if (!history_.Redo(model_)) return;
-  model_.modified = !history_.AtSavedState();
+  model_.modified = true;  // until Commit compares the bytes with the file's
   RefreshWindow();
 }
 
-void Shell::OpenCommandWindow(int id, int) {
-  if (ports_.host.OpenWindow(id)) model_.modified = true;
-}
+// Whether the project changed is Commit's to find out from its bytes: a window's
+// report (a Write builds the image into the records) is not taken for a change.
+void Shell::OpenCommandWindow(int id, int) { ports_.host.OpenWindow(id); }
 
 void Shell::ClearRecentCommand(int, int) {
   recent_.Clear();
@@ -468,6 +474,7 @@ void Shell::OpenRecentFile(size_t index) {
     ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecentFileGone), {path}),
                     str::kOpenFile, BoxStyle::WARNING_OK);
     recent_.Remove(path);
+    recent_.Save(ports_.profile);
     ShowRecent();
     return;
   }

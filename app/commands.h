@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;  // PortIndex of the window's LinkState
+  int16_t& portIndex;  // portIndex of the window's LinkState
 };
 
 class Shell : public ProjectObserver {
@@ -162,6 +163,9 @@ class Shell : public ProjectObserver {
   ProjectModel& model_;
   ShellPorts ports_;
   ProjectHistory history_;
+  // The bytes the file held at the last open or save; none for a project read
+  // from a module, which no file holds yet.
+  std::optional<std::vector<uint8_t>> savedBytes_;
   RecentFiles recent_;
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs

@@ -21,6 +21,10 @@ enum ControlId : int {
   ID_CPU_LABEL = 123,
   ID_LABEL_BOX = 124,
   ID_TYPE_LIST = 601,
+  // The windows themselves.
+  ID_MAIN_WINDOW = 100,
+  ID_MENU_BAR = 400,
+  ID_TYPE_DIALOG = 800,
 };
 
 enum CommandId : int {

@@ -55,7 +55,7 @@ QString PanelText(std::string text) {
 }  // namespace
 
 MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
-  TagControl(this, 100);
+  TagControl(this, ID_MAIN_WINDOW);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
   BuildMenu();
   BuildControls();
@@ -123,7 +123,7 @@ QAction* MainWindow::AddCommand(QMenu* menu, const MenuItem& item) {
 
 void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
-  TagControl(bar, 400);
+  TagControl(bar, ID_MENU_BAR);
   std::map<std::string, QMenu*> popups;
   for (const MenuItem& item : MenuItems()) {
     QMenu*& popup = popups[item.popup];
@@ -184,42 +184,62 @@ void MainWindow::AttachStatus(OnlineStatus& status) {
 void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
   setCentralWidget(central);
-  const QFontMetrics fm(font());
 
-  // Group box: the group list, its ASCII label and the group buttons.
-  auto* groupBox = new QGroupBox(tr("Group"), central);
+  auto* left = new QVBoxLayout;
+  left->addWidget(BuildGroupBox(central), 1);
+  left->addWidget(BuildLabelBox(central));
+  auto* top = new QHBoxLayout;
+  top->addLayout(left);
+  top->addWidget(BuildFrameBox(central), 1);
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(top, 1);
+  layout->addWidget(BuildFramePanel(central));
+
+  QWidget* order[] = {groupList_, addGroup_, deleteGroup_, editGroup_, receiveList_, sendList_, segments_, tryFrame_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  ShowFocusRings(this);
+}
+
+QGroupBox* MainWindow::BuildGroupBox(QWidget* parent) {
+  // The group list, its ASCII label and the group buttons.
+  auto* groupBox = new QGroupBox(tr("Group"), parent);
   groupList_ = new QComboBox(groupBox);
   TagControl(groupList_, ID_GROUP_LIST);
   groupList_->setMinimumContentsLength(16);
   groupList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  groupList_->setAccessibleName(tr("Group"));
+  connect(groupList_, &QComboBox::currentIndexChanged, this, [this] { Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE); });
   asciiLabel_ = new QLabel(groupBox);
   asciiLabel_->setTextFormat(Qt::PlainText);
   TagControl(asciiLabel_, ID_ASCII_LABEL);
-  auto* add = new QPushButton(tr("Add"), groupBox);
-  auto* remove = new QPushButton(tr("Delete"), groupBox);
-  auto* editGroup = new QPushButton(tr("Edit"), groupBox);
+  addGroup_ = new QPushButton(tr("Add"), groupBox);
+  deleteGroup_ = new QPushButton(tr("Delete"), groupBox);
+  editGroup_ = new QPushButton(tr("Edit"), groupBox);
   auto* buttons = new QHBoxLayout;
-  for (auto [button, id] :
-       {std::pair{add, ID_ADD_GROUP}, std::pair{remove, ID_DELETE_GROUP}, std::pair{editGroup, ID_EDIT_GROUP}}) {
+  for (auto [button, id] : {std::pair{addGroup_, ID_ADD_GROUP}, std::pair{deleteGroup_, ID_DELETE_GROUP},
+                            std::pair{editGroup_, ID_EDIT_GROUP}}) {
     TagControl(button, id);
     button->setAutoDefault(false);
     buttons->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, id = int(id)] { Dispatch(id); });
   }
-  groupList_->setAccessibleName(tr("Group"));
   auto* groupLayout = new QVBoxLayout(groupBox);
   groupLayout->addWidget(groupList_);
   groupLayout->addWidget(asciiLabel_);
   groupLayout->addLayout(buttons);
   groupLayout->addStretch(1);
+  return groupBox;
+}
 
+QGroupBox* MainWindow::BuildLabelBox(QWidget* parent) {
   // Box 124: the link label and the CPU label, right-aligned.
-  auto* labelBox = new QGroupBox(central);
+  auto* labelBox = new QGroupBox(parent);
   TagControl(labelBox, ID_LABEL_BOX);
   linkLabel_ = new QLabel(labelBox);
   TagControl(linkLabel_, ID_LINK_LABEL);
   cpuLabel_ = new QLabel(labelBox);
   TagControl(cpuLabel_, ID_CPU_LABEL);
+  const QFontMetrics fm(font());
   for (QLabel* label : {linkLabel_, cpuLabel_}) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextFormat(Qt::PlainText);
@@ -229,13 +249,12 @@ void MainWindow::BuildControls() {
   auto* labelLayout = new QVBoxLayout(labelBox);
   labelLayout->addWidget(linkLabel_);
   labelLayout->addWidget(cpuLabel_);
+  return labelBox;
+}
 
-  auto* left = new QVBoxLayout;
-  left->addWidget(groupBox, 1);
-  left->addWidget(labelBox);
-
-  // Frame List box: the receive and the send list side by side.
-  auto* frameBox = new QGroupBox(tr("Frame List"), central);
+QGroupBox* MainWindow::BuildFrameBox(QWidget* parent) {
+  // The receive and the send list side by side.
+  auto* frameBox = new QGroupBox(tr("Frame List"), parent);
   receiveList_ = new QListWidget(frameBox);
   TagControl(receiveList_, ID_RECEIVE_LIST);
   sendList_ = new QListWidget(frameBox);
@@ -249,6 +268,7 @@ void MainWindow::BuildControls() {
   sendLabel->setBuddy(sendList_);
   frameLayout->addWidget(receiveLabel, 0, 0);
   frameLayout->addWidget(sendLabel, 0, 1);
+  const QFontMetrics fm(font());
   int column = 0;
   for (QListWidget* list : {receiveList_, sendList_}) {
     const int id = list == receiveList_ ? ID_RECEIVE_LIST : ID_SEND_LIST;
@@ -262,14 +282,14 @@ void MainWindow::BuildControls() {
     });
     frameLayout->addWidget(list, 1, column++);
   }
+  return frameBox;
+}
 
-  auto* top = new QHBoxLayout;
-  top->addLayout(left);
-  top->addWidget(frameBox, 1);
-
-  // Frame information: caption 119, summary 118, segment lines 121.
-  panel_ = new QGroupBox(central);
+QGroupBox* MainWindow::BuildFramePanel(QWidget* parent) {
+  // Frame information: caption 119, summary 118, segment lines 121, the strip and Try Frame.
+  panel_ = new QGroupBox(parent);
   TagControl(panel_, ID_FRAME_PANEL);
+  const QFontMetrics fm(font());
   summary_ = new QLabel(panel_);
   TagControl(summary_, ID_FRAME_SUMMARY);
   summary_->setWordWrap(true);
@@ -291,24 +311,7 @@ void MainWindow::BuildControls() {
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->addWidget(summary_);
   panelLayout->addWidget(segments_, 1);
-  auto* strip = new FrameStripView(panel_);
-  {
-    // The room of a frame with a CONST segment and its link, kept while no frame is
-    // shown: choosing a frame then takes nothing from the lists above.
-    FrameShape sample;
-    StripSegment segment;
-    segment.kind = CONST;
-    segment.length = 32;
-    segment.kindText = "CONST";
-    segment.lengthText = "32 byte";
-    segment.dataText = "00";
-    sample.segments.push_back(segment);
-    sample.linkText = "Immediate Response: -";
-    strip->SetShape(sample);
-    strip->setMinimumHeight(strip->heightForWidth(fm.averageCharWidth() * 100));
-    strip->SetShape({});
-  }
-  panelLayout->addWidget(strip);
+  panelLayout->addWidget(BuildStrip(panel_, fm.averageCharWidth() * 100));
   // The shown frame tried offline: its telegram, or what telegrams it takes.
   tryFrame_ = new QPushButton(tr("&Try Frame..."), panel_);
   tryFrame_->setEnabled(false);
@@ -317,21 +320,26 @@ void MainWindow::BuildControls() {
   tryRow->addStretch(1);
   tryRow->addWidget(tryFrame_);
   panelLayout->addLayout(tryRow);
+  return panel_;
+}
 
-  auto* layout = new QVBoxLayout(central);
-  layout->addLayout(top, 1);
-  layout->addWidget(panel_);
-
-  connect(groupList_, &QComboBox::currentIndexChanged, this, [this] { Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE); });
-
-  setTabOrder(groupList_, add);
-  setTabOrder(add, remove);
-  setTabOrder(remove, editGroup);
-  setTabOrder(editGroup, receiveList_);
-  setTabOrder(receiveList_, sendList_);
-  setTabOrder(sendList_, segments_);
-  setTabOrder(segments_, tryFrame_);
-  ShowFocusRings(this);
+FrameStripView* MainWindow::BuildStrip(QWidget* parent, int width) {
+  auto* strip = new FrameStripView(parent);
+  // The room of a frame with a CONST segment and its link, kept while no frame is
+  // shown: choosing a frame then takes nothing from the lists above.
+  FrameShape sample;
+  StripSegment segment;
+  segment.kind = CONST;
+  segment.length = 32;
+  segment.kindText = "CONST";
+  segment.lengthText = "32 byte";
+  segment.dataText = "00";
+  sample.segments.push_back(segment);
+  sample.linkText = "Immediate Response: -";
+  strip->SetShape(sample);
+  strip->setMinimumHeight(strip->heightForWidth(width));
+  strip->SetShape({});
+  return strip;
 }
 
 void MainWindow::PostCommand(int id) {
@@ -379,10 +387,11 @@ MainWindow::Placement MainWindow::TakePlacement() const {
 
 void MainWindow::SavePlacement(const Placement& p) {
   if (!placement_) return;
-  placement_->WriteString(kPlacementSection, "Geometry", p.geometry);
-  placement_->WriteString(kPlacementSection, "State", p.state);
-  placement_->WriteString(kPlacementSection, "Selection", p.selection);
-  placement_->WriteString(kPlacementSection, "SelectionOf", p.projectPath);
+  // One write: a kill part way must not pair one project's selection with another's.
+  placement_->WriteStrings({{kPlacementSection, "Geometry", p.geometry},
+                            {kPlacementSection, "State", p.state},
+                            {kPlacementSection, "Selection", p.selection},
+                            {kPlacementSection, "SelectionOf", p.projectPath}});
 }
 
 void MainWindow::RestorePlacement(const std::string& projectPath) {
@@ -456,7 +465,7 @@ QListWidget* MainWindow::ListOf(int control) const {
   return nullptr;
 }
 
-Owner MainWindow::WindowOwner() { return WidgetOwner(this); }
+Owner MainWindow::WindowOwner() { return this; }
 
 void MainWindow::ShowGroupList(const GroupList& groups) {
   QSignalBlocker block(groupList_);

@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace orna {
 
+class FrameStripView;
 class LinkStatusBar;
 class OnlineStatus;
 class OperationsLogView;
@@ -99,6 +100,13 @@ class MainWindow : public QMainWindow, public CommandHost {
  private:
   void BuildMenu();
   void BuildControls();
+  // The boxes of the window, each with its controls: the groups, the link labels,
+  // the frame lists, the shown frame's panel and its strip.
+  QGroupBox* BuildGroupBox(QWidget* parent);
+  QGroupBox* BuildLabelBox(QWidget* parent);
+  QGroupBox* BuildFrameBox(QWidget* parent);
+  QGroupBox* BuildFramePanel(QWidget* parent);
+  FrameStripView* BuildStrip(QWidget* parent, int width);
   void BuildStatusViews();
   void KeepFocus(bool toGroups);
   struct Placement {
@@ -117,6 +125,9 @@ class MainWindow : public QMainWindow, public CommandHost {
 
   QComboBox* groupList_ = nullptr;
   QLabel* asciiLabel_ = nullptr;
+  QPushButton* addGroup_ = nullptr;
+  QPushButton* deleteGroup_ = nullptr;
+  QPushButton* editGroup_ = nullptr;
   QListWidget* receiveList_ = nullptr;
   QListWidget* sendList_ = nullptr;
   QGroupBox* panel_ = nullptr;

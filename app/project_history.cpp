@@ -1,42 +1,9 @@
 #include "app/project_history.h"
 
-#include <cstring>
-#include <type_traits>
-
 #include "app/change_name.h"
+#include "model/image.h"
 
 namespace orna {
-
-namespace {
-
-// The records are byte-exact image layouts without padding, so their bytes are
-// their value.
-template <typename T>
-bool SameBytes(const T& a, const T& b) {
-  static_assert(std::has_unique_object_representations_v<T>);
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-bool SameGroup(const FrameGroup& a, const FrameGroup& b) {
-  if (!SameBytes<GroupRecord>(a, b)) return false;
-  for (size_t slot = 0; slot < a.frames.size(); ++slot) {
-    const auto& x = a.frames[slot];
-    const auto& y = b.frames[slot];
-    if (x.has_value() != y.has_value() || (x && !SameBytes(*x, *y))) return false;
-  }
-  return true;
-}
-
-bool SameMessage(const std::optional<MailMessage>& a, const std::optional<MailMessage>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  if (!a) return true;
-  if (std::memcmp(a->title, b->title, sizeof(a->title)) != 0 || a->items.size() != b->items.size()) return false;
-  for (size_t i = 0; i < a->items.size(); ++i)
-    if (!SameBytes(a->items[i], b->items[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 ProjectContent TakeContent(const ProjectModel& model) {
   return {model.moduleKind,    model.groups,      model.currentGroup, model.basicParams,
@@ -58,17 +25,34 @@ void PutContent(ProjectModel& model, const ProjectContent& content) {
   model.editMode = EDIT_NONE;
 }
 
-bool SameContent(const ProjectContent& a, const ProjectContent& b) {
-  if (a.moduleKind != b.moduleKind || a.groups.size() != b.groups.size()) return false;
-  if (!SameBytes(a.basicParams, b.basicParams) || !SameBytes(a.emailSettings, b.emailSettings)) return false;
-  for (size_t i = 0; i < a.groups.size(); ++i)
-    if (!SameGroup(a.groups[i], b.groups[i])) return false;
-  for (size_t i = 0; i < a.addressBook.size(); ++i)
-    if (!SameBytes(a.addressBook[i], b.addressBook[i])) return false;
-  for (size_t i = 0; i < a.mailMessages.size(); ++i)
-    if (!SameMessage(a.mailMessages[i], b.mailMessages[i])) return false;
-  return true;
+std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model) {
+  ProjectModel copy = model;  // the image building fills fields of the records
+  copy.imageTarget = 0;
+  copy.frameArea = 2;
+  copy.observer = nullptr;
+  std::vector<uint8_t> bytes = BuildParaBlock(copy);
+  const std::vector<uint8_t> frames = BuildFrameBlock(copy);
+  if (frames.empty()) return {};
+  bytes.insert(bytes.end(), frames.begin(), frames.end());
+  return bytes;
 }
+
+std::vector<uint8_t> ProjectFileBytes(const ProjectContent& content) {
+  ProjectModel model;
+  PutContent(model, content);
+  return ProjectFileBytes(model);
+}
+
+namespace {
+
+// Equal records, or records that a save writes as the same bytes.
+bool SameProject(const ProjectContent& a, const ProjectContent& b) {
+  if (SameContent(a, b)) return true;
+  const std::vector<uint8_t> bytes = ProjectFileBytes(a);
+  return !bytes.empty() && bytes == ProjectFileBytes(b);
+}
+
+}  // namespace
 
 void ProjectHistory::Reset(const ProjectModel& model, bool saved) {
   states_.clear();
@@ -84,8 +68,8 @@ bool ProjectHistory::Record(const ProjectModel& model) {
     return false;
   }
   ProjectContent now = TakeContent(model);
-  if (SameContent(now, states_[position_])) {
-    states_[position_].currentGroup = now.currentGroup;  // undo comes back to the group last shown
+  if (SameProject(now, states_[position_])) {
+    states_[position_] = std::move(now);  // undo comes back to the group last shown
     return false;
   }
   states_.resize(position_ + 1);

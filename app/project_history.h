@@ -12,26 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "app/project_content.h"
 #include "model/project.h"
 
 namespace orna {
 
-// What a change can touch: everything a file holds, and the group shown with it.
-struct ProjectContent {
-  ModuleKind moduleKind = ORNA;
-  std::vector<FrameGroup> groups;
-  int16_t currentGroup = -1;  // restored, not compared
-  BasicParams basicParams;
-  EmailSettings emailSettings;
-  std::array<AddressEntry, kAddressEntries> addressBook{};
-  std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
-};
-
 ProjectContent TakeContent(const ProjectModel& model);
 // Puts the content back; the file identity stays, the selection starts afresh.
 void PutContent(ProjectModel& model, const ProjectContent& content);
-// Whether both hold the same project, byte for byte (the shown group aside).
-bool SameContent(const ProjectContent& a, const ProjectContent& b);
+
+// The bytes a save of the project would write (both blocks, as built for a file).
+// Fields the image building fills (counts, indexes, lengths) are part of them, so
+// two projects that differ only there give the same bytes. Empty for a project
+// that does not fit one block.
+std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model);
+std::vector<uint8_t> ProjectFileBytes(const ProjectContent& content);
 
 class ProjectHistory {
  public:
@@ -40,8 +35,9 @@ class ProjectHistory {
   // Forgets every step: the model's content is the one state, and it is saved
   // (`saved` false: a project that was never written, such as a read-in one).
   void Reset(const ProjectModel& model, bool saved = true);
-  // Takes the model's content as a new step when it differs from the current one;
-  // the steps that could have been redone are dropped. true when a step was taken.
+  // Takes the model's content as a new step when a save of it would write other
+  // bytes than the current one; the steps that could have been redone are dropped.
+  // true when a step was taken.
   bool Record(const ProjectModel& model);
 
   bool CanUndo() const { return position_ > 0; }

@@ -58,7 +58,7 @@ int ButtonOfResult(int standardButton) {
 }
 
 int QtMessagePort::Show(const MessageBoxRequest& request) {
-  QMessageBox box(OwnerWidget(request.owner));
+  QMessageBox box(request.owner);
   ConfigureMessageBox(box, request);
   return ButtonOfResult(box.exec());
 }
@@ -80,7 +80,7 @@ void ConfigureFileDialog(QFileDialog& dialog, bool save, const std::string& path
 namespace {
 
 bool RunFileDialog(Owner owner, bool save, std::string& path, std::string& name) {
-  QFileDialog dialog(OwnerWidget(owner));
+  QFileDialog dialog(owner);
   ConfigureFileDialog(dialog, save, path);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   // Qt's paths use '/' everywhere; the user sees the system's own separators.

@@ -10,10 +10,6 @@ class QWidget;
 
 namespace orna {
 
-// The owner of a box or dialog as a widget (Owner carries a QWidget*).
-inline QWidget* OwnerWidget(Owner owner) { return static_cast<QWidget*>(owner); }
-inline Owner WidgetOwner(QWidget* widget) { return static_cast<void*>(widget); }
-
 // Caption, text, the style's icon and buttons.
 void ConfigureMessageBox(QMessageBox& box, const MessageBoxRequest& request);
 

@@ -16,6 +16,7 @@
 #include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
+#include "online/context.h"
 #include "online/online_dialogs.h"
 #include "online/progress_window.h"
 #include "online/scan.h"
@@ -27,6 +28,7 @@
 #include "print/about_dialog.h"
 #include "print/printing.h"
 #include "res/strings.h"
+#include "settings/editor_settings.h"
 #include "status/online_status.h"
 #include "trial/trial_dialog.h"
 
@@ -78,6 +80,9 @@ class SubsystemViews final : public Subsystems {
       : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
     // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
     link_.config = PortLinkConfig(&profile_, false);
+    const OnlineChoices kept = LoadOnlineChoices(profile_, Choices(), kSlotCount);
+    link_.cpuMode = kept.cpuMode;
+    link_.slot = kept.slot;
   }
   // A link still open as the editor closes (left while connected, or while an
   // operation ran, which the quit cancelled) says goodbye to the PLC first, with
@@ -102,7 +107,7 @@ class SubsystemViews final : public Subsystems {
   }
 
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  int16_t& PortIndex() override { return link_.PortIndex; }
+  int16_t& PortIndex() override { return link_.portIndex; }
 
   bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
   bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
@@ -114,7 +119,7 @@ class SubsystemViews final : public Subsystems {
   void Connect(QWidget* parent) {
     RunLinkOperation(parent, str::kOperationConnect, LoadString(str::kConnect), LoadString(str::kWaitingForConnect),
                      [this](LinkContext& context) {
-                       WindowThreadChooser chooser(static_cast<QWidget*>(context.owner));
+                       WindowThreadChooser chooser(context.owner);
                        WindowThreadMenu menu(menu_);
                        return orna::Connect(link_, context, chooser, menu);
                      });
@@ -173,13 +178,18 @@ class SubsystemViews final : public Subsystems {
     };
     auto it = windows.find(id);
     ShowPort();
+    const OnlineChoices before = Choices();
     const bool changed = it != windows.end() && it->second(*this, parent);
+    // A choice of port, CPU or slot is kept at once: a killed editor must not lose it.
+    if (Choices() != before) profile_.WriteStrings(OnlineChoiceValues(Choices()));
     DropLostLink();
     ShowPort();  // the Port dialog may have chosen another
     return changed;
   }
 
  private:
+  OnlineChoices Choices() const { return {link_.portIndex, link_.cpuMode, link_.slot}; }
+
   void ShowPort() {
     if (!status_) return;
     const std::string port = LinkPortName(link_);

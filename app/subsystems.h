@@ -26,7 +26,7 @@ class Subsystems {
   virtual bool Open(int id, QWidget* parent) = 0;
   // Before a write: whether the enabled e-mail events name usable messages (told otherwise).
   virtual bool CheckEventMessages() = 0;
-  // PortIndex of the window's LinkState, which the settings file keeps.
+  // portIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
 };
 

@@ -14,8 +14,15 @@
 namespace orna {
 
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
-  TagControl(this, 800);
+  TagControl(this, ID_TYPE_DIALOG);
   setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
+  // The question in a sentence above the list's own short label.
+  auto* question = new QLabel(tr("Which module is this project for? ORNA is the standard module; VORNA is the "
+                                 "fast module, which also sends e-mail. The choice sets the parameters the "
+                                 "project holds."),
+                              this);
+  question->setWordWrap(true);
+  question->setMinimumWidth(question->fontMetrics().averageCharWidth() * 48);
   auto* label = new QLabel(tr("TYPE"), this);
   list_ = new QComboBox(this);
   TagControl(list_, ID_TYPE_LIST);
@@ -23,6 +30,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   list_->setCurrentIndex(kind == 1 ? 1 : 0);
   label->setBuddy(list_);
   list_->setAccessibleName(tr("Module type"));
+  list_->setAccessibleDescription(question->text());
 
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);  // ID_OK and ID_CANCEL
   buttons->button(QDialogButtonBox::Ok)->setDefault(true);
@@ -31,6 +39,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   row->addWidget(label);
   row->addWidget(list_, 1);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(question);
   layout->addLayout(row);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);

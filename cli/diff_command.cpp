@@ -8,7 +8,7 @@
 #include "cli/terminal_messages.h"
 #include "common/printable_bytes.h"
 #include "compare/project_compare.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {
@@ -19,9 +19,10 @@ constexpr int kExitDifferent = 1;
 constexpr int kExitTrouble = 2;  // the usage errors' status too
 
 bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet) {
-  TerminalMessages messages(io.err, true, quiet);
+  TerminalMessages messages(io.err, "orna diff", true, quiet);
   messages.SetSubject(path);
-  if (OpenProjectInput(model, messages, nullptr, path) == 0) return true;
+  // A damaged parameter block opens with the defaults, which are not the file's.
+  if (OpenProjectInput(model, messages, nullptr, path) == 0 && !model.modified) return true;
   io.err << "orna diff: " << path << ": not compared\n";
   return false;
 }
@@ -37,33 +38,33 @@ int RunDiff(const Arguments& a, CommandIo io) {
   if (!Open(a.Positionals()[0], first, io, a.Quiet()) || !Open(a.Positionals()[1], second, io, a.Quiet()))
     return kExitTrouble;
   std::vector<Difference> differences = CompareProjects(first, second, CompareScope::ALL);
-  if (!PrintDifferences(io.out, differences, a.Flag("json"))) return kExitTrouble;
+  const DifferenceJson shape{"a", "b", [&](JsonWriter& json) {
+                               json.Field("a", a.Positionals()[0]);
+                               json.Field("b", a.Positionals()[1]);
+                             }};
+  if (!PrintDifferences(io.out, differences, a.Flag("json"), shape)) return kExitTrouble;
   return differences.empty() ? kExitSame : kExitDifferent;
 }
 
 }  // namespace
 
-bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json) {
+bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json,
+                      const DifferenceJson& shape) {
   if (!json) {
     for (const Difference& d : differences) out << EscapeControls(FormatDifference(d)) << "\n";
     return bool(out.flush());
   }
   JsonWriter writer;
-  writer.BeginObject();
-  writer.Key("same");
-  writer.Bool(differences.empty());
-  writer.Key("differences");
-  writer.BeginArray();
+  writer.BeginDocument();
+  if (shape.heading) shape.heading(writer);
+  writer.Field("same", differences.empty());
+  writer.ArrayField("differences");
   for (const Difference& d : differences) {
     writer.BeginObject();
-    writer.Key("where");
-    writer.String(d.where);
-    writer.Key("field");
-    writer.String(d.field);
-    writer.Key("a");
-    writer.String(d.first);
-    writer.Key("b");
-    writer.String(d.second);
+    writer.Field("where", d.where);
+    writer.Field("field", d.field);
+    writer.Field(shape.first, d.first);
+    writer.Field(shape.second, d.second);
     writer.EndObject();
   }
   writer.EndArray();
@@ -84,7 +85,9 @@ const Command kDiffCommand{
     "\"The same\" means the same fields as the module uses them, not the same bytes:\n"
     "the bytes after a text's end, CONST data after its size, reserved bytes, and\n"
     "the counts and positions that every save works out afresh do not count; event\n"
-    "flag bits that the editor does not set do. cmp(1) compares the bytes.\n",
+    "flag bits that the editor does not set do. cmp(1) compares the bytes.\n"
+    "A file that cannot be opened whole (a damaged parameter block included) is\n"
+    "not compared.\n",
     {{"json", "", "write the differences as one JSON object"}},
     RunDiff,
     "Exit status: 0 the same fields, 1 different, 2 trouble (usage, a file that\n"

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
 #include "common/c_number.h"
@@ -40,18 +41,23 @@ bool Fail(CommandIo io, const std::string& text) {
   return false;
 }
 
+// The same about a file, the group or a frame: "orna frame: SUBJECT: reason".
+bool Fail(CommandIo io, const std::string& subject, const std::string& reason) {
+  return Fail(io, subject + ": " + reason);
+}
+
 // A memory image from address 0: the raw bytes, or the rows of `orna memory --json`.
 bool ReadMemory(const std::string& path, MemoryImage& memory, CommandIo io) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(io, "cannot open " + path);
+  if (!in) return Fail(io, path, "cannot open");
   std::vector<uint8_t> bytes;
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (bytes.size() > kMaxMemoryImage)
-      return Fail(io, path + " is larger than " + std::to_string(kMaxMemoryImage >> 20) + " MiB");
+      return Fail(io, path, "larger than " + std::to_string(kMaxMemoryImage >> 20) + " MiB");
   }
-  if (in.bad()) return Fail(io, "cannot read " + path);
+  if (in.bad()) return Fail(io, path, "cannot read");
   QJsonParseError error{};
   const QJsonDocument json =
       QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), &error);
@@ -73,16 +79,17 @@ bool ReadMemory(const std::string& path, MemoryImage& memory, CommandIo io) {
 
 bool Prepare(const Arguments& a, CommandIo io, Setting& s) {
   const std::string& path = a.Positionals()[1];
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(path);
   if (OpenProjectInput(s.model, messages, nullptr, path) != 0) return false;
   const std::string groupName = a.Value("group");
   for (const FrameGroup& g : s.model.groups)
     if (GetText(g.name) == groupName) s.group = &g;
-  if (!s.group) return Fail(io, path + " has no group " + groupName);
+  if (!s.group) return Fail(io, path, "no group " + groupName);
   if (auto fill = a.Get("fill")) {
     auto byte = ParseHexText(*fill);
-    if (!byte || byte->size() != 1) return Fail(io, "--fill is one byte in hex (00..FF)");
+    if (!byte || byte->size() != 1)
+      return Fail(io, "--fill", "invalid value '" + *fill + "' (allowed: one byte in hex, 00..FF)");
     s.fill = byte->front();
   }
   if (auto memory = a.Get("memory"); memory && !ReadMemory(*memory, s.memory, io)) return false;
@@ -92,42 +99,33 @@ bool Prepare(const Arguments& a, CommandIo io, Setting& s) {
 // What every segment object begins with: its slot (from 1), offset and kind.
 void SegmentHead(JsonWriter& json, const TrialSegment& s) {
   json.BeginObject();
-  json.Key("slot");
-  json.Number(s.slot + 1);
-  json.Key("offset");
-  json.Number(int64_t(s.offset));
-  json.Key("kind");
-  json.String(SegmentKindText(s.kind));
+  json.Field("slot", s.slot + 1);
+  json.Field("offset", s.offset);
+  json.CodedField("kind", SegmentKindName(s.kind), s.kind);
 }
 
 // ... and ends with: the PLC memory an ARRAY segment takes or fills.
 void SegmentTail(JsonWriter& json, const TrialSegment& s) {
   if (s.address) {
-    json.Key("area");
-    json.String(AreaText(*s.address));
+    json.Field("area", AreaText(*s.address));
   }
   json.EndObject();
 }
 
 void SegmentJson(JsonWriter& json, const TrialSegment& s, const std::vector<uint8_t>& bytes) {
   SegmentHead(json, s);
-  json.Key("bytes");
-  json.String(HexText(bytes.data() + s.offset, s.length));
+  json.Field("bytes", HexText(bytes.data() + s.offset, s.length));
   SegmentTail(json, s);
 }
 
 void PrintSend(const FrameDef& frame, const Telegram& t, bool asJson, std::ostream& out) {
   if (asJson) {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("frame");
-    json.String(GetText(frame.name));
-    json.Key("direction");
-    json.String("send");
-    json.Key("bytes");
-    json.String(HexText(t.bytes));
-    json.Key("segments");
-    json.BeginArray();
+    json.BeginDocument();
+    json.Field("frame", GetText(frame.name));
+    json.CodedField("direction", DirectionName(frame.direction), frame.direction);
+    json.Field("bytes", HexText(t.bytes));
+    json.ArrayField("segments");
     for (const TrialSegment& s : t.segments) SegmentJson(json, s, t.bytes);
     json.EndArray();
     json.EndObject();
@@ -142,25 +140,19 @@ void PrintReceive(const FrameDef& frame, bool asJson, std::ostream& out) {
   const std::string response = GetText(frame.responseFrameName);
   if (asJson) {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("frame");
-    json.String(GetText(frame.name));
-    json.Key("direction");
-    json.String("receive");
-    json.Key("pattern");
-    json.String(ReceivePattern(frame));
-    json.Key("segments");
-    json.BeginArray();
+    json.BeginDocument();
+    json.Field("frame", GetText(frame.name));
+    json.CodedField("direction", DirectionName(frame.direction), frame.direction);
+    json.Field("pattern", ReceivePattern(frame));
+    json.ArrayField("segments");
     for (const TrialSegment& s : ReceiveLayout(frame)) {
       SegmentHead(json, s);
-      json.Key("length");
       if (s.open)
-        json.String("FFFF");
+        json.Field("open", true);
       else
-        json.Number(int64_t(s.length));
+        json.Field("length", s.length);
       if (s.kind == CONST) {
-        json.Key("bytes");
-        json.String(HexText(frame.segments[s.slot].data, s.length));
+        json.Field("bytes", HexText(frame.segments[s.slot].data, s.length));
       }
       SegmentTail(json, s);
     }
@@ -185,14 +177,14 @@ int Show(const Arguments& a, CommandIo io) {
   SendOptions options;
   if (auto length = a.Get("length")) {
     auto n = ReadDialogUnsigned(*length);
-    if (!n || *n == 0 || *n > 65535) return UsageError(a, io, "--length is 1..65535");
+    if (!n || *n == 0 || *n > 65535) return InvalidValue(a, io, "length", "1..65535");
     options.totalLength = *n;
   }
   Setting s;
   if (!Prepare(a, io, s)) return kExitFailed;
   options.fill = s.fill;
   const FrameDef* frame = FindFrameByName(*s.group, a.Value("frame"));
-  if (!frame) return Fail(io, "group " + a.Value("group") + " has no frame " + a.Value("frame")), kExitFailed;
+  if (!frame) return Fail(io, a.Value("group"), "no frame " + a.Value("frame")), kExitFailed;
   if (frame->direction == SEND) {
     TelegramResult r = BuildTelegram(*frame, s.memory, options);
     if (!r.telegram) return Fail(io, GetText(frame->name) + ": " + r.error), kExitFailed;
@@ -215,7 +207,7 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     CaptureFilter filter;
     if (auto port = a.Get("port")) {
       auto n = ReadDialogUnsigned(*port);
-      if (!n || *n == 0 || *n > 65535) return Fail(io, "--port is 1..65535");
+      if (!n || *n == 0 || *n > 65535) return Fail(io, "--port", "invalid value '" + *port + "' (allowed: 1..65535)");
       filter.port = uint16_t(*n);
     }
     CaptureRead read = ReadCaptureFile(*capture, filter);
@@ -225,7 +217,7 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     for (CapturedTelegram& t : read.telegrams) telegrams.push_back({t.packet, std::move(t.bytes)});
     // Nothing to match is no success: a wrong --port or capture filter looks like this.
     if (telegrams.empty())
-      return Fail(io, *capture + " holds no UDP or TCP payload" + (filter.port ? " on that port" : ""));
+      return Fail(io, *capture, std::string("holds no UDP or TCP payload") + (filter.port ? " on that port" : ""));
     return true;
   }
   std::vector<std::string> words{a.Value("hex")};
@@ -240,27 +232,21 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
 
 void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup& group, const GroupMatch& m) {
   json.BeginObject();
-  json.Key("index");
-  json.Number(int64_t(index));
+  json.Field("index", index);
   if (t.packet) {
-    json.Key("packet");
-    json.Number(int64_t(t.packet));
+    json.Field("packet", t.packet);
   }
-  json.Key("bytes");
-  json.String(HexText(t.bytes));
+  json.Field("bytes", HexText(t.bytes));
   json.Key("frame");
   if (m.Matched())
     json.String(GetText(group.frames[m.frameSlots.front()]->name));
   else
     json.Null();
-  json.Key("ambiguous");
-  json.Bool(m.Ambiguous());
-  json.Key("matches");
-  json.BeginArray();
+  json.Field("ambiguous", m.Ambiguous());
+  json.ArrayField("matches");
   for (int slot : m.frameSlots) json.String(GetText(group.frames[slot]->name));
   json.EndArray();
-  json.Key("writes");
-  json.BeginArray();
+  json.ArrayField("writes");
   for (const MemoryWrite& w : m.match.writes) {
     json.BeginObject();
     json.Key("area");
@@ -268,8 +254,7 @@ void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup&
       json.String(AreaText(*w.address));
     else
       json.Null();
-    json.Key("bytes");
-    json.String(HexText(w.bytes));
+    json.Field("bytes", HexText(w.bytes));
     json.EndObject();
   }
   json.EndArray();
@@ -278,16 +263,14 @@ void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup&
     json.Null();
   } else {
     json.BeginObject();
-    json.Key("frame");
-    json.String(m.response->frame);
+    json.Field("frame", m.response->frame);
     json.Key("bytes");
     if (m.response->error.empty())
       json.String(HexText(m.response->bytes));
     else
       json.Null();
     if (!m.response->error.empty()) {
-      json.Key("error");
-      json.String(m.response->error);
+      json.Field("error", m.response->error);
     }
     json.EndObject();
   }
@@ -312,9 +295,8 @@ int Match(const Arguments& a, CommandIo io) {
 
   const bool asJson = a.Flag("json");
   JsonWriter json;
-  json.BeginObject();
-  json.Key("telegrams");
-  json.BeginArray();
+  json.BeginDocument();
+  json.ArrayField("telegrams");
   bool all = true;
   for (size_t i = 0; i < telegrams.size(); ++i) {
     const Tried& t = telegrams[i];

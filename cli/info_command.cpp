@@ -1,14 +1,18 @@
 // `orna info`: what a frame file holds, in the texts of the main window, as
 // lines or as JSON.
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
 #include "cli/file_commands.h"
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_messages.h"
 #include "common/printable_bytes.h"
 #include "common/text_field.h"
 #include "edit/frame_text.h"
+#include "fields/dotted_quad.h"
+#include "fields/segment_codec.h"
 #include "mail/mail_text.h"
 #include "model/image.h"
 #include "model/project_file.h"
@@ -72,62 +76,87 @@ void PrintText(std::ostream& stream, const InfoView& v) {
   for (const std::string& line : mail) out(line);
 }
 
-void StringList(JsonWriter& json, const std::vector<std::string>& lines) {
-  json.BeginArray();
-  for (const std::string& line : lines) json.String(line);
+// A segment as the frame record holds it, in the shape `frame show` gives it.
+void SegmentJson(JsonWriter& json, int slot, const Segment& s) {
+  json.BeginObject();
+  json.Field("slot", slot + 1);
+  json.CodedField("kind", SegmentKindName(s.kind), s.kind);
+  if (s.kind == CONST) {
+    json.CodedField("format", DataFormatName(s.dataFormat), s.dataFormat);
+    const size_t length = std::min<size_t>(s.length, kConstDataMax);
+    json.Field("length", s.length);
+    json.Field("bytes", HexBytes(s.data, length));
+    std::string ascii;
+    if (s.dataFormat == ASCII && FormatAsciiData(s.data, length, ascii) >= 0) json.Field("text", ascii);
+  } else if (s.length == kLengthToEnd) {
+    json.Field("open", true);
+  } else {
+    json.Field("length", s.length);
+  }
+  json.EndObject();
+}
+
+void FrameJson(JsonWriter& json, int slot, const FrameDef& frame) {
+  json.BeginObject();
+  json.Field("slot", slot);
+  json.CodedField("direction", DirectionName(frame.direction), frame.direction);
+  json.Field("name", GetText(frame.name));
+  const uint16_t length = FrameDataLength(&frame);
+  if (length == kLengthToEnd)
+    json.Field("open", true);
+  else
+    json.Field("length", length);
+  json.Field("area", GetText(frame.area));
+  if (frame.direction == SEND) {
+    json.Field("immediateResponse", frame.immediateResponse == 1);
+  } else if (TextEmpty(frame.responseFrameName)) {
+    json.NullField("responseFrame");
+  } else {
+    json.Field("responseFrame", GetText(frame.responseFrameName));
+  }
+  json.ArrayField("segments");
+  for (int k = 0; k < kSegments; ++k)
+    if (frame.segments[k].kind != SEGMENT_NONE) SegmentJson(json, k, frame.segments[k]);
   json.EndArray();
+  json.EndObject();
+}
+
+// The fast module's e-mail settings without the password.
+void MailJson(JsonWriter& json, const EmailSettings& e) {
+  json.ObjectField("mail");
+  json.Field("useEmail", e.useEmail == 1);
+  json.Field("userName", GetText(e.userName));
+  json.Field("mailAddress", GetText(e.mailAddress));
+  json.Field("pop3Server", FormatDottedQuad(e.pop3Server));
+  json.Field("smtpServer", FormatDottedQuad(e.smtpServer));
+  json.Field("userId", GetText(e.userId));
+  json.Field("readInterval", e.readInterval);
+  json.Field("eventScanTime", e.eventScanTime);
+  json.EndObject();
 }
 
 std::string JsonText(const InfoView& v) {
   JsonWriter json;
-  json.BeginObject();
-  json.Key("file");
-  json.String(v.path);
-  json.Key("kind");
-  json.String(v.model.moduleKind == VORNA ? "VORNA" : "ORNA");
-  json.Key("parameterBlockBytes");
-  json.Number(kParaBlockSize);
-  json.Key("frameBlockBytes");
-  json.Number(int64_t(v.frameBlockBytes));
-  json.Key("groups");
-  json.BeginArray();
+  json.BeginDocument();
+  json.Field("file", v.path);
+  json.CodedField("kind", KindName(v.model.moduleKind), v.model.moduleKind);
+  json.Field("parameterBlockBytes", kParaBlockSize);
+  json.Field("frameBlockBytes", v.frameBlockBytes);
+  json.ArrayField("groups");
   for (int g = 0; g < v.model.GroupCount(); ++g) {
     const FrameGroup& group = v.model.groups[g];
     json.BeginObject();
-    json.Key("number");
-    json.Number(g + 1);
-    json.Key("name");
-    json.String(GetText(group.name));
-    json.Key("asciiConversion");
-    json.String(FormatAsciiLabel(&group));
-    json.Key("frames");
-    json.BeginArray();
-    for (bool receive : {true, false}) {
-      InfoView::Frames(group, receive, [&](int slot, const FrameDef& frame) {
-        json.BeginObject();
-        json.Key("slot");
-        json.Number(slot);
-        json.Key("direction");
-        json.String(receive ? "receive" : "send");
-        json.Key("name");
-        json.String(GetText(frame.name));
-        json.Key("line");
-        json.String(FormatFrameListLine(slot, frame));
-        json.Key("summary");
-        json.String(FormatFrameSummary(frame));
-        json.Key("segments");
-        StringList(json, Lines(FormatSegmentText(frame)));
-        json.EndObject();
-      });
-    }
+    json.Field("number", g + 1);
+    json.Field("name", GetText(group.name));
+    json.CodedField("asciiConversion", AsciiConversionName(group.asciiConversion), group.asciiConversion);
+    json.ArrayField("frames");
+    for (bool receive : {true, false})
+      InfoView::Frames(group, receive, [&](int slot, const FrameDef& frame) { FrameJson(json, slot, frame); });
     json.EndArray();
     json.EndObject();
   }
   json.EndArray();
-  if (v.model.moduleKind == VORNA) {
-    json.Key("mail");
-    StringList(json, v.MailLines());
-  }
+  if (v.model.moduleKind == VORNA) MailJson(json, v.model.emailSettings);
   json.EndObject();
   return json.Text();
 }
@@ -138,7 +167,7 @@ int RunInfo(const Arguments& a, CommandIo io) {
   if (path.empty()) return UsageError(a, io, "the frame file has no name (- for the standard input)");
 
   ProjectModel model;
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(path);
   size_t frameBlockSize = 0;
   // Parameters that are not the file's (a damaged parameter block) are not shown as its.

@@ -2,6 +2,16 @@
 
 namespace orna::cli {
 
+std::string HexBytes(const uint8_t* bytes, size_t count) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  for (size_t i = 0; i < count; ++i) {
+    s += kHex[bytes[i] >> 4];
+    s += kHex[bytes[i] & 15];
+  }
+  return s;
+}
+
 void JsonWriter::Indent() { out_.append(2 * empty_.size(), ' '); }
 
 void JsonWriter::BeforeValue() {
@@ -106,6 +116,43 @@ void JsonWriter::NumberList(const std::vector<int>& values) {
     out_ += std::to_string(values[i]);
   }
   out_ += ']';
+}
+
+void JsonWriter::Field(std::string_view key, std::string_view text) {
+  Key(key);
+  String(text);
+}
+
+void JsonWriter::Field(std::string_view key, bool value) {
+  Key(key);
+  Bool(value);
+}
+
+void JsonWriter::NullField(std::string_view key) {
+  Key(key);
+  Null();
+}
+
+void JsonWriter::CodedField(std::string_view key, std::string_view name, int64_t value) {
+  ObjectField(key);
+  if (!name.empty()) Field("name", name);
+  Field("value", value);
+  EndObject();
+}
+
+void JsonWriter::ObjectField(std::string_view key) {
+  Key(key);
+  BeginObject();
+}
+
+void JsonWriter::ArrayField(std::string_view key) {
+  Key(key);
+  BeginArray();
+}
+
+void JsonWriter::BeginDocument() {
+  BeginObject();
+  Field("formatVersion", kJsonFormatVersion);
 }
 
 }  // namespace orna::cli

@@ -3,12 +3,19 @@
 // of the records: bytes outside printable ASCII are written as \u00XX escapes.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orna::cli {
+
+// The version of the JSON that `orna` prints; it grows when a shape changes.
+inline constexpr int kJsonFormatVersion = 1;
+
+// Bytes as the JSON gives them: two upper-case hex digits each, no separator.
+std::string HexBytes(const uint8_t* bytes, size_t count);
 
 class JsonWriter {
  public:
@@ -23,6 +30,24 @@ class JsonWriter {
   void Null();
   // A short array of numbers on one line.
   void NumberList(const std::vector<int>& values);
+
+  // A key with its value: the one way the outputs write a field.
+  void Field(std::string_view key, std::string_view text);
+  void Field(std::string_view key, const char* text) { Field(key, std::string_view(text)); }
+  void Field(std::string_view key, bool value);
+  template <std::integral T>
+  requires(!std::same_as<T, bool>) void Field(std::string_view key, T value) {
+    Key(key);
+    Number(int64_t(value));
+  }
+  void NullField(std::string_view key);
+  // A value the file or the module holds as a number from a list: {"name": .., "value": ..},
+  // the name left out for a value outside the list.
+  void CodedField(std::string_view key, std::string_view name, int64_t value);
+  void ObjectField(std::string_view key);
+  void ArrayField(std::string_view key);
+  // The object every output of `orna` is: it starts with its format's version.
+  void BeginDocument();
 
   // The text written so far, ended by a line break once the top value is closed.
   const std::string& Text() const { return out_; }

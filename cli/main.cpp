@@ -24,6 +24,7 @@
   ROW(kMemoryCommand)          \
   ROW(kScanCommand)            \
   ROW(kRemoteCommand)          \
+  ROW(kPlantCommand)           \
   ROW(kReportCommand)
 
 namespace orna::cli {

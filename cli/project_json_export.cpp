@@ -13,15 +13,7 @@
 namespace orna::cli {
 namespace {
 
-std::string Hex(const uint8_t* bytes, size_t n) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string s;
-  for (size_t i = 0; i < n; ++i) {
-    s += kHex[bytes[i] >> 4];
-    s += kHex[bytes[i] & 15];
-  }
-  return s;
-}
+std::string Hex(const uint8_t* bytes, size_t n) { return HexBytes(bytes, n); }
 
 // The bytes from `from` up to the last one that is not zero.
 std::string Tail(const void* field, size_t from, size_t size) {
@@ -43,12 +35,10 @@ class Exporter {
   Exporter(const ProjectModel& model, bool includePassword) : m_(model), includePassword_(includePassword) {}
 
   std::string Run() {
-    w_.BeginObject();
-    w_.Key("kind");
-    w_.String(m_.moduleKind == VORNA ? "VORNA" : "ORNA");
+    w_.BeginDocument();
+    w_.Field("kind", m_.moduleKind == VORNA ? "VORNA" : "ORNA");
     BasicParameters();
-    w_.Key("groups");
-    w_.BeginArray();
+    w_.ArrayField("groups");
     for (const FrameGroup& g : m_.groups) Group(g);
     w_.EndArray();
     if (m_.moduleKind == VORNA) {
@@ -64,16 +54,14 @@ class Exporter {
   template <typename T, size_t N>
   void Text(const char* key, const T (&field)[N]) {
     std::string text = FieldText(field);
-    w_.Key(key);
-    w_.String(text);
+    w_.Field(key, text);
     if (text.size() < N) TailKey(std::string(key) + "Tail", field, text.size() + 1, N);
   }
 
   void TailKey(const std::string& key, const void* field, size_t from, size_t size) {
     std::string tail = Tail(field, from, size);
     if (tail.empty()) return;
-    w_.Key(key);
-    w_.String(tail);
+    w_.Field(key, tail);
   }
 
   // The bytes a record holds between its fields: no editor sets them, but a file
@@ -81,14 +69,10 @@ class Exporter {
   void Reserved(std::initializer_list<uint8_t> bytes) {
     std::vector<uint8_t> all(bytes);
     if (std::all_of(all.begin(), all.end(), [](uint8_t b) { return b == 0; })) return;
-    w_.Key("reserved");
-    w_.String(Hex(all.data(), all.size()));
+    w_.Field("reserved", Hex(all.data(), all.size()));
   }
 
-  void Number(const char* key, int64_t v) {
-    w_.Key(key);
-    w_.Number(v);
-  }
+  void Number(const char* key, int64_t v) { w_.Field(key, v); }
 
   // A yes/no field; a value other than 0 and 1 stays a number.
   void Flag(const char* key, unsigned value) {
@@ -99,10 +83,7 @@ class Exporter {
       w_.Number(value);
   }
 
-  void Quad(const char* key, const uint8_t (&q)[4]) {
-    w_.Key(key);
-    w_.String(FormatDottedQuad(q));
-  }
+  void Quad(const char* key, const uint8_t (&q)[4]) { w_.Field(key, FormatDottedQuad(q)); }
 
   // A value the model names is written by its name; any other stays a number,
   // which the import refuses rather than the export dropping it.
@@ -115,8 +96,7 @@ class Exporter {
 
   void BasicParameters() {
     const BasicParams& p = m_.basicParams;
-    w_.Key("basicParams");
-    w_.BeginObject();
+    w_.ObjectField("basicParams");
     Number("plcType", p.plcType);
     Quad("ipAddress", p.ipAddress);
     Quad("subnetMask", p.subnetMask);
@@ -140,8 +120,7 @@ class Exporter {
     Text("name", g.name);
     Named("asciiConversion", g.asciiConversion, {{1, "none"}, {2, "set"}});
     Reserved({g.reserved17, g.reserved22[0], g.reserved22[1]});
-    w_.Key("frames");
-    w_.BeginArray();
+    w_.ArrayField("frames");
     int last = kFrameSlots - 1;
     while (last >= 0 && !g.frames[last]) --last;
     for (int k = 0; k <= last; ++k) {
@@ -173,8 +152,7 @@ class Exporter {
       Text("responseFrameName", f.responseFrameName);
     if (f.responseFrameOffset != 0 && !ResponseLinked(g, f)) Number("responseFrameOffset", f.responseFrameOffset);
     Reserved({f.reserved23, f.reserved41, f.reserved63});
-    w_.Key("segments");
-    w_.BeginArray();
+    w_.ArrayField("segments");
     int last = kSegments - 1;
     while (last >= 0 && f.segments[last].kind == SEGMENT_NONE) --last;
     for (int j = 0; j <= last; ++j) Segment(f.segments[j]);
@@ -191,12 +169,10 @@ class Exporter {
       if (s.kind == CONST) {
         meaningful = s.length < kConstDataMax ? s.length : kConstDataMax;
         if (s.length > kConstDataMax) Number("length", s.length);
-        w_.Key("data");
-        w_.String(Hex(s.data, meaningful));
+        w_.Field("data", Hex(s.data, meaningful));
         std::string ascii;
         if (FormatAsciiData(s.data, meaningful, ascii) >= 0) {
-          w_.Key("ascii");
-          w_.String(ascii);
+          w_.Field("ascii", ascii);
         }
       } else {
         w_.Key("length");
@@ -212,8 +188,7 @@ class Exporter {
 
   void Email() {
     const EmailSettings& e = m_.emailSettings;
-    w_.Key("email");
-    w_.BeginObject();
+    w_.ObjectField("email");
     Flag("useEmail", e.useEmail);
     Text("userName", e.userName);
     Text("mailAddress", e.mailAddress);
@@ -227,15 +202,12 @@ class Exporter {
               e.reserved260[4], e.reserved260[5], e.reserved260[6], e.reserved260[7], e.reserved260[8],
               e.reserved260[9], e.reserved260[10], e.reserved260[11], e.reserved260[12], e.reserved260[13],
               e.reserved260[14], e.reserved260[15]});
-    w_.Key("events");
-    w_.BeginObject();
+    w_.ObjectField("events");
     const char* names[3] = {"runToStop", "stopToRun", "error"};
     const uint8_t bits[3] = {kEventRunToStop, kEventStopToRun, kEventError};
     for (int i = 0; i < 3; ++i) {
-      w_.Key(names[i]);
-      w_.BeginObject();
-      w_.Key("enabled");
-      w_.Bool((e.eventFlags & bits[i]) != 0);
+      w_.ObjectField(names[i]);
+      w_.Field("enabled", (e.eventFlags & bits[i]) != 0);
       Number("address", e.eventAddress[i]);
       Number("message", e.eventMessage[i]);
       w_.EndObject();
@@ -247,8 +219,7 @@ class Exporter {
   }
 
   void AddressBook() {
-    w_.Key("addressBook");
-    w_.BeginArray();
+    w_.ArrayField("addressBook");
     for (int k = 0; k < kAddressEntries; ++k) {
       const AddressEntry& a = m_.addressBook[k];
       if (a.kind == ADDRESS_EMPTY) continue;
@@ -275,17 +246,14 @@ class Exporter {
   }
 
   void Messages() {
-    w_.Key("messages");
-    w_.BeginArray();
+    w_.ArrayField("messages");
     for (int k = 0; k < kMessageSlots; ++k) {
       if (!m_.mailMessages[k]) continue;
       const MailMessage& message = *m_.mailMessages[k];
       w_.BeginObject();
       Number("slot", k);
-      w_.Key("title");
-      w_.String(GetText(message.title));
-      w_.Key("items");
-      w_.BeginArray();
+      w_.Field("title", GetText(message.title));
+      w_.ArrayField("items");
       for (const MailItem& item : message.items) Item(item);
       w_.EndArray();
       w_.EndObject();
@@ -300,8 +268,7 @@ class Exporter {
     bool lengthFollows =
         (item.type == ITEM_STRING && item.length == text.size()) || (item.type == ITEM_MX && item.length == 1);
     if (item.type == ITEM_MB && item.length == kLengthToEnd) {
-      w_.Key("length");
-      w_.String("FFFF");  // an open length, written as the item editor takes it
+      w_.Field("length", "FFFF");  // an open length, written as the item editor takes it
     } else if (!lengthFollows) {
       Number("length", item.length);
     }

@@ -88,7 +88,7 @@ class Fields {
   template <typename T>
   bool Number(const char* key, int64_t min, int64_t max, T& out, bool required = true) {
     if (!Has(key)) return !required || Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     double d = v.toDouble();
     if (!v.isDouble() || d != std::floor(d) || d < double(min) || d > double(max)) return Fail(key, Range(min, max));
     out = T(int64_t(d));
@@ -106,7 +106,7 @@ class Fields {
         return true;
       }
     }
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     if (!v.isBool()) return Fail(key, "must be true or false");
     out = T(v.toBool() ? 1 : 0);
     return true;
@@ -115,7 +115,7 @@ class Fields {
   bool String(const char* key, std::string& out, size_t maxLength, bool required = true) {
     out.clear();
     if (!Has(key)) return !required || Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     if (!v.isString()) return Fail(key, "must be text");
     if (!ToBytes(v.toString(), out)) return Fail(key, "must hold single-byte characters only (U+0001..U+00FF)");
     if (out.size() > maxLength) return Fail(key, "must be at most " + std::to_string(maxLength) + " characters");
@@ -172,7 +172,7 @@ class Fields {
   // An ARRAY or SKIP length: 1..2048, or "FFFF" in any case for a length that runs to the end.
   bool Length(const char* key, uint16_t& out) {
     if (!Has(key)) return Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     double d = v.toDouble();
     if (v.isDouble() && d == std::floor(d) && d >= 0 && d <= 65535) {
       out = uint16_t(d);
@@ -188,7 +188,7 @@ class Fields {
 
   bool MbLength(const char* key, uint16_t& out) {
     if (!Has(key)) return Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     double d = v.toDouble();
     if (v.isDouble() && d == std::floor(d) && d >= 0 && d <= 65535) {
       out = uint16_t(d);
@@ -206,7 +206,7 @@ class Fields {
               int absent = 0) {
     out = absent;
     if (!Has(key)) return !required || Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     std::string allowed;
     for (const auto& [name, value] : names) {
       if (v.isString() && v.toString() == QLatin1String(name)) {
@@ -232,7 +232,7 @@ class Fields {
   bool Array(const char* key, QJsonArray& out, qsizetype maxCount, bool required = true) {
     out = {};
     if (!Has(key)) return !required || Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     if (!v.isArray()) return Fail(key, "must be a list");
     out = v.toArray();
     if (out.size() > maxCount) return Fail(key, "must hold at most " + std::to_string(maxCount) + " entries");
@@ -242,7 +242,7 @@ class Fields {
   bool Object(const char* key, QJsonObject& out, bool required = true) {
     out = {};
     if (!Has(key)) return !required || Fail(key, "missing");
-    QJsonValue v = Take(key);
+    QJsonValue v = Use(key);
     if (!v.isObject()) return Fail(key, "must be an object");
     out = v.toObject();
     return true;
@@ -259,7 +259,7 @@ class Fields {
   }
 
  private:
-  QJsonValue Take(const char* key) {
+  QJsonValue Use(const char* key) {
     used_.insert(QLatin1String(key));
     return o_.value(QLatin1String(key));
   }
@@ -298,6 +298,10 @@ class Importer {
 
   bool Run(const QJsonObject& root, ProjectModel& m) {
     Fields f(e_, root, "");
+    // A file written before the JSON had versions has none; a later version may
+    // mean fields this program would read wrongly.
+    int version = 1;
+    if (!f.Number("formatVersion", 1, 1, version, false)) return false;
     int kind;
     if (!f.Choice("kind", {{"ORNA", ORNA}, {"VORNA", VORNA}}, kind)) return false;
     m.moduleKind = ModuleKind(kind);

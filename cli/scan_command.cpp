@@ -1,9 +1,11 @@
 // `orna scan`: which slots hold which module, and how each is set up.
 #include <unistd.h>
 
+#include <algorithm>
 #include <iomanip>
 #include <iostream>
 
+#include "cli/json_names.h"
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
 #include "common/c_number.h"
@@ -40,36 +42,30 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
 
 std::string PrintJson(const ScanResult& result) {
   cli::JsonWriter json;
-  json.BeginArray();
+  json.BeginDocument();
+  json.ArrayField("slots");
   for (const SlotScan& scan : result.scanned) {
     json.BeginObject();
-    json.Key("slot");
-    json.Number(scan.slot);
-    json.Key("module");
+    json.Field("slot", scan.slot);
+    json.Field("state", SlotStateName(scan.state));
     if (!scan.module) {
-      json.Null();
-      json.Key("reason");
-      json.String(scan.reason);
+      json.NullField("module");
+      json.Field("reason", scan.reason);
     } else {
       const ScannedModule& m = *scan.module;
-      json.BeginObject();
-      json.Key("kind");
-      json.String(m.kind == VORNA ? "VORNA" : "ORNA");
-      json.Key("ipAddress");
-      json.String(DottedAddress(m.ipAddress));
-      json.Key("subnetMask");
-      json.String(DottedAddress(m.subnetMask));
-      json.Key("stationNo");
-      json.Number(m.stationNo);
-      json.Key("hsLinkMode");
-      json.Number(m.hsLinkMode);
-      json.Key("media");
-      json.Number(m.media);
+      json.ObjectField("module");
+      json.CodedField("kind", cli::KindName(m.kind), m.kind);
+      json.Field("ipAddress", DottedAddress(m.ipAddress));
+      json.Field("subnetMask", DottedAddress(m.subnetMask));
+      json.Field("stationNo", m.stationNo);
+      json.CodedField("hsLinkMode", cli::HsLinkModeName(m.kind, m.hsLinkMode), m.hsLinkMode);
+      json.CodedField("media", cli::MediaName(m.kind, m.media), m.media);
       json.EndObject();
     }
     json.EndObject();
   }
   json.EndArray();
+  json.EndObject();
   return json.Text();
 }
 
@@ -77,7 +73,11 @@ std::string PrintJson(const ScanResult& result) {
 std::string SlotLine(const SlotScan& scan) {
   const std::vector<std::string> row = ScanRowTexts(scan);
   std::string line = "orna scan: slot " + std::to_string(scan.slot) + ": ";
-  if (!scan.module) return line + "empty, " + scan.reason;
+  if (!scan.module) {
+    std::string state = SlotStateName(scan.state);
+    std::replace(state.begin(), state.end(), '-', ' ');
+    return line + state + ", " + scan.reason;
+  }
   return line + row[1] + " " + row[2];
 }
 
@@ -89,14 +89,14 @@ int ScanCommand(const Arguments& a, CommandIo io) {
   ScanOptions options;
   if (auto ms = a.Get("timeout")) {
     std::optional<uint32_t> v = ReadDialogUnsigned(*ms);
-    if (!v || *v < 100 || *v > 60000) return UsageError(a, io, "--timeout is 100..60000 milliseconds");
+    if (!v || *v < 100 || *v > 60000) return cli::InvalidValue(a, io, "timeout", "100..60000 milliseconds");
     options.replyTimeoutMs = *v;
   }
   if (!port) return UsageError(a, io, "scan needs --port");
-  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
-  if (!range) return UsageError(a, io, "--slots is N or FIRST-LAST within 0-55");
+  if (!cpu) return cli::InvalidValue(a, io, "cpu", online_cli::kCpuValues);
+  if (!range) return cli::InvalidValue(a, io, "slots", "N or FIRST-LAST within 0-55");
   if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   // A terminal has the progress bar; a pipe or a file gets a line per slot, so that
   // a long scan is seen to go on.
   if (!a.Quiet() && ::isatty(STDERR_FILENO) != 1)
@@ -104,15 +104,17 @@ int ScanCommand(const Arguments& a, CommandIo io) {
   ScanResult result;
   int status = online_cli::RunConnected(t, *port, *cpu, [&] {
     result = ScanSlots(t.ctx, *range, options);
-    return result.cancelled ? cli::kExitCancelled : cli::kExitDone;
+    if (result.cancelled) return cli::kExitCancelled;
+    return result.lineLost ? cli::kExitFailed : cli::kExitDone;
   });
-  // A scan cut short lists nothing: a list that ends early would read as the rack.
-  if (status != cli::kExitDone) return status;
+  // A scan cut short by a Cancel lists nothing: a list that ends early would read as
+  // the rack. One cut short by a lost line lists every slot, the rest as not scanned.
+  if (status != cli::kExitDone && !(status == cli::kExitFailed && result.lineLost)) return status;
   if (a.Flag("json"))
     io.out << PrintJson(result);
   else
     PrintTable(io.out, result);
-  return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
+  return io.out.flush() ? status : cli::kExitFailed;
 }
 
 int ScanWithApplication(const Arguments& a, CommandIo io) {
@@ -130,9 +132,12 @@ const Command kScanCommand{
     "--port=PORT [--slots=RANGE] [OPTIONS]",
     "Reads the parameter block of each slot and lists the slot, the module kind, its\n"
     "IP address, subnet mask, station number, HS link mode and media. A slot whose\n"
-    "read is refused or unanswered is listed as empty, with the reason; the project\n"
-    "files are not touched. When standard error is not a terminal, each slot is\n"
-    "told there as soon as it is done.\n"
+    "read the PLC refused is listed as (empty), one that gave no answer in time as\n"
+    "(no answer), one whose reply was not a parameter block as (unreadable), each\n"
+    "with the reason; the project files are not touched. When standard error is not\n"
+    "a terminal, each slot is told there as soon as it is done.\n"
+    "When the line is lost the scan stops and sends nothing more: the slots done are\n"
+    "listed, the rest as (not scanned), and the exit status is 1.\n"
     "A slot that does not answer costs the time-out (3000 ms, or --timeout) and then\n"
     "1 s of quiet line before the next slot is asked: some 4 s a slot, nearly 4\n"
     "minutes for all 56 when none answers.\n"
@@ -143,7 +148,7 @@ const Command kScanCommand{
      online_cli::kCpuOption,
      {"slots", "RANGE", "the slots to scan: N or FIRST-LAST (default 0-55)"},
      {"timeout", "MS", "how long each slot's reply is waited for (default 3000)"},
-     {"json", "", "print a list with one object per slot"},
+     {"json", "", "print one JSON object with a list of the slots"},
      online_cli::kTraceOption},
     ScanWithApplication,
 };

@@ -1,5 +1,5 @@
-# What each package carries in /usr/share/doc/<package>: the README and an
-# example project of each module kind, and, unless debhelper writes them
+# What each package carries in /usr/share/doc/<package>: the README and a link to
+# the example projects, and, unless debhelper writes them
 # (ORNA_PACKAGE_DOCS=OFF), the machine-readable copyright file and the changelog
 # (gzipped at the highest level, without a name or time stamp).
 option(ORNA_PACKAGE_DOCS "Install the copyright file and the changelog with the programs" ON)
@@ -37,14 +37,28 @@ if(NOT newest MATCHES "^orna-editor \\(${PROJECT_VERSION}\\) ")
   message(FATAL_ERROR "debian/changelog: the newest entry is not for ${PROJECT_VERSION}")
 endif()
 
+# The example projects live once, in the command line's package, outside
+# /usr/share/doc (which minimal images drop): an example of each module kind, the
+# VORNA one being the README's sample. Each package's documents point at them.
+set(examples_dir ${CMAKE_INSTALL_DATADIR}/orna/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/sample-orna.ent DESTINATION ${examples_dir} COMPONENT orna)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/sample_project.ent DESTINATION ${examples_dir}
+        RENAME sample-vorna.ent COMPONENT orna)
+set(link_dir ${CMAKE_BINARY_DIR}/generated/doc-links)
+file(MAKE_DIRECTORY ${link_dir})
+file(CREATE_LINK ../../orna/examples ${link_dir}/examples SYMBOLIC)
+file(CREATE_LINK ../orna/README.md ${link_dir}/README.md SYMBOLIC)
+
+# The README once, in the command line's package; the editor's package depends on
+# that one at the same version, so its link to it never dangles.
 foreach(package orna orna-editor)
   set(package_doc ${CMAKE_INSTALL_DATADIR}/doc/${package})
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${package_doc} COMPONENT ${package})
-  # An example project of each module kind (the VORNA one is the README's sample).
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/examples/sample-orna.ent DESTINATION ${package_doc}/examples
-          COMPONENT ${package})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/sample_project.ent DESTINATION ${package_doc}/examples
-          RENAME sample-vorna.ent COMPONENT ${package})
+  if(package STREQUAL "orna")
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${package_doc} COMPONENT ${package})
+  else()
+    install(FILES ${link_dir}/README.md DESTINATION ${package_doc} COMPONENT ${package})
+  endif()
+  install(FILES ${link_dir}/examples DESTINATION ${package_doc} COMPONENT ${package})
   if(ORNA_PACKAGE_DOCS)
     install(FILES ${debian_dir}/copyright DESTINATION ${package_doc} COMPONENT ${package})
     install(FILES ${doc_dir}/changelog.gz DESTINATION ${package_doc} COMPONENT ${package})
@@ -58,3 +72,8 @@ if(ORNA_PACKAGE_DOCS)
     message(FATAL_ERROR "gzip failed on ${debian_dir}/changelog")
   endif()
 endif()
+
+# The command line's own AppStream entry: software centres list its programs
+# under it, the editor's entry naming only the editor.
+install(FILES ${PROJECT_SOURCE_DIR}/res/desktop/org.orna_editor.orna.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT orna)

@@ -44,7 +44,7 @@ string(CONCAT CPACK_COMPONENT_ORNA_DESCRIPTION
   ".\n"
   "Includes the device simulator orna-sim, which plays the PLC and the\n"
   "module on a pseudo-terminal. Needs no graphical libraries.")
-set(CPACK_DEBIAN_ORNA_PACKAGE_SUGGESTS "orna-editor, ser2net")
+set(CPACK_DEBIAN_ORNA_PACKAGE_SUGGESTS "orna-editor, ser2net, bash-completion")
 
 set(CPACK_DEBIAN_ORNA-EDITOR_PACKAGE_NAME "orna-editor")
 string(CONCAT CPACK_COMPONENT_ORNA-EDITOR_DESCRIPTION

@@ -17,4 +17,14 @@ std::string PrintableBytes(const uint8_t* bytes, size_t count);
 // `lineEnds`, "\r\n" and "\n" stay too.
 std::string EscapeControls(std::string_view text, bool lineEnds = false);
 
+// A file's text on a terminal: EscapeControls, and each byte 0xA0..0xFF as the UTF-8
+// of U+00A0..U+00FF, the character the JSON output gives it, never a raw byte that
+// a UTF-8 terminal cannot show.
+std::string TerminalText(std::string_view text, bool lineEnds = false);
+
+// A path, an argument or a message on a terminal: a well-formed UTF-8 character from
+// U+00A0 up stays as it is (a file name reads as itself), every control character
+// and every other byte is shown as <XX>.
+std::string TerminalPath(std::string_view text);
+
 }  // namespace orna

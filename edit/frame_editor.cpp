@@ -13,7 +13,10 @@ namespace {
 
 constexpr unsigned kFrameLimit = 2048;
 constexpr unsigned kImmediateFrameLimit = 1400;
-constexpr size_t kScratchMin = 161;
+// Room for the longest data text the form takes and its terminator, the least a
+// data parser is handed.
+constexpr size_t kDataScratchMin = size_t(kAsciiDataLimit) + 1;
+static_assert(kDataScratchMin == 161);
 
 void Error(MessagePort& messages, Owner owner, int textId) {
   ShowMessageById(messages, owner, textId, str::kOrnaEditor, BoxStyle::ERROR_OK);
@@ -30,7 +33,7 @@ bool AskYes(MessagePort& messages, Owner owner, const std::string& text) {
 // CONST data text to bytes; -1 when it does not parse. `bytes` gets room for the
 // whole text, since a text never yields more bytes than it has characters.
 int ParseConstData(const SegmentRow& row, std::vector<uint8_t>& bytes) {
-  bytes.assign(std::max(kScratchMin, row.data.size() + 1), 0);
+  bytes.assign(std::max(kDataScratchMin, row.data.size() + 1), 0);
   int n = row.ascii ? ParseAsciiData(row.data, bytes.data()) : ParseHexData(row.data, bytes.data());
   return n >= 1 && n <= kConstDataMax ? n : -1;
 }

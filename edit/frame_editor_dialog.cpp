@@ -67,7 +67,34 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
 void FrameEditorDialog::Build() {
   setWindowTitle(Text(str::kOrnaEditor));
   auto* top = new QVBoxLayout(this);
+  top->addLayout(BuildHeader());
+  auto* segments = new QGridLayout;
+  // One segment a line, in telegram order: the whole data of each is in sight.
+  for (int k = 0; k < kSegments; ++k) segments->addWidget(BuildSegmentRow(k), k, 0);
+  top->addLayout(segments);
 
+  total_ = new QLabel(this);
+  total_->setObjectName(QStringLiteral("frameTotal"));
+  total_->setTextFormat(Qt::PlainText);
+  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(total_, 1);
+  bottom->addWidget(buttons);
+  top->addLayout(bottom);
+
+  // Reading order: the check box comes before the area it reveals.
+  QWidget* order[] = {name_, direction_, response_, immediate_, area_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  QWidget* last = area_;
+  for (SegmentControls& r : rows_) {
+    for (QWidget* w : std::initializer_list<QWidget*>{r.kind, r.size, r.ascii, r.data}) {
+      setTabOrder(last, w);
+      last = w;
+    }
+  }
+}
+
+QLayout* FrameEditorDialog::BuildHeader() {
   auto* header = new QGridLayout;
   name_ = NewEdit(this, frame_ctl::kName, kFrameTextLimit);
   direction_ = new QComboBox(this);
@@ -93,78 +120,55 @@ void FrameEditorDialog::Build() {
   header->addWidget(immediate_, 1, 2, 1, 2);
   header->addWidget(areaLabel_, 2, 0);
   header->addWidget(area_, 2, 1);
-  top->addLayout(header);
   connect(immediate_, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+  return header;
+}
 
-  auto* segments = new QGridLayout;
-  for (int k = 0; k < kSegments; ++k) {
-    SegmentControls& r = rows_[size_t(k)];
-    r.box = new QGroupBox(tr("Segment %1").arg(k + 1), this);
-    TagControl(r.box, frame_ctl::kSegmentBox + k);
-    r.kind = new QComboBox(r.box);
-    TagControl(r.kind, frame_ctl::kKind + k);
-    r.kind->addItems({tr("NONE"), tr("CONST"), tr("ARRAY"), tr("SKIP")});
-    NameField(r.kind, tr("Segment %1 kind").arg(k + 1));
-    r.size = NewEdit(r.box, frame_ctl::kSize + k, kSizeLimit);
-    ShowCharacters(r.size, kSizeLimit);
-    r.size->setFixedWidth(r.size->minimumWidth());  // the room a wider dialog gives goes to the data
-    r.sizeLabel = LabelFor(r.size, tr("Size"), r.box);
-    NameField(r.size, tr("Segment %1 size").arg(k + 1));
-    TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
-    r.ascii = new QCheckBox(tr("ASCII"), r.box);
-    TagControl(r.ascii, frame_ctl::kAscii + k);
-    NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
-    r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
-    r.data->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ShowCharacters(r.data, kDataCharactersShown);
-    r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    NameField(r.data, tr("Segment %1 data").arg(k + 1));
-    r.count = new QLabel(r.box);
-    r.count->setTextFormat(Qt::PlainText);
-    r.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    r.count->setMinimumWidth(r.count->fontMetrics().horizontalAdvance(tr("%1 bytes").arg(2048)));
-    for (QWidget* w : std::initializer_list<QWidget*>{r.sizeLabel, r.size, r.ascii, r.data}) KeepRoomWhenHidden(w);
-    auto* line = new QHBoxLayout(r.box);
-    line->addWidget(r.kind);
-    line->addWidget(r.sizeLabel);
-    line->addWidget(r.size);
-    line->addWidget(r.ascii);
-    line->addWidget(r.data, 1);
-    line->addWidget(r.count);
-    // One segment a line, in telegram order: the whole data of each is in sight.
-    segments->addWidget(r.box, k, 0);
-    connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
-    connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
-    connect(r.ascii, &QCheckBox::clicked, this, [this, k] { ConvertData(k); });
-    connect(r.data, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
-    connect(r.size, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
-    // A limit raised to keep a long text comes back down as the text gets shorter.
-    connect(r.data, &QLineEdit::textEdited, this, [this, k] {
-      SegmentControls& row = rows_[size_t(k)];
-      SetLimit(row.data, row.ascii->isChecked() ? kAsciiDataLimit : kHexDataLimit);
-    });
-  }
-  top->addLayout(segments);
-
-  total_ = new QLabel(this);
-  total_->setObjectName(QStringLiteral("frameTotal"));
-  total_->setTextFormat(Qt::PlainText);
-  QDialogButtonBox* buttons = MakeOkCancelButtons(this);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(total_, 1);
-  bottom->addWidget(buttons);
-  top->addLayout(bottom);
-
-  // Reading order: the check box comes before the area it reveals.
-  QWidget* order[] = {name_, direction_, response_, immediate_, area_};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-  QWidget* last = area_;
-  for (SegmentControls& r : rows_) {
-    for (QWidget* w : std::initializer_list<QWidget*>{r.kind, r.size, r.ascii, r.data}) {
-      setTabOrder(last, w);
-      last = w;
-    }
-  }
+QGroupBox* FrameEditorDialog::BuildSegmentRow(int k) {
+  SegmentControls& r = rows_[size_t(k)];
+  r.box = new QGroupBox(tr("Segment %1").arg(k + 1), this);
+  TagControl(r.box, frame_ctl::kSegmentBox + k);
+  r.kind = new QComboBox(r.box);
+  TagControl(r.kind, frame_ctl::kKind + k);
+  r.kind->addItems({tr("NONE"), tr("CONST"), tr("ARRAY"), tr("SKIP")});
+  NameField(r.kind, tr("Segment %1 kind").arg(k + 1));
+  r.size = NewEdit(r.box, frame_ctl::kSize + k, kSizeLimit);
+  ShowCharacters(r.size, kSizeLimit);
+  r.size->setFixedWidth(r.size->minimumWidth());  // the room a wider dialog gives goes to the data
+  r.sizeLabel = LabelFor(r.size, tr("Size"), r.box);
+  NameField(r.size, tr("Segment %1 size").arg(k + 1));
+  TagControl(r.sizeLabel, frame_ctl::kSizeLabel + k);
+  r.ascii = new QCheckBox(tr("ASCII"), r.box);
+  TagControl(r.ascii, frame_ctl::kAscii + k);
+  NameField(r.ascii, tr("Segment %1 ASCII").arg(k + 1));
+  r.data = NewEdit(r.box, frame_ctl::kData + k, kHexDataLimit);
+  r.data->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  ShowCharacters(r.data, kDataCharactersShown);
+  r.data->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  NameField(r.data, tr("Segment %1 data").arg(k + 1));
+  r.count = new QLabel(r.box);
+  r.count->setTextFormat(Qt::PlainText);
+  r.count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  r.count->setMinimumWidth(r.count->fontMetrics().horizontalAdvance(tr("%1 bytes").arg(2048)));
+  for (QWidget* w : std::initializer_list<QWidget*>{r.sizeLabel, r.size, r.ascii, r.data}) KeepRoomWhenHidden(w);
+  auto* line = new QHBoxLayout(r.box);
+  line->addWidget(r.kind);
+  line->addWidget(r.sizeLabel);
+  line->addWidget(r.size);
+  line->addWidget(r.ascii);
+  line->addWidget(r.data, 1);
+  line->addWidget(r.count);
+  connect(r.kind, &QComboBox::currentIndexChanged, this, [this] { ApplyVisibility(); });
+  connect(r.ascii, &QCheckBox::toggled, this, [this] { ApplyVisibility(); });
+  connect(r.ascii, &QCheckBox::clicked, this, [this, k] { ConvertData(k); });
+  connect(r.data, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
+  connect(r.size, &QLineEdit::textChanged, this, [this] { ShowCounts(); });
+  // A limit raised to keep a long text comes back down as the text gets shorter.
+  connect(r.data, &QLineEdit::textEdited, this, [this, k] {
+    SegmentControls& row = rows_[size_t(k)];
+    SetLimit(row.data, row.ascii->isChecked() ? kAsciiDataLimit : kHexDataLimit);
+  });
+  return r.box;
 }
 
 void FrameEditorDialog::ShowCounts() {

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 
@@ -45,6 +46,9 @@ class FrameEditorDialog : public QDialog {
   };
 
   void Build();
+  // The name, direction, response and area fields; one segment's box with its row.
+  QLayout* BuildHeader();
+  QGroupBox* BuildSegmentRow(int k);
   void ApplyVisibility();
   void ShowCounts();
   // The user turned the row's ASCII box: its data in the other form where the bytes allow.

@@ -39,8 +39,9 @@ class CommChannel {
   virtual int Open() = 0;
   // Releases the port; 1.
   virtual int Close() = 0;
-  // The count reported written; a failed write is reported as complete (callers see
-  // trouble through the replies).
+  // The count written, or -1 when the system refused the write (LostReason then says
+  // why). A write still on its way when its time is up counts as written: the missing
+  // reply tells.
   virtual int Write(const uint8_t* buffer, size_t count) = 0;
   // What is waiting, up to count bytes; 0 at once when nothing is.
   virtual int Read(uint8_t* buffer, size_t count) = 0;
@@ -53,8 +54,9 @@ class CommChannel {
   virtual std::string OpenError() const { return {}; }
   // Drops whatever has arrived and not been read.
   virtual void DiscardInput() {}
-  // Once WaitForBytes said LINE_LOST: why, when the channel can say more than that the
-  // device went away (which server, what it did); empty otherwise.
+  // Once WaitForBytes said LINE_LOST or a Write failed: why, when the channel can say
+  // more than that the device went away (which server, what it did, the system's
+  // reason of the write); empty otherwise.
   virtual std::string LostReason() const { return {}; }
   // The waker whose Notify ends WaitForBytes early; nullptr for none.
   virtual void AttachWaker(Waker* waker) { waker_ = waker; }

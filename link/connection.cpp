@@ -53,7 +53,7 @@ std::string PortName(int16_t portIndex) {
 }
 
 std::string LinkPortName(const LinkState& state) {
-  return state.portOverride.empty() ? PortName(state.PortIndex) : state.portOverride;
+  return state.portOverride.empty() ? PortName(state.portIndex) : state.portOverride;
 }
 
 std::string CpuLabel(int16_t cpuMode) {
@@ -69,7 +69,7 @@ std::string CpuLabel(int16_t cpuMode) {
 
 int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu) {
   if (!state.link.IsOpen()) {
-    // A PortIndex outside 0..7 (a hand-edited settings file) names no port: the
+    // A portIndex outside 0..7 (a hand-edited settings file) names no port: the
     // open fails with that reason rather than opening some other port.
     if (!state.link.Open(LinkPortName(state), state.config)) {
       ReportOpenFailure(link, state.link.OpenError());
@@ -79,8 +79,8 @@ int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& 
   }
   // Whatever a program that went away left coming is no answer to this connect.
   state.link.DrainUntilQuiet(link.ticks);
-  if (state.CpuMode != 0) {
-    if (!chooser.ChooseCpu(state.CpuMode) || !SelectCpu(link, state.CpuMode)) {
+  if (state.cpuMode != 0) {
+    if (!chooser.ChooseCpu(state.cpuMode) || !SelectCpu(link, state.cpuMode)) {
       CloseLink(state);
       return -1;
     }
@@ -91,7 +91,7 @@ int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& 
     return -1;
   }
   ShowMessageById(link.messages, link.owner, kConnected, kConnectCaption, BoxStyle::INFORMATION_OK);
-  menu.SetConnected(true, CpuLabel(state.CpuMode));
+  menu.SetConnected(true, CpuLabel(state.cpuMode));
   return 0;
 }
 

@@ -15,9 +15,11 @@ namespace orna {
 struct LinkState {
   Link link;              // open while connected
   LinkConfig config;      // what the link is opened with (channels, bindings, trace)
-  int16_t PortIndex = 0;  // 0..7 for COM1..COM8
-  int16_t CpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
-  // When not empty, the port to open instead of that of PortIndex (a device path
+  int16_t portIndex = 0;  // 0..7 for COM1..COM8
+  int16_t cpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
+  // The slot of the rack the online dialogs open at: the one last used by any of them.
+  int slot = 0;
+  // When not empty, the port to open instead of that of portIndex (a device path
   // or a port name given on the command line).
   std::string portOverride;
 };
@@ -58,7 +60,7 @@ class FixedCpuChooser final : public CpuChooser {
 
 // "COM1".."COM8"; the empty text outside 0..7.
 std::string PortName(int16_t portIndex);
-// The port the link opens: portOverride, else the name of PortIndex.
+// The port the link opens: portOverride, else the name of portIndex.
 std::string LinkPortName(const LinkState& state);
 // "CPU : Single", "CPU : Redundancy-A", "CPU : Redundancy-B".
 std::string CpuLabel(int16_t cpuMode);

@@ -22,12 +22,12 @@ struct CpuDialog {
 
 bool QtCpuChooser::ChooseCpu(int16_t& cpuMode) {
   QDialog dialog(parent_);
-  TagControl(&dialog, 111);
+  TagControl(&dialog, cpu_ctl::kDialog);
   dialog.setWindowTitle(CpuDialog::tr("Select CPU"));
-  auto* box = TagControl(new QGroupBox(&dialog), 1203);
+  auto* box = TagControl(new QGroupBox(&dialog), cpu_ctl::kCpuBox);
   NameField(box, CpuDialog::tr("CPU"));
-  auto* cpuA = TagControl(new QRadioButton(CpuDialog::tr("CPU-A"), box), 1201);
-  auto* cpuB = TagControl(new QRadioButton(CpuDialog::tr("CPU-B"), box), 1202);
+  auto* cpuA = TagControl(new QRadioButton(CpuDialog::tr("CPU-A"), box), cpu_ctl::kCpuA);
+  auto* cpuB = TagControl(new QRadioButton(CpuDialog::tr("CPU-B"), box), cpu_ctl::kCpuB);
   auto* boxLayout = new QVBoxLayout(box);
   boxLayout->addWidget(cpuA);
   boxLayout->addWidget(cpuB);
@@ -35,7 +35,7 @@ bool QtCpuChooser::ChooseCpu(int16_t& cpuMode) {
 
   auto* buttons = new QDialogButtonBox(&dialog);
   TagControl(buttons->addButton(CpuDialog::tr("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-  TagControl(buttons->addButton(CpuDialog::tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+  TagControl(buttons->addButton(CpuDialog::tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* layout = new QVBoxLayout(&dialog);

@@ -9,6 +9,13 @@ class QWidget;
 
 namespace orna {
 
+namespace cpu_ctl {
+inline constexpr int kDialog = 111;
+inline constexpr int kCpuA = 1201;
+inline constexpr int kCpuB = 1202;
+inline constexpr int kCpuBox = 1203;
+}  // namespace cpu_ctl
+
 class QtCpuChooser final : public CpuChooser {
  public:
   explicit QtCpuChooser(QWidget* parent) : parent_(parent) {}

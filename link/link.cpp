@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/c_format.h"
-#include "link/loader_frames.h"
+#include "link/loader_bytes.h"
 #include "link/port_names.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
@@ -18,7 +18,7 @@ class Dropping final : public ReplyTaker {
  public:
   explicit Dropping(bool toEot) : toEot_(toEot) {}
   size_t Wanted() const override { return 64; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     return toEot_ && std::find(bytes, bytes + count, EOT) != bytes + count;
   }
 
@@ -74,9 +74,13 @@ void Link::Close() {
 }
 
 int Link::Write(const uint8_t* buffer, size_t count) {
+  // Nothing more goes out on a line that is gone.
   if (!channel_) return 0;
+  if (lost_) return -1;
   CheckThread();
-  return channel_->Write(buffer, count);
+  const int written = channel_->Write(buffer, count);
+  if (written < 0) lost_ = true;
+  return written;
 }
 
 int Link::Read(uint8_t* buffer, size_t count) {
@@ -117,7 +121,7 @@ Awaited Link::AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait)
     if (wait.cancellable && CancelRequested()) return Awaited::CANCELLED;
     uint8_t piece[64];
     const int n = Read(piece, std::clamp<size_t>(taker.Wanted(), 1, sizeof piece));
-    const bool complete = n > 0 && taker.Take(piece, size_t(n));
+    const bool complete = n > 0 && taker.Accept(piece, size_t(n));
     if (n <= 0 && wait.queryStatus) {
       CommStatus status;
       Status(status);

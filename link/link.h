@@ -34,10 +34,10 @@ inline constexpr int kQuietBeforeConnectMs = 50;
 class ReplyTaker {
  public:
   virtual ~ReplyTaker() = default;
-  // How many bytes to read at most before the next Take (1 or more).
+  // How many bytes to read at most before the next Accept (1 or more).
   virtual size_t Wanted() const = 0;
   // The bytes read; true once the reply is complete.
-  virtual bool Take(const uint8_t* bytes, size_t count) = 0;
+  virtual bool Accept(const uint8_t* bytes, size_t count) = 0;
 };
 
 // The rules of one wait for a reply.
@@ -70,13 +70,15 @@ class Link {
   bool IsOpen() const { return channel_ != nullptr; }
   // The reason of the last failed Open; empty after a successful one.
   const std::string& OpenError() const { return openError_; }
-  // After a wait that said LINE_LOST: the box's text, the channel's reason where it
+  // After a wait that said LINE_LOST or a refused write: the box's text, the channel's reason where it
   // has one (a network server names itself), else the table's port-closed text.
   std::string LostLineText() const;
   // A wait said LINE_LOST since the open: the other end is gone, and nothing more
   // is to be sent on this link (a disconnect included).
   bool Lost() const { return lost_; }
 
+  // The count written; -1 when the channel refused the bytes (the line is then lost,
+  // LostLineText says why) or the line was lost before.
   int Write(const uint8_t* buffer, size_t count);
   int Read(uint8_t* buffer, size_t count);
   int Status(CommStatus& status);

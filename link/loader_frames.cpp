@@ -107,7 +107,7 @@ class LoaderReplyTaker final : public ReplyTaker {
  public:
   LoaderReplyTaker(LoaderReply& reply, char command, size_t keep) : reply_(reply), command_(command), keep_(keep) {}
   size_t Wanted() const override { return 1; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  bool Accept(const uint8_t* bytes, size_t count) override {
     for (size_t i = 0; i < count; ++i) {
       if (reply_.count < keep_) reply_.bytes[reply_.count++] = bytes[i];
       if (bytes[i] != EOT) continue;
@@ -128,6 +128,12 @@ class LoaderReplyTaker final : public ReplyTaker {
 bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
                int timeoutCaptionId, bool clearLineErrors) {
   reply.Clear();
+  if (link.link.Lost()) {
+    // The request never went out (a refused write, or a line lost before it): no
+    // reply is waited for.
+    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
+    return false;
+  }
   LoaderReplyTaker taker(reply, command, std::min(keep, reply.bytes.size()));
   ReplyWait wait;
   wait.timeoutMs = timeoutMs;

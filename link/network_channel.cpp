@@ -67,7 +67,7 @@ void AcknowledgeEverySegment([[maybe_unused]] qintptr descriptor) {
 // same one fails as a second open of a serial port does.
 class HeldServers {
  public:
-  static bool Take(const std::string& key) {
+  static bool Claim(const std::string& key) {
     std::lock_guard lock(Mutex());
     return Keys().insert(key).second;
   }
@@ -99,7 +99,7 @@ class NetworkChannel final : public CommChannel {
     if (open_) return 1;
     if (!address_) return 0;  // openError_ says what is wrong with the name
     openError_.clear();
-    if (!HeldServers::Take(where_)) {
+    if (!HeldServers::Claim(where_)) {
       openError_ = where_ + ": the server is already in use by this program";
       return 0;
     }
@@ -138,15 +138,16 @@ class NetworkChannel final : public CommChannel {
   int Write(const uint8_t* buffer, size_t count) override {
     if (!open_ || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    bool sent = true;
     if (Telnet()) {
       std::vector<uint8_t> escaped = telnet::EscapeData({buffer, count});
-      Send(escaped.data(), escaped.size());
+      sent = Send(escaped.data(), escaped.size());
     } else {
-      Send(buffer, count);
+      sent = Send(buffer, count);
     }
     // As on a serial port, a write that does not leave in time still counts as
-    // complete: the missing reply tells the caller.
-    return int(count);
+    // complete: the missing reply tells the caller. One the socket refused does not.
+    return sent ? int(count) : -1;
   }
 
   int Read(uint8_t* buffer, size_t count) override {
@@ -160,7 +161,7 @@ class NetworkChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (!open_) return 0;
-    if (inbox_.empty() && !lost_) Take();
+    if (inbox_.empty() && !lost_) ReadSocket();
     status.flags = 0;
     status.inQueue = uint32_t(inbox_.size());
     status.outQueue = uint32_t(socket_.bytesToWrite());
@@ -180,7 +181,7 @@ class NetworkChannel final : public CommChannel {
         if (r == HandleWait::WOKEN) return WaitResult::WOKEN;
         if (r == HandleWait::TIMED_OUT) return WaitResult::TIMED_OUT;
       }
-      Take();
+      ReadSocket();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
       // A server that sends nothing but commands keeps the socket readable: the
@@ -197,7 +198,7 @@ class NetworkChannel final : public CommChannel {
 
   void DiscardInput() override {
     if (!open_) return;
-    if (!lost_) Take();
+    if (!lost_) ReadSocket();
     inbox_.clear();
   }
 
@@ -255,7 +256,7 @@ class NetworkChannel final : public CommChannel {
         openError_ = where_ + ": the connection was cancelled while the line was being set";
         return false;
       }
-      Take();
+      ReadSocket();
     }
     return true;
   }
@@ -278,7 +279,7 @@ class NetworkChannel final : public CommChannel {
 
   // Takes in one piece of what the socket holds, as much as the inbox has room
   // for: data into the inbox, the Telnet commands answered all at once.
-  void Take() {
+  void ReadSocket() {
     const size_t room = kMaxInboxBytes - std::min(kMaxInboxBytes, inbox_.size());
     const qint64 want = std::min<qint64>(kSocketBufferBytes, qint64(room));
     QByteArray bytes = want > 0 ? socket_.read(want) : QByteArray();
@@ -317,12 +318,19 @@ class NetworkChannel final : public CommChannel {
     socket_.flush();
   }
 
-  void Send(const uint8_t* bytes, size_t count) {
-    if (socket_.state() != QAbstractSocket::ConnectedState) return;
-    socket_.write(reinterpret_cast<const char*>(bytes), qint64(count));
-    while (socket_.bytesToWrite() > 0) {
+  // False when the socket refused the bytes; the line is then lost, with the reason.
+  bool Send(const uint8_t* bytes, size_t count) {
+    const bool taken = socket_.state() == QAbstractSocket::ConnectedState &&
+                       socket_.write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
+    while (taken && socket_.bytesToWrite() > 0) {
       if (!socket_.waitForBytesWritten(kWriteTimeoutMs)) break;
     }
+    if (taken && socket_.state() == QAbstractSocket::ConnectedState) return true;
+    if (!lost_) {
+      lost_ = true;
+      openError_ = where_ + ": " + socket_.errorString().toStdString();
+    }
+    return false;
   }
 
   std::optional<NetworkAddress> address_;

@@ -51,12 +51,48 @@ class PortDialog final : public QDialog {
 
  public:
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
-    TagControl(this, 600);
+    TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
     for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
 
-    auto* pc = TagControl(new QGroupBox(tr("PC"), this), 602);
-    ports_ = TagControl(new QComboBox(pc), 601);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(BuildPcBox());
+    layout->addWidget(BuildPlcBox());
+    error_ = TagControl(new QLabel(this), kBindingError);
+    error_->setStyleSheet(QStringLiteral("color: #b00020"));
+    error_->hide();
+    layout->addWidget(error_);
+    layout->addWidget(BuildButtons());
+
+    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
+    for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
+    ports_->setCurrentIndex(index);
+    shown_ = index;
+    device_->setText(pending_[size_t(index)]);
+    UpdatePlaceholder();
+    (link_.cpuMode == 0 ? single_ : redundancy_)->setChecked(true);
+    FillSystemPorts();
+
+    connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
+    connect(device_, &QLineEdit::textChanged, this, [this] {
+      pending_[size_t(shown_)] = device_->text().trimmed();
+      UpdatePortText(shown_);
+    });
+    connect(system_, &QTreeWidget::itemClicked, this, &PortDialog::TakeSystemPort);
+    connect(system_, &QTreeWidget::itemActivated, this, &PortDialog::TakeSystemPort);
+    connect(refresh_, &QPushButton::clicked, this, &PortDialog::FillSystemPorts);
+    connect(system_->model(), &QAbstractItemModel::rowsInserted, this, &PortDialog::ShowEveryColumn);
+    connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
+    ports_->setFocus();
+    GiveMnemonics(this);
+    ShowFocusRings(this);
+  }
+
+ private:
+  // The COM names, the device of the one shown and the ports this system has.
+  QGroupBox* BuildPcBox() {
+    auto* pc = TagControl(new QGroupBox(tr("PC"), this), port_ctl::kPcBox);
+    ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
@@ -74,11 +110,8 @@ class PortDialog final : public QDialog {
     // The header and eight ports at once: the table is read, not scrolled.
     system_->setMinimumHeight(system_->header()->sizeHint().height() + 8 * system_->fontMetrics().height() * 5 / 4 +
                               2 * system_->frameWidth());
-    auto* refresh = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
-    refresh->setAutoDefault(false);
-    error_ = TagControl(new QLabel(this), kBindingError);
-    error_->setStyleSheet(QStringLiteral("color: #b00020"));
-    error_->hide();
+    refresh_ = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
+    refresh_->setAutoDefault(false);
 
     auto* deviceRow = new QHBoxLayout;
     deviceRow->addWidget(LabelFor(device_, tr("&Device:"), pc));
@@ -86,59 +119,36 @@ class PortDialog final : public QDialog {
     auto* systemRow = new QHBoxLayout;
     systemRow->addWidget(LabelFor(system_, tr("Ports on this &system:"), pc));
     systemRow->addStretch();
-    systemRow->addWidget(refresh);
+    systemRow->addWidget(refresh_);
     auto* pcLayout = new QVBoxLayout(pc);
     pcLayout->addWidget(ports_);
     pcLayout->addLayout(deviceRow);
     pcLayout->addLayout(systemRow);
     pcLayout->addWidget(system_);
+    return pc;
+  }
 
-    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), 603);
-    single_ = TagControl(new QRadioButton(tr("Single"), plc), 1106);
-    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), 1107);
+  QGroupBox* BuildPlcBox() {
+    auto* plc = TagControl(new QGroupBox(tr("PLC"), this), port_ctl::kPlcBox);
+    single_ = TagControl(new QRadioButton(tr("Single"), plc), port_ctl::kSingle);
+    redundancy_ = TagControl(new QRadioButton(tr("Redundancy"), plc), port_ctl::kRedundancy);
     auto* plcLayout = new QHBoxLayout(plc);
     plcLayout->addWidget(single_);
     plcLayout->addWidget(redundancy_);
     plcLayout->addStretch();
+    return plc;
+  }
 
+  QDialogButtonBox* BuildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), 1);
-    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), 2);
+    auto* ok = TagControl(buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole), kOkButtonId);
+    TagControl(buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &PortDialog::Store);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pc);
-    layout->addWidget(plc);
-    layout->addWidget(error_);
-    layout->addWidget(buttons);
-
-    int index = link_.PortIndex >= 0 && link_.PortIndex < kPortCount ? link_.PortIndex : 0;
-    for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
-    ports_->setCurrentIndex(index);
-    shown_ = index;
-    device_->setText(pending_[size_t(index)]);
-    UpdatePlaceholder();
-    (link_.CpuMode == 0 ? single_ : redundancy_)->setChecked(true);
-    FillSystemPorts();
-
-    connect(ports_, &QComboBox::currentIndexChanged, this, &PortDialog::ShowPort);
-    connect(device_, &QLineEdit::textChanged, this, [this] {
-      pending_[size_t(shown_)] = device_->text().trimmed();
-      UpdatePortText(shown_);
-    });
-    connect(system_, &QTreeWidget::itemClicked, this, &PortDialog::TakeSystemPort);
-    connect(system_, &QTreeWidget::itemActivated, this, &PortDialog::TakeSystemPort);
-    connect(refresh, &QPushButton::clicked, this, &PortDialog::FillSystemPorts);
-    connect(system_->model(), &QAbstractItemModel::rowsInserted, this, &PortDialog::ShowEveryColumn);
-    connect(system_->model(), &QAbstractItemModel::dataChanged, this, &PortDialog::ShowEveryColumn);
-    ports_->setFocus();
-    GiveMnemonics(this);
-    ShowFocusRings(this);
+    return buttons;
   }
 
- private:
   // Each COM name shows the device it opens; a name without a binding opens its default.
   void UpdatePortText(int i) {
     const QString& bound = pending_[size_t(i)];
@@ -173,6 +183,8 @@ class PortDialog final : public QDialog {
       item->setData(0, Qt::UserRole, QString::fromStdString(port.path));
       if (port.path != port.location) item->setToolTip(0, QString::fromStdString(port.location));
     }
+    // The first fill comes before the model's signals are connected.
+    ShowEveryColumn();
   }
 
   // The table is as wide as its columns need, whenever rows come: a by-id path or
@@ -206,8 +218,8 @@ class PortDialog final : public QDialog {
       }
       stored_[size_t(i)] = pending_[size_t(i)];
     }
-    link_.PortIndex = int16_t(ports_->currentIndex());
-    link_.CpuMode = single_->isChecked() ? 0 : 1;
+    link_.portIndex = int16_t(ports_->currentIndex());
+    link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
 
@@ -216,6 +228,7 @@ class PortDialog final : public QDialog {
   std::array<QString, kPortCount> stored_;
   std::array<QString, kPortCount> pending_;
   int shown_ = 0;
+  QPushButton* refresh_ = nullptr;
   QComboBox* ports_ = nullptr;
   QLineEdit* device_ = nullptr;
   QTreeWidget* system_ = nullptr;

@@ -12,7 +12,16 @@ class QWidget;
 
 namespace orna {
 
-// Shows the dialog modally. On OK stores PortIndex, CpuMode (Redundancy gives 1, even
+namespace port_ctl {
+inline constexpr int kDialog = 600;
+inline constexpr int kPortList = 601;
+inline constexpr int kPcBox = 602;
+inline constexpr int kPlcBox = 603;
+inline constexpr int kSingle = 1106;
+inline constexpr int kRedundancy = 1107;
+}  // namespace port_ctl
+
+// Shows the dialog modally. On OK stores portIndex, cpuMode (Redundancy gives 1, even
 // when it was 2) and every changed binding in the profile, and returns true. Cancel
 // changes nothing and returns false.
 bool RunPortDialog(QWidget* parent, LinkState& link, Profile& profile);

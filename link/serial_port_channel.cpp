@@ -1,6 +1,7 @@
 #include "link/serial_port_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +108,7 @@ class SerialPortChannel final : public CommChannel {
     port_.clear(QSerialPort::AllDirections);
     port_.clearError();
     lost_ = false;
+    lostReason_.clear();
     return 1;
   }
 
@@ -118,13 +120,29 @@ class SerialPortChannel final : public CommChannel {
   int Write(const uint8_t* buffer, size_t count) override {
     if (!port_.isOpen() || !buffer) return 0;
     if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
-    port_.write(reinterpret_cast<const char*>(buffer), qint64(count));
+    // Straight to the descriptor, so that a refused write keeps the system's reason.
     // The bytes leave while we wait for them; a write that does not finish in time
     // is still reported as complete: the missing reply tells.
-    while (port_.bytesToWrite() > 0) {
-      if (!port_.waitForBytesWritten(kWriteTimeoutMs)) break;
+    const int fd = int(port_.handle());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+    for (size_t done = 0; done < count;) {
+      const ssize_t n = ::write(fd, buffer + done, count - done);
+      if (n > 0) {
+        done += size_t(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLOUT, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) == 0) break;
+        continue;
+      }
+      // The system refused the bytes: nothing more of this request reaches the module.
+      lostReason_ = device_ + ": " + std::strerror(n < 0 ? errno : EIO);
+      lost_ = true;
+      return -1;
     }
-    if (!Lost()) port_.clearError();
     return int(count);
   }
 
@@ -141,7 +159,7 @@ class SerialPortChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (!port_.isOpen()) return 0;
-    if (port_.bytesAvailable() == 0 && !lost_) Take();
+    if (port_.bytesAvailable() == 0 && !lost_) FetchFromSystem();
     status.flags = 0;
     status.inQueue = uint32_t(port_.bytesAvailable());
     status.outQueue = uint32_t(port_.bytesToWrite());
@@ -163,23 +181,24 @@ class SerialPortChannel final : public CommChannel {
     }
     // Readable, or hung up with perhaps some bytes left: a terminal says neither
     // without cause, so nothing to take means the device is gone.
-    Take();
+    FetchFromSystem();
     if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
     return MarkLost();
   }
 
   std::string OpenError() const override { return openError_; }
+  std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
     if (!port_.isOpen()) return;
-    if (!lost_) Take();
+    if (!lost_) FetchFromSystem();
     port_.readAll();
     port_.clear(QSerialPort::Input);
   }
 
  private:
   // Lets QSerialPort take what the OS holds, without waiting.
-  void Take() {
+  void FetchFromSystem() {
     port_.waitForReadyRead(0);
     if (port_.bytesAvailable() == 0 && Lost()) MarkLost();
   }
@@ -195,6 +214,7 @@ class SerialPortChannel final : public CommChannel {
   std::string device_;
   QSerialPort port_;
   std::string openError_;
+  std::string lostReason_;  // a refused write's, in the system's words
   bool lost_ = false;
 };
 

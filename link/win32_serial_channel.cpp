@@ -155,14 +155,19 @@ class Win32SerialChannel final : public CommChannel {
     ::ResetEvent(writeEvent_);
     DWORD written = 0;
     if (!::WriteFile(port_, buffer, DWORD(count), &written, &ov)) {
-      if (::GetLastError() == ERROR_IO_PENDING) {
-        // The bytes leave while we wait; a write that does not finish in time is
-        // still reported as complete: the missing reply tells.
-        if (::WaitForSingleObject(writeEvent_, kWriteTimeoutMs) != WAIT_OBJECT_0) {
-          ::CancelIoEx(port_, &ov);
-        }
-        ::GetOverlappedResult(port_, &ov, &written, TRUE);
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_IO_PENDING) {
+        // The system refused the bytes: nothing of this request reaches the module.
+        lostReason_ = device_ + ": " + SystemErrorText(error);
+        lost_ = true;
+        return -1;
       }
+      // The bytes leave while we wait; a write that does not finish in time is
+      // still reported as complete: the missing reply tells.
+      if (::WaitForSingleObject(writeEvent_, kWriteTimeoutMs) != WAIT_OBJECT_0) {
+        ::CancelIoEx(port_, &ov);
+      }
+      ::GetOverlappedResult(port_, &ov, &written, TRUE);
     }
     return int(count);
   }
@@ -181,7 +186,7 @@ class Win32SerialChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (port_ == INVALID_HANDLE_VALUE) return 0;
-    if (inbox_.empty()) Take();
+    if (inbox_.empty()) CollectReads();
     DWORD errors = 0;
     COMSTAT comstat{};
     ::ClearCommError(port_, &errors, &comstat);
@@ -196,33 +201,34 @@ class Win32SerialChannel final : public CommChannel {
     if (!inbox_.empty()) return WaitResult::BYTES;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
     for (;;) {
-      Take();
+      CollectReads();
       if (!inbox_.empty()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
       switch (WaitHandleOrWaker(readEvent_, waker_, deadline)) {
         case HandleWait::WOKEN:
           return WaitResult::WOKEN;
         case HandleWait::TIMED_OUT:
-          Take();  // a byte that came with the time-out still counts
+          CollectReads();  // a byte that came with the time-out still counts
           return inbox_.empty() ? WaitResult::TIMED_OUT : WaitResult::BYTES;
         case HandleWait::READABLE:
-          break;  // the pending read is done: Take collects it
+          break;  // the pending read is done: CollectReads collects it
       }
     }
   }
 
   std::string OpenError() const override { return openError_; }
+  std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
     if (port_ == INVALID_HANDLE_VALUE) return;
-    Take();
+    CollectReads();
     inbox_.clear();
   }
 
  private:
   // Collects the byte of a finished read and of every read that finishes at once,
   // and leaves one read pending whose event says when the next byte is there.
-  void Take() {
+  void CollectReads() {
     for (size_t taken = 0; taken < kMostTakenAtOnce && !lost_; ++taken) {
       DWORD n = 0;
       if (pending_) {
@@ -264,6 +270,7 @@ class Win32SerialChannel final : public CommChannel {
   bool lost_ = false;
   std::deque<uint8_t> inbox_;
   std::string openError_;
+  std::string lostReason_;  // a refused write's, in the system's words
 };
 
 }  // namespace

@@ -87,7 +87,7 @@ void GroupDialog::OnRemove() {
 
 void GroupDialog::accept() {
   form_.name = ToRecordText(name_->text());
-  int failed = StoreGroup(form_, model_, entry_, messages_, OwnerOf(this));
+  int failed = StoreGroup(form_, model_, entry_, messages_, this);
   if (failed != 0) {
     FocusControl(this, failed);
     return;

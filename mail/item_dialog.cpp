@@ -69,7 +69,7 @@ void ItemDialog::accept() {
   form.data = ToRecordText(data_->text());
   form.lineFeed = lineFeed_->isChecked();
   // The failing field is this editor's, so its message belongs to it too.
-  ItemStoreResult result = StoreItem(form, model_, editor_, caret_, messages_, OwnerOf(this));
+  ItemStoreResult result = StoreItem(form, model_, editor_, caret_, messages_, this);
   if (result.row < 0) {
     if (result.focusControl != 0) FocusControl(this, result.focusControl);
     return;

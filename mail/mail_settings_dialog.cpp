@@ -152,7 +152,7 @@ MailSettingsForm MailSettingsDialog::Read() const {
 }
 
 void MailSettingsDialog::accept() {
-  int failed = AcceptMailSettings(Read(), model_, messages_, OwnerOf(this));
+  int failed = AcceptMailSettings(Read(), model_, messages_, this);
   if (failed != 0) {
     FocusControl(this, failed);
     return;

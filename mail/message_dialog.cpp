@@ -72,7 +72,7 @@ void MessageDialog::FillItems() {
 }
 
 void MessageDialog::OnAdd() {
-  if (!CanAddItem(editor_, messages_, OwnerOf(this))) return;
+  if (!CanAddItem(editor_, messages_, this)) return;
   RunItemEditor(ADD_MAIL_ITEM, -1);
 }
 

@@ -56,25 +56,25 @@ class BodyWriter {
           frame.segmentOffsets[j] = 0;
           if (frame.segments[j].kind == SEGMENT_NONE) continue;
           EncodeSegment(frame.segments[j], block_ + cursor_);
-          frame.segmentOffsets[j] = Take(kSegmentRecordSize);
+          frame.segmentOffsets[j] = Allot(kSegmentRecordSize);
         }
         written[k] = cursor_;
         EncodeFrameRecord(frame, block_ + cursor_);
-        group.frameOffsets[k] = Take(kFrameRecordSize);
+        group.frameOffsets[k] = Allot(kFrameRecordSize);
       }
       LinkResponses(group, written);
       EncodeGroupRecord(group, block_ + cursor_);
-      StoreLe32(block_ + kGroupTableOffset + 4 * g, Take(kGroupRecordSize));
+      StoreLe32(block_ + kGroupTableOffset + 4 * g, Allot(kGroupRecordSize));
     }
   }
 
   void Mail() {
     EncodeEmailSettings(model_.emailSettings, block_ + cursor_);
-    StoreLe32(block_ + kEmailPositionOffset, Take(kEmailSettingsSize));
+    StoreLe32(block_ + kEmailPositionOffset, Allot(kEmailSettingsSize));
     for (size_t k = 0; k < kAddressEntries; ++k) {
       if (model_.addressBook[k].kind == ADDRESS_EMPTY) continue;
       EncodeAddressEntry(model_.addressBook[k], block_ + cursor_);
-      StoreLe32(block_ + kAddressTableOffset + 4 * k, Take(kAddressEntrySize));
+      StoreLe32(block_ + kAddressTableOffset + 4 * k, Allot(kAddressEntrySize));
     }
     for (size_t k = 0; k < kMessageSlots; ++k) {
       if (!model_.mailMessages[k]) continue;
@@ -85,7 +85,7 @@ class BodyWriter {
       StoreLe16(record + kMessageItemCountOffset, uint16_t(message.items.size()));
       for (size_t i = 0; i < message.items.size(); ++i)
         EncodeMailItem(message.items[i], record + kMessageHeaderSize + kMailItemSize * i);
-      StoreLe32(block_ + kMessageTableOffset + 4 * k, Take(kMessageHeaderSize + kMailItemSize * message.items.size()));
+      StoreLe32(block_ + kMessageTableOffset + 4 * k, Allot(kMessageHeaderSize + kMailItemSize * message.items.size()));
     }
   }
 
@@ -105,7 +105,7 @@ class BodyWriter {
     }
   }
 
-  uint32_t Take(size_t bytes) {
+  uint32_t Allot(size_t bytes) {
     uint32_t position = base_ + uint32_t(cursor_);
     cursor_ += bytes;
     return position;

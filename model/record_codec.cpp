@@ -14,7 +14,7 @@ void Put(uint8_t* out, const T (&field)[N]) {
 }
 
 template <typename T, size_t N>
-void Take(const uint8_t* in, T (&field)[N]) {
+void Get(const uint8_t* in, T (&field)[N]) {
   static_assert(sizeof(T) == 1);
   std::memcpy(field, in, N);
 }
@@ -35,7 +35,7 @@ Segment DecodeSegment(const uint8_t* in) {
   s.index = LoadLe16(in + 2);
   s.kind = LoadLe16(in + 4);
   s.length = LoadLe16(in + 6);
-  Take(in + 8, s.data);
+  Get(in + 8, s.data);
   return s;
 }
 
@@ -59,13 +59,13 @@ void DecodeFrameRecord(const uint8_t* in, FrameDef& f) {
   f.direction = LoadLe16(in + 0);
   f.immediateResponse = LoadLe16(in + 2);
   f.segmentCount = LoadLe16(in + 4);
-  Take(in + 6, f.name);
+  Get(in + 6, f.name);
   f.reserved23 = in[23];
-  Take(in + 24, f.area);
+  Get(in + 24, f.area);
   f.reserved41 = in[41];
   f.totalLength = LoadLe16(in + 42);
   f.arrayLength = LoadLe16(in + 44);
-  Take(in + 46, f.responseFrameName);
+  Get(in + 46, f.responseFrameName);
   f.reserved63 = in[63];
   f.responseFrameOffset = LoadLe32(in + 64);
   for (int j = 0; j < kSegments; ++j) f.segmentOffsets[j] = LoadLe32(in + 68 + 4 * j);
@@ -81,11 +81,11 @@ void EncodeGroupRecord(const GroupRecord& g, uint8_t* out) {
 }
 
 void DecodeGroupRecord(const uint8_t* in, GroupRecord& g) {
-  Take(in + 0, g.name);
+  Get(in + 0, g.name);
   g.reserved17 = in[17];
   g.asciiConversion = LoadLe16(in + 18);
   g.frameCount = LoadLe16(in + 20);
-  Take(in + 22, g.reserved22);
+  Get(in + 22, g.reserved22);
   for (int k = 0; k < kFrameSlots; ++k) g.frameOffsets[k] = LoadLe32(in + 24 + 4 * k);
 }
 
@@ -109,9 +109,9 @@ void EncodeBasicParams(const BasicParams& p, uint8_t* out) {
 
 BasicParams DecodeBasicParams(const uint8_t* in) {
   BasicParams p;
-  Take(in + 0, p.ipAddress);
+  Get(in + 0, p.ipAddress);
   p.stationNo = LoadLe16(in + 4);
-  Take(in + 6, p.subnetMask);
+  Get(in + 6, p.subnetMask);
   p.ttl = LoadLe16(in + 10);
   p.retryLimit = LoadLe16(in + 12);
   p.connectWaitTimeout = LoadLe16(in + 14);
@@ -119,11 +119,11 @@ BasicParams DecodeBasicParams(const uint8_t* in) {
   p.rxWaitTimeout = LoadLe16(in + 18);
   p.connectionNo = LoadLe16(in + 20);
   p.media = LoadLe16(in + 22);
-  Take(in + 24, p.gateway);
-  Take(in + 28, p.dnsServer);
+  Get(in + 24, p.gateway);
+  Get(in + 28, p.dnsServer);
   p.hsLinkMode = in[32];
   p.plcType = in[33];
-  Take(in + 34, p.reserved);
+  Get(in + 34, p.reserved);
   return p;
 }
 
@@ -147,12 +147,12 @@ void EncodeEmailSettings(const EmailSettings& e, uint8_t* out) {
 
 EmailSettings DecodeEmailSettings(const uint8_t* in) {
   EmailSettings e;
-  Take(in + 0, e.userName);
-  Take(in + 66, e.mailAddress);
-  Take(in + 132, e.pop3Server);
-  Take(in + 136, e.smtpServer);
-  Take(in + 140, e.userId);
-  Take(in + 206, e.password);
+  Get(in + 0, e.userName);
+  Get(in + 66, e.mailAddress);
+  Get(in + 132, e.pop3Server);
+  Get(in + 136, e.smtpServer);
+  Get(in + 140, e.userId);
+  Get(in + 206, e.password);
   e.readInterval = LoadLe16(in + 240);
   e.useEmail = in[242];
   e.reserved243 = in[243];
@@ -161,7 +161,7 @@ EmailSettings DecodeEmailSettings(const uint8_t* in) {
   e.reserved247 = in[247];
   for (int i = 0; i < 3; ++i) e.eventAddress[i] = LoadLe16(in + 248 + 2 * i);
   for (int i = 0; i < 3; ++i) e.eventMessage[i] = LoadLe16(in + 254 + 2 * i);
-  Take(in + 260, e.reserved260);
+  Get(in + 260, e.reserved260);
   return e;
 }
 
@@ -180,8 +180,8 @@ AddressEntry DecodeAddressEntry(const uint8_t* in) {
   a.kind = LoadLe16(in + 2);
   a.memberCount = LoadLe16(in + 4);
   a.reserved6 = LoadLe16(in + 6);
-  Take(in + 8, a.name);
-  Take(in + 74, a.addressOrMembers);
+  Get(in + 8, a.name);
+  Get(in + 74, a.addressOrMembers);
   return a;
 }
 
@@ -197,7 +197,7 @@ MailItem DecodeMailItem(const uint8_t* in) {
   MailItem m;
   m.type = LoadLe16(in + 0);
   m.length = LoadLe16(in + 2);
-  Take(in + 4, m.text);
+  Get(in + 4, m.text);
   m.lineFeed = in[86];
   m.reserved87 = in[87];
   return m;

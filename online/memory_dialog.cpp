@@ -22,7 +22,8 @@
 #include <QVBoxLayout>
 
 #include "common/c_format.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
+#include "online/slot_box.h"
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
@@ -49,50 +50,57 @@ std::string ShownText(int slot, const MemoryDump& dump) {
 
 }  // namespace
 
-MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog(parent), ctx_(context) {
+MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
+    : BusyDialog(parent), ctx_(context), slot_(slot) {
   ctx_.owner = static_cast<QWidget*>(this);
-  TagControl(this, 1800);
+  TagControl(this, memory_ctl::kDialog);
   setWindowTitle(tr("Read Memory"));
 
-  slots_ = TagControl(new QComboBox(this), 301);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(tr("SLOT %1").arg(n));
-  slots_->setAccessibleName(tr("Slot number"));
-  address_ = TagControl(new QLineEdit(this), 302);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(BuildRequestLine());
+  shownPage_ = TagControl(new QLabel(tr("No page read yet"), this), kShownId);
+  shownPage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(shownPage_);
+  layout->addLayout(BuildPage(), 1);
+  layout->addLayout(BuildWatchLine());
+
+  // Reading order: the request line, the page, its arrows, the watch line.
+  QWidget* order[] = {slots_,   address_,     read_,    dumpBox_, previous_, next_,
+                      refresh_, autoRefresh_, seconds_, copy_,    save_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  SetBusy(false);
+  GiveMnemonics(this);
+  ShowFocusRings(this);
+}
+
+QLayout* MemoryDialog::BuildRequestLine() {
+  slots_ = NewSlotBox(this, memory_ctl::kSlot, slot_);
+  address_ = TagControl(new QLineEdit(this), memory_ctl::kAddress);
   address_->setMaxLength(8);
   DescribeField(address_, LoadString(str::kAllowedHexAddress));
   address_->setAccessibleName(tr("Start address (hex)"));
-  read_ = TagControl(new QPushButton(tr("Read"), this), 1);
+  read_ = TagControl(new QPushButton(tr("Read"), this), memory_ctl::kRead);
   read_->setDefault(true);
-  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), 305);
-  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), 308);
-  previous_->setAccessibleName(tr("Previous page"));
-  next_->setAccessibleName(tr("Next page"));
-  previous_->setAutoDefault(false);
-  next_->setAutoDefault(false);
-  // Arrows have no letter to underline: the keys are Alt+Up and Alt+Down.
-  previous_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-  next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
-  previous_->setToolTip(tr("Previous page (Alt+Up)"));
-  next_->setToolTip(tr("Next page (Alt+Down)"));
+  connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
 
-  refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
-  refresh_->setAutoDefault(false);
-  refresh_->setToolTip(tr("Read the shown page again and mark the bytes that changed"));
-  autoRefresh_ = TagControl(new QCheckBox(tr("Refresh &every"), this), kAutoRefreshId);
-  autoRefresh_->setChecked(false);
-  seconds_ = TagControl(new QSpinBox(this), kSecondsId);
-  seconds_->setRange(1, 3600);
-  seconds_->setValue(5);
-  seconds_->setSuffix(tr(" s"));
-  seconds_->setAccessibleName(tr("Refresh interval in seconds"));
-  copy_ = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
-  save_ = TagControl(new QPushButton(tr("&Save..."), this), kSaveId);
-  copy_->setAutoDefault(false);
-  save_->setAutoDefault(false);
+  auto* slotLabel = new QLabel(tr("Slot No"), this);
+  slotLabel->setBuddy(slots_);
+  auto* addressLabel = new QLabel(tr("Address"), this);
+  addressLabel->setBuddy(address_);
+  auto* line = new QHBoxLayout;
+  line->addWidget(slotLabel);
+  line->addWidget(slots_);
+  line->addSpacing(12);
+  line->addWidget(addressLabel);
+  line->addWidget(address_);
+  line->addWidget(read_);
+  line->addStretch();
+  return line;
+}
 
-  shownPage_ = TagControl(new QLabel(tr("No page read yet"), this), kShownId);
-  shownPage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  dumpBox_ = TagControl(new QPlainTextEdit(this), 100);
+QLayout* MemoryDialog::BuildPage() {
+  dumpBox_ = TagControl(new QPlainTextEdit(this), memory_ctl::kDump);
   dumpBox_->setReadOnly(true);
   dumpBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
   dumpBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -110,38 +118,56 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
                                                      int(2 * dumpBox_->document()->documentMargin()) +
                                                      2 * dumpBox_->frameWidth());
 
+  previous_ = TagControl(new QPushButton(QString(QChar(0x25B2)), this), memory_ctl::kPrevious);
+  next_ = TagControl(new QPushButton(QString(QChar(0x25BC)), this), memory_ctl::kNext);
+  previous_->setAccessibleName(tr("Previous page"));
+  next_->setAccessibleName(tr("Next page"));
+  previous_->setAutoDefault(false);
+  next_->setAutoDefault(false);
+  // Arrows have no letter to underline: the keys are Alt+Up and Alt+Down.
+  previous_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+  next_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+  previous_->setToolTip(tr("Previous page (Alt+Up)"));
+  next_->setToolTip(tr("Next page (Alt+Down)"));
+  connect(previous_, &QPushButton::clicked, this, [this] { Press(MemoryButton::PREVIOUS); });
+  connect(next_, &QPushButton::clicked, this, [this] { Press(MemoryButton::NEXT); });
+
+  auto* paging = new QVBoxLayout;
+  paging->addWidget(previous_);
+  paging->addStretch();
+  paging->addWidget(next_);
+  auto* page = new QHBoxLayout;
+  page->addWidget(dumpBox_, 1);
+  page->addLayout(paging);
+  return page;
+}
+
+QLayout* MemoryDialog::BuildWatchLine() {
+  refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
+  refresh_->setAutoDefault(false);
+  refresh_->setToolTip(tr("Read the shown page again and mark the bytes that changed"));
+  autoRefresh_ = TagControl(new QCheckBox(tr("Refresh &every"), this), kAutoRefreshId);
+  autoRefresh_->setChecked(false);
+  seconds_ = TagControl(new QSpinBox(this), kSecondsId);
+  seconds_->setRange(1, 3600);
+  seconds_->setValue(5);
+  seconds_->setSuffix(tr(" s"));
+  seconds_->setAccessibleName(tr("Refresh interval in seconds"));
+  copy_ = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
+  save_ = TagControl(new QPushButton(tr("&Save..."), this), kSaveId);
+  copy_->setAutoDefault(false);
+  save_->setAutoDefault(false);
+
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] {
     if (!Busy()) Refresh();
   });
-  connect(read_, &QPushButton::clicked, this, [this] { Press(MemoryButton::READ); });
-  connect(previous_, &QPushButton::clicked, this, [this] { Press(MemoryButton::PREVIOUS); });
-  connect(next_, &QPushButton::clicked, this, [this] { Press(MemoryButton::NEXT); });
   connect(refresh_, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(autoRefresh_, &QCheckBox::toggled, this, [this] { AutoRefreshChanged(); });
   connect(seconds_, &QSpinBox::valueChanged, this, [this] { AutoRefreshChanged(); });
   connect(copy_, &QPushButton::clicked, this, [this] { CopyShown(); });
   connect(save_, &QPushButton::clicked, this, [this] { SaveShown(); });
 
-  auto* slotLabel = new QLabel(tr("Slot No"), this);
-  slotLabel->setBuddy(slots_);
-  auto* addressLabel = new QLabel(tr("Address"), this);
-  addressLabel->setBuddy(address_);
-  auto* top = new QHBoxLayout;
-  top->addWidget(slotLabel);
-  top->addWidget(slots_);
-  top->addSpacing(12);
-  top->addWidget(addressLabel);
-  top->addWidget(address_);
-  top->addWidget(read_);
-  top->addStretch();
-  auto* paging = new QVBoxLayout;
-  paging->addWidget(previous_);
-  paging->addStretch();
-  paging->addWidget(next_);
-  auto* body = new QHBoxLayout;
-  body->addWidget(dumpBox_, 1);
-  body->addLayout(paging);
   auto* watch = new QHBoxLayout;
   watch->addWidget(refresh_);
   watch->addWidget(autoRefresh_);
@@ -149,21 +175,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context) : BusyDialog
   watch->addStretch();
   watch->addWidget(copy_);
   watch->addWidget(save_);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(top);
-  layout->addWidget(shownPage_);
-  layout->addLayout(body, 1);
-  layout->addLayout(watch);
-
-  // Reading order: the request line, the page, its arrows, the watch line.
-  QWidget* order[] = {slots_,   address_,     read_,    dumpBox_, previous_, next_,
-                      refresh_, autoRefresh_, seconds_, copy_,    save_};
-  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-  slots_->setCurrentIndex(0);
-  SetBusy(false);
-  GiveMnemonics(this);
-  ShowFocusRings(this);
+  return watch;
 }
 
 void MemoryDialog::Press(MemoryButton button) {
@@ -171,10 +183,12 @@ void MemoryDialog::Press(MemoryButton button) {
   // is ignored, and so are Escape and the close box.
   if (Busy()) return;
   std::string address = address_->text().toStdString();
-  const int slot = slots_->currentIndex();
+  const int slot = slots_->value();
   std::optional<uint32_t> start = MemoryButtonAddress(button, slot, address);
   address_->setText(QString::fromStdString(address));
-  if (start) ReadAndShow(slot, *start);
+  if (!start) return;
+  slot_ = slot;  // the slot used is the one every online dialog opens at next
+  ReadAndShow(slot, *start);
 }
 
 void MemoryDialog::Refresh() {
@@ -182,7 +196,7 @@ void MemoryDialog::Refresh() {
   // The slot the window shows chosen is the one read, also when it was changed
   // after the page was; the page's title says which it is.
   // A refresh that failed has said so once; it does not say it again every few seconds.
-  if (!ReadAndShow(slots_->currentIndex(), shown_->start)) autoRefresh_->setChecked(false);
+  if (!ReadAndShow(slots_->value(), shown_->start)) autoRefresh_->setChecked(false);
 }
 
 bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {

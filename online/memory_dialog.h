@@ -14,6 +14,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,14 +23,29 @@ class QTimer;
 
 namespace orna {
 
+namespace memory_ctl {
+inline constexpr int kDialog = 1800;
+inline constexpr int kRead = 1;  // the default button, which Return presses
+inline constexpr int kDump = 100;
+inline constexpr int kSlot = 301;
+inline constexpr int kAddress = 302;
+inline constexpr int kPrevious = 305;
+inline constexpr int kNext = 308;
+}  // namespace memory_ctl
+
 class MemoryDialog final : public BusyDialog {
   Q_OBJECT
 
  public:
   // `context` carries the link and the ports; its owner is set to this dialog.
-  MemoryDialog(QWidget* parent, OnlineContext& context);
+  // `slot`: the session's current slot, which the dialog opens at and each read sets.
+  MemoryDialog(QWidget* parent, OnlineContext& context, int& slot);
 
  private:
+  // The slot, address and Read line; the page with its arrows; the refresh, copy and save line.
+  QLayout* BuildRequestLine();
+  QLayout* BuildPage();
+  QLayout* BuildWatchLine();
   void Press(MemoryButton button);
   void Refresh();
   // Reads the page at `start` of `slot` and shows it, marking what changed since
@@ -44,7 +60,8 @@ class MemoryDialog final : public BusyDialog {
   OnlineContext& ctx_;
   std::optional<MemoryDump> shown_;
   int shownSlot_ = -1;
-  QComboBox* slots_ = nullptr;
+  int& slot_;
+  QSpinBox* slots_ = nullptr;
   QLineEdit* address_ = nullptr;
   QLabel* shownPage_ = nullptr;  // which slot and addresses the page is
   QPlainTextEdit* dumpBox_ = nullptr;

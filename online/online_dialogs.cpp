@@ -20,8 +20,10 @@ void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, L
                        OperationObserver* observer, bool write,
                        const std::function<int(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer) {
   WorkerPorts ports(messages, link);
+  choice.slot = link.slot;
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
     ports.ctx.owner = owner;
+    link.slot = pressed.slot;
     link.link.ClearCancel();
     RunObservedPress(observer, TransferName(write, pressed.option), pressed.slot, link.link, [&](uint64_t& bytes) {
       int result = -1;
@@ -99,7 +101,7 @@ void RunRemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages) {
 
 void RunMemoryDialog(QWidget* parent, LinkState& link, MessagePort& messages) {
   WorkerPorts ports(messages, link);
-  MemoryDialog dialog(parent, ports.ctx);
+  MemoryDialog dialog(parent, ports.ctx, link.slot);
   dialog.exec();
 }
 

@@ -25,18 +25,18 @@ class ProgressDialog final : public QDialog {
  public:
   ProgressDialog(QWidget* parent, std::function<void()> cancelAction)
       : QDialog(parent), cancelAction_(std::move(cancelAction)) {
-    TagControl(this, 112);
+    TagControl(this, progress_ctl::kWindow);
     setModal(false);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    status_ = TagControl(new QLabel(this), 800);
-    rate_ = TagControl(new QLabel(this), 802);
+    status_ = TagControl(new QLabel(this), progress_ctl::kStatus);
+    rate_ = TagControl(new QLabel(this), progress_ctl::kRate);
     rate_->setMinimumWidth(40);
     // The same rate as a bar: a screen reader follows a progress bar's value.
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), 803);
+    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), progress_ctl::kCancel);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] {
       if (cancelAction_) cancelAction_();
@@ -78,14 +78,14 @@ QtProgressWindow::~QtProgressWindow() { Close(); }
 
 void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status) {
   Close();
-  auto* dialog = new ProgressDialog(static_cast<QWidget*>(owner), cancelAction_);
+  auto* dialog = new ProgressDialog(owner, cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   dialog->status_->setText(FromRecordText(status));
   // Named by what it does and where: "Sending Data, Slot 3". The dialog that runs
   // the transfer says its slot in the property "operationSlot".
   QString name = FromRecordText(status).trimmed();
   while (name.endsWith(QLatin1Char('.'))) name.chop(1);
-  const auto* owning = static_cast<QWidget*>(owner);
+  const auto* owning = owner;
   const QVariant slot = owning ? owning->property("operationSlot") : QVariant();
   if (slot.isValid() && slot.toInt() >= 0)
     name += QStringLiteral(", ") + QString::fromStdString(FormatC(LoadString(str::kSlotLine), {slot.toInt()}));

@@ -12,6 +12,13 @@ class QDialog;
 
 namespace orna {
 
+namespace progress_ctl {
+inline constexpr int kWindow = 112;
+inline constexpr int kStatus = 800;
+inline constexpr int kRate = 802;
+inline constexpr int kCancel = 803;
+}  // namespace progress_ctl
+
 class QtProgressWindow final : public ProgressWindow {
  public:
   QtProgressWindow() = default;

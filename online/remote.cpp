@@ -55,42 +55,79 @@ bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages
   return false;
 }
 
-// Takes exactly n bytes, however many pieces they arrive in.
+// The size of the reply to the remote command `command`; 0 for none.
+size_t RemoteReplySize(uint8_t command) {
+  return command == 0x90 ? kRemoteWriteReplySize : command == 0x91 ? kRemoteReadReplySize : 0;
+}
+
+// Takes exactly n bytes, however many pieces they arrive in. A whole reply to the
+// other remote command (the late answer of an exchange given up, perhaps by another
+// program run) is dropped: its header says so and how long it is.
 class FixedReply final : public ReplyTaker {
  public:
-  FixedReply(std::vector<uint8_t>& reply, size_t n) : reply_(reply) { reply_.assign(n, 0); }
-  size_t Wanted() const override { return reply_.size() - got_; }
-  bool Take(const uint8_t* bytes, size_t count) override {
+  FixedReply(std::vector<uint8_t>& reply, size_t n, uint8_t command) : reply_(reply), command_(command) {
+    reply_.assign(n, 0);
+  }
+  // Byte by byte until the header is in, so that a stale reply is never read into the next.
+  size_t Wanted() const override {
+    if (dropping_ > 0) return dropping_;
+    return got_ < kHeader ? 1 : reply_.size() - got_;
+  }
+  bool Accept(const uint8_t* bytes, size_t count) override {
+    if (dropping_ > 0) {
+      dropping_ -= std::min(dropping_, count);
+      return false;
+    }
     std::copy(bytes, bytes + count, reply_.begin() + ptrdiff_t(got_));
     got_ += count;
+    if (got_ == kHeader && IsOtherReply()) {
+      dropping_ = RemoteReplySize(reply_[1]) - kHeader;
+      got_ = 0;
+      return false;
+    }
     return got_ == reply_.size();
   }
 
  private:
+  static constexpr size_t kHeader = 4;  // ACK, the command, the size in two bytes
+
+  bool IsOtherReply() const {
+    const size_t size = RemoteReplySize(reply_[1]);
+    return reply_[0] == ACK && reply_[1] != command_ && size != 0 && reply_[2] == 0 && reply_[3] == size;
+  }
+
   std::vector<uint8_t>& reply_;
+  uint8_t command_;
   size_t got_ = 0;
+  size_t dropping_ = 0;
 };
 
 // Gives up more than 3000 ms after the start.
-Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t n) {
-  FixedReply taker(reply, n);
+Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t n, uint8_t command) {
+  FixedReply taker(reply, n, command);
   ReplyWait wait;
   wait.timeoutMs = kRemoteTimeoutMs;
   return line.AwaitReply(ticks, taker, wait);
 }
 
-// Sends the frame and awaits its reply; on a failure the channel is closed before the box.
-bool Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply,
-              MessagePort& messages, Owner owner, Ticks& ticks) {
-  line.Write(frame.data(), frame.size());
-  Awaited result = AwaitReply(line, ticks, reply, replySize);
-  if (result == Awaited::COMPLETE) return true;
+enum class Exchanged { REPLIED, UNANSWERED, NOT_SENT };
+
+// Drains the line, sends the frame and awaits its reply; on a failure the channel is
+// closed before the box. UNANSWERED: the frame went out and no reply came.
+Exchanged Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply,
+                   MessagePort& messages, Owner owner, Ticks& ticks) {
+  // Whatever comes before the request belongs to no request of this exchange.
+  line.DrainUntilQuiet(ticks);
+  const bool sent = line.Write(frame.data(), frame.size()) == int(frame.size());
+  Awaited result = sent ? AwaitReply(line, ticks, reply, replySize, frame[1]) : Awaited::LINE_LOST;
+  if (result == Awaited::COMPLETE) return Exchanged::REPLIED;
   const std::string lostText = line.LostLineText();  // the channel's, before it goes
   line.Close();
   if (result == Awaited::TIMED_OUT || result == Awaited::QUIET) Info(messages, owner, str::kTimeOut, str::kNoResponse);
   if (result == Awaited::LINE_LOST)
     ShowMessageText(messages, owner, lostText, str::kNoResponse, BoxStyle::INFORMATION_OK);
-  return false;
+  if (result == Awaited::CANCELLED) return Exchanged::UNANSWERED;
+  return sent ? Exchanged::UNANSWERED : Exchanged::NOT_SENT;
 }
 
 }  // namespace
@@ -161,6 +198,8 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   uint16_t emergency = LoadBe16(&reply[14]), media = LoadBe16(&reply[16]);
   form.emergency = emergency < kEmergencyChoices ? int(emergency) : -1;
   form.media = media < kVornaMediaCount ? int(media) : -1;
+  form.emergencyValue = emergency;
+  form.mediaValue = media;
   return form;
 }
 
@@ -170,7 +209,17 @@ int RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, Mess
   const auto frame = BuildRemoteWriteFrame(form);
   if (!OpenRemoteChannel(state, line, messages)) return -1;
   std::vector<uint8_t> reply;
-  if (!Exchange(line, frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) return -1;
+  switch (Exchange(line, frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) {
+    case Exchanged::REPLIED:
+      break;
+    case Exchanged::UNANSWERED:
+      // The frame went out: the module may hold the new values, only its answer is missing.
+      if (!line.CancelRequested())
+        ShowMessageById(messages, owner, str::kRemoteWriteUnconfirmed, str::kWriteRemoteParams, BoxStyle::WARNING_OK);
+      return -1;
+    case Exchanged::NOT_SENT:
+      return -1;
+  }
   bool ok = CheckRemoteReply(reply, messages, owner);
   line.Close();
   if (!ok) return -1;
@@ -182,7 +231,7 @@ int RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort
   const auto frame = BuildRemoteReadFrame();
   if (!OpenRemoteChannel(state, line, messages)) return -1;
   std::vector<uint8_t> reply;
-  if (!Exchange(line, frame, kRemoteReadReplySize, reply, messages, owner, ticks)) return -1;
+  if (Exchange(line, frame, kRemoteReadReplySize, reply, messages, owner, ticks) != Exchanged::REPLIED) return -1;
   bool ok = CheckRemoteReply(reply, messages, owner);
   if (ok)
     form = RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize>(reply.data(), kRemoteReadReplySize));

@@ -28,6 +28,9 @@ struct RemoteForm {
   std::string interval = "200";
   int emergency = 2;
   int media = 0;
+  // As the module gave them, also when they are outside the lists (-1 above).
+  uint16_t emergencyValue = 2;
+  uint16_t mediaValue = 0;
 };
 
 // The list texts, in list order.

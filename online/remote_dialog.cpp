@@ -18,17 +18,17 @@ namespace orna {
 
 RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messages)
     : BusyDialog(parent), link_(link), messages_(messages) {
-  TagControl(this, 1000);
+  TagControl(this, remote_ctl::kDialog);
   setWindowTitle(QCoreApplication::translate("RemoteDialog", "Remote Setting"));
-  self_ = TagControl(new QLineEdit(this), 1001);
-  mother_ = TagControl(new QLineEdit(this), 1002);
-  interval_ = TagControl(new QLineEdit(this), 1003);
+  self_ = TagControl(new QLineEdit(this), remote_ctl::kSelfStation);
+  mother_ = TagControl(new QLineEdit(this), remote_ctl::kMotherStation);
+  interval_ = TagControl(new QLineEdit(this), remote_ctl::kInterval);
   for (QLineEdit* station : {self_, mother_})
     DescribeField(station, FormatC(LoadString(str::kAllowedNumbers), {0u, 63u}));
   DescribeField(interval_, LoadString(str::kAllowedMilliseconds));
-  emergency_ = TagControl(new QComboBox(this), 1004);
+  emergency_ = TagControl(new QComboBox(this), remote_ctl::kEmergency);
   for (int i = 0; i < kEmergencyChoices; ++i) emergency_->addItem(FromRecordText(EmergencyText(i)));
-  media_ = TagControl(new QComboBox(this), 1005);
+  media_ = TagControl(new QComboBox(this), remote_ctl::kMedia);
   for (int i = 0; i < kVornaMediaCount; ++i) media_->addItem(FromRecordText(VornaMediaText(i)));
 
   auto* fields = new QFormLayout;
@@ -38,9 +38,9 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Emergency Data"), emergency_);
   AddLabeledRow(fields, QCoreApplication::translate("RemoteDialog", "Media"), media_);
 
-  auto* read = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Read"), this), 1006);
-  auto* write = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Write"), this), 1007);
-  auto* close = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Close"), this), 2);
+  auto* read = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Read"), this), remote_ctl::kRead);
+  auto* write = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Write"), this), remote_ctl::kWrite);
+  auto* close = TagControl(new QPushButton(QCoreApplication::translate("RemoteDialog", "Close"), this), kCancelButtonId);
   read->setAutoDefault(false);
   write->setAutoDefault(false);
   close->setAutoDefault(false);

@@ -32,6 +32,7 @@ SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
   ProjectModel scratch;
   std::optional<ReceivedBlock> block = ReceiveBlock(quiet, ORNA, slot, AreaCode(PARA_BLOCK, 2), options);
   if (block && TakeBlock(scratch, quiet, AreaCode(PARA_BLOCK, 2), *block, options)) {
+    scan.state = SlotState::MODULE;
     ScannedModule module;
     module.kind = scratch.moduleKind;
     const BasicParams& p = scratch.basicParams;
@@ -41,10 +42,12 @@ SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
     module.hsLinkMode = p.hsLinkMode;
     module.media = p.media;
     scan.module = module;
-  } else if (!collected.Texts().empty()) {
-    scan.reason = ScanReason(collected.TextIds().front(), collected.Texts().front(), replyTimeoutMs);
   } else {
-    scan.reason = ScanReason(0, "", replyTimeoutMs);
+    const bool told = !collected.Texts().empty();
+    SlotVerdict verdict =
+        ScanReason(told ? collected.TextIds().front() : 0, told ? collected.Texts().front() : "", replyTimeoutMs);
+    scan.state = verdict.state;
+    scan.reason = std::move(verdict.reason);
   }
   return scan;
 }
@@ -71,33 +74,68 @@ int CollectingMessages::Show(const MessageBoxRequest& box) {
   return UnattendedAnswer(box.style);
 }
 
-std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
+SlotVerdict ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
   const std::string said = OneLine(text);
-  auto quoting = [&said](int reasonId) { return FormatC(LoadString(reasonId), {said}); };
+  auto quoting = [&said](SlotState state, int reasonId) {
+    return SlotVerdict{state, FormatC(LoadString(reasonId), {said})};
+  };
   switch (textId) {
     case str::kTimeOut:
-      return FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs});
+      return {SlotState::NO_ANSWER, FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs})};
     case str::kErrorMessage01:
     case str::kErrorMessage02:
     case str::kErrorMessage03:
     case str::kNakOccurred:
-      return quoting(str::kScanRefused);
+      return quoting(SlotState::EMPTY, str::kScanRefused);
     case str::kEotNoResponse:
     case str::kUnknownReply:
     case str::kUnknownResponse:
     case str::kBccIncorrect:
     case str::kBccNotCoincident:
     case str::kNoZResponse:
-      return quoting(str::kScanReplyUnreadable);
+      return quoting(SlotState::UNREADABLE, str::kScanReplyUnreadable);
     case str::kInvalidFile:
     case str::kDifferentFileVersion:
-      return quoting(str::kScanNoParameterBlock);
+      return quoting(SlotState::UNREADABLE, str::kScanNoParameterBlock);
     case 0:
       // The texts formed by their callers on a read are those of a line that went away.
-      return text.empty() ? std::string(LoadString(str::kScanEndedWithoutReply)) : quoting(str::kScanLineLost);
+      return text.empty() ? SlotVerdict{SlotState::NO_ANSWER, std::string(LoadString(str::kScanEndedWithoutReply))}
+                          : quoting(SlotState::NOT_SCANNED, str::kScanLineLost);
     default:
-      return quoting(str::kScanReadFailed);
+      return quoting(SlotState::UNREADABLE, str::kScanReadFailed);
   }
+}
+
+std::string SlotStateLabel(SlotState state) {
+  switch (state) {
+    case SlotState::MODULE:
+      return {};
+    case SlotState::EMPTY:
+      return std::string(LoadString(str::kEmptySlot));
+    case SlotState::NO_ANSWER:
+      return std::string(LoadString(str::kSlotNoAnswer));
+    case SlotState::UNREADABLE:
+      return std::string(LoadString(str::kSlotUnreadable));
+    case SlotState::NOT_SCANNED:
+      break;
+  }
+  return std::string(LoadString(str::kSlotNotScanned));
+}
+
+const char* SlotStateName(SlotState state) {
+  switch (state) {
+    case SlotState::MODULE:
+      return "module";
+    case SlotState::EMPTY:
+      return "empty";
+    case SlotState::NO_ANSWER:
+      return "no-answer";
+    case SlotState::UNREADABLE:
+      return "unreadable";
+    case SlotState::NOT_SCANNED:
+      break;
+  }
+  return "not-scanned";
 }
 
 ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options) {
@@ -110,6 +148,17 @@ ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& opt
       break;
     }
     result.scanned.push_back(ScanOne(ctx, slot, options.replyTimeoutMs));
+    // A lost line answers no slot: the one it cut short and the rest are not known.
+    if (ctx.link != nullptr && ctx.link->Lost()) {
+      const std::string reason = FormatC(LoadString(str::kScanLineLost), {OneLine(ctx.link->LostLineText())});
+      SlotScan& cut = result.scanned.back();
+      if (!cut.module) cut = {slot, SlotState::NOT_SCANNED, {}, reason};
+      for (int rest = slot + 1; rest <= range.last; ++rest) result.scanned.push_back({rest, SlotState::NOT_SCANNED, {}, reason});
+      result.lineLost = true;
+      if (options.slotDone)
+        for (size_t i = size_t(slot - range.first); i < result.scanned.size(); ++i) options.slotDone(result.scanned[i]);
+      break;
+    }
     // A Cancel during the slot's read cut it short: an empty slot is then not known to be empty.
     if (ctx.CancelRequested()) {
       if (!result.scanned.back().module) result.scanned.pop_back();
@@ -130,7 +179,7 @@ std::string DottedAddress(const uint8_t (&address)[4]) {
 std::vector<std::string> ScanRowTexts(const SlotScan& scan) {
   std::vector<std::string> row{std::to_string(scan.slot)};
   if (!scan.module) {
-    row.push_back(std::string(LoadString(str::kEmptySlot)));
+    row.push_back(SlotStateLabel(scan.state));
     row.push_back(scan.reason);
     row.resize(std::size(kScanColumns));
     return row;

@@ -26,16 +26,33 @@ struct ScannedModule {
   uint16_t media = 0;
 };
 
+// What the scan learnt of a slot.
+enum class SlotState {
+  MODULE,       // its parameter block was read
+  EMPTY,        // the PLC refused to read it
+  NO_ANSWER,    // nothing came in time
+  UNREADABLE,   // something came that is not a parameter block
+  NOT_SCANNED,  // the line was lost before the slot's read was done
+};
+
 struct SlotScan {
   int slot = 0;
-  std::optional<ScannedModule> module;  // nullopt: empty, refused or unanswered
-  std::string reason;                   // why the slot is listed empty, in words
+  SlotState state = SlotState::NOT_SCANNED;
+  std::optional<ScannedModule> module;  // with MODULE only
+  std::string reason;                   // why there is no module, in words
 };
 
 struct ScanResult {
-  std::vector<SlotScan> scanned;  // the slots scanned, in order
-  bool cancelled = false;         // a Cancel ended the scan before its last slot
+  // The slots scanned, in order; after a lost line the rest of the range too, as NOT_SCANNED.
+  std::vector<SlotScan> scanned;
+  bool cancelled = false;  // a Cancel ended the scan before its last slot
+  bool lineLost = false;   // the line went away: nothing more was sent
 };
+
+// The label of a state in the list: "(empty)", "(no answer)", ...; empty for MODULE.
+std::string SlotStateLabel(SlotState state);
+// The state's word in the JSON output: "module", "empty", "no-answer", "unreadable", "not-scanned".
+const char* SlotStateName(SlotState state);
 
 // A range of slots "first-last" or a single "N", within 0..55.
 struct SlotRange {
@@ -68,13 +85,19 @@ struct ScanOptions {
   std::function<void(const SlotScan&)> slotDone;
 };
 
-// Why a slot's read gave no module, in words, from the first box its read showed
-// (`textId` 0 for a text formed by its caller; none at all when `text` is empty).
-std::string ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs);
+// Why a slot's read gave no module, in words, and what that makes of the slot, from
+// the first box its read showed (`textId` 0 for a text formed by its caller; none
+// at all when `text` is empty).
+struct SlotVerdict {
+  SlotState state;
+  std::string reason;
+};
+SlotVerdict ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs);
 
 // Scans the slots of `range` on ctx's link, with one progress window over the whole
 // scan (its rate the share of slots done). A Cancel (the window's, or the link's)
-// ends it after the slot that runs; the slots done are kept.
+// ends it after the slot that runs; the slots done are kept. A lost line ends it at
+// once: the slot whose read it cut short and the rest are NOT_SCANNED.
 ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& options = {});
 
 // "a.b.c.d".
@@ -83,8 +106,8 @@ std::string DottedAddress(const uint8_t (&address)[4]);
 // The columns of the scan's list, as the GUI and the terminal show them.
 inline constexpr const char* kScanColumns[] = {"Slot",       "Module",       "IP Address", "Subnet Mask",
                                                "Station No", "HS Link Mode", "Media"};
-// A slot's row under kScanColumns: an empty slot has its number, "(empty)" and
-// its reason.
+// A slot's row under kScanColumns: a slot without a module has its number, its
+// state's label and its reason.
 std::vector<std::string> ScanRowTexts(const SlotScan& scan);
 
 }  // namespace orna

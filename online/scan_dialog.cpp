@@ -56,7 +56,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
 
   read_ = TagControl(new QPushButton(tr("&Read into project"), this), kReadId);
   read_->setAutoDefault(false);
-  close_ = TagControl(new QPushButton(tr("Close"), this), 2);
+  close_ = TagControl(new QPushButton(tr("Close"), this), kCancelButtonId);
   close_->setAutoDefault(false);
 
   connect(scan_, &QPushButton::clicked, this, &ScanDialog::Scan);
@@ -172,6 +172,7 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   const std::optional<int> slot = ChosenForRead();
   ChosenForRead().reset();
   if (!slot) return false;
+  link.slot = *slot;  // the slot read is the one the other online dialogs open at next
   WorkerPorts ports(messages, link);
   ports.ctx.owner = static_cast<QWidget*>(parent);
   ReadOutcome outcome;

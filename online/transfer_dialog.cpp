@@ -1,16 +1,16 @@
 #include "online/transfer_dialog.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "common/c_format.h"
+#include "online/slot_box.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
@@ -19,20 +19,19 @@ namespace orna {
 
 TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press)
     : BusyDialog(parent), choice_(choice), press_(std::move(press)) {
-  TagControl(this, 110);
+  TagControl(this, transfer_ctl::kDialog);
   QString caption = FromRecordText(LoadString(captionId));
   setWindowTitle(caption);
 
-  slots_ = TagControl(new QComboBox(this), 301);
-  for (int n = 0; n < kSlotCount; ++n) slots_->addItem(QString::fromStdString(FormatC("SLOT %d", {n})));
+  slots_ = NewSlotBox(this, transfer_ctl::kSlot, choice_.slot);
   auto* slotRow = new QHBoxLayout;
   slotRow->addWidget(LabelFor(slots_, QCoreApplication::translate("TransferDialog", "Slot No. : "), this));
   slotRow->addWidget(slots_, 1);
 
   // The port type is fixed to RS-232C; the box only shows that there is a choice.
-  auto* type = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Type"), this), 314);
-  auto* rs232 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 232C"), type), 302);
-  auto* rs422 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 422"), type), 303);
+  auto* type = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Type"), this), transfer_ctl::kTypeBox);
+  auto* rs232 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 232C"), type), transfer_ctl::kRs232);
+  auto* rs422 = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", "RS 422"), type), transfer_ctl::kRs422);
   auto* typeLayout = new QVBoxLayout(type);
   typeLayout->addWidget(rs232);
   typeLayout->addWidget(rs422);
@@ -40,12 +39,12 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   rs232->setEnabled(false);
   rs422->setEnabled(false);
 
-  auto* option = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Option"), this), 103);
+  auto* option = TagControl(new QGroupBox(QCoreApplication::translate("TransferDialog", "Option"), this), transfer_ctl::kOptionBox);
   options_ = new QButtonGroup(this);
   auto* optionLayout = new QVBoxLayout(option);
-  const std::pair<int, const char*> optionButtons[] = {{305, QT_TRANSLATE_NOOP("TransferDialog", "Basic Parameters")},
-                                                       {306, QT_TRANSLATE_NOOP("TransferDialog", "Frames")},
-                                                       {307, QT_TRANSLATE_NOOP("TransferDialog", "All")}};
+  const std::pair<int, const char*> optionButtons[] = {{transfer_ctl::kParams, QT_TRANSLATE_NOOP("TransferDialog", "Basic Parameters")},
+                                                       {transfer_ctl::kFrames, QT_TRANSLATE_NOOP("TransferDialog", "Frames")},
+                                                       {transfer_ctl::kAll, QT_TRANSLATE_NOOP("TransferDialog", "All")}};
   int value = OPTION_PARAMS;
   for (const auto& [id, text] : optionButtons) {
     auto* button = TagControl(new QRadioButton(QCoreApplication::translate("TransferDialog", text), option), id);
@@ -59,8 +58,8 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   boxes->addWidget(type);
   boxes->addWidget(option);
 
-  start_ = TagControl(new QPushButton(caption, this), 311);
-  cancel_ = TagControl(new QPushButton(QCoreApplication::translate("TransferDialog", "Cancel"), this), 312);
+  start_ = TagControl(new QPushButton(caption, this), transfer_ctl::kStart);
+  cancel_ = TagControl(new QPushButton(QCoreApplication::translate("TransferDialog", "Cancel"), this), transfer_ctl::kCancel);
   start_->setDefault(true);
   connect(start_, &QPushButton::clicked, this, &TransferDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &TransferDialog::reject);
@@ -74,7 +73,6 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   layout->addLayout(boxes);
   layout->addLayout(buttonRow);
 
-  slots_->setCurrentIndex(choice_.slot >= 0 && choice_.slot < kSlotCount ? choice_.slot : 0);
   slots_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
@@ -84,7 +82,7 @@ void TransferDialog::Start() {
   // The transfer handles pending events between chunks: a second press, Escape or
   // the close box arriving then must not start or end anything.
   if (Busy()) return;
-  choice_.slot = slots_->currentIndex() < 0 ? 0 : slots_->currentIndex();
+  choice_.slot = slots_->value();
   choice_.portType = 232;
   choice_.option = options_->checkedId() < 0 ? OPTION_ALL : options_->checkedId();
   SetBusy(true);

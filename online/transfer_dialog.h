@@ -8,10 +8,24 @@
 #include "online/write.h"
 
 class QButtonGroup;
-class QComboBox;
+class QSpinBox;
 class QPushButton;
 
 namespace orna {
+
+namespace transfer_ctl {
+inline constexpr int kDialog = 110;
+inline constexpr int kOptionBox = 103;
+inline constexpr int kSlot = 301;
+inline constexpr int kRs232 = 302;
+inline constexpr int kRs422 = 303;
+inline constexpr int kParams = 305;
+inline constexpr int kFrames = 306;
+inline constexpr int kAll = 307;
+inline constexpr int kStart = 311;
+inline constexpr int kCancel = 312;
+inline constexpr int kTypeBox = 314;
+}  // namespace transfer_ctl
 
 class TransferDialog final : public BusyDialog {
  public:
@@ -20,7 +34,7 @@ class TransferDialog final : public BusyDialog {
 
   // `captionId` 2115 (write) or 2118 (read) names the dialog and button 311.
   // `choice` is the use's remembered choice: it fills the controls and takes them
-  // back at every press.
+  // back at every press. The slot is a spin box over the rack's slots.
   TransferDialog(QWidget* parent, int captionId, TransferChoice& choice, Press press);
 
  private:
@@ -29,7 +43,7 @@ class TransferDialog final : public BusyDialog {
 
   TransferChoice& choice_;
   Press press_;
-  QComboBox* slots_ = nullptr;
+  QSpinBox* slots_ = nullptr;
   QButtonGroup* options_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* cancel_ = nullptr;

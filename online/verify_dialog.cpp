@@ -98,8 +98,10 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
   OnlineContext& ctx = ports.ctx;
 
   // The dialog of the read use, under its own name.
+  VerifyDialogChoice().slot = link.slot;
   TransferDialog dialog(parent, kReadCaptionId, VerifyDialogChoice(), [&](const TransferChoice& pressed, Owner owner) {
     ctx.owner = owner;
+    link.slot = pressed.slot;
     link.link.ClearCancel();
     std::optional<std::vector<Difference>> differences;
     RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
@@ -115,11 +117,11 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(static_cast<QWidget*>(owner), lines, pressed.slot);
+    DifferencesWindow window(owner, lines, pressed.slot);
     window.exec();
   });
   dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
-  if (auto* start = FindControl<QPushButton>(&dialog, 311))
+  if (auto* start = FindControl<QPushButton>(&dialog, transfer_ctl::kStart))
     start->setText(QLatin1Char('&') + QString::fromUtf8(LoadString(str::kVerifyCaption)));
   dialog.exec();
 }

@@ -12,7 +12,7 @@ namespace orna {
 namespace {
 
 constexpr int kSendingCaption = str::kSending, kSendingStatus = str::kSendingData;
-constexpr int kWriteCaption = str::kWriteConfirmCaption, kTransferCaption = str::kTransferBasicParams;
+constexpr int kWriteCaption = str::kWriteConfirmCaption;
 
 std::string Hex(uint32_t value) {
   std::string s;
@@ -146,8 +146,10 @@ int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineConte
     ctx.progress.Close();
     if (!stopped) return -1;
   }
-  // Each block the option names, the parameter block first; each one written is told.
+  // Each block the option names, the parameter block first; each one written is told
+  // under its own caption.
   auto write = [&](BlockWhich which, const std::vector<uint8_t>& block, int doneTextId) {
+    const int captionId = which == PARA_BLOCK ? str::kTransferBasicParams : str::kTransferFrameData;
     // Only a Cancel before the first chunk sends nothing.
     const bool untouched = ctx.CancelRequested();
     if (!WriteBlock(ctx, choice.slot, AreaCode(which, model.frameArea), block,
@@ -155,7 +157,7 @@ int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineConte
       if (!untouched) ReportIncompleteBlock(ctx, which, choice.slot, model.frameArea);
       return false;
     }
-    ShowMessageById(ctx.messages, ctx.owner, doneTextId, kTransferCaption, BoxStyle::INFORMATION_OK, slotLine);
+    ShowMessageById(ctx.messages, ctx.owner, doneTextId, captionId, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };
   if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, str::kBasicParamsWritten)) return -1;

@@ -157,7 +157,7 @@ int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePor
 }
 
 void StoreBasicParams(const BasicParamsForm& form, ModuleKind kind, BasicParams& p) {
-  p.plcType = uint8_t(form.plcType);
+  if (form.plcType >= 0) p.plcType = uint8_t(form.plcType);
   ParseInto(form.ipAddress, p.ipAddress);
   ParseInto(form.subnetMask, p.subnetMask);
   ParseInto(form.gateway, p.gateway);
@@ -169,13 +169,34 @@ void StoreBasicParams(const BasicParamsForm& form, ModuleKind kind, BasicParams&
   p.ttl = Number(form.ttl);
   p.connectionNo = Number(form.connectionNo);
   if (kind == VORNA) {
-    p.media = uint16_t(form.media);  // no selection (-1) is stored as 0xFFFF
+    if (form.media >= 0) p.media = uint16_t(form.media);
     ParseInto(form.dnsServer, p.dnsServer);
     // WQ-E shows the basic mode but runs the module in mode 0.
-    p.hsLinkMode = form.plcType == WQ_E ? 0 : uint8_t(form.hsLinkMode);
-  } else {
+    if (form.plcType == WQ_E)
+      p.hsLinkMode = 0;
+    else if (form.hsLinkMode >= 0)
+      p.hsLinkMode = uint8_t(form.hsLinkMode);
+  } else if (form.media != (p.media != 0 ? 1 : 0)) {
     p.media = form.media == 1 ? kOrnaMediaTwistedPair : 0;
   }
+}
+
+std::vector<FixedField> FieldsFixedByRules(const BasicParamsForm& form, ModuleKind kind, const BasicParams& record) {
+  BasicParams stored = record;
+  StoreBasicParams(form, kind, stored);
+  const std::string plcType = PlcTypeText(unsigned(form.plcType));
+  std::vector<FixedField> fixed;
+  if (kind == VORNA && !form.hsLinkModeEnabled && stored.hsLinkMode != record.hsLinkMode) {
+    const std::string held = HsLinkModeText(record.hsLinkMode), used = HsLinkModeText(stored.hsLinkMode);
+    fixed.push_back({basic_ctl::kHsLinkMode, FormatC(LoadString(str::kFixedByPlcType), {held, plcType, used, used})});
+  }
+  if (!form.connectionNoEnabled && stored.connectionNo != record.connectionNo) {
+    const std::string held = std::to_string(record.connectionNo), used = std::to_string(stored.connectionNo);
+    fixed.push_back({basic_ctl::kConnectionNo,
+                     FormatC(LoadString(str::kFixedConnectionNo),
+                             {held, plcType, HsLinkModeText(unsigned(form.hsLinkMode)), used, used})});
+  }
+  return fixed;
 }
 
 }  // namespace orna

@@ -30,6 +30,9 @@ inline constexpr int kMedia = 511;
 inline constexpr int kDnsServer = 512;
 inline constexpr int kHsLinkMode = 513;
 inline constexpr int kPlcType = 514;
+// The notes under a field that a rule holds at another value than the file's.
+inline constexpr int kConnectionNoNote = 530;
+inline constexpr int kHsLinkModeNote = 531;
 }  // namespace basic_ctl
 
 // List selections are indexes, -1 for none.
@@ -65,7 +68,18 @@ std::vector<FieldCheck> BasicParamsChecks(const BasicParamsForm& form, ModuleKin
 // Every check runs and shows its message; 0, or the last failing control.
 int ValidateBasicParams(const BasicParamsForm& form, ModuleKind kind, MessagePort& messages, Owner owner = nullptr);
 
-// Writes the form into the record; only after ValidateBasicParams returned 0.
+// Writes the form into the record; only after ValidateBasicParams returned 0. A
+// list left without a selection (the record's value is not in it) keeps the
+// record's value, and so does ORNA's media list left where it opened.
 void StoreBasicParams(const BasicParamsForm& form, ModuleKind kind, BasicParams& params);
+
+// A field that a rule of the dialog holds (grayed by the PLC type) while the
+// value it would store is not the one the record holds: the note says so beside it.
+struct FixedField {
+  int control = 0;
+  std::string note;  // "The file holds Basic Mode(200 WORD); a WQ-G module uses ...: OK stores ..."
+};
+// Every such field of the form as it stands, against the record the dialog opened on.
+std::vector<FixedField> FieldsFixedByRules(const BasicParamsForm& form, ModuleKind kind, const BasicParams& record);
 
 }  // namespace orna

@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "checks/field_checks.h"
 #include "widgets/dialog_support.h"
@@ -33,6 +35,17 @@ QLineEdit* NewEdit(QWidget* parent, int id, int limit = 32767) {
   edit->setMaxLength(limit);
   edit->setValidator(new SingleByteValidator(false, edit));
   return edit;
+}
+
+// A note in the field column under the row just added, hidden while empty. It
+// stays a sibling of the field, so that the field keeps its label.
+QLabel* AddNoteRow(QWidget* parent, QFormLayout* form, int noteId) {
+  auto* note = TagControl(new QLabel(parent), noteId);
+  note->setWordWrap(true);
+  note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  note->hide();
+  form->setWidget(form->rowCount(), QFormLayout::FieldRole, note);
+  return note;
 }
 
 }  // namespace
@@ -71,12 +84,14 @@ BasicParamsDialog::BasicParamsDialog(QWidget* parent, ProjectModel& model, Messa
   AddLabeledRow(form, tr("HS Station No"), stationNo_);
   AddLabeledRow(form, tr("Retry Limit"), retryLimit_);
   AddLabeledRow(form, tr("Connection No"), connectionNo_);
+  connectionNoNote_ = AddNoteRow(this, form, basic_ctl::kConnectionNoNote);
   AddLabeledRow(form, tr("TTL"), ttl_);
   AddLabeledRow(form, tr("Connection Waiting Time-Out"), connectWaitTimeout_);
   AddLabeledRow(form, tr("Disconnection Waiting Time-Out"), disconnectWaitTimeout_);
   AddLabeledRow(form, tr("Rx Waiting Time-Out"), rxWaitTimeout_);
   AddLabeledRow(form, tr("Media"), media_);
   AddLabeledRow(form, tr("HS Link Mode"), hsLinkMode_);
+  hsLinkModeNote_ = AddNoteRow(this, form, basic_ctl::kHsLinkModeNote);
   top->addLayout(form);
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   top->addWidget(buttons);
@@ -128,7 +143,24 @@ void BasicParamsDialog::SetForm(const BasicParamsForm& f) {
   hsLinkMode_->setCurrentIndex(f.hsLinkMode);
   hsLinkMode_->setEnabled(f.hsLinkModeEnabled);
   connectionNo_->setEnabled(f.connectionNoEnabled);
+  ShowFixedFields(f);
   applying_ = false;
+}
+
+void BasicParamsDialog::ShowFixedFields(const BasicParamsForm& form) {
+  const std::vector<FixedField> fixed = FieldsFixedByRules(form, kind_, model_.basicParams);
+  for (auto [control, field, note] : {std::tuple{basic_ctl::kConnectionNo, static_cast<QWidget*>(connectionNo_),
+                                                 connectionNoNote_},
+                                      std::tuple{basic_ctl::kHsLinkMode, static_cast<QWidget*>(hsLinkMode_),
+                                                 hsLinkModeNote_}}) {
+    QString text;
+    for (const FixedField& f : fixed)
+      if (f.control == control) text = FromRecordText(f.note);
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+    // A grayed field takes no focus: the screen reader reads the note with it all the same.
+    field->setAccessibleDescription(text);
+  }
 }
 
 void BasicParamsDialog::ListChanged() {

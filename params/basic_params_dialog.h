@@ -9,6 +9,7 @@
 #include "platform/message_port.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace orna {
@@ -30,6 +31,8 @@ class BasicParamsDialog : public QDialog {
  private:
   void SetForm(const BasicParamsForm& form);
   void ListChanged();
+  // The notes of the fields a rule holds at another value than the record's.
+  void ShowFixedFields(const BasicParamsForm& form);
 
   ProjectModel& model_;
   MessagePort& messages_;
@@ -38,6 +41,8 @@ class BasicParamsDialog : public QDialog {
   QComboBox* plcType_ = nullptr;
   QComboBox* media_ = nullptr;
   QComboBox* hsLinkMode_ = nullptr;
+  QLabel* connectionNoNote_ = nullptr;
+  QLabel* hsLinkModeNote_ = nullptr;
   QLineEdit* ipAddress_ = nullptr;
   QLineEdit* subnetMask_ = nullptr;
   QLineEdit* gateway_ = nullptr;

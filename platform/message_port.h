@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+class QWidget;  // only named here: this room links no widget
+
 namespace orna {
 
-// An opaque window handle: the view layer decides what it points to (the GUI
-// passes its QWidget). nullptr means "no owner window".
-using Owner = void*;
+// The window a box or dialog belongs to (shown over it, modal to it); nullptr when
+// there is none, as on the command line.
+using Owner = QWidget*;
 
 enum class BoxStyle {
   ERROR_OK,            // error icon, OK

@@ -13,7 +13,7 @@
 namespace orna {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-  TagControl(this, 610);
+  TagControl(this, about_ctl::kDialog);
   setWindowTitle(tr("Orna Editor"));
 
   auto* icon = new QLabel(this);
@@ -23,14 +23,14 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
   // The version as --version, the programs' file version and the installers say it.
   auto* version = new QLabel(QString::fromUtf8(build::kVersionText), this);
-  TagControl(version, 611);
+  TagControl(version, about_ctl::kVersion);
   auto* date = new QLabel(
       QString::fromStdString(FormatReleaseDateText(build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay)),
       this);
-  TagControl(date, 612);
+  TagControl(date, about_ctl::kDate);
 
   auto* ok = new QPushButton(tr("OK"), this);
-  TagControl(ok, 1);
+  TagControl(ok, kOkButtonId);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -5,6 +5,12 @@
 
 namespace orna {
 
+namespace about_ctl {
+inline constexpr int kDialog = 610;
+inline constexpr int kVersion = 611;
+inline constexpr int kDate = 612;
+}  // namespace about_ctl
+
 class AboutDialog : public QDialog {
   Q_OBJECT
 

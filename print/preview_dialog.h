@@ -11,6 +11,8 @@ class QPrintPreviewWidget;
 
 namespace orna {
 
+inline constexpr int kPreviewDialogId = 630;
+
 // The window's size on a screen with `available` room: the preferred size, made
 // smaller where the room (less the window frame the system adds) is short.
 QSize PreviewWindowSize(const QSize& available);

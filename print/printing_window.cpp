@@ -12,12 +12,12 @@
 namespace orna {
 
 PrintingWindow::PrintingWindow(QWidget* owner) : QDialog(owner) {
-  TagControl(this, 620);
+  TagControl(this, kPrintingWindowId);
   setWindowTitle(TableText(str::kOrnaEditor));
   auto* label = new QLabel(tr("Printing..."), this);
   label->setAlignment(Qt::AlignCenter);
   auto* cancel = new QPushButton(tr("Cancel"), this);
-  TagControl(cancel, 2);
+  TagControl(cancel, kCancelButtonId);
   cancel->setDefault(true);
   connect(cancel, &QPushButton::clicked, this, &PrintingWindow::Cancel);
   auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,8 @@
 
 namespace orna {
 
+inline constexpr int kPrintingWindowId = 620;
+
 class PrintingWindow : public QDialog {
   Q_OBJECT
 

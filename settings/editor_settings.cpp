@@ -11,7 +11,9 @@
 namespace orna {
 
 namespace {
-constexpr size_t kComPortMax = 9;
+// The port key is read as its first 9 characters, as the editor has always read it:
+// a longer value is cut, not refused.
+constexpr size_t kPortKeyChars = 9;
 constexpr int kLastPortIndex = 7;  // COM8
 }  // namespace
 
@@ -26,7 +28,7 @@ int16_t PortIndexFromText(std::string_view text, int16_t current) {
 }
 
 Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui, bool reopen) {
-  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kComPortMax), portIndex);
+  portIndex = PortIndexFromText(profile.GetString("PORT", "ComPort", "0", kPortKeyChars), portIndex);
   if (!reopen) return Reopen::NOTHING;
   model.fileName = profile.GetString("File", "FileName", "", kFileNameMax);
   model.filePath = profile.GetString("File", "FilePath", "", kFilePathMax);
@@ -49,6 +51,23 @@ std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t port
   return {{"File", "FileName", storable ? model.fileName : ""},
           {"File", "FilePath", storable ? model.filePath : ""},
           {"PORT", "ComPort", FormatC("%d", {int(portIndex)})}};
+}
+
+OnlineChoices LoadOnlineChoices(Profile& profile, OnlineChoices current, int slotCount) {
+  auto number = [&](const char* key, long last, long fallback) {
+    const std::string text = profile.GetString("PORT", key, "", 8);
+    CConversion c = StrToUl(text, 10);
+    return !text.empty() && c.end == text.size() && long(c.value) <= last ? long(c.value) : fallback;
+  };
+  current.cpuMode = int16_t(number("CpuMode", 2, current.cpuMode));
+  current.slot = int(number("Slot", slotCount - 1, current.slot));
+  return current;
+}
+
+std::vector<ProfileValue> OnlineChoiceValues(const OnlineChoices& choices) {
+  return {{"PORT", "ComPort", FormatC("%d", {int(choices.portIndex)})},
+          {"PORT", "CpuMode", FormatC("%d", {int(choices.cpuMode)})},
+          {"PORT", "Slot", FormatC("%d", {choices.slot})}};
 }
 
 std::string DefaultSettingsPath() {

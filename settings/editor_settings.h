@@ -29,6 +29,19 @@ bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex
 // The three values SaveSettings writes, for a write together with other keys.
 std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t portIndex);
 
+// The online choices the settings file keeps beside the port ("PORT" section):
+// the CPU of a redundant PLC and the current slot of the online dialogs.
+struct OnlineChoices {
+  int16_t portIndex = 0;
+  int16_t cpuMode = 0;
+  int slot = 0;
+  bool operator==(const OnlineChoices&) const = default;
+};
+// The stored CPU mode (0..2) and slot (0..slotCount-1); a missing or other value keeps `current`'s.
+OnlineChoices LoadOnlineChoices(Profile& profile, OnlineChoices current, int slotCount);
+// All three, for one write.
+std::vector<ProfileValue> OnlineChoiceValues(const OnlineChoices& choices);
+
 // Where the settings file lives: "orna-editor/Orna32.ini" in the user's configuration
 // folder ($XDG_CONFIG_HOME, else ~/.config; on Windows %APPDATA%). The command line reads the COM port
 // bindings from the same file.

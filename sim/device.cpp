@@ -123,6 +123,7 @@ std::optional<Fault> ParseFault(const std::string& text) {
       {"badbcc", FaultKind::BAD_BCC}, {"noeot", FaultKind::EOT_MISPLACED},
       {"cut", FaultKind::CUT},        {"slow", FaultKind::SLOW},
       {"hangup", FaultKind::HANGUP},  {"remote-error", FaultKind::REMOTE_ERROR},
+      {"hangup-after", FaultKind::HANGUP_AFTER},
   };
   for (const auto& [name, k] : kinds) {
     if (kind != name) continue;
@@ -197,6 +198,7 @@ Reply Device::Handle(const std::vector<uint8_t>& frame) {
   reply.bytes =
       remote ? HandleRemote(frame, remoteError) : HandleLoader(std::string(frame.begin() + 1, frame.end() - 1));
   if (fault && fault->kind == FaultKind::SLOW) reply.delayMs = fault->arg;
+  if (fault && fault->kind == FaultKind::HANGUP_AFTER) reply.hangUpAfter = true;
   if (fault && !reply.bytes.empty()) reply.bytes = ApplyFault(*fault, std::move(reply.bytes), remote);
   return reply;
 }

@@ -23,6 +23,7 @@ enum class FaultKind {
   CUT,            // the right reply without its EOT
   SLOW,           // the right reply after a delay
   HANGUP,         // the line goes away instead of a reply
+  HANGUP_AFTER,   // the right reply, then the line goes away
   REMOTE_ERROR,   // a remote-parameter reply with an error code
 };
 
@@ -39,6 +40,7 @@ struct Reply {
   std::vector<uint8_t> bytes;
   int delayMs = 0;
   bool hangUp = false;
+  bool hangUpAfter = false;  // once the reply is out
 };
 
 // Splits the byte stream into frames: loader frames STX..ETX and remote frames

@@ -2,10 +2,13 @@
 // that the tool can be run and tested without hardware.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +26,7 @@
 #include "common/printable_bytes.h"
 #include "orna_version.h"
 #include "sim/device.h"
+#include "sim/tcp_server.h"
 
 namespace {
 
@@ -38,10 +42,14 @@ void OnSignal(int) { stopRequested = 1; }
 const char kUsage[] =
     "Usage: orna-sim [OPTIONS]\n"
     "Plays the PLC CPU and the Ethernet module behind the loader port on a pseudo-terminal\n"
-    "and prints the terminal's device path on standard output.\n"
+    "and prints the terminal's device path on standard output; with --listen, on a TCP port\n"
+    "instead, as a serial device server would, and prints the address it listens on.\n"
     "\n"
     "Options:\n"
     "  --link PATH          also make PATH a symbolic link to the device (removed at exit)\n"
+    "  --listen HOST:PORT   serve one client at a time on TCP instead of a pseudo-terminal (port 0:\n"
+    "                       any free one): raw bytes, or Telnet with serial port control\n"
+    "                       (RFC 2217) when the client's first byte asks for it\n"
     "  --baud N             pace both directions as a line of N baud would (10 bits a byte)\n"
     "  --load SLOT:FILE     preload the two blocks of a frame file (.ent) into a slot\n"
     "  --memory-size N      module memory in bytes; reads at or past it have no data (default 65536)\n"
@@ -58,6 +66,8 @@ const char kUsage[] =
     "                         cut             the right reply without its EOT\n"
     "                         slow:MS         the right reply, MS milliseconds late\n"
     "                         hangup          close the line and exit\n"
+    "                         hangup-after    the right reply, then close the line 300 ms later\n"
+    "                                         and exit\n"
     "                         remote-error:CODE  a remote-parameter reply with that error code\n"
     "                       (may be given more than once)\n"
     "  --verbose            log every frame and reply on standard error\n"
@@ -72,6 +82,7 @@ const char kUsage[] =
 struct Options {
   long baud = 0;
   std::string link;
+  std::string listen;  // HOST:PORT to serve on instead of a pseudo-terminal
   std::vector<Fault> faults;
   std::vector<std::pair<int, std::string>> loads;
   long memorySize = 0x10000;
@@ -109,32 +120,70 @@ class Simulator {
     if (timing_) std::fclose(timing_);
   }
 
-  // Runs until a signal or a hang-up fault. 0, or 1 when the line failed.
+  // Runs until a signal or a hang-up fault (or, for a TCP client, until it goes). 0,
+  // or 1 when the line failed.
   int Run(int master) {
     master_ = master;
     while (!stopRequested) {
       auto now = Clock::now();
       ProcessDueFrames(now);
-      if (hungUp_) return 0;
+      if (hungUp_ || clientGone_) return 0;
       if (!Transmit(now)) return 1;
-      pollfd p{master_, POLLIN, 0};
+      if (hangUpAfterReply_ && tx_.empty()) {
+        // The reply's last bytes are in the terminal; the client gets a moment to
+        // read them before the line goes.
+        if (hangUpAt_ == Clock::time_point{}) hangUpAt_ = now + std::chrono::milliseconds(300);
+        if (now >= hangUpAt_) return 0;
+      }
+      pollfd p[2] = {{master_, POLLIN, 0}, {listener_, POLLIN, 0}};
       timespec timeout = Timeout(Clock::now());
-      int r = ::ppoll(&p, 1, &timeout, nullptr);
+      int r = ::ppoll(p, listener_ >= 0 ? 2 : 1, &timeout, nullptr);
       if (r < 0) {
         if (errno == EINTR) continue;
         std::perror("orna-sim: poll");
         return 1;
       }
-      if (r > 0 && (p.revents & POLLIN)) Receive();
+      if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) Receive();
+      if (r > 0 && listener_ >= 0 && (p[1].revents & POLLIN)) RefuseSecondClient();
     }
     return 0;
   }
 
+  // Serves one TCP client on `client` until it goes: the line's state starts afresh,
+  // the device's stays, as a PLC's does when a cable is plugged again.
+  int Serve(int client, int listener) {
+    listener_ = listener;
+    clientGone_ = false;
+    telnet_ = orna::sim::TelnetServer();
+    socket_ = true;
+    splitter_ = FrameSplitter();
+    frames_.clear();
+    tx_.clear();
+    return Run(client);
+  }
+  bool HungUp() const { return hungUp_; }
+
  private:
+  // A serial server's port is one client's at a time: another is let in and closed.
+  void RefuseSecondClient() {
+    int other = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (other >= 0) ::close(other);
+  }
+
   void Receive() {
-    uint8_t buffer[4096];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return;  // EIO while no program holds the terminal: nothing to read
+    uint8_t raw[4096];
+    ssize_t got = ::read(master_, raw, sizeof raw);
+    if (socket_ && (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))) clientGone_ = true;
+    if (got <= 0) return;  // EIO while no program holds the terminal: nothing to read
+    std::vector<uint8_t> data, answers;
+    if (socket_)
+      telnet_.Incoming(raw, size_t(got), data, answers);
+    else
+      data.assign(raw, raw + got);
+    if (!answers.empty()) WriteAll(answers);
+    const uint8_t* buffer = data.data();
+    const ssize_t n = ssize_t(data.size());
+    if (n == 0) return;
     auto now = Clock::now();
     if (timing_ && replyEnded_) {
       replyEnded_ = false;
@@ -162,6 +211,7 @@ class Simulator {
         hungUp_ = true;
         return;
       }
+      if (reply.hangUpAfter) hangUpAfterReply_ = true;
       Clock::time_point start = std::max(now, ready) + std::chrono::milliseconds(reply.delayMs);
       for (uint8_t b : reply.bytes) {
         Clock::time_point due = start;
@@ -184,6 +234,11 @@ class Simulator {
       lastDue = tx_.front().due;
       tx_.pop_front();
     }
+    if (telnet_.Telnet()) {
+      // Telnet's escapes are the server's business, not the line's: no pacing for them.
+      WriteAll(telnet_.Outgoing(out.data(), out.size()));
+      out.clear();
+    }
     size_t written = 0;
     while (written < out.size()) {
       ssize_t n = ::write(master_, out.data() + written, out.size() - written);
@@ -205,12 +260,32 @@ class Simulator {
     return true;
   }
 
+  // Bytes that go out whole (Telnet's answers and escaped data): a socket takes them.
+  void WriteAll(const std::vector<uint8_t>& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+      ssize_t n = ::send(master_, bytes.data() + written, bytes.size() - written, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) {
+        pollfd p{master_, POLLOUT, 0};
+        ::poll(&p, 1, 100);
+        continue;
+      }
+      if (n <= 0) {
+        clientGone_ = true;
+        return;
+      }
+      written += size_t(n);
+    }
+  }
+
   // Until the next thing to do, to the microsecond: a line's timing is finer than
   // a millisecond (a byte takes 260 us at 38400 baud).
   timespec Timeout(Clock::time_point now) const {
     Clock::time_point next = now + std::chrono::milliseconds(200);
     if (!frames_.empty()) next = std::min(next, frames_.front().ready);
     if (!tx_.empty()) next = std::min(next, tx_[std::min<size_t>(kBurst, tx_.size()) - 1].due);
+    if (hangUpAt_ != Clock::time_point{}) next = std::min(next, hangUpAt_);
     long long ns = next <= now ? 0 : std::chrono::duration_cast<std::chrono::nanoseconds>(next - now).count();
     return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
   }
@@ -231,6 +306,12 @@ class Simulator {
   std::deque<PendingFrame> frames_;
   std::deque<Outgoing> tx_;
   bool hungUp_ = false;
+  bool hangUpAfterReply_ = false;  // the line goes once the bytes waiting are out
+  Clock::time_point hangUpAt_{};
+  bool socket_ = false;  // the line is a TCP client: its end is the end of the session
+  bool clientGone_ = false;
+  int listener_ = -1;  // the TCP port, while a client is served
+  orna::sim::TelnetServer telnet_;
   std::FILE* timing_ = nullptr;
   bool replyEnded_ = false;
   Clock::time_point replyEnd_{};
@@ -246,6 +327,41 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// Serves the TCP port: one client after another until a signal or a hang-up fault.
+int ServeTcp(const Options& options, Device& device) {
+  std::string bound, error;
+  int listener = orna::sim::ListenTcp(options.listen, bound, error);
+  if (listener < 0) {
+    std::fprintf(stderr, "orna-sim: %s\n", error.c_str());
+    return 1;
+  }
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::printf("%s\n", bound.c_str());
+  std::fflush(stdout);
+  Simulator simulator(options, device);
+  int status = 0;
+  while (!stopRequested && status == 0 && !simulator.HungUp()) {
+    pollfd p{listener, POLLIN, 0};
+    timespec wait{0, 200'000'000};
+    if (::ppoll(&p, 1, &wait, nullptr) <= 0 || !(p.revents & POLLIN)) continue;
+    int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    ::fcntl(client, F_SETFL, ::fcntl(client, F_GETFL) | O_NONBLOCK);
+    int on = 1;
+    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (options.verbose) std::fprintf(stderr, "orna-sim: client connected\n");
+    status = simulator.Serve(client, listener);
+    ::close(client);
+    if (options.verbose) std::fprintf(stderr, "orna-sim: client gone\n");
+  }
+  ::close(listener);
+  return status;
 }
 
 }  // namespace
@@ -269,6 +385,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--link") {
       options.link = value("--link");
+    } else if (a == "--listen") {
+      options.listen = value("--listen");
     } else if (a == "--baud") {
       if (!ParseLong(value("--baud"), 1, 10'000'000, options.baud)) return Usage("--baud takes a rate from 1");
     } else if (a == "--memory-size") {
@@ -315,6 +433,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  if (!options.listen.empty()) return ServeTcp(options, device);
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {

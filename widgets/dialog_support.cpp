@@ -26,8 +26,8 @@ void FocusControl(QWidget* dialog, int id) {
 
 QDialogButtonBox* MakeOkCancelButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  TagControl(buttons->button(QDialogButtonBox::Ok), 1);
-  TagControl(buttons->button(QDialogButtonBox::Cancel), 2);
+  TagControl(buttons->button(QDialogButtonBox::Ok), kOkButtonId);
+  TagControl(buttons->button(QDialogButtonBox::Cancel), kCancelButtonId);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;

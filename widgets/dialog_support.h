@@ -20,6 +20,11 @@ class QDialogButtonBox;
 
 namespace orna {
 
+// The ids every dialog gives its OK and Cancel (or Close) buttons, as the keyboard's
+// Return and Escape do.
+inline constexpr int kOkButtonId = 1;
+inline constexpr int kCancelButtonId = 2;
+
 // objectName "id_<id>" and the dynamic property "controlId"; hands the control back.
 template <class W>
 W* TagControl(W* control, int id) {
@@ -59,8 +64,6 @@ void OpenOnReturn(QWidget* view, std::function<void()> open);
 
 std::string ToRecordText(const QString& text);
 QString FromRecordText(std::string_view text);
-
-inline Owner OwnerOf(QWidget* widget) { return static_cast<void*>(widget); }
 
 // Takes only characters a record byte can hold; optionally turns letters into capitals.
 class SingleByteValidator : public QValidator {

@@ -4,6 +4,7 @@
 
 #include "app/project_fixtures.h"
 #include "app/shell_fixture.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{CMD_SAVE, true, true, true}, MenuCase{CMD_SAVE_AS, true, true, true},
                       MenuCase{CMD_SELECT_TYPE, true, true, true}, MenuCase{CMD_EXIT, true, true, true},
                       MenuCase{CMD_BASIC_PARAMS, true, true, true}, MenuCase{CMD_REMOTE, true, true, true},
-                      MenuCase{CMD_PORT, true, true, true}, MenuCase{CMD_ABOUT, true, true, true},
+                      MenuCase{CMD_PORT, true, false, true}, MenuCase{CMD_ABOUT, true, true, true},
                       MenuCase{CMD_PRINT, true, true, true}, MenuCase{CMD_PREVIEW, true, true, true}));
 
 TEST_F(ShellTest, ConnectReportSwitchesMenusAndCpuLabel) {
@@ -117,7 +118,7 @@ TEST_F(ShellTest, WhileTheLineIsInUseNoOtherLineCommandStarts) {
     ASSERT_EQ(host.log.size(), 2u) << ::testing::PrintToString(host.log);
     EXPECT_EQ(host.log[1], "BasicParams");
     EXPECT_FALSE(host.menu.lineBusy);
-    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), true);
+    EXPECT_EQ(CommandEnabled(host.menu, CMD_PORT), !host.menu.connected) << "Port only while disconnected";
   }
 }
 
@@ -393,7 +394,7 @@ TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
   model.modified = true;
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   EXPECT_EQ(model.GroupCount(), 1);
   EXPECT_TRUE(profile.writes.empty());
 }
@@ -429,7 +430,7 @@ TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {
   messages.answers = {BUTTON_CANCEL};
   shell.Dispatch(CMD_NEW);
   EXPECT_EQ(host.log, Log{"Type 1"});
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});  // only the save prompt
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});  // only the save prompt
   EXPECT_EQ(model.moduleKind, VORNA);
   EXPECT_EQ(model.emailSettings.useEmail, 1);
   EXPECT_EQ(model.GroupCount(), 1);
@@ -487,7 +488,7 @@ TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
   messages.answers = {BUTTON_NO};  // not saved: the read that takes nothing gives it back
   shell.Dispatch(CMD_SCAN);
   EXPECT_EQ(host.log, (Log{"Scan", "SlotRead"}));
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   ASSERT_EQ(model.GroupCount(), 1);
   EXPECT_TRUE(model.modified);
 
@@ -511,7 +512,7 @@ TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
     messages.answers = {BUTTON_CANCEL};
     shell.Dispatch(id);
     EXPECT_TRUE(host.log.empty()) << id;
-    EXPECT_EQ(messages.TextIds(), std::vector<int>{2079}) << id;
+    EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile}) << id;
     EXPECT_EQ(model.GroupCount(), 1) << id;
 
     messages.answers = {BUTTON_NO};

@@ -11,8 +11,10 @@
 #include "app/project_fixtures.h"
 #include "app/scripted_host.h"
 #include "app/shell_fixture.h"
+#include "model/image.h"
 #include "support/scratch_folder.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -136,6 +138,50 @@ TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   EXPECT_FALSE(model.modified);
 }
 
+// The online windows only read the project; a write builds its image into the
+// records (counts, indexes, lengths) and says so. What a save would write is what counts.
+TEST_F(DesktopShell, WindowsThatChangeNoSavedByteNeitherMarkNorStep) {
+  const std::string path = WriteProject("plant.ent", [](ProjectModel& m) {
+    m.moduleKind = VORNA;
+    AddGroup(m, ShellGroup("line", 2, 1));
+  });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  // As the file's decoding leaves them: the fields the image building fills, stale.
+  for (auto& frame : model.groups[0].frames)
+    if (frame) frame->segments[0].index = 9, frame->totalLength = 0;
+  host.onEditor = [&](int) {
+    ImageSize(model);
+    return true;
+  };
+  for (int id : {CMD_WRITE, CMD_VERIFY, CMD_MEMORY, CMD_REMOTE, CMD_SCAN, CMD_PORT, CMD_BASIC_PARAMS, CMD_PRINT}) {
+    SCOPED_TRACE(id);
+    shell.SetConnected(id != CMD_PORT, "");
+    shell.Dispatch(id);
+    EXPECT_FALSE(model.modified);
+    EXPECT_EQ(host.title, "Orna Editor[plant.ent]");
+    EXPECT_FALSE(host.menu.canUndo);
+  }
+}
+
+// Modified is the file's bytes against the project's, however the project got there.
+TEST_F(DesktopShell, AChangeTakenBackByHandIsNoLongerModified) {
+  const std::string path = WriteProject("plant.ent", [](ProjectModel& m) { m.basicParams.ttl = 5; });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  for (uint8_t ttl : {uint8_t(6), uint8_t(5)}) {
+    host.onEditor = [&, ttl](int) {
+      model.basicParams.ttl = ttl;
+      return true;
+    };
+    shell.Dispatch(CMD_BASIC_PARAMS);
+  }
+  EXPECT_FALSE(model.modified);
+  EXPECT_EQ(host.title, "Orna Editor[plant.ent]");
+  EXPECT_TRUE(host.menu.canUndo) << "each was a real change";
+  messages.Clear();
+  EXPECT_TRUE(shell.Close());
+  EXPECT_TRUE(messages.shown.empty()) << "nothing to save";
+}
+
 TEST_F(DesktopShell, AKeyPressedInsideAnEditorLeavesTheUnsavedChangesMarked) {
   host.typeAnswer = VORNA;
   ASSERT_EQ(shell.Start(), 0);
@@ -166,7 +212,7 @@ TEST_F(DesktopShell, AChangeNoWindowReportedStillAsksToBeSaved) {
   EXPECT_TRUE(model.modified);
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
 }
 
 TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
@@ -228,7 +274,7 @@ TEST_F(DesktopShell, ADroppedFileGoesThroughTheSavePrompt) {
   EXPECT_NE(shell.OpenFile(path), 0);
   EXPECT_EQ(model.groups.size(), 1u);
   EXPECT_TRUE(model.modified);
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
 
   messages.answers = {BUTTON_NO};
   EXPECT_EQ(shell.OpenFile(path), 0);
@@ -399,7 +445,7 @@ TEST(TakeModuleKind, OnlyATurnToOrnaWithMailAsks) {
   EXPECT_FALSE(TakeModuleKind(m, ORNA, messages, nullptr));
   EXPECT_EQ(m.moduleKind, VORNA);
   EXPECT_TRUE(CountMailData(m).Any());
-  EXPECT_EQ(messages.shown.at(0).captionId, 2060);
+  EXPECT_EQ(messages.shown.at(0).captionId, str::kOrnaEditor);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "support/scripted_messages.h"
 #include "support/thread_checking_messages.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -55,7 +56,7 @@ TEST_F(LinkCommands, ConnectAndDisconnectShowTheirBoxesFromTheWindowsThread) {
   ASSERT_FALSE(HasFatalFailure());
   views->Open(CMD_CONNECT, nullptr);
   views->Open(CMD_DISCONNECT, nullptr);
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2005, 2153})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kConnectionCompleted, str::kDisconnectionCompleted})) << sim->Log();
   EXPECT_EQ(changes, (std::vector<std::pair<bool, std::string>>{{true, "CPU : Single"}, {false, ""}}));
   EXPECT_EQ(messages.offThread, 0);
   EXPECT_EQ(menuOffThread, 0);
@@ -70,7 +71,7 @@ TEST_F(LinkCommands, WhileTheModuleIsSilentTheWindowsThreadKeepsHandlingEvents) 
   timer.start(50);
   views->Open(CMD_CONNECT, nullptr);
   EXPECT_GT(ticks, 0) << "the timer ran while the connect waited";
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kTimeOut});
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(messages.offThread, 0);
 }
@@ -107,7 +108,7 @@ TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
   Start({"--fault", "2:hangup"});  // 1 connect, 2 the memory read
   ASSERT_FALSE(HasFatalFailure());
   views->Open(CMD_CONNECT, nullptr);
-  ASSERT_EQ(messages.TextIds(), std::vector<int>{2005});
+  ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
                        FindControl<QLineEdit>(&dialog, 302)->setText("1000");
@@ -127,7 +128,7 @@ TEST_F(LinkCommands, QuittingDuringAnOperationCancelsItAndDisconnects) {
   Start({"--fault", "2:silent"});  // 1 connect, 2 the memory read, 3 the disconnect
   ASSERT_FALSE(HasFatalFailure());
   views->Open(CMD_CONNECT, nullptr);
-  ASSERT_EQ(messages.TextIds(), std::vector<int>{2005});
+  ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
                        FindControl<QLineEdit>(&dialog, 302)->setText("1000");
@@ -135,7 +136,7 @@ TEST_F(LinkCommands, QuittingDuringAnOperationCancelsItAndDisconnects) {
                        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
                        testing::ClickControl(dialog, 1);
                      });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005}) << "cancelled, not timed out";
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted}) << "cancelled, not timed out";
   // The program's own event loop ends as the quit asks before the editor goes.
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   qApp->exec();

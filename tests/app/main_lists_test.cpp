@@ -5,6 +5,7 @@
 #include "app/ids.h"
 #include "app/project_fixtures.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -247,7 +248,7 @@ TEST_F(DeleteSelectedFrameTest, NothingToDeleteShowsOnlyTheMissingSelection) {
 
   EXPECT_EQ(DeleteSelectedFrame(model, kReceiveList, -1, messages, nullptr), -1);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].textId, 2061);
+  EXPECT_EQ(messages.shown[0].textId, str::kNoSelectedFrame);
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
 
   ProjectModel empty;
@@ -260,7 +261,7 @@ TEST_F(DeleteSelectedFrameTest, ReferencedReplyAnsweredNoDeletesNothing) {
   messages.answers = {BUTTON_OK, BUTTON_OK, BUTTON_NO};
   EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 0, messages, nullptr), -1);
   ASSERT_EQ(messages.shown.size(), 3u);
-  EXPECT_EQ(messages.shown[1].textId, 2062);
+  EXPECT_EQ(messages.shown[1].textId, str::kFrameIsForImmediateResponse);
   EXPECT_EQ(messages.shown[1].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(messages.shown[2].text, "Delete all immediate response [SA]?");
   EXPECT_EQ(messages.shown[2].style, BoxStyle::QUESTION_YES_NO);

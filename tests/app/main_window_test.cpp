@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
 #include "trial/trial_fixture.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -297,7 +299,7 @@ TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCloseGoesThroughThePrompt) {
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2079});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kSaveModifiedFile});
   EXPECT_FALSE(fs::exists(dir / "Orna32.ini"));
 
   messages.answers = {BUTTON_NO};
@@ -309,7 +311,14 @@ TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCloseGoesThroughThePrompt) {
 TEST_F(MainWindowTest, CancelInTheTypeDialogEndsWithoutSettings) {
   EditorSession session(Options());
   {
-    NextModal type([](QDialog* d) { Control<QPushButton>(d, ID_CANCEL)->click(); });
+    NextModal type([](QDialog* d) {
+      // The start-up question asks in words, and names both kinds, before its short label.
+      QStringList texts;
+      for (const QLabel* label : d->findChildren<QLabel*>()) texts << label->text();
+      EXPECT_TRUE(texts.join('\n').contains(QRegularExpression("^Which module .*\\?.*ORNA.*VORNA")))
+          << texts.join('|').toStdString();
+      Control<QPushButton>(d, ID_CANCEL)->click();
+    });
     EXPECT_EQ(session.Start(), -1);
   }
   EXPECT_FALSE(session.Window().isVisible());

@@ -46,7 +46,7 @@ class ScriptedHost : public CommandHost {
   std::vector<std::pair<int, int>> editorCalls;
   const ProjectModel* model = nullptr;
 
-  Owner WindowOwner() override { return this; }
+  Owner WindowOwner() override { return nullptr; }
   void ShowGroupList(const GroupList& g) override { groups = g; }
   void ShowFrameLists(const FrameLists& l) override {
     lists = l;

@@ -2,6 +2,7 @@
 // window table opens the dialog, the boxes come from the window's thread, and the
 // project is reported unchanged.
 #include <gtest/gtest.h>
+#include <QSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   testing::WithModal([&] { changed = views->Open(CMD_VERIFY, nullptr); },
                      [&](QDialog& dialog) {
                        EXPECT_EQ(dialog.windowTitle(), "Verify");
-                       FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(4);
+                       FindControl<QSpinBox>(&dialog, 301)->setValue(4);
                        testing::ClickControl(dialog, 307);
                        testing::ClickControl(dialog, 311);
                      });

@@ -72,18 +72,19 @@ TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
 
   auto json = RunOrna(dir, {"memory", "--json", "--port", sim.Device(), "--slot", "2", "--address", "1000"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out, "{\n  \"slot\": 2,\n  \"rows\": [\n" + JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" +
-                          JsonRow(lines[2]) + "\n  ]\n}\n");
+  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slot\": 2,\n  \"address\": 4096,\n  \"rows\": [\n" +
+                          JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" + JsonRow(lines[2]) + "\n  ]\n}\n");
 
   auto remote = RunOrna(dir, {"remote", "read", "--json", "--port", sim.Device()});
   ASSERT_EQ(remote.status, 0) << remote.err;
   EXPECT_EQ(remote.out,
             "{\n"
-            "  \"selfStation\": \"0\",\n"
-            "  \"motherStation\": \"0\",\n"
-            "  \"txIntervalMsec\": \"200\",\n"
-            "  \"emergencyData\": \"Clear\",\n"
-            "  \"media\": \"AUTO\"\n"
+            "  \"formatVersion\": 1,\n"
+            "  \"selfStation\": 0,\n"
+            "  \"motherStation\": 0,\n"
+            "  \"txIntervalMsec\": 200,\n"
+            "  \"emergencyData\": {\n    \"name\": \"clear\",\n    \"value\": 2\n  },\n"
+            "  \"media\": {\n    \"name\": \"auto\",\n    \"value\": 0\n  }\n"
             "}\n");
 }
 

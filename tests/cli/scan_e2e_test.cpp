@@ -57,22 +57,31 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   auto json = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "0-5", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   const std::string empty =
-      "  {\n    \"slot\": %,\n    \"module\": null,\n"
-      "    \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n  }";
+      "    {\n      \"slot\": %,\n      \"state\": \"empty\",\n      \"module\": null,\n"
+      "      \"reason\": \"the PLC refused to read the slot (\\\"Error Message 0x03 occurred\\\")\"\n    }";
   auto emptySlot = [&](int n) {
     std::string s = empty;
     s.replace(s.find('%'), 1, std::to_string(n));
     return s;
   };
-  EXPECT_EQ(json.out, "[\n" + emptySlot(0) +
-                          ",\n  {\n    \"slot\": 1,\n    \"module\": {\n      \"kind\": \"ORNA\",\n"
-                          "      \"ipAddress\": \"10.1.2.3\",\n      \"subnetMask\": \"255.255.0.0\",\n"
-                          "      \"stationNo\": 7,\n      \"hsLinkMode\": 1,\n      \"media\": 0\n    }\n  },\n" +
-                          emptySlot(2) + ",\n" + emptySlot(3) +
-                          ",\n  {\n    \"slot\": 4,\n    \"module\": {\n      \"kind\": \"VORNA\",\n"
-                          "      \"ipAddress\": \"192.168.9.20\",\n      \"subnetMask\": \"255.255.255.128\",\n"
-                          "      \"stationNo\": 63,\n      \"hsLinkMode\": 0,\n      \"media\": 3\n    }\n  },\n" +
-                          emptySlot(5) + "\n]\n");
+  auto coded = [](const char* key, const char* name, int value) {
+    return std::string("        \"") + key + "\": {\n" +
+           (name ? std::string("          \"name\": \"") + name + "\",\n" : "") +
+           "          \"value\": " + std::to_string(value) + "\n        }";
+  };
+  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slots\": [\n" + emptySlot(0) +
+                          ",\n    {\n      \"slot\": 1,\n      \"state\": \"module\",\n      \"module\": {\n" +
+                          coded("kind", "orna", 0) +
+                          ",\n        \"ipAddress\": \"10.1.2.3\",\n        \"subnetMask\": \"255.255.0.0\",\n"
+                          "        \"stationNo\": 7,\n" +
+                          coded("hsLinkMode", nullptr, 1) + ",\n" + coded("media", "10b-2-5", 0) +
+                          "\n      }\n    },\n" + emptySlot(2) + ",\n" + emptySlot(3) +
+                          ",\n    {\n      \"slot\": 4,\n      \"state\": \"module\",\n      \"module\": {\n" +
+                          coded("kind", "vorna", 1) +
+                          ",\n        \"ipAddress\": \"192.168.9.20\",\n        \"subnetMask\": \"255.255.255.128\",\n"
+                          "        \"stationNo\": 63,\n" +
+                          coded("hsLinkMode", "extended", 0) + ",\n" + coded("media", "100m-half", 3) +
+                          "\n      }\n    },\n" + emptySlot(5) + "\n  ]\n}\n");
   // Each slot is asked for its parameter block once; no frame block is read.
   for (const char* frameRead : {"<02>z40144", "<02>z40444"}) EXPECT_FALSE(Contains(sim.Log(), frameRead)) << sim.Log();
 
@@ -91,6 +100,44 @@ TEST(OrnaScan, ListsEachSlotWithItsModuleOrAsEmpty) {
   auto quiet = RunOrna(dir, {"-q", "scan", "--port", sim.Device(), "--slots", "3-4"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
+}
+
+// A hang-up ends the scan where it happens: the slots done are listed, the rest
+// as not scanned, nothing more goes out (the disconnect neither), and the status
+// says the work was not done.
+TEST(OrnaScan, ALostLineEndsTheScanWithTheRestNotScanned) {
+  ScratchFolder dir;
+  Rack rack(dir);
+  ASSERT_TRUE(rack.saved);
+  std::vector<std::string> options = rack.Loads();
+  // Frames: 1 connect, 2 slot 0, 3-4 slot 1 (two chunks), 5 slot 2.
+  options.insert(options.end(), {"--fault", "5:hangup"});
+  Simulator sim(dir, options);
+  auto r = RunOrna(dir, {"scan", "--port", sim.Device(), "--slots", "0-4", "--trace"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  const std::string lost = "the line was lost (\"The port was closed: the device hung up or was unplugged.\")";
+  EXPECT_EQ(r.out,
+            "Slot Module  IP Address      Subnet Mask     Station No HS Link Mode              Media\n"
+            "0    (empty) the PLC refused to read the slot (\"Error Message 0x03 occurred\")\n"
+            "1    ORNA    10.1.2.3        255.255.0.0     7          -                         10B-2/5\n"
+            "2    (not scanned) " +
+                lost +
+                "\n"
+                "3    (not scanned) " +
+                lost +
+                "\n"
+                "4    (not scanned) " +
+                lost + "\n");
+  size_t sent = 0;
+  for (size_t at = r.err.find("SendData"); at != std::string::npos; at = r.err.find("SendData", at + 1)) ++sent;
+  EXPECT_EQ(sent, 5u) << r.err;
+  EXPECT_TRUE(Contains(r.err, "orna scan: slot 2: not scanned, " + lost + "\n")) << r.err;
+
+  Simulator again(dir, {"--fault", "3:hangup"});
+  auto json = RunOrna(dir, {"scan", "--port", again.Device(), "--slots", "0-1", "--json"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_TRUE(Contains(json.out, "      \"slot\": 1,\n      \"state\": \"not-scanned\",\n      \"module\": null,\n"))
+      << json.out;
 }
 
 TEST(OrnaScan, UsageErrorsComeBeforeTheLine) {
@@ -162,16 +209,27 @@ TEST(SlotScan, UnansweredLateAndDamagedSlotsAreEmptyWithTheirReason) {
   EXPECT_EQ(told, (std::vector<int>{0, 1, 2, 3, 4}));
   const std::string silent = "no answer within 1000 ms: no module there, or one that does not answer";
   const std::string refused = "the PLC refused to read the slot (\"Error Message 0x03 occurred\")";
-  EXPECT_FALSE(result.scanned[0].module);
-  EXPECT_EQ(result.scanned[0].reason, silent);
-  EXPECT_FALSE(result.scanned[1].module) << "a block with a wrong check is not taken";
-  EXPECT_EQ(result.scanned[1].reason, "the reply could not be read (\"BCC is incorrect\")");
-  EXPECT_EQ(result.scanned[2].reason, refused);
-  // Its refusal came after the scan's own wait: the wait given is the one kept.
-  EXPECT_EQ(result.scanned[3].reason, silent);
+  // Only a slot the PLC refused is empty; the others say what they are not.
+  struct Expected {
+    SlotState state;
+    std::string label, reason;
+  } expected[] = {
+      {SlotState::NO_ANSWER, "(no answer)", silent},
+      {SlotState::UNREADABLE, "(unreadable)", "the reply could not be read (\"BCC is incorrect\")"},
+      {SlotState::EMPTY, "(empty)", refused},
+      // Its refusal came after the scan's own wait: the wait given is the one kept.
+      {SlotState::NO_ANSWER, "(no answer)", silent},
+  };
+  for (size_t n = 0; n < std::size(expected); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_FALSE(result.scanned[n].module);
+    EXPECT_EQ(result.scanned[n].state, expected[n].state);
+    EXPECT_EQ(ScanRowTexts(result.scanned[n])[1], expected[n].label);
+    EXPECT_EQ(ScanRowTexts(result.scanned[n])[2], expected[n].reason);
+  }
   ASSERT_TRUE(result.scanned[4].module);
+  EXPECT_EQ(result.scanned[4].state, SlotState::MODULE);
   EXPECT_EQ(result.scanned[4].module->kind, VORNA);
-  EXPECT_EQ(ScanRowTexts(result.scanned[2])[2], refused);
   EXPECT_TRUE(rig.messages.shown.empty()) << rig.messages.Texts().front();
   EXPECT_EQ(rig.progress.opens, 1);
   EXPECT_EQ(rig.progress.closes, 1);
@@ -204,7 +262,7 @@ TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
   Simulator sim(dir, options);
   auto r = InterruptOrna(dir, sim, {"scan", "--port", sim.Device()}, 6);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_EQ(r.out, "") << "a scan cut short lists nothing";
   EXPECT_FALSE(Contains(sim.Log(), "<02>z43711")) << "it stopped long before the last slot";
@@ -237,7 +295,7 @@ TEST(OrnaMemory, WatchPrintsTheChangedLinesUntilCtrlC) {
             "0x00001000  |  10 11 12 13 14 02 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n"
             "0x00001000  |  10 11 12 13 14 03 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n");
   const std::string err = ReadText(dir / "watch.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_TRUE(Contains(err, ": cancelled\n")) << err;
   EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
 }
 

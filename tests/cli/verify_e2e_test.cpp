@@ -42,7 +42,7 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     for (const char* what : {"params", "frames", "all"}) {
       auto same = RunOrna(dir, Verify(sim, what, dir / "in.ent"));
       EXPECT_EQ(same.status, 0) << what << "\n" << same.out << same.err;
-      EXPECT_EQ(same.out, "") << what;
+      EXPECT_EQ(same.out, "The module in slot 12 holds " + (dir / "in.ent") + ".\n") << what;
       EXPECT_TRUE(Contains(same.err, "Disconnection is completed.")) << same.err;
     }
 
@@ -65,11 +65,21 @@ TEST(OrnaVerify, AWrittenModuleHoldsTheFileAndAChangedFileGivesItsDifferences) {
     auto json = RunOrna(
         dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "changed.ent"});
     EXPECT_EQ(json.status, 1);
-    EXPECT_EQ(json.out,
-              "{\n  \"same\": false,\n  \"differences\": [\n    {\n      \"where\": \"Basic Parameters\",\n"
-              "      \"field\": \"HS Station No\",\n      \"a\": \"18\",\n      \"b\": \"17\"\n    }\n  ]\n}\n");
-    // Nothing was written by a verify: the module still holds the first file.
-    EXPECT_EQ(RunOrna(dir, Verify(sim, "all", dir / "in.ent")).status, 0);
+    EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"file\": \"" + (dir / "changed.ent") +
+                            "\",\n  \"slot\": 12,\n  \"same\": false,\n  \"differences\": [\n    {\n"
+                            "      \"where\": \"Basic Parameters\",\n      \"field\": \"HS Station No\",\n"
+                            "      \"file\": \"18\",\n      \"module\": \"17\"\n    }\n  ]\n}\n");
+    // Nothing was written by a verify: the module still holds the first file. With
+    // -q the status alone says so; JSON says it with its "same".
+    std::vector<std::string> quiet = Verify(sim, "all", dir / "in.ent");
+    quiet.insert(quiet.begin(), "-q");
+    auto q = RunOrna(dir, quiet);
+    EXPECT_EQ(q.status, 0);
+    EXPECT_EQ(q.out, "");
+    auto sameJson =
+        RunOrna(dir, {"verify", "--json", "--port", sim.Device(), "--slot", "12", "--what", "params", dir / "in.ent"});
+    EXPECT_EQ(sameJson.out, "{\n  \"formatVersion\": 1,\n  \"file\": \"" + (dir / "in.ent") +
+                                "\",\n  \"slot\": 12,\n  \"same\": true,\n  \"differences\": []\n}\n");
   }
 }
 
@@ -90,7 +100,7 @@ TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
        {"verify", "--port", dir / "no-port", "--slot", "1", "--what", "all", dir / "in.ent"},
        "Can't open port"},
       // Frames of `verify --what params`: 1 connect, 2-3 the chunks of the block.
-      {"nak on the line", Verify(sim, "params", dir / "in.ent"), "Response NAK: Error Message 0x02 occurred"},
+      {"nak on the line", Verify(sim, "params", dir / "in.ent"), "Error Message 0x02 occurred"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,7 +120,7 @@ TEST(OrnaVerify, CtrlCCancelsAndStillDisconnects) {
   auto r =
       InterruptOrna(dir, sim, {"verify", "--port", sim.Device(), "--slot", "0", "--what", "frames", dir / "in.ent"}, 3);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
   EXPECT_EQ(r.out, "");

@@ -29,5 +29,16 @@ TEST(FormatC, MismatchedArgumentsShowAMarkInsteadOfReadingGarbage) {
   EXPECT_EQ(FormatC("trailing %", {1}), "trailing %");
 }
 
+// The flags, width and precision each reach the conversion they belong to, and a
+// conversion left open or unknown does not shift the arguments after it.
+TEST(FormatC, EachConversionKeepsItsOwnFlags) {
+  EXPECT_EQ(FormatC("[%-4d|%+d|% d|%+05d]", {7, 7, 7, 7}), "[7   |+7| 7|+0007]");
+  EXPECT_EQ(FormatC("[%5s|%-5s|%.2s|%5.1s]", {"ab", "ab", "abc", "abc"}), "[   ab|ab   |ab|    a]");
+  EXPECT_EQ(FormatC("[%04x|%-04X|%3c]", {255, 255, 'A'}), "[00ff|FF  |  A]");
+  EXPECT_EQ(FormatC("[%q|%d]", {7, 255}), "[?|255]");
+  EXPECT_EQ(FormatC("[%5%|%d]", {7}), "[%|7]");
+  EXPECT_EQ(FormatC("[%d|%-08.3l", {7}), "[7|%-08.3l");
+}
+
 }  // namespace
 }  // namespace orna

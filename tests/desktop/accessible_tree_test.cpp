@@ -39,6 +39,7 @@
 #include "support/project_builders.h"
 #include "support/qt_app.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -87,9 +88,9 @@ const DialogCase kDialogs[] = {
      }},
     {"Transfer",
      [](Fixture& f) {
-       return std::make_unique<TransferDialog>(nullptr, 2115, f.choice, [](const TransferChoice&, Owner) {});
+       return std::make_unique<TransferDialog>(nullptr, str::kWriteDialogTitle, f.choice, [](const TransferChoice&, Owner) {});
      }},
-    {"Memory", [](Fixture& f) { return std::make_unique<MemoryDialog>(nullptr, f.ports.ctx); }},
+    {"Memory", [](Fixture& f) { return std::make_unique<MemoryDialog>(nullptr, f.ports.ctx, f.link.slot); }},
     {"Scan", [](Fixture& f) { return std::make_unique<ScanDialog>(nullptr, f.ports.ctx); }},
     {"Remote", [](Fixture& f) { return std::make_unique<RemoteDialog>(nullptr, f.link, f.messages); }},
     {"Differences",

@@ -10,6 +10,7 @@
 #include "common/text_field.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -502,7 +503,7 @@ TEST(LoadFrame, OpeningAndConfirmingKeepsEveryByteOfAnAsciiSegment) {
 TEST(FrameVisibility, FollowsDirectionMarkAndKinds) {
   FrameForm send = SendForm("S", {Row(CONST, "", true), Row(ARRAY, ""), Row(SKIP, ""), {}, Row(CONST, "")});
   FrameFormView v = FrameFormVisibility(send);
-  EXPECT_EQ(v.areaLabelId, 2084);
+  EXPECT_EQ(v.areaLabelId, str::kSendingArea);
   EXPECT_FALSE(v.response);
   EXPECT_TRUE(v.immediate);
   EXPECT_FALSE(v.area);
@@ -525,7 +526,7 @@ TEST(FrameVisibility, FollowsDirectionMarkAndKinds) {
   }
 
   FrameFormView r = FrameFormVisibility(ReceiveForm("R", {}));
-  EXPECT_EQ(r.areaLabelId, 2085);
+  EXPECT_EQ(r.areaLabelId, str::kReceivingArea);
   EXPECT_TRUE(r.response);
   EXPECT_TRUE(r.area);
   EXPECT_FALSE(r.immediate);

@@ -7,6 +7,7 @@
 #include "link/port_names.h"
 #include "support/memory_profile.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -53,8 +54,8 @@ TEST_F(ConnectionTest, SingleCpuSendsOnlyTheConnectRequest) {
   ASSERT_EQ(line.writes.size(), 1u);
   EXPECT_EQ(line.writes[0], (std::vector<uint8_t>{0x02, 'y', 'C', 'F', 'F', '4', '8', 0x03}));
   EXPECT_TRUE(chooser.openedWith.empty());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005});
-  EXPECT_EQ(messages.shown[0].captionId, 2006);
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
+  EXPECT_EQ(messages.shown[0].captionId, str::kConnect);
   ASSERT_EQ(menu.calls.size(), 1u);
   EXPECT_EQ(menu.calls[0], std::make_pair(true, std::string("CPU : Single")));
   EXPECT_TRUE(state.link.IsOpen());
@@ -84,8 +85,8 @@ TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) 
 }
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
-  state.CpuMode = 1;
-  state.PortIndex = 2;
+  state.cpuMode = 1;
+  state.portIndex = 2;
   struct Case {
     int16_t choice;
     const char* select;
@@ -102,7 +103,7 @@ TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
     EXPECT_EQ(line.Frame(0), c.select);
     EXPECT_EQ(line.Frame(1), "yCFF48");
     EXPECT_EQ(menu.calls.back().second, c.label);
-    EXPECT_EQ(state.CpuMode, c.choice);
+    EXPECT_EQ(state.cpuMode, c.choice);
     line.Answer(kAckY);
     EXPECT_EQ(Disconnect(state, link, menu), 0);
   }
@@ -121,11 +122,11 @@ TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
     size_t requests;
   } cases[] = {
       {"chooser cancelled", 1, false, {}, {}, 0},
-      {"select refused", 1, true, {Bytes({NAK, '0', '2', 'x', 'x', EOT})}, {2014}, 1},
-      {"select echo upper case", 1, true, {Bytes({ACK, 'V', '5', '6', EOT})}, {2152}, 1},
-      {"connect refused", 0, true, {Bytes({NAK, '0', '1', 'x', 'x', EOT})}, {2013}, 1},
-      {"connect unanswered", 0, true, {}, {2007}, 1},
-      {"connect bad bcc", 0, true, {Bytes({ACK, 'y', '7', '8', EOT})}, {2011}, 1},
+      {"select refused", 1, true, {Bytes({NAK, '0', '2', 'x', 'x', EOT})}, {str::kErrorMessage02}, 1},
+      {"select echo upper case", 1, true, {Bytes({ACK, 'V', '5', '6', EOT})}, {str::kUnknownReply}, 1},
+      {"connect refused", 0, true, {Bytes({NAK, '0', '1', 'x', 'x', EOT})}, {str::kErrorMessage01}, 1},
+      {"connect unanswered", 0, true, {}, {str::kTimeOut}, 1},
+      {"connect bad bcc", 0, true, {Bytes({ACK, 'y', '7', '8', EOT})}, {str::kBccNotCoincident}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +135,7 @@ TEST_F(ConnectionTest, FailuresCloseThePortAndKeepTheMenuDisconnected) {
     line.closes = 0;
     messages.Clear();
     menu.calls.clear();
-    state.CpuMode = c.cpuMode;
+    state.cpuMode = c.cpuMode;
     chooser.accept = c.chooserAccepts;
     for (const auto& r : c.replies) line.Answer(r);
     if (c.replies.empty()) line.Silence();
@@ -153,8 +154,8 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
   EXPECT_EQ(Connect(state, link, chooser, menu), -1);
   ASSERT_EQ(messages.shown.size(), 1u);
   const auto& box = messages.shown[0];
-  EXPECT_EQ(box.textId, 2000);
-  EXPECT_EQ(box.captionId, 2001);
+  EXPECT_EQ(box.textId, str::kCantOpenPort);
+  EXPECT_EQ(box.captionId, str::kCommunicationError);
   EXPECT_EQ(box.style, BoxStyle::WARNING_OK);
   EXPECT_EQ(box.text, "Can't open port\n\n" + line.openError);
   EXPECT_TRUE(line.writes.empty());
@@ -162,10 +163,10 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
 }
 
 TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
-  state.PortIndex = 9;
+  state.portIndex = 9;
   EXPECT_EQ(Connect(state, link, chooser, menu), -1);
   EXPECT_TRUE(line.openedDevices.empty());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2000});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kCantOpenPort});
 }
 
 TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
@@ -175,9 +176,9 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
     int result;
     std::vector<int> texts;
   } cases[] = {
-      {"confirmed", kAckY, 0, {2153}},
-      {"unanswered", "", -1, {2007, 2020}},
-      {"refused", Bytes({NAK, '0', '3', 'x', 'x', EOT}), -1, {2015, 2020}},
+      {"confirmed", kAckY, 0, {str::kDisconnectionCompleted}},
+      {"unanswered", "", -1, {str::kTimeOut, str::kDisconnectionNotCompleted}},
+      {"refused", Bytes({NAK, '0', '3', 'x', 'x', EOT}), -1, {str::kErrorMessage03, str::kDisconnectionNotCompleted}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +197,7 @@ TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
     EXPECT_EQ(Disconnect(state, link, menu), c.result);
     EXPECT_EQ(line.Frame(1), "yDFF49");
     EXPECT_EQ(messages.TextIds(), c.texts);
-    EXPECT_EQ(messages.shown.back().captionId, c.result == 0 ? 2022 : 2023);
+    EXPECT_EQ(messages.shown.back().captionId, c.result == 0 ? str::kDisconnectSuccess : str::kDisconnectFail);
     EXPECT_EQ(messages.shown.back().style, c.result == 0 ? BoxStyle::INFORMATION_OK : BoxStyle::WARNING_OK);
     EXPECT_EQ(line.closes, closes + 1);
     EXPECT_FALSE(state.link.IsOpen());

@@ -49,8 +49,8 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
   EnsureGuiApp();
   const CpuModeCase c = GetParam();
   LinkState link;
-  link.PortIndex = 1;
-  link.CpuMode = c.before;
+  link.portIndex = 1;
+  link.cpuMode = c.before;
   MemoryProfile profile;
   bool ok = false;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
@@ -68,8 +68,8 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
               ClickControl(dialog, 1);
             });
   EXPECT_TRUE(ok);
-  EXPECT_EQ(link.PortIndex, 5);
-  EXPECT_EQ(link.CpuMode, c.after);
+  EXPECT_EQ(link.portIndex, 5);
+  EXPECT_EQ(link.cpuMode, c.after);
   EXPECT_TRUE(profile.values.empty()) << "no binding was changed";
 }
 
@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortDialogCpuMode,
 TEST(PortDialog, CancelKeepsPortModeAndBindings) {
   EnsureGuiApp();
   LinkState link;
-  link.PortIndex = 3;
-  link.CpuMode = 2;
+  link.portIndex = 3;
+  link.cpuMode = 2;
   MemoryProfile profile;
   bool ok = true;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
@@ -95,8 +95,8 @@ TEST(PortDialog, CancelKeepsPortModeAndBindings) {
               ClickControl(dialog, 2);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.PortIndex, 3);
-  EXPECT_EQ(link.CpuMode, 2);
+  EXPECT_EQ(link.portIndex, 3);
+  EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(profile.values.empty());
 }
 
@@ -134,7 +134,7 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
               EXPECT_EQ(device->text(), "/dev/pts/42");
               ClickControl(dialog, 1);
             });
-  EXPECT_EQ(link.PortIndex, 2);
+  EXPECT_EQ(link.portIndex, 2);
   EXPECT_EQ(Binding(profile, 3), "/dev/pts/42");
   EXPECT_EQ(Binding(profile, 5), "/dev/serial/by-id/usb-Plant_Adapter_A1-if00");
   EXPECT_EQ(Binding(profile, 6), "");
@@ -160,7 +160,7 @@ TEST(PortDialog, APortIsNamedAsItsUsersNameItAndOnlyOnce) {
 TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas) {
   EnsureGuiApp();
   LinkState link;
-  link.PortIndex = 0;
+  link.portIndex = 0;
   MemoryProfile profile;
   profile.writable = false;
   bool ok = true;
@@ -177,8 +177,8 @@ TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas)
               ClickControl(dialog, 2);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.PortIndex, 0);
-  EXPECT_EQ(link.CpuMode, 0);
+  EXPECT_EQ(link.portIndex, 0);
+  EXPECT_EQ(link.cpuMode, 0);
 }
 
 struct CpuChoiceCase {
@@ -281,6 +281,23 @@ TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
               ClickControl(dialog, 2);
             });
   QCoreApplication::removeTranslator(&translator);
+}
+
+// As the dialog opens, with whatever ports the system has (none, here, or a
+// few without descriptions): the header is read whole.
+TEST(PortDialog, OpensWithEveryColumnOfTheSystemPortTableWhole) {
+  EnsureGuiApp();
+  LinkState link;
+  MemoryProfile profile;
+  WithModal([&] { RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              auto* table = FindControl<QTreeWidget>(&dialog, 605);
+              ASSERT_NE(table, nullptr);
+              int needed = 0;
+              for (int c = 0; c < table->columnCount(); ++c) needed += table->header()->sectionSize(c);
+              EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
+              ClickControl(dialog, 2);
+            });
 }
 
 TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {

@@ -4,6 +4,7 @@
 
 #include "link/link_fakes.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -44,7 +45,7 @@ class ReplyTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
-  bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = 2008) {
+  bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = str::kNoResponse) {
     SendLoaderFrame(link, 'y', "CFF");
     return ReadReply(link, 'y', reply, keep, timeout, caption);
   }
@@ -65,8 +66,8 @@ TEST_F(ReplyTest, NoReplyTimesOutJustAfterTheLimit) {
   EXPECT_FALSE(Exchange(reply));
   EXPECT_EQ(line.ticks.now, 3001u);
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].textId, 2007);
-  EXPECT_EQ(messages.shown[0].captionId, 2008);
+  EXPECT_EQ(messages.shown[0].textId, str::kTimeOut);
+  EXPECT_EQ(messages.shown[0].captionId, str::kNoResponse);
   EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
 }
 
@@ -74,8 +75,8 @@ TEST_F(ReplyTest, TimeOutCountsFromTheRequestNotFromTheLastByte) {
   // The first bytes come in time, EOT never: a trickle must not stretch the wait.
   line.Answer(Bytes({ACK, 'y', '7', '9'}), 2000);
   LoaderReply reply;
-  EXPECT_FALSE(Exchange(reply, 6, 3000, 2056));
-  EXPECT_EQ(messages.shown.at(0).captionId, 2056);
+  EXPECT_FALSE(Exchange(reply, 6, 3000, str::kDumpNoResponse));
+  EXPECT_EQ(messages.shown.at(0).captionId, str::kDumpNoResponse);
   EXPECT_EQ(line.ticks.now, 3001u);
 }
 
@@ -121,7 +122,7 @@ TEST_F(ReplyTest, LostLineEndsTheWaitAtOnceAndSaysThePortWasClosed) {
   EXPECT_EQ(line.ticks.now, 0u);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, LoadString(str::kPortClosed));
-  EXPECT_EQ(messages.shown[0].captionId, 2008);
+  EXPECT_EQ(messages.shown[0].captionId, str::kNoResponse);
 }
 
 TEST_F(ReplyTest, CancelDuringTheWaitEndsItAtOnceWithoutAMessage) {
@@ -154,7 +155,7 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
     ASSERT_TRUE(Exchange(reply));
     EXPECT_EQ(reply[1], 'y');
     EXPECT_EQ(reply.count, 5u);
-    EXPECT_EQ(messages.TextIds(), byCancel ? std::vector<int>{} : std::vector<int>{2007});
+    EXPECT_EQ(messages.TextIds(), byCancel ? std::vector<int>{} : std::vector<int>{str::kTimeOut});
     EXPECT_FALSE(channel.Abandoned());
   }
 }
@@ -190,7 +191,7 @@ TEST_F(ReplyTest, AReplyEchoingAnotherRequestIsDroppedAsStale) {
       EXPECT_EQ(reply.count, 5u + (c.echo == NAK));
       EXPECT_LE(line.ticks.now, 3000u);
     } else {
-      EXPECT_EQ(messages.TextIds(), std::vector<int>{2007});
+      EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kTimeOut});
     }
     line.ticks.now = 0;
     channel.SettleLine(line.ticks);
@@ -220,7 +221,7 @@ TEST_P(LinkAckTest, ChecksEchoBccAndEot) {
   if (GetParam().linkText) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, GetParam().linkText);
-    EXPECT_EQ(messages.shown[0].captionId, GetParam().linkText == 2000 ? 2001 : 2010);
+    EXPECT_EQ(messages.shown[0].captionId, GetParam().linkText == str::kCantOpenPort ? str::kCommunicationError : str::kResponseAck);
   } else {
     EXPECT_TRUE(messages.shown.empty());
   }
@@ -229,9 +230,9 @@ TEST_P(LinkAckTest, ChecksEchoBccAndEot) {
 INSTANTIATE_TEST_SUITE_P(Replies, LinkAckTest,
                          ::testing::Values(AckCase{"LowerEcho", Bytes({ACK, 'y', '7', '9', EOT}), 1, 0},
                                            AckCase{"UpperEcho", Bytes({ACK, 'Y', '5', '9', EOT}), 1, 0},
-                                           AckCase{"WrongBcc", Bytes({ACK, 'y', '7', '8', EOT}), 0, 2011},
-                                           AckCase{"WrongEcho", Bytes({ACK, 'z', '7', 'A', EOT}), 0, 2009},
-                                           AckCase{"NoEot", Bytes({ACK, 'y', '7', '9', 'Q', EOT}), 0, 2000}),
+                                           AckCase{"WrongBcc", Bytes({ACK, 'y', '7', '8', EOT}), 0, str::kBccNotCoincident},
+                                           AckCase{"WrongEcho", Bytes({ACK, 'z', '7', 'A', EOT}), 0, str::kNoYResponse},
+                                           AckCase{"NoEot", Bytes({ACK, 'y', '7', '9', 'Q', EOT}), 0, str::kCantOpenPort}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(TransferAck, ChecksEchoBccAndEot) {
@@ -240,8 +241,8 @@ TEST(TransferAck, ChecksEchoBccAndEot) {
     int result, text;
   } cases[] = {
       {Bytes({ACK, 'z', '7', 'A', EOT}), 1, 0},         {Bytes({ACK, 'Z', '5', 'A', EOT}), 1, 0},
-      {Bytes({ACK, 'y', '7', '9', EOT}), 0, 2032},      {Bytes({ACK, 'z', '7', 'B', EOT}), 0, 2011},
-      {Bytes({ACK, 'z', '7', 'A', 'x', EOT}), 0, 2012},
+      {Bytes({ACK, 'y', '7', '9', EOT}), 0, str::kNoZResponse},      {Bytes({ACK, 'z', '7', 'B', EOT}), 0, str::kBccNotCoincident},
+      {Bytes({ACK, 'z', '7', 'A', 'x', EOT}), 0, str::kEotNoResponse},
   };
   for (const auto& c : cases) {
     ScriptedMessages messages;
@@ -250,7 +251,7 @@ TEST(TransferAck, ChecksEchoBccAndEot) {
     EXPECT_EQ(CheckTransferAck(messages, nullptr, reply), c.result) << c.reply;
     if (c.text) {
       EXPECT_EQ(messages.TextIds(), std::vector<int>{c.text}) << c.reply;
-      EXPECT_EQ(messages.shown.at(0).captionId, 2010);
+      EXPECT_EQ(messages.shown.at(0).captionId, str::kResponseAck);
     } else {
       EXPECT_TRUE(messages.shown.empty());
     }
@@ -262,10 +263,10 @@ TEST(NegativeReply, MessageFollowsCodeAndEot) {
     std::string reply;
     int text, caption;
   } cases[] = {
-      {Bytes({NAK, '0', '1', 'x', 'x', EOT}), 2013, 2016}, {Bytes({NAK, '0', '2', 'x', 'x', EOT}), 2014, 2016},
-      {Bytes({NAK, '0', '3', 'x', 'x', EOT}), 2015, 2016}, {Bytes({NAK, '0', '7', 'x', 'x', EOT}), 2017, 2016},
-      {Bytes({NAK, '0', '7', EOT}), 2012, 2016},           {Bytes({'?', 'y', '7', '9', EOT}), 2152, 2019},
-      {Bytes({ACK, 'y', '7', '9', EOT}), 2152, 2019},
+      {Bytes({NAK, '0', '1', 'x', 'x', EOT}), str::kErrorMessage01, str::kResponseNak}, {Bytes({NAK, '0', '2', 'x', 'x', EOT}), str::kErrorMessage02, str::kResponseNak},
+      {Bytes({NAK, '0', '3', 'x', 'x', EOT}), str::kErrorMessage03, str::kResponseNak}, {Bytes({NAK, '0', '7', 'x', 'x', EOT}), str::kNakOccurred, str::kResponseNak},
+      {Bytes({NAK, '0', '7', EOT}), str::kEotNoResponse, str::kResponseNak},           {Bytes({'?', 'y', '7', '9', EOT}), str::kUnknownReply, str::kResponseError},
+      {Bytes({ACK, 'y', '7', '9', EOT}), str::kUnknownReply, str::kResponseError},
   };
   for (const auto& c : cases) {
     ScriptedMessages messages;

@@ -10,6 +10,7 @@
 #include "support/memory_profile.h"
 #include "support/sim_fixture.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -32,7 +33,7 @@ class RecordingMenu final : public LinkMenu {
 TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   StartSimulator();
   ASSERT_FALSE(HasFatalFailure());
-  link.portOverride.clear();  // the link goes by PortIndex, as the editor's does
+  link.portOverride.clear();  // the link goes by portIndex, as the editor's does
   const QString device = QString::fromStdString(sim->Device());
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
@@ -42,8 +43,8 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
               ClickControl(dialog, 1107);
               ClickControl(dialog, 1);
             });
-  EXPECT_EQ(link.PortIndex, 2);
-  EXPECT_EQ(link.CpuMode, 1);
+  EXPECT_EQ(link.portIndex, 2);
+  EXPECT_EQ(link.cpuMode, 1);
   EXPECT_EQ(profile.GetString("PORT", "COM3Device", "", 259), device.toStdString());
 
   link.config.portBindings = &profile;
@@ -69,10 +70,10 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
               ClickControl(dialog, 1);
             });
   ASSERT_EQ(result, 0) << (messages.shown.empty() ? std::string() : messages.Texts().front());
-  EXPECT_EQ(link.CpuMode, 2);
+  EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(menu.connected);
   EXPECT_EQ(menu.label, "CPU : Redundancy-B");
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2005});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   const std::string log = sim->Log();
   size_t select = log.find("<02>v1A7<03>"), connect = log.find("<02>yCFF48<03>");
   ASSERT_NE(select, std::string::npos) << log;

@@ -5,6 +5,7 @@
 #include "mail/mail_dialogs.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(AddressBookDialogTest, GroupEditorRefusesAnEmptyNameAndCancelStoresNothin
     Click(d, 1);
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, 2111);
+    EXPECT_EQ(messages.shown[0].textId, str::kInvalidMailGroupName);
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
     EXPECT_EQ(d->focusWidget(), Control(d, 1701));
     SetEditText(d, 1701, "crew");

@@ -6,6 +6,7 @@
 #include "mail/address_book.h"
 #include "mail/mail_text.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -152,16 +153,17 @@ TEST(GroupEditor, RefusesAnEmptyNameOrNoMembers) {
     int textId;
     int control;
   };
-  for (const Case& c : {Case{{"", {1}}, 2111, 1701}, Case{{"team", {}}, 2112, 1705}, Case{{"", {}}, 2111, 1701}}) {
+  for (const Case& c : {Case{{"", {1}}, str::kInvalidMailGroupName, 1701}, Case{{"team", {}}, str::kInvalidMailMember, 1705}, Case{{"", {}}, str::kInvalidMailGroupName, 1701}}) {
     ProjectModel m;
     ScriptedMessages messages;
-    int owner;
-    EXPECT_EQ(StoreGroup(c.form, m, 4, messages, &owner), c.control);
+    int window = 0;  // stands for the dialog: the logic only passes it on
+    const Owner owner = reinterpret_cast<Owner>(&window);
+    EXPECT_EQ(StoreGroup(c.form, m, 4, messages, owner), c.control);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, c.textId);
-    EXPECT_EQ(messages.shown[0].captionId, 2060);
+    EXPECT_EQ(messages.shown[0].captionId, str::kOrnaEditor);
     EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
-    EXPECT_EQ(messages.shown[0].owner, &owner);
+    EXPECT_EQ(messages.shown[0].owner, owner);
     EXPECT_EQ(m.addressBook[4].kind, ADDRESS_EMPTY);
     EXPECT_FALSE(m.modified);
   }

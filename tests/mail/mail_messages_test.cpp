@@ -6,6 +6,7 @@
 #include "mail/mail_messages.h"
 #include "mail/mail_settings.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -64,10 +65,10 @@ TEST_P(ItemRules, StoreOrRefuse) {
   ItemStoreResult r = Add(m, e, c.form, messages);
   if (c.textId != 0) {
     EXPECT_EQ(r.row, -1);
-    EXPECT_EQ(r.focusControl, c.textId == 2109 ? 1603 : 1602);
+    EXPECT_EQ(r.focusControl, c.textId == str::kInvalidItemData ? 1603 : 1602);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, c.textId);
-    EXPECT_EQ(messages.shown[0].captionId, 2060);
+    EXPECT_EQ(messages.shown[0].captionId, str::kOrnaEditor);
     EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
     EXPECT_TRUE(e.lines.empty());
     EXPECT_FALSE(m.modified);
@@ -89,19 +90,19 @@ const std::string k80(80, 'd');
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemRules,
     ::testing::Values(ItemCase{"string", Form(ITEM_STRING, "", "Hello", true), 0, 5, "Hello"},
-                      ItemCase{"string empty", Form(ITEM_STRING, "7", ""), 2109, 0, ""},
+                      ItemCase{"string empty", Form(ITEM_STRING, "7", ""), str::kInvalidItemData, 0, ""},
                       ItemCase{"string cut to 80", Form(ITEM_STRING, "", k100), 0, 80, k80.c_str()},
                       ItemCase{"mx ignores both fields", Form(ITEM_MX, "12", "abc", true), 0, 1, ""},
                       ItemCase{"mb 1", Form(ITEM_MB, "1", "ignored"), 0, 1, "1"},
                       ItemCase{"mb 1499 blank-led", Form(ITEM_MB, "  1499", ""), 0, 1499, "  1499"},
                       ItemCase{"mb FFFF", Form(ITEM_MB, "FFFF", ""), 0, 0xFFFF, "FFFF"},
                       ItemCase{"mb ffff", Form(ITEM_MB, "ffff", ""), 0, 0xFFFF, "ffff"},
-                      ItemCase{"mb 0", Form(ITEM_MB, "0", ""), 2110, 0, ""},
-                      ItemCase{"mb 1500", Form(ITEM_MB, "1500", ""), 2110, 0, ""},
-                      ItemCase{"mb digits and letter", Form(ITEM_MB, "12a", ""), 2110, 0, ""},
-                      ItemCase{"mb empty", Form(ITEM_MB, "", ""), 2110, 0, ""},
-                      ItemCase{"mb mixed case FFFF", Form(ITEM_MB, "FfFF", ""), 2110, 0, ""},
-                      ItemCase{"mb hex", Form(ITEM_MB, "0x10", ""), 2110, 0, ""}));
+                      ItemCase{"mb 0", Form(ITEM_MB, "0", ""), str::kInvalidItemLength, 0, ""},
+                      ItemCase{"mb 1500", Form(ITEM_MB, "1500", ""), str::kInvalidItemLength, 0, ""},
+                      ItemCase{"mb digits and letter", Form(ITEM_MB, "12a", ""), str::kInvalidItemLength, 0, ""},
+                      ItemCase{"mb empty", Form(ITEM_MB, "", ""), str::kInvalidItemLength, 0, ""},
+                      ItemCase{"mb mixed case FFFF", Form(ITEM_MB, "FfFF", ""), str::kInvalidItemLength, 0, ""},
+                      ItemCase{"mb hex", Form(ITEM_MB, "0x10", ""), str::kInvalidItemLength, 0, ""}));
 
 TEST(ItemEditor, EditChangesTheCaretItemInPlace) {
   ProjectModel m;
@@ -135,13 +136,14 @@ TEST(ItemEditor, A129thItemIsRefusedWithItsOwnMessage) {
   MessageEditor e;
   e.lines.assign(kMaxItems, StringItem("x"));
   ScriptedMessages messages;
-  int owner;
-  EXPECT_FALSE(CanAddItem(e, messages, &owner));
+  int window = 0;  // stands for the dialog: the logic only passes it on
+  const Owner owner = reinterpret_cast<Owner>(&window);
+  EXPECT_FALSE(CanAddItem(e, messages, owner));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
-  EXPECT_EQ(messages.shown[0].owner, &owner);
+  EXPECT_EQ(messages.shown[0].owner, owner);
 
   messages.Clear();
   EXPECT_EQ(Add(m, e, Form(ITEM_MX, "", ""), messages).row, -1);

@@ -64,7 +64,7 @@ TEST_F(SettingsDialogTest, ARefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
     const char* text;
     int textId;
   };
-  for (const Case& c : {Case{1108, "29", 2102}, Case{1111, "5x", 2106}, Case{1103, "1.2.3", 2097}}) {
+  for (const Case& c : {Case{1108, "29", str::kInvalidScanTime}, Case{1111, "5x", str::kInvalidStopToRunMessage}, Case{1103, "1.2.3", str::kInvalidPop3Server}}) {
     ProjectModel before = model;
     messages.Clear();
     MailSettingsDialog dialog(nullptr, model, messages);

@@ -43,8 +43,9 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
   MailSettingsForm form = ValidForm();
   c.change(form);
   ScriptedMessages messages;
-  int owner = 0;
-  EXPECT_EQ(CheckMailSettings(form, messages, &owner), c.control);
+  int window = 0;  // stands for the dialog: the logic only passes it on
+  const Owner owner = reinterpret_cast<Owner>(&window);
+  EXPECT_EQ(CheckMailSettings(form, messages, owner), c.control);
   if (c.control == 0) {
     EXPECT_TRUE(messages.shown.empty());
     return;
@@ -53,9 +54,9 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
   const MessageBoxRequest& box = messages.shown[0];
   EXPECT_EQ(testing::ScriptedMessages::FirstLine(box.text), LoadString(c.textId));
   EXPECT_EQ(box.caption, "Orna Editor");
-  EXPECT_EQ(box.captionId, 2060);
+  EXPECT_EQ(box.captionId, str::kOrnaEditor);
   EXPECT_EQ(box.style, BoxStyle::ERROR_OK);
-  EXPECT_EQ(box.owner, &owner);
+  EXPECT_EQ(box.owner, owner);
 }
 
 #define CASE(what, body, control, text)                    \
@@ -65,34 +66,34 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsCheck,
-    ::testing::Values(CASE("valid", (void)f, 0, 0), CASE("user name empty", f.userName = "", 1101, 2095),
+    ::testing::Values(CASE("valid", (void)f, 0, 0), CASE("user name empty", f.userName = "", 1101, str::kInvalidUserName),
                       CASE("user name 64", f.userName = std::string(64, 'u'), 0, 0),
-                      CASE("user name 65", f.userName = std::string(65, 'u'), 1101, 2095),
-                      CASE("mail address empty", f.mailAddress = "", 1102, 2096),
-                      CASE("mail address 65", f.mailAddress = std::string(65, 'm'), 1102, 2096),
-                      CASE("pop3 three parts", f.pop3Server = "1.2.3", 1103, 2097),
-                      CASE("pop3 part above 255", f.pop3Server = "256.1.1.1", 1103, 2097),
-                      CASE("smtp letters", f.smtpServer = "mail.host", 1104, 2098),
-                      CASE("user id empty", f.userId = "", 1105, 2099),
-                      CASE("user id 65", f.userId = std::string(65, 'i'), 1105, 2099),
+                      CASE("user name 65", f.userName = std::string(65, 'u'), 1101, str::kInvalidUserName),
+                      CASE("mail address empty", f.mailAddress = "", 1102, str::kInvalidMailAddress),
+                      CASE("mail address 65", f.mailAddress = std::string(65, 'm'), 1102, str::kInvalidMailAddress),
+                      CASE("pop3 three parts", f.pop3Server = "1.2.3", 1103, str::kInvalidPop3Server),
+                      CASE("pop3 part above 255", f.pop3Server = "256.1.1.1", 1103, str::kInvalidPop3Server),
+                      CASE("smtp letters", f.smtpServer = "mail.host", 1104, str::kInvalidSmtpServer),
+                      CASE("user id empty", f.userId = "", 1105, str::kInvalidUserId),
+                      CASE("user id 65", f.userId = std::string(65, 'i'), 1105, str::kInvalidUserId),
                       CASE("password empty", f.password = "", 0, 0),
                       CASE("password 32", f.password = std::string(32, 'p'), 0, 0),
-                      CASE("password 33", f.password = std::string(33, 'p'), 1106, 2100),
+                      CASE("password 33", f.password = std::string(33, 'p'), 1106, str::kInvalidPassword),
                       CASE("read interval 0", f.readInterval = "0", 0, 0),
                       CASE("read interval blank-led", f.readInterval = "  7", 0, 0),
-                      CASE("read interval empty", f.readInterval = "", 1107, 2101),
-                      CASE("read interval 65536", f.readInterval = "65536", 1107, 2101),
-                      CASE("read interval signed", f.readInterval = "+5", 1107, 2101),
-                      CASE("read interval trailing letter", f.readInterval = "5m", 1107, 2101),
-                      CASE("scan time 29", f.eventScanTime = "29", 1108, 2102),
+                      CASE("read interval empty", f.readInterval = "", 1107, str::kInvalidReadInterval),
+                      CASE("read interval 65536", f.readInterval = "65536", 1107, str::kInvalidReadInterval),
+                      CASE("read interval signed", f.readInterval = "+5", 1107, str::kInvalidReadInterval),
+                      CASE("read interval trailing letter", f.readInterval = "5m", 1107, str::kInvalidReadInterval),
+                      CASE("scan time 29", f.eventScanTime = "29", 1108, str::kInvalidScanTime),
                       CASE("scan time 65535", f.eventScanTime = "65535", 0, 0),
-                      CASE("scan time 65536", f.eventScanTime = "65536", 1108, 2102),
-                      CASE("run=>stop address", (f.events[0] = {true, "x", "1"}), 1113, 2103),
-                      CASE("run=>stop message", (f.events[0] = {true, "1", ""}), 1114, 2104),
-                      CASE("stop=>run address", (f.events[1] = {true, "-1", "1"}), 1110, 2105),
-                      CASE("stop=>run message", (f.events[1] = {true, "1", "1.5"}), 1111, 2106),
-                      CASE("error address", (f.events[2] = {true, "", "1"}), 1116, 2107),
-                      CASE("error message", (f.events[2] = {true, "1", "4294967296"}), 1117, 2108),
+                      CASE("scan time 65536", f.eventScanTime = "65536", 1108, str::kInvalidScanTime),
+                      CASE("run=>stop address", (f.events[0] = {true, "x", "1"}), 1113, str::kInvalidRunToStopAddress),
+                      CASE("run=>stop message", (f.events[0] = {true, "1", ""}), 1114, str::kInvalidRunToStopMessage),
+                      CASE("stop=>run address", (f.events[1] = {true, "-1", "1"}), 1110, str::kInvalidStopToRunAddress),
+                      CASE("stop=>run message", (f.events[1] = {true, "1", "1.5"}), 1111, str::kInvalidStopToRunMessage),
+                      CASE("error address", (f.events[2] = {true, "", "1"}), 1116, str::kInvalidErrorEventAddress),
+                      CASE("error message", (f.events[2] = {true, "1", "4294967296"}), 1117, str::kInvalidErrorEventMessage),
                       CASE("event number above 16 bits", (f.events[2] = {true, "4294967295", "65541"}), 0, 0),
                       CASE("unchecked events with garbage",
                            (f.events = {{{false, "?", "?"}, {false, "", ""}, {false, "x", "y"}}}), 0, 0)));

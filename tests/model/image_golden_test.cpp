@@ -13,6 +13,7 @@
 #include "common/text_field.h"
 #include "model/image.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -294,7 +295,7 @@ TEST(ImageBytes, AParameterChecksumWithAHighByteIsRefused) {
     BasicParams before = m.basicParams;
     EXPECT_EQ(ParseParaBlock(m, messages, nullptr, b), -1);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, 2077);
+    EXPECT_EQ(messages.shown[0].textId, str::kParaChecksumError);
     EXPECT_EQ(std::memcmp(&m.basicParams, &before, sizeof before), 0);
   }
 }

@@ -6,6 +6,7 @@
 #include "support/model_fixtures.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -100,78 +101,78 @@ TEST(ParseFrameBlock, TakesTwentyGroupsAndARecordThatEndsWithTheBlock) {
 }
 
 const Damage kDamages[] = {
-    {"BodyByte", false, [](std::vector<uint8_t>& b, ModuleKind) { b.back() ^= 1; }, 2078},
+    {"BodyByte", false, [](std::vector<uint8_t>& b, ModuleKind) { b.back() ^= 1; }, str::kFrameChecksumError},
     {"ChecksumHighByte", false,
-     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 32, uint16_t(Get16(b, 32, k) | 0x100), k); }, 2078},
+     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 32, uint16_t(Get16(b, 32, k) | 0x100), k); }, str::kFrameChecksumError},
     {"SizeLargerThanData", false,
-     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, uint16_t(b.size() + 1), k); }, 2080},
-    {"SizeInsideTheTables", false, [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 100, k); }, 2080},
+     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, uint16_t(b.size() + 1), k); }, str::kInvalidFile},
+    {"SizeInsideTheTables", false, [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 100, k); }, str::kInvalidFile},
     {"GroupCount21", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, CountAt(k), 21, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"GroupWithoutPosition", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, CountAt(k), 4, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"GroupPastTheEnd", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 40, uint32_t(b.size() - 50), k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"GroupInTheHeader", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 40, 8, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"FrameOutside", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, GroupAt(b, k, 0) + 24, 0xFFF0, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"SegmentNotWhollyInside", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 20), k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"SegmentOneBytePastTheEnd", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 40 + 1), k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"ConstLength33", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, SegmentAt(b, k) + 6, 33, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"EmailWithoutPosition", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 120, 0, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"AddressEntryOutside", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 124 + 4 * 3, uint32_t(b.size() - 100), k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"GroupEntryWith65Members", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, (Get32(b, 124 + 4 * 5, k) & 0xFFFF) + 4, 65, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"ItemCount129", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        b.resize(b.size() + 129 * 88);  // room enough: the count alone is refused
@@ -179,13 +180,13 @@ const Damage kDamages[] = {
        Put16(b, (Get32(b, 636, k) & 0xFFFF) + 82, 129, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"ItemsPastTheEnd", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, (Get32(b, 636 + 4 * 127, k) & 0xFFFF) + 82, 1, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
 };
 
 struct DamageParam {
@@ -232,7 +233,7 @@ TEST(ParseFrameBlock, ABlockOfTheOtherKindIsRefused) {
   ProjectModel m = Holder(ORNA);
   testing::ScriptedMessages messages;
   EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, FrameBlockOf(FullProject(VORNA))), -1);
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2080});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kInvalidFile});
   EXPECT_EQ(m.GroupCount(), 2);
 }
 
@@ -244,10 +245,10 @@ struct ParaDamage {
 void PrintTo(const ParaDamage& d, std::ostream* os) { *os << d.name; }
 
 const ParaDamage kParaDamages[] = {
-    {"PayloadByte", [](std::vector<uint8_t>& b, ModuleKind) { b[50] ^= 0x10; }, 2077},
-    {"Size71", [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 71, k); }, 2080},
-    {"Truncated", [](std::vector<uint8_t>& b, ModuleKind) { b.resize(71); }, 2080},
-    {"OnlyTheHeaderStart", [](std::vector<uint8_t>& b, ModuleKind) { b.resize(20); }, 2080},
+    {"PayloadByte", [](std::vector<uint8_t>& b, ModuleKind) { b[50] ^= 0x10; }, str::kParaChecksumError},
+    {"Size71", [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 71, k); }, str::kInvalidFile},
+    {"Truncated", [](std::vector<uint8_t>& b, ModuleKind) { b.resize(71); }, str::kInvalidFile},
+    {"OnlyTheHeaderStart", [](std::vector<uint8_t>& b, ModuleKind) { b.resize(20); }, str::kInvalidFile},
 };
 
 class DamagedParaBlock : public ::testing::TestWithParam<std::tuple<ParaDamage, ModuleKind>> {};
@@ -292,7 +293,7 @@ TEST(BlockChecks, MagicVersionAndLength) {
   EXPECT_EQ(CheckBlockMagic(messages, nullptr, PARA_BLOCK, unterminated), -1);
   para[21] = 1;
   EXPECT_EQ(CheckBlockVersion(messages, nullptr, para), -1);
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2080, 2080, 2080, 2082}));
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kInvalidFile, str::kInvalidFile, str::kInvalidFile, str::kDifferentFileVersion}));
 }
 
 }  // namespace

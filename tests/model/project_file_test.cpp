@@ -16,6 +16,7 @@
 #include "support/project_builders.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -184,46 +185,46 @@ size_t MessageAt(const std::vector<uint8_t>& b, ModuleKind k) { return F + (Get3
 
 const FileDamage kFileDamages[] = {
     {"OtherMagic", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { std::memcpy(b.data(), "KVTR ORNA FRAME", 16); },
-     2080},
-    {"Version21", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[21] = 1; }, 2082},
-    {"FrameChecksum", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[b.size() - 3] ^= 4; }, 2078},
-    {"FrameChecksumVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[F + 1200] ^= 4; }, 2078},
-    {"TruncatedByOneByte", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.pop_back(); }, 2080},
-    {"TruncatedInTheParaBlock", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(50); }, 2080},
-    {"ShorterThanTheMagic", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(10); }, 2080},
-    {"Empty", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.clear(); }, 2080},
+     str::kInvalidFile},
+    {"Version21", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[21] = 1; }, str::kDifferentFileVersion},
+    {"FrameChecksum", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[b.size() - 3] ^= 4; }, str::kFrameChecksumError},
+    {"FrameChecksumVorna", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b[F + 1200] ^= 4; }, str::kFrameChecksumError},
+    {"TruncatedByOneByte", VORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.pop_back(); }, str::kInvalidFile},
+    {"TruncatedInTheParaBlock", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(50); }, str::kInvalidFile},
+    {"ShorterThanTheMagic", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.resize(10); }, str::kInvalidFile},
+    {"Empty", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { b.clear(); }, str::kInvalidFile},
     {"ParaSize71", ORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, 34, 71, k);
        FixChecksum(b, 0, k);
      },
-     2080},
+     str::kInvalidFile},
     {"FrameSizeLies", VORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, F + 34, uint16_t(Get16(b, F + 34, k) - 40), k);
        b.resize(b.size() - 40);
      },
-     2078},
+     str::kFrameChecksumError},
     {"FrameBlockOfTheOtherKind", ORNA, [](std::vector<uint8_t>& b, ModuleKind) { std::memcpy(&b[F + 15], " 32", 3); },
-     2080},
+     str::kInvalidFile},
     {"GroupCount21", ORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, F + 36, 21, k);
        FixChecksum(b, F, k);
      },
-     2080},
+     str::kInvalidFile},
     {"GroupPositionOutOfRange", VORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, F + 44, 0x0009FFFF, k);
        FixChecksum(b, F, k);
      },
-     2080},
+     str::kInvalidFile},
     {"ItemCount129", VORNA,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, MessageAt(b, k) + 82, 129, k);
        FixChecksum(b, F, k);
      },
-     2080},
+     str::kInvalidFile},
 };
 
 class DamagedFile : public ProjectFile, public ::testing::WithParamInterface<FileDamage> {};
@@ -243,7 +244,7 @@ TEST_P(DamagedFile, IsNotOpenedAndTheProjectStaysAsItWas) {
   EXPECT_EQ(OpenProjectFile(m, messages_, nullptr, Path("damaged.ent")), -1);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].textId, d.textId);
-  EXPECT_EQ(messages_.shown[0].captionId, 2060);
+  EXPECT_EQ(messages_.shown[0].captionId, str::kOrnaEditor);
   EXPECT_EQ(messages_.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(m.moduleKind, d.kind == VORNA ? ORNA : VORNA);
   EXPECT_EQ(m.fileName, "keep.ent");
@@ -386,8 +387,8 @@ TEST_P(SavePrompt, AnswersDecide) {
   messages_.answers = {c.answer};
   EXPECT_EQ(AskSaveModified(m, Ui()), c.result);
   ASSERT_EQ(messages_.shown.size(), 1u);
-  EXPECT_EQ(messages_.shown[0].textId, 2079);
-  EXPECT_EQ(messages_.shown[0].captionId, 2060);
+  EXPECT_EQ(messages_.shown[0].textId, str::kSaveModifiedFile);
+  EXPECT_EQ(messages_.shown[0].captionId, str::kOrnaEditor);
   EXPECT_EQ(messages_.shown[0].style, BoxStyle::QUESTION_YES_NO_CANCEL);
   EXPECT_EQ(m.modified, c.modifiedAfter);
   EXPECT_EQ(fs::exists(Path("p.ent")), c.saved);

@@ -15,6 +15,7 @@
 #include "support/qt_app.h"
 #include "support/sim_projects.h"
 #include "support/simulator.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -37,7 +38,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   LinkState state;
   state.config.makeChannel = MakeSerialPortChannel;
   state.portOverride = sim.Device();
-  state.CpuMode = 1;
+  state.cpuMode = 1;
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
   Menu menu;
@@ -66,7 +67,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
 
   EXPECT_EQ(Disconnect(state, link, menu), 0);
   EXPECT_EQ(menu.label, "");
-  EXPECT_EQ(messages.shown.back().textId, 2153);
+  EXPECT_EQ(messages.shown.back().textId, str::kDisconnectionCompleted);
 }
 
 // On a paced line the replies come in pieces (the simulator hands them on eight
@@ -91,7 +92,7 @@ TEST(LogicOverPty, RemoteParametersOverPacedLines) {
     EXPECT_EQ(back.interval, "1500");
     EXPECT_EQ(back.emergency, 0);
     EXPECT_EQ(back.media, 4);
-    EXPECT_EQ(messages.TextIds(), (std::vector<int>{2051, 2054}));
+    EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kRemoteParamsWritten, str::kRemoteParamsRead}));
     EXPECT_FALSE(line.IsOpen());
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "online/online_fakes.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -100,9 +101,9 @@ TEST(MemoryPage, FailuresKeepTheDump) {
     std::string shown;
   } cases[] = {
       {"nak with eot", Bytes({NAK, '0', '7', '0', '0', EOT}), 0, "Error Code[0x07] Received."},
-      {"nak without", Bytes({NAK, '0', '7', EOT}), 2057, "EOT : no response !!"},
-      {"neither", Bytes({'x', EOT}), 2058, "Unknown Response"},
-      {"silence", "", 2007, "Time out error"},
+      {"nak without", Bytes({NAK, '0', '7', EOT}), str::kDumpEotNoResponse, "EOT : no response !!"},
+      {"neither", Bytes({'x', EOT}), str::kDumpUnknownResponse, "Unknown Response"},
+      {"silence", "", str::kTimeOut, "Time out error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +118,7 @@ TEST(MemoryPage, FailuresKeepTheDump) {
     EXPECT_EQ(dump, "old");
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
-    EXPECT_EQ(rig.messages.shown[0].captionId, 2056);
+    EXPECT_EQ(rig.messages.shown[0].captionId, str::kDumpNoResponse);
     EXPECT_EQ(rig.messages.shown[0].text, c.shown);
   }
 }

@@ -2,6 +2,7 @@
 // made by the logic, the dialogs are driven as the user drives them, message
 // boxes are scripted.
 #include <gtest/gtest.h>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include "common/text_field.h"
@@ -20,12 +22,15 @@
 #include "model/image.h"
 #include "online/online_dialogs.h"
 #include "online/read.h"
+#include "online/verify_dialog.h"
+#include "support/dialog_driver.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
 #include "support/project_builders.h"
 #include "support/scripted_messages.h"
 #include "support/sim_fixture.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -37,11 +42,12 @@ using testing::ScriptedMessages;
 using testing::SimDialogTest;
 using testing::Simulator;
 using testing::SubCommands;
+using testing::Type;
 using testing::WithModal;
 
 // Selects the slot and the option of dialog 110 and presses its button 311.
 void PressTransfer(QDialog& dialog, int slot, int optionButton) {
-  FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(slot);
+  FindControl<QSpinBox>(&dialog, 301)->setValue(slot);
   ClickControl(dialog, optionButton);
   ClickControl(dialog, 311);
 }
@@ -59,9 +65,9 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Write");
               EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Write");
-              auto* slotList = FindControl<QComboBox>(&dialog, 301);
-              ASSERT_EQ(slotList->count(), 56);
-              EXPECT_EQ(slotList->itemText(55), "SLOT 55");
+              auto* slotList = FindControl<QSpinBox>(&dialog, 301);
+              EXPECT_EQ(slotList->minimum(), 0);
+              EXPECT_EQ(slotList->maximum(), 55);
               EXPECT_FALSE(FindControl<QWidget>(&dialog, 314)->isEnabled());
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 302)->isChecked());
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 303)->isChecked());
@@ -71,10 +77,10 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open after a write";
               EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2027, 2030, 2033})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kBasicParamsWritten, str::kFrameDataWritten})) << sim->Log();
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
-  EXPECT_EQ(messages.shown[0].captionId, 2025);
+  EXPECT_EQ(messages.shown[0].captionId, str::kWriteConfirmCaption);
   // Closing the dialog frees the image.
   EXPECT_EQ(project.imageTarget, 0);
   EXPECT_TRUE(project.paraImage.empty());
@@ -89,12 +95,12 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
               EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Read");
-              // The read dialog keeps its own choice: not the write dialog's slot 7 / All.
-              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
+              // The slot the write used; the read keeps its own option.
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 7);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
               PressTransfer(dialog, 7, 307);
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskReadBasicParamsAndFrameData, str::kBasicParamsReceived, str::kFrameDataReceived})) << sim->Log();
   EXPECT_TRUE(taken);
   EXPECT_TRUE(back.modified);
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(project));
@@ -106,8 +112,8 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
 INSTANTIATE_TEST_SUITE_P(Kinds, WriteThenRead, ::testing::Values(ORNA, VORNA),
                          [](const auto& info) { return info.param == ORNA ? "Orna" : "Vorna"; });
 
-TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
-  Connect();
+TEST_F(SimDialogTest, EveryOnlineDialogOpensAtTheSlotLastUsedAndEachUseKeepsItsOption) {
+  Connect({"--memory-size", "0x1200"});
   ASSERT_FALSE(HasFatalFailure());
   ProjectModel project;
   WriteDialogChoice() = {};
@@ -115,22 +121,40 @@ TEST_F(SimDialogTest, EachUseOfTheTransferDialogRemembersItsOwnChoice) {
   messages.answers = {BUTTON_CANCEL};  // the choice is taken even when the confirmation is declined
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) { PressTransfer(dialog, 3, 306); });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2026});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskWriteFrameData});
   EXPECT_EQ(SubCommands(sim->Log()), "") << "nothing is sent after Cancel";
+  EXPECT_EQ(link.slot, 3);
 
+  auto opensAt = [&](const std::function<void()>& open) {
+    int slot = -1;
+    WithModal(open, [&](QDialog& dialog) { slot = FindControl<QSpinBox>(&dialog, 301)->value(); });
+    return slot;
+  };
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
-              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 3);
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 3);
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 306)->isChecked());
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+              FindControl<QSpinBox>(&dialog, 301)->setValue(9);  // changed, never used
             });
   bool taken = true;
   WithModal([&] { taken = RunReadDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
-              EXPECT_EQ(FindControl<QComboBox>(&dialog, 301)->currentIndex(), 0);
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 3);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked()) << "the read's own option";
             });
   EXPECT_FALSE(taken) << "a read dialog left with its Cancel took nothing";
+  EXPECT_EQ(opensAt([&] { RunVerifyDialog(nullptr, project, link, messages); }), 3);
+  EXPECT_EQ(opensAt([&] { RunMemoryDialog(nullptr, link, messages); }), 3);
+
+  // A page read in another slot makes that the current one.
+  WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
+            [&](QDialog& dialog) {
+              FindControl<QSpinBox>(&dialog, 301)->setValue(4);
+              Type(dialog, 302, "1000");
+              ClickControl(dialog, 1);
+            });
+  EXPECT_EQ(opensAt([&] { RunWriteDialog(nullptr, project, link, messages); }), 4);
 }
 
 // Runs `whileRunning` once, from the event pump of the running transfer, as soon as
@@ -187,7 +211,7 @@ TEST_F(SimDialogTest, WhileATransferRunsNothingStartsASecondOneOrClosesTheDialog
               EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
             });
   EXPECT_TRUE(ran);
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 2030}));
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, str::kBasicParamsWritten}));
   EXPECT_EQ(SubCommands(sim->Log()), "122") << "one stop request, two chunks";
 }
 
@@ -208,7 +232,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBl
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
               EXPECT_TRUE(dialog.isVisible());
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2026, 0}));
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteFrameData, 0}));
   EXPECT_TRUE(messages.shown.back().text.starts_with("The frame data (frame area 2) of SLOT 0 may now be incomplete"))
       << messages.shown.back().text;
   // The chunk after Cancel goes out with '*' (frame block), and nothing after it.
@@ -240,7 +264,7 @@ TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) 
               EXPECT_TRUE(canceller.Ran());
               EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2024, 0})) << "no time-out box, only what the module may hold";
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, 0})) << "no time-out box, only what the module may hold";
   // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
   EXPECT_EQ(WaitForSubCommands(')'), "12)");
 }
@@ -274,7 +298,7 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
               PressTransfer(dialog, 4, 306);
               EXPECT_TRUE(canceller.Ran());
             });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2036});
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskReadFrameData});
   EXPECT_FALSE(taken);
   ASSERT_EQ(back.GroupCount(), 1);
   EXPECT_EQ(GetText(back.groups[0].name), "Old");

@@ -4,6 +4,7 @@
 
 #include "model/image.h"
 #include "online/online_fakes.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -95,7 +96,7 @@ TEST(ReadBlockTransfer, RateComesFromTheHeaderLength) {
   rig.line.Silence();
   EXPECT_FALSE(ReadBlock(model, rig.ctx, 0, "44"));
   EXPECT_EQ(rig.progress.rates, std::vector<std::string>{"6"});
-  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2007});
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kTimeOut});
   EXPECT_EQ(GetText(model.groups.at(0).name), "Old");
 }
 
@@ -113,14 +114,14 @@ TEST(ReadBlockTransfer, BadRepliesEndTheReadAndLeaveTheProject) {
     int text, caption;
     size_t requests;
   } cases[] = {
-      {"nak", {Bytes({NAK, '0', '1', '0', '0', EOT})}, 2013, 2016, 1},
-      {"nak other", {Bytes({NAK, '1', '0', '0', '0', EOT})}, 2017, 2016, 1},
-      {"neither", {Bytes({'#', EOT})}, 2152, 2001, 1},
-      {"wrong name", {BlockReadReply(true, badName)}, 2080, 2060, 1},
-      {"wrong bcc", {wrongBcc}, 2053, 2001, 1},
-      {"too much", {rightBcc, BlockReadReply(true, head)}, 2040, 2001, 2},
-      {"count over 60", {rightBcc.substr(0, 6) + "3D" + rightBcc.substr(8)}, 2040, 2001, 1},
-      {"silence", {""}, 2007, 2008, 1},
+      {"nak", {Bytes({NAK, '0', '1', '0', '0', EOT})}, str::kErrorMessage01, str::kResponseNak, 1},
+      {"nak other", {Bytes({NAK, '1', '0', '0', '0', EOT})}, str::kNakOccurred, str::kResponseNak, 1},
+      {"neither", {Bytes({'#', EOT})}, str::kUnknownReply, str::kCommunicationError, 1},
+      {"wrong name", {BlockReadReply(true, badName)}, str::kInvalidFile, str::kOrnaEditor, 1},
+      {"wrong bcc", {wrongBcc}, str::kBccIncorrect, str::kCommunicationError, 1},
+      {"too much", {rightBcc, BlockReadReply(true, head)}, str::kUnknownResponse, str::kCommunicationError, 2},
+      {"count over 60", {rightBcc.substr(0, 6) + "3D" + rightBcc.substr(8)}, str::kUnknownResponse, str::kCommunicationError, 1},
+      {"silence", {""}, str::kTimeOut, str::kNoResponse, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +150,7 @@ TEST(ReadBlockTransfer, ChecksumRefusalLeavesTheGroups) {
   AnswerBlock(rig.line, block);
   EXPECT_FALSE(ReadBlock(model, rig.ctx, 0, "44"));
   ASSERT_EQ(rig.messages.shown.size(), 1u);
-  EXPECT_EQ(rig.messages.shown[0].captionId, 2060);  // the image parser's refusal
+  EXPECT_EQ(rig.messages.shown[0].captionId, str::kOrnaEditor);  // the image parser's refusal
   EXPECT_EQ(GetText(model.groups.at(0).name), "Old");
 }
 
@@ -206,9 +207,9 @@ TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
     std::vector<int> completions;
     bool modified;
   } cases[] = {
-      {OPTION_PARAMS, 2034, {2042}, false},
-      {OPTION_FRAMES, 2036, {2044}, true},
-      {OPTION_ALL, 2037, {2042, 2044}, true},
+      {OPTION_PARAMS, str::kAskReadBasicParams, {str::kBasicParamsReceived}, false},
+      {OPTION_FRAMES, str::kAskReadFrameData, {str::kFrameDataReceived}, true},
+      {OPTION_ALL, str::kAskReadBasicParamsAndFrameData, {str::kBasicParamsReceived, str::kFrameDataReceived}, true},
   };
   for (const auto& c : cases) {
     OnlineRig rig;
@@ -219,7 +220,7 @@ TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
     std::vector<int> expected{c.question};
     expected.insert(expected.end(), c.completions.begin(), c.completions.end());
     EXPECT_EQ(rig.messages.TextIds(), expected);
-    EXPECT_EQ(rig.messages.shown[0].captionId, 2035);
+    EXPECT_EQ(rig.messages.shown[0].captionId, str::kReadConfirmCaption);
     EXPECT_EQ(model.modified, c.modified);
   }
 }

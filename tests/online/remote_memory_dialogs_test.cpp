@@ -1,5 +1,6 @@
 // The remote dialog (1000) and the memory dialog (1800) against orna-sim.
 #include <gtest/gtest.h>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include "support/dialog_driver.h"
 #include "support/sim_fixture.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -54,7 +56,7 @@ TEST_F(SimDialogTest, RemoteParametersWrittenAreReadBackInAFreshDialog) {
               FindControl<QComboBox>(&dialog, 1005)->setCurrentIndex(4);
               ClickControl(dialog, 1007);
             });
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{2051}) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kRemoteParamsWritten}) << sim->Log();
 
   WithModal([&] { RunRemoteDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
@@ -62,7 +64,7 @@ TEST_F(SimDialogTest, RemoteParametersWrittenAreReadBackInAFreshDialog) {
               ClickControl(dialog, 1006);
               ExpectFields(dialog, {"12", "3", "4464", "Latch", "100M/FULL"});
             });
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2051, 2054})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kRemoteParamsWritten, str::kRemoteParamsRead})) << sim->Log();
 }
 
 struct RefusedField {
@@ -89,15 +91,15 @@ TEST_P(RemoteFieldCheck, RefusesBeforeSendingAndSelectsTheField) {
               EXPECT_TRUE(dialog.isVisible());
             });
   ASSERT_EQ(messages.TextIds(), std::vector<int>{c.message});
-  EXPECT_EQ(messages.shown[0].captionId, 2050);
+  EXPECT_EQ(messages.shown[0].captionId, str::kFrameEditor);
   EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
   EXPECT_FALSE(testing::Contains(sim->Log(), "<05>")) << "nothing was sent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, RemoteFieldCheck,
-                         ::testing::Values(RefusedField{"SelfStation", 1001, "64", 2047},
-                                           RefusedField{"MotherStation", 1002, "1x", 2048},
-                                           RefusedField{"TxInterval", 1003, "12.5", 2049}),
+                         ::testing::Values(RefusedField{"SelfStation", 1001, "64", str::kInvalidSelfStationNo},
+                                           RefusedField{"MotherStation", 1002, "1x", str::kInvalidMotherStationNo},
+                                           RefusedField{"TxInterval", 1003, "12.5", str::kInvalidTxScanTime}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 QStringList DumpLines(QDialog& dialog) {
@@ -111,9 +113,9 @@ TEST_F(SimDialogTest, MemoryDialogReadsAPageAndPagesThroughTheModule) {
   WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read Memory");
-              auto* slotList = FindControl<QComboBox>(&dialog, 301);
-              EXPECT_EQ(slotList->count(), 56);
-              EXPECT_EQ(slotList->currentIndex(), 0);
+              auto* slotList = FindControl<QSpinBox>(&dialog, 301);
+              EXPECT_EQ(slotList->maximum(), 55);
+              EXPECT_EQ(slotList->value(), 0);
               auto* address = FindControl<QLineEdit>(&dialog, 302);
               EXPECT_TRUE(address->text().isEmpty());
               EXPECT_TRUE(DumpLines(dialog).isEmpty());

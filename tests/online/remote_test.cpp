@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "online/online_fakes.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -69,8 +70,8 @@ TEST(RemoteFrames, FieldCheckNamesTheControl) {
     const char *self, *mother, *interval;
     int control, text;
   } cases[] = {
-      {"64", "0", "200", 1001, 2047}, {"-1", "0", "200", 1001, 2047}, {"1x", "0", "200", 1001, 2047},
-      {"", "63", "200", 0, 0},        {"0", "64", "200", 1002, 2048}, {"0", "0", "2x", 1003, 2049},
+      {"64", "0", "200", 1001, str::kInvalidSelfStationNo}, {"-1", "0", "200", 1001, str::kInvalidSelfStationNo}, {"1x", "0", "200", 1001, str::kInvalidSelfStationNo},
+      {"", "63", "200", 0, 0},        {"0", "64", "200", 1002, str::kInvalidMotherStationNo}, {"0", "0", "2x", 1003, str::kInvalidTxScanTime},
       {"0", "0", "99999999", 0, 0},   {"0", "0", "-5", 0, 0},         {" +7", "0", "", 0, 0},
   };
   for (const auto& c : cases) {
@@ -80,7 +81,7 @@ TEST(RemoteFrames, FieldCheckNamesTheControl) {
     if (c.text) {
       ASSERT_EQ(messages.shown.size(), 1u);
       EXPECT_EQ(messages.shown[0].textId, c.text);
-      EXPECT_EQ(messages.shown[0].captionId, 2050);
+      EXPECT_EQ(messages.shown[0].captionId, str::kFrameEditor);
       EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
     } else {
       EXPECT_TRUE(messages.shown.empty());
@@ -94,15 +95,15 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
-  state.PortIndex = 1;
+  state.portIndex = 1;
   rig.line.Answer(WriteReply());
   EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
   EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{DefaultComDevice(2)});
   ASSERT_EQ(rig.line.writes.size(), 1u);
   EXPECT_EQ(rig.line.writes[0].size(), 60u);
   EXPECT_EQ(rig.line.closes, 1);
-  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2051});
-  EXPECT_EQ(rig.messages.shown[0].captionId, 2052);
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kRemoteParamsWritten});
+  EXPECT_EQ(rig.messages.shown[0].captionId, str::kWriteRemoteParams);
 }
 
 TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
@@ -122,7 +123,7 @@ TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
   EXPECT_EQ(form.emergency, 0);
   EXPECT_EQ(form.media, -1);  // index 9 is outside the list
   EXPECT_EQ(rig.line.writes.at(0), (std::vector<uint8_t>{0x05, 0x91, 0x00, 0x08, 0, 0, 0, 0x9E}));
-  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2054});
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kRemoteParamsRead});
   EXPECT_EQ(rig.line.closes, 1);
 }
 
@@ -136,11 +137,13 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     std::vector<uint8_t> reply;
     int text, caption;
     std::string shown;
+    std::vector<int> texts;  // every box's text id
   } cases[] = {
-      {"error code", WriteReply(0x12), 0, 2016, "Error Code 0x12 Received."},
-      {"bad sum", badSum, 2053, 2001, "BCC is incorrect"},
-      {"not ack", notAck, 2040, 2001, "Unknown response"},
-      {"short", {ACK, 0x90, 0, 8}, 2007, 2008, "Time out error"},
+      {"error code", WriteReply(0x12), 0, str::kResponseNak, "Error Code 0x12 Received.", {0}},
+      {"bad sum", badSum, str::kBccIncorrect, str::kCommunicationError, "BCC is incorrect", {str::kBccIncorrect}},
+      {"not ack", notAck, str::kUnknownResponse, str::kCommunicationError, "Unknown response", {str::kUnknownResponse}},
+      // The frame went out and no whole reply came: the values may be in the module.
+      {"short", {ACK, 0x90, 0, 8}, str::kTimeOut, str::kNoResponse, "Time out error", {str::kTimeOut, str::kRemoteWriteUnconfirmed}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,7 +154,7 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     state.config = testing::ScriptedConfig(rig.line);
     rig.line.Answer(c.reply);
     EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), -1);
-    ASSERT_EQ(rig.messages.shown.size(), 1u);
+    ASSERT_EQ(rig.messages.TextIds(), c.texts);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
     EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
     EXPECT_EQ(rig.messages.shown[0].text, c.shown);
@@ -169,7 +172,7 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   form.self = "5";
   EXPECT_EQ(RemoteRead(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
   EXPECT_EQ(RemoteWrite(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
-  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2046, 2046}));
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{str::kCantOpenComPort, str::kCantOpenComPort}));
   EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::WARNING_OK);
   EXPECT_EQ(rig.line.openedDevices.size(), 2u);  // only the rig's and the connection's
   EXPECT_EQ(rig.line.closes, 0);
@@ -182,7 +185,7 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   LinkState closed;
   closed.config = testing::ScriptedConfig(rig.line);
   EXPECT_EQ(RemoteRead(form, closed, line, rig.messages, nullptr, rig.line.ticks), -1);
-  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2046});
+  EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kCantOpenComPort});
   EXPECT_TRUE(rig.line.writes.empty());
 }
 

@@ -24,6 +24,7 @@
 #include "support/sim_fixture.h"
 #include "support/sim_projects.h"
 #include "widgets/dialog_support.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SimDialogTest, ScanListsTheRackAndReadsTheChosenSlotIntoTheProject) {
   ProjectModel project;  // of the other kind: the module's kind comes with its blocks
   bool taken = ReadScannedSlot(nullptr, project, link, messages);
   EXPECT_TRUE(taken);
-  EXPECT_EQ(messages.TextIds(), (std::vector<int>{2037, 2042, 2044})) << sim->Log();
+  EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskReadBasicParamsAndFrameData, str::kBasicParamsReceived, str::kFrameDataReceived})) << sim->Log();
   EXPECT_EQ(project.moduleKind, VORNA);
   EXPECT_EQ(BuildParaBlock(project), BuildParaBlock(module));
   EXPECT_EQ(BuildFrameBlock(project), BuildFrameBlock(module));
@@ -151,7 +152,7 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               every->setChecked(false);
 
               // Another slot chosen after the page: a refresh reads that slot, and says so.
-              FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(4);
+              FindControl<QSpinBox>(&dialog, 301)->setValue(4);
               ClickControl(dialog, 309);
               EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 4, address 1000 - 117F");
               EXPECT_TRUE(Marks(box).isEmpty()) << "another slot's memory is no earlier state";

@@ -2,6 +2,7 @@
 // the module's blocks compared with the project, the differences in a window the
 // user copies from, and the project never touched.
 #include <gtest/gtest.h>
+#include <QSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -52,7 +53,7 @@ class VerifyDialogTest : public SimDialogTest {
                   if (results) results(*w);
                   ClickControl(*w, DifferencesWindow::kCloseId);
                 });
-                FindControl<QComboBox>(&dialog, 301)->setCurrentIndex(7);
+                FindControl<QSpinBox>(&dialog, 301)->setValue(7);
                 ClickControl(dialog, optionButton);
                 ClickControl(dialog, 311);
                 opened = window.ran();

@@ -6,6 +6,7 @@
 
 #include "model/image.h"
 #include "online/online_fakes.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -124,14 +125,14 @@ TEST(VerifyModule, AFailureOrCancelGivesNoComparison) {
     AnswerBlock(rig.line, blocks.para);
     rig.line.Answer(Bytes({NAK, '0', '1', '0', '0', EOT}));
     EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
-    EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2013});
+    EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kErrorMessage01});
   }
   {
     OnlineRig rig;
     AnswerBlock(rig.line, blocks.para);
     rig.line.Silence();
     EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_ALL}, rig.ctx));
-    EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{2007});  // the time-out, as for Read
+    EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kTimeOut});  // the time-out, as for Read
   }
   {
     OnlineRig rig;
@@ -149,7 +150,7 @@ TEST(VerifyModule, AFailureOrCancelGivesNoComparison) {
     AnswerBlock(rig.line, damaged);
     EXPECT_FALSE(VerifyModule(project, TransferChoice{0, 232, OPTION_FRAMES}, rig.ctx));
     ASSERT_EQ(rig.messages.shown.size(), 1u);
-    EXPECT_EQ(rig.messages.shown[0].captionId, 2060);
+    EXPECT_EQ(rig.messages.shown[0].captionId, str::kOrnaEditor);
   }
   {
     // A project no write could send is refused before the line is used.

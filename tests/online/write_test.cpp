@@ -4,6 +4,7 @@
 
 #include "model/image.h"
 #include "online/online_fakes.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -133,15 +134,15 @@ TEST(WriteBlockChunks, ChunkReplyFailuresEndTheWriteWithTheirMessage) {
     std::string reply;  // empty: none
     int text, caption;
   } cases[] = {
-      {"no reply", "", 2007, 2008},
-      {"wrong echo", Bytes({ACK, 'q', '7', '1', EOT}), 2032, 2010},
+      {"no reply", "", str::kTimeOut, str::kNoResponse},
+      {"wrong echo", Bytes({ACK, 'q', '7', '1', EOT}), str::kNoZResponse, str::kResponseAck},
       // The reply to a connect is stale here: it is dropped, and the wait goes on.
-      {"stale echo", Bytes({ACK, 'y', '7', '9', EOT}), 2007, 2008},
-      {"wrong bcc", Bytes({ACK, 'z', '7', '9', EOT}), 2011, 2010},
-      {"eot misplaced", Bytes({ACK, 'z', '7', 'A', 'X', EOT}), 2012, 2010},
-      {"nak 3", Bytes({NAK, '0', '3', '0', '0', EOT}), 2015, 2016},
-      {"nak other", Bytes({NAK, '4', '1', '0', '0', EOT}), 2017, 2016},
-      {"neither", Bytes({'?', EOT}), 2152, 2019},
+      {"stale echo", Bytes({ACK, 'y', '7', '9', EOT}), str::kTimeOut, str::kNoResponse},
+      {"wrong bcc", Bytes({ACK, 'z', '7', '9', EOT}), str::kBccNotCoincident, str::kResponseAck},
+      {"eot misplaced", Bytes({ACK, 'z', '7', 'A', 'X', EOT}), str::kEotNoResponse, str::kResponseAck},
+      {"nak 3", Bytes({NAK, '0', '3', '0', '0', EOT}), str::kErrorMessage03, str::kResponseNak},
+      {"nak other", Bytes({NAK, '4', '1', '0', '0', EOT}), str::kNakOccurred, str::kResponseNak},
+      {"neither", Bytes({'?', EOT}), str::kUnknownReply, str::kResponseError},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,10 +191,12 @@ TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   EXPECT_EQ(bodies[0], "10400");
   EXPECT_EQ(bodies[1].substr(0, 5), "20411");
   EXPECT_EQ(bodies[3].substr(0, 5), "20444");
-  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2030, 2033}));
-  EXPECT_EQ(rig.messages.shown[0].captionId, 2025);
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kBasicParamsWritten, str::kFrameDataWritten}));
+  EXPECT_EQ(rig.messages.shown[0].captionId, str::kWriteConfirmCaption);
   EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
-  EXPECT_EQ(rig.messages.shown[2].captionId, 2031);
+  // Each block's confirmation names its block.
+  EXPECT_EQ(rig.messages.shown[1].captionId, str::kTransferBasicParams);
+  EXPECT_EQ(rig.messages.shown[2].captionId, str::kTransferFrameData);
 
   CloseWriteDialog(model);
   EXPECT_EQ(model.imageTarget, 0);
@@ -208,10 +211,10 @@ TEST_F(WriteToModuleTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
     int question;
     std::vector<std::string> areas;  // of the block requests
   } cases[] = {
-      {OPTION_PARAMS, 2, 2024, {"11", "11"}},
-      {OPTION_FRAMES, 2, 2026, {"44"}},
-      {OPTION_FRAMES, 1, 2026, {"22"}},
-      {7, 2, 2027, {"11", "11", "44"}},  // anything else is "All"
+      {OPTION_PARAMS, 2, str::kAskWriteBasicParams, {"11", "11"}},
+      {OPTION_FRAMES, 2, str::kAskWriteFrameData, {"44"}},
+      {OPTION_FRAMES, 1, str::kAskWriteFrameData, {"22"}},
+      {7, 2, str::kAskWriteBasicParamsAndFrameData, {"11", "11", "44"}},  // anything else is "All"
   };
   for (const auto& c : cases) {
     OnlineRig r;
@@ -245,7 +248,7 @@ TEST_F(WriteToModuleTest, DecliningOrAFailedStepSendsNothingFurther) {
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
   EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
   EXPECT_EQ(rig.line.writes.size(), 2u);
-  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{2027, 2014, 0}));
+  EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kErrorMessage02, 0}));
 }
 
 // A write that ended part way, by a failure or a Cancel, says which block of which
@@ -288,7 +291,7 @@ TEST_F(WriteToModuleTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
   early.line.Answer(kAckZ);
   early.link.RequestCancel();
   EXPECT_EQ(WriteToModule(model, choice, early.ctx), -1);
-  EXPECT_EQ(early.messages.TextIds(), std::vector<int>{2027});
+  EXPECT_EQ(early.messages.TextIds(), std::vector<int>{str::kAskWriteBasicParamsAndFrameData});
 }
 
 TEST_F(WriteToModuleTest, PressingAgainBuildsAgainAndStopsFirst) {

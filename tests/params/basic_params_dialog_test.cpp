@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <cstring>
 
 #include "support/dialog_driver.h"
@@ -61,6 +62,69 @@ TEST_F(BasicParamsDialogTest, ListsFollowThePlcTypeAsTheUserPicks) {
   EXPECT_EQ(model.basicParams.connectionNo, 2);
   EXPECT_EQ(model.basicParams.hsLinkMode, 0);
   EXPECT_EQ(model.basicParams.plcType, WQ_F);
+}
+
+// A field the PLC type holds at another value than the file's says so beside it;
+// Cancel keeps the file's value and OK stores the one said.
+TEST_F(BasicParamsDialogTest, AValueTheRulesFixSaysSoBesideTheField) {
+  struct Case {
+    uint8_t plcType, hsLinkMode, connectionNo;
+    int noteId;
+    std::string note;  // empty: every note hidden
+    uint8_t storedHs, storedConnection;
+  };
+  const Case cases[] = {
+      {WQ_G, 1, 12, 531,
+       "The file holds Basic Mode(200 WORD); a WQ-G module uses Extended Mode(200 WORD): OK stores Extended Mode(200 "
+       "WORD)",
+       0, 12},
+      {WQ_G, 0, 12, 0, "", 0, 12},
+      {WQ_F, 0, 9, 530,
+       "The file holds 9; a WQ-F module in Extended Mode(200 WORD) uses 2: OK stores 2", 0, 2},
+      {WQ_F, 0, 2, 0, "", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    for (bool ok : {false, true}) {
+      ProjectModel model;
+      model.moduleKind = VORNA;
+      model.basicParams.plcType = c.plcType;
+      model.basicParams.hsLinkMode = c.hsLinkMode;
+      model.basicParams.connectionNo = c.connectionNo;
+      const BasicParams before = model.basicParams;
+      ScriptedMessages messages;
+      BasicParamsDialog dialog(nullptr, model, messages);
+      ASSERT_TRUE(ShowActive(dialog));
+      for (int id : {530, 531}) {
+        auto* note = Control<QLabel>(dialog, id);
+        EXPECT_EQ(note->isVisible(), id == c.noteId) << id;
+        if (id == c.noteId) {
+          EXPECT_EQ(note->text().toStdString(), c.note);
+        }
+      }
+      Click(dialog, ok ? 1 : 2);
+      if (!ok) {
+        EXPECT_EQ(std::memcmp(&model.basicParams, &before, sizeof before), 0) << "Cancel changes nothing";
+        continue;
+      }
+      EXPECT_EQ(model.basicParams.hsLinkMode, c.storedHs);
+      EXPECT_EQ(model.basicParams.connectionNo, c.storedConnection);
+    }
+  }
+  // The note follows the PLC type as the user picks it.
+  ProjectModel model;
+  model.moduleKind = VORNA;
+  model.basicParams.plcType = WQ_F;
+  model.basicParams.hsLinkMode = 1;
+  ScriptedMessages messages;
+  BasicParamsDialog dialog(nullptr, model, messages);
+  ASSERT_TRUE(ShowActive(dialog));
+  EXPECT_FALSE(Control<QLabel>(dialog, 531)->isVisible());
+  Control<QComboBox>(dialog, 514)->setCurrentIndex(WQ_G);
+  EXPECT_TRUE(Control<QLabel>(dialog, 531)->isVisible());
+  EXPECT_FALSE(Control<QComboBox>(dialog, 513)->accessibleDescription().isEmpty());
+  Control<QComboBox>(dialog, 514)->setCurrentIndex(TR_A);
+  EXPECT_FALSE(Control<QLabel>(dialog, 531)->isVisible()) << "TR-A uses the basic mode the file holds";
 }
 
 TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {

@@ -234,6 +234,7 @@ TEST(BasicParamsStore, HsLinkModePerPlcType) {
 TEST(BasicParamsStore, OrnaMediaAndKeptVornaFields) {
   BasicParams p = Sample();
   p.hsLinkMode = 1;
+  p.media = 0;
   BasicParamsForm form = LoadBasicParamsForm(p, ORNA);
   form.media = 1;
   StoreBasicParams(form, ORNA, p);
@@ -245,15 +246,27 @@ TEST(BasicParamsStore, OrnaMediaAndKeptVornaFields) {
   EXPECT_EQ(p.media, 0);
 }
 
-TEST(BasicParamsStore, VornaMediaOutsideTheListStoresNoSelection) {
-  BasicParams p;
-  p.media = 128;
-  BasicParamsForm form = LoadBasicParamsForm(p, VORNA);
-  ASSERT_EQ(form.media, -1);
-  ScriptedMessages messages;
-  ASSERT_EQ(ValidateBasicParams(form, VORNA, messages), 0);
-  StoreBasicParams(form, VORNA, p);
-  EXPECT_EQ(p.media, 0xFFFF);
+// A list that opens without a selection, or ORNA's media list left where it
+// opened, stores what the file held: an OK the user made no choice in changes no byte.
+TEST(BasicParamsStore, AListLeftAsItOpenedKeepsTheFilesValue) {
+  struct Case {
+    ModuleKind kind;
+    uint16_t media;
+    uint8_t plcType, hsLinkMode;
+  };
+  for (const Case& c : {Case{VORNA, 128, WQ_F, 1}, Case{VORNA, 3, 9, 1}, Case{VORNA, 2, WQ_F, 7}, Case{ORNA, 5, WQ_G, 1},
+                        Case{ORNA, 0xFFFF, 200, 0}}) {
+    BasicParams p;
+    p.media = c.media;
+    p.plcType = c.plcType;
+    p.hsLinkMode = c.hsLinkMode;
+    const BasicParams before = p;
+    BasicParamsForm form = LoadBasicParamsForm(p, c.kind);
+    ScriptedMessages messages;
+    ASSERT_EQ(ValidateBasicParams(form, c.kind, messages), 0);
+    StoreBasicParams(form, c.kind, p);
+    EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << c.media << " " << int(c.plcType);
+  }
 }
 
 }  // namespace

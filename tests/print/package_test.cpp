@@ -164,7 +164,8 @@ TEST_F(DebPackage, EachPackageHoldsItsProgramsAndTheirFiles) {
       {"orna",
        {"orna", "orna-sim"},
        {"libexec/orna/orna-network.so", "share/bash-completion/completions/orna", "share/zsh/vendor-completions/_orna",
-        "share/fish/vendor_completions.d/orna.fish"},
+        "share/fish/vendor_completions.d/orna.fish", "share/orna/schema/scan.schema.json",
+        "share/orna/schema/export.schema.json"},
        {"bin/orna-editor", "libexec/orna/orna-report", "share/applications/orna-editor.desktop"}},
       {"orna-editor",
        {"orna-editor"},
@@ -181,13 +182,22 @@ TEST_F(DebPackage, EachPackageHoldsItsProgramsAndTheirFiles) {
       EXPECT_TRUE(QFileInfo::exists(Installed(c.package, file))) << c.package << ": " << file;
     for (const char* file : c.absent)
       EXPECT_FALSE(QFileInfo::exists(Installed(c.package, file))) << c.package << ": " << file;
-    // The documents of each package, an example project of each module kind among them.
-    for (const char* doc :
-         {"copyright", "changelog.gz", "README.md", "examples/sample-orna.ent", "examples/sample-vorna.ent"})
-      EXPECT_TRUE(QFileInfo::exists(Installed(c.package, QString("share/doc/%1/%2").arg(c.package, doc))))
+    // The documents of each package: its own copyright and changelog, the README and
+    // the examples as links into the command line's package, which holds them once.
+    for (const char* doc : {"copyright", "changelog.gz"})
+      EXPECT_TRUE(QFileInfo(Installed(c.package, QString("share/doc/%1/%2").arg(c.package, doc))).isFile())
           << c.package << ": " << doc;
+    const QString doc = Installed(c.package, QString("share/doc/%1/").arg(c.package));
+    EXPECT_EQ(QFileInfo(doc + "examples").symLinkTarget(), QFileInfo(doc + "../../orna/examples").absoluteFilePath())
+        << c.package;
+    if (std::string(c.package) == "orna-editor") {
+      EXPECT_EQ(QFile::symLinkTarget(doc + "README.md"), QFileInfo(doc + "../orna/README.md").absoluteFilePath());
+    }
   }
-  QString examples = Installed("orna", "share/doc/orna/examples/");
+  EXPECT_TRUE(QFileInfo(Installed("orna", "share/doc/orna/README.md")).isFile());
+  for (const char* example : {"sample-orna.ent", "sample-vorna.ent"})
+    EXPECT_FALSE(QFileInfo::exists(Installed("orna-editor", QString("share/orna/examples/") + example))) << example;
+  QString examples = Installed("orna", "share/orna/examples/");
   EXPECT_NE(RunProcess(Installed("orna", "bin/orna"), {"info", examples + "sample-orna.ent"}).out.find("Kind: ORNA"),
             std::string::npos);
   EXPECT_NE(RunProcess(Installed("orna", "bin/orna"), {"info", examples + "sample-vorna.ent"}).out.find("Kind: VORNA"),
@@ -221,6 +231,8 @@ TEST_F(DebPackage, TheCommandLinePackageNeedsNoGraphicalLibraries) {
     for (const char* library : {"libQt6Widgets", "libQt6Gui", "libQt6PrintSupport"})
       EXPECT_EQ(ldd.out.find(library), std::string::npos) << program << " links " << library;
   }
+  // The completions work without bash-completion, which loads them on demand.
+  EXPECT_NE(Field("orna", "Suggests").find("bash-completion"), std::string::npos) << Field("orna", "Suggests");
   const std::string editor = Field("orna-editor", "Depends");
   for (const char* package :
        {"orna (= ", "libqt6widgets6", "libqt6printsupport6", "libqt6serialport6", "qt6-qpa-plugins"})
@@ -268,7 +280,7 @@ TEST_F(DebPackage, TheInstalledToolRunsAndCompletesInEveryShell) {
       {"write --cpu=", {"--cpu=single", "--cpu=a", "--cpu=b"}, {"single", "a", "b"}, {"--cpu=single", "--cpu=a"}},
       {"read --kind v", {"vorna"}, {"vorna", "orna"}, {"vorna"}},
       {"remote write --emergency ", {"latch", "user", "clear"}, {"latch", "user", "clear"}, {"latch", "user"}},
-      {"remote write --media 10M", {"10M/HALF\\(AUI\\)", "10M/FULL"}, {"10M/HALF(AUI)", "FX/100M/FULL"}, {"10M/FULL"}},
+      {"remote write --media 10m", {"10m-half-aui", "10m-full"}, {"10m-half-aui", "fx-100m-full"}, {"10m-full"}},
       {"memory --port C", ports, ports, ports},
       {"help re", {"resave", "report", "read", "remote"}, {"write", "remote"}, {"resave", "remote"}},
       {"help wr", {"write"}, {"write"}, {"write"}},
@@ -298,11 +310,11 @@ TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
   for (const char* tool : {"lintian", "desktop-file-validate", "appstreamcli"})
     ASSERT_TRUE(Have(tool)) << tool << " is missing: scripts/deps installs it";
 
-  ProcessResult lintian =
-      RunProcess("lintian", {"--fail-on", "error,warning", debs_.at("orna"), debs_.at("orna-editor")});
+  ProcessResult lintian = RunProcess(
+      "lintian", {"--pedantic", "--fail-on", "error,warning,pedantic", debs_.at("orna"), debs_.at("orna-editor")});
   EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
   std::string tags = "\n" + lintian.out;
-  for (const char* level : {"\nE: ", "\nW: "}) EXPECT_EQ(tags.find(level), std::string::npos) << lintian.out;
+  for (const char* level : {"\nE: ", "\nW: ", "\nP: "}) EXPECT_EQ(tags.find(level), std::string::npos) << lintian.out;
 
   QString entry = Installed("orna-editor", "share/applications/orna-editor.desktop");
   ProcessResult desktop = RunProcess("desktop-file-validate", {entry});
@@ -312,10 +324,26 @@ TEST_F(DebPackage, PassesLintianAndTheDesktopValidators) {
   EXPECT_TRUE(text.contains("\nExec=orna-editor %f\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("\nMimeType=application/x-orna-project;\n")) << text.toStdString();
 
-  ProcessResult metainfo = RunProcess(
-      "appstreamcli",
-      {"validate", "--no-net", Installed("orna-editor", "share/metainfo/org.orna_editor.OrnaEditor.metainfo.xml")});
-  EXPECT_EQ(metainfo.status, 0) << metainfo.out << metainfo.err;
+  // Each package's AppStream entry names the programs that package holds, and only those.
+  struct Entry {
+    const char* package;
+    const char* file;
+    std::vector<const char*> binaries, others;
+  };
+  const Entry entries[] = {
+      {"orna-editor", "org.orna_editor.OrnaEditor.metainfo.xml", {"orna-editor"}, {"orna", "orna-sim"}},
+      {"orna", "org.orna_editor.orna.metainfo.xml", {"orna", "orna-sim"}, {"orna-editor"}},
+  };
+  for (const Entry& e : entries) {
+    const QString file = Installed(e.package, QString("share/metainfo/") + e.file);
+    ProcessResult metainfo = RunProcess("appstreamcli", {"validate", "--no-net", file});
+    EXPECT_EQ(metainfo.status, 0) << e.file << ": " << metainfo.out << metainfo.err;
+    const QByteArray xml = ReadAll(file);
+    for (const char* binary : e.binaries)
+      EXPECT_TRUE(xml.contains(QByteArray("<binary>") + binary + "</binary>")) << e.file << ": " << binary;
+    for (const char* binary : e.others)
+      EXPECT_FALSE(xml.contains(QByteArray("<binary>") + binary + "</binary>")) << e.file << ": " << binary;
+  }
 }
 
 TEST_F(DebPackage, ReleaseProgramsAreHardened) {

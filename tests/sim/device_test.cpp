@@ -14,6 +14,7 @@ TEST(SimFaults, ParseTheOptionForms) {
   EXPECT_EQ(f->arg, 7);
   EXPECT_EQ(ParseFault("12:slow:2500")->arg, 2500);
   EXPECT_EQ(ParseFault("1:hangup")->kind, FaultKind::HANGUP);
+  EXPECT_EQ(ParseFault("4:hangup-after")->kind, FaultKind::HANGUP_AFTER);
   for (const char* bad : {"", "x:nak:1", "0:silent", "2:nak", "2:silent:3", "2:nak:256", "2:boom", "2:nak:1x"})
     EXPECT_FALSE(ParseFault(bad)) << bad;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include <QSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,7 +39,7 @@ using testing::Control;
 
 // Presses Write for the slot with Basic Parameters, then leaves the dialog.
 void WriteParams(QDialog* dialog, int slot) {
-  Control<QComboBox>(dialog, 301)->setCurrentIndex(slot);
+  Control<QSpinBox>(dialog, 301)->setValue(slot);
   Control<QAbstractButton>(dialog, 305)->click();
   Control<QPushButton>(dialog, 311)->click();
   dialog->reject();

@@ -18,6 +18,13 @@
 
 #include "support/scratch_folder.h"
 
+// The tests check orna's JSON against its schemas; the benchmarks, which run
+// programs too, have neither the test framework nor the source folder.
+#ifdef ORNA_SOURCE_DIR
+#include <gtest/gtest.h>
+#define ORNA_CHECK_JSON_SCHEMAS 1
+#endif
+
 extern char** environ;
 
 namespace orna::testing {
@@ -87,6 +94,37 @@ struct ProgramRun {
   std::string out, err;
 };
 
+#if ORNA_CHECK_JSON_SCHEMAS
+// The schema in docs/schema that an `orna` command line's standard output must
+// match: every --json output and every export; empty for any other.
+inline std::string OutputSchema(const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  bool json = false;
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--json") json = true;
+    if (!a.empty() && a[0] != '-') words.push_back(a);
+  }
+  if (words.empty()) return {};
+  std::string name = words[0];
+  if (name == "export") json = true;
+  if (name == "frame" && words.size() > 1) name += "-" + words[1];
+  if (!json) return {};
+  return std::string(ORNA_SOURCE_DIR) + "/docs/schema/" + name + ".schema.json";
+}
+
+// Checks what a run printed against its schema with the test support's checker.
+inline void ExpectOutputMatchesSchema(const std::string& schema, const ProgramRun& run, const std::string& scratch) {
+  const std::string document = scratch + "/.output.json", reasons = scratch + "/.schema-errors";
+  std::ofstream(document, std::ios::binary) << run.out;
+  const std::string checker = std::string(ORNA_SOURCE_DIR) + "/tests/support/check_json_schema.py";
+  const int status = Wait(Spawn({"python3", checker, schema, document}, reasons, reasons));
+  EXPECT_EQ(status, 0) << "the output does not match " << schema << ":\n" << ReadText(reasons) << run.out;
+  std::filesystem::remove(document);
+  std::filesystem::remove(reasons);
+}
+#endif
+
 // Runs a program to its end in the scratch folder's files; standard input from the
 // file `input` when one is given.
 inline ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
@@ -101,6 +139,13 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   run.err = ReadText(errPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
+#if ORNA_CHECK_JSON_SCHEMAS
+  // Every JSON that orna prints (not a usage error, not an export into a file) is
+  // checked against its schema, so that no shape drifts unnoticed.
+  const std::string schema = program == OrnaPath() ? OutputSchema(args) : std::string();
+  if (!schema.empty() && !run.out.empty() && run.status != 2 && run.out.front() == '{')
+    ExpectOutputMatchesSchema(schema, run, scratch);
+#endif
   return run;
 }
 

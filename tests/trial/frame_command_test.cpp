@@ -72,7 +72,7 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
   QJsonArray segments = json["segments"].toArray();
   ASSERT_EQ(segments.size(), 5);
   EXPECT_EQ(segments[2].toObject()["offset"].toInt(), 5);
-  EXPECT_EQ(segments[2].toObject()["kind"].toString(), "ARRAY");
+  EXPECT_EQ(segments[2].toObject()["kind"].toObject()["name"].toString(), "array");
   EXPECT_EQ(segments[2].toObject()["area"].toString(), "%MB13");
 
   run = Orna({"frame", "show", "--group", "LINE", "--frame", "CMD"});
@@ -96,7 +96,8 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
   EXPECT_EQ(segments[0].toObject()["bytes"].toString(), "0252");
   EXPECT_EQ(segments[1].toObject()["slot"].toInt(), 3);  // slot 2 is NONE
   EXPECT_EQ(segments[1].toObject()["offset"].toInt(), 2);
-  EXPECT_EQ(segments[1].toObject()["length"].toString(), "FFFF");
+  EXPECT_TRUE(segments[1].toObject()["open"].toBool());
+  EXPECT_FALSE(segments[1].toObject().contains("length"));
   EXPECT_EQ(segments[1].toObject()["area"].toString(), "%MB200");
 }
 
@@ -158,7 +159,7 @@ TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
       {{"frame", "match", "--group", "LINE"}, 2, "--hex HEX... or --capture FILE"},
       {{"frame", "match", "--group", "LINE", "--hex", "02", "--capture", garbage}, 2, "--hex HEX... or --capture"},
       {{"frame", "show", "--group", "LINE", "--frame", "NOPE"}, 1, "no frame NOPE"},
-      {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--fill", "100"}, 1, "--fill is one byte"},
+      {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--fill", "100"}, 1, "--fill: invalid value '100'"},
       {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--length", "3"}, 1, "is 11 bytes long"},
       {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--memory", dir_ / "none.bin"}, 1, "cannot open"},
   };

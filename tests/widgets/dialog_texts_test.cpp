@@ -165,15 +165,15 @@ TEST(StringTableTranslation, FollowsTheInstalledTranslators) {
   testing::TestApp<QApplication>();
   MarkingTranslator translator;
   ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
-  EXPECT_EQ(LoadString(2050),
+  EXPECT_EQ(LoadString(str::kFrameEditor),
             "\xE2\x80\xB9"
             "Frame Editor");
-  EXPECT_EQ(SourceString(2050), "Frame Editor");
+  EXPECT_EQ(SourceString(str::kFrameEditor), "Frame Editor");
   EXPECT_EQ(InvalidEventMessageFormat(),
             "\xE2\x80\xB9"
             "Invalid Event Message[%s]");
   testing::ScriptedMessages messages;
-  ShowMessageById(messages, nullptr, 2047, str::kOrnaEditor, BoxStyle::WARNING_OK);
+  ShowMessageById(messages, nullptr, str::kInvalidSelfStationNo, str::kOrnaEditor, BoxStyle::WARNING_OK);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text,
             "\xE2\x80\xB9"
@@ -183,7 +183,7 @@ TEST(StringTableTranslation, FollowsTheInstalledTranslators) {
             "Orna Editor");
 
   QCoreApplication::removeTranslator(&translator);
-  EXPECT_EQ(LoadString(2050), "Frame Editor") << "without a translator the table's own texts come back";
+  EXPECT_EQ(LoadString(str::kFrameEditor), "Frame Editor") << "without a translator the table's own texts come back";
   EXPECT_EQ(InvalidEventMessageFormat(), kInvalidEventMessage);
 }
 

@@ -1,0 +1,168 @@
+// `orna memory`: a dump of the module memory of a slot, once or again and again.
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "cli/json_writer.h"
+#include "cli/online_shared.h"
+#include "common/c_format.h"
+#include "common/c_number.h"
+#include "online/memory.h"
+
+namespace orna {
+namespace {
+
+using namespace online_cli;
+
+// The module memory ends at FFFF: an address is 1 to 4 hex digits, "0x" allowed.
+std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string_view digits = *text;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.remove_prefix(2);
+  if (digits.empty() || digits.size() > 4) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : digits) {
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : -1;
+    if (d < 0) return std::nullopt;
+    value = value * 16 + uint32_t(d);
+  }
+  return value;
+}
+
+// One line of the dump as a JSON row.
+void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes, size_t count) {
+  std::string hex, text;
+  for (size_t i = 0; i < count; ++i) {
+    AppendHexByte(hex, bytes[i]);
+    text += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? char(bytes[i]) : '.';
+  }
+  json.BeginObject();
+  json.Field("address", address);
+  json.Field("bytes", hex);
+  json.Field("text", text);
+  json.EndObject();
+}
+
+std::string Hex4(uint32_t address) { return FormatC("%04lX", {unsigned(address)}); }
+
+int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
+  auto port = ParsePortOption(a.Get("port"));
+  auto slot = ParseSlotOption(a.Get("slot"));
+  auto cpu = ParseCpuOption(a.Get("cpu"));
+  auto address = ParseMemoryAddress(a.Get("address"));
+  std::optional<uint32_t> pages = uint32_t(1);
+  if (auto p = a.Get("pages")) pages = ReadDialogUnsigned(*p);
+  if (!port) return cli::UsageError(a, io, "memory needs --port");
+  if (!slot && !a.Get("slot")) return cli::UsageError(a, io, "memory needs --slot 0..55");
+  if (!slot) return cli::InvalidValue(a, io, "slot", kSlotValues);
+  if (!cpu) return cli::InvalidValue(a, io, "cpu", kCpuValues);
+  if (!pages || *pages == 0 || *pages > 256) return cli::InvalidValue(a, io, "pages", "1..256");
+  if (!a.Get("address")) return cli::UsageError(a, io, "memory needs --address HEX");
+  if (!address) return cli::InvalidValue(a, io, "address", "0..FFFF, at most 4 hex digits");
+  if (!a.Positionals().empty()) return cli::UsageError(a, io, "unexpected " + a.Positionals()[0]);
+  std::optional<uint32_t> watch;
+  if (auto w = a.Get("watch")) {
+    watch = ReadDialogUnsigned(*w);
+    if (!watch || *watch == 0 || *watch > 3600) return cli::InvalidValue(a, io, "watch", "1..3600 seconds");
+    if (a.Flag("json")) return cli::UsageError(a, io, "--watch prints lines, not JSON");
+  }
+  // The same rule as the dialog's address field: an odd address is lowered by one.
+  const uint32_t start = *address & ~1u;
+  const uint32_t fitting = (kMaxMemoryAddress + 1 - start + kPageBytes - 1) / kPageBytes;
+  if (*pages > fitting) {
+    io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
+    pages = fitting;
+  }
+  TerminalPorts t(a, io);
+  const bool json = a.Flag("json");
+  cli::JsonWriter writer;
+  if (json) {
+    writer.BeginDocument();
+    writer.Field("slot", *slot);
+    writer.Field("address", start);
+    writer.ArrayField("rows");
+  }
+  int status = RunConnected(t, *port, *cpu, [&] {
+    std::vector<std::string> shown;
+    // Each round reads the pages again from the first; a watch prints only the
+    // lines that differ from the round before.
+    for (bool again = false;; again = true) {
+      std::vector<std::string> lines;
+      for (uint32_t page = 0; page < *pages; ++page) {
+        const uint32_t at = start + page * kPageBytes;
+        std::optional<MemoryPage> read = ReadMemoryPage(t.ctx, *slot, at);
+        if (!read) return cli::kExitFailed;
+        const std::vector<uint8_t>& bytes = read->bytes;
+        for (size_t offset = 0; offset < bytes.size(); offset += 16) {
+          const size_t count = std::min<size_t>(16, bytes.size() - offset);
+          const uint32_t lineAddress = at + uint32_t(offset);
+          std::string line = DumpLine(lineAddress, bytes.data() + offset, count);
+          const bool changed = !again || lines.size() >= shown.size() || shown[lines.size()] != line;
+          lines.push_back(line);
+          if (json)
+            DumpLineJson(writer, lineAddress, bytes.data() + offset, count);
+          else if (changed)
+            io.out << line << "\n";
+        }
+        io.out << std::flush;
+        if (!read->stoppedEarly) continue;
+        // The module has no data from there on: a page without any is a failure,
+        // one that stopped part way is told, and the dump ends with it.
+        const uint32_t end = at + uint32_t(bytes.size());
+        if (bytes.empty()) {
+          io.err << "orna memory: the module gave no data at " << Hex4(end) << "\n";
+          return cli::kExitFailed;
+        }
+        if (!again) io.err << "orna memory: the module has no data from " << Hex4(end) << " on; the dump stops there\n";
+        break;
+      }
+      if (!watch) return cli::kExitDone;
+      shown = std::move(lines);
+      // Waits in short steps: Ctrl-C ends the watch at once.
+      for (uint32_t waited = 0; waited < *watch * 1000 && !t.ctx.CancelRequested(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (t.ctx.CancelRequested()) return cli::kExitCancelled;
+    }
+  });
+  if (json && status == cli::kExitDone) {
+    writer.EndArray();
+    writer.EndObject();
+    io.out << writer.Text() << std::flush;
+  }
+  return status;
+}
+
+}  // namespace
+
+namespace cli {
+
+extern const Command kMemoryCommand;
+const Command kMemoryCommand{
+    "memory",
+    "dump module memory",
+    "--port=PORT --slot=N --address=HEX [OPTIONS]",
+    "Dumps the module memory of a slot from an address, 384 bytes a page, as lines of\n"
+    "16 bytes. The memory ends at FFFF: a dump that would pass it stops there, its\n"
+    "last line included. Where the module has no more data the dump stops and says\n"
+    "so; a page without any data fails (exit status 1).\n"
+    "With --watch the dump is repeated; after the first, only the lines that\n"
+    "changed are printed.\n" ORNA_CONNECT_NOTE,
+    {kPortOption,
+     kCpuOption,
+     kSlotOption,
+     {"address", "HEX", "the first address, 0..FFFF (an odd one is lowered by one)"},
+     {"pages", "K", "the number of pages, 1..256 (default 1)"},
+     {"watch", "SECONDS",
+      "dump again every SECONDS and print the lines that changed,\n"
+      "until Ctrl-C"},
+     kJsonOption,
+     kTraceOption},
+    WithApplication<MemoryCommand>,
+};
+
+}  // namespace cli
+}  // namespace orna

@@ -1,0 +1,96 @@
+// The editor as a user meets it, against orna-sim: an OK that changes nothing, a
+// write and a verify leave the project unmodified; the slot follows from dialog to
+// dialog and is kept on disk at once; quitting after them asks nothing.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QSpinBox>
+
+#include <filesystem>
+
+#include "app/editor_session.h"
+#include "app/ids.h"
+#include "link/port_names.h"
+#include "settings/profile_file.h"
+#include "support/dialog_driver.h"
+#include "support/gui_support.h"
+#include "support/scratch_folder.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/scripted_messages.h"
+#include "widgets/dialog_support.h"
+
+namespace orna {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::OnModal;
+using testing::Simulator;
+
+TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
+  testing::EnsureGuiApp();
+  QApplication::setQuitOnLastWindowClosed(false);
+  testing::ScratchFolder dir{"editor-walkthrough"};
+  fs::copy_file(fs::path(ORNA_SOURCE_DIR) / "docs/sample_project.ent", dir / "sample.ent");
+  Simulator sim;
+  ASSERT_TRUE(sim.Running());
+  testing::ScriptedMessages messages;
+  testing::ScriptedFileDialogs dialogs;
+  SessionOptions options;
+  options.settingsPath = dir / "Orna32.ini";
+  options.messages = &messages;
+  options.fileDialogs = &dialogs;
+  EditorSession session(std::move(options));
+  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
+  ASSERT_EQ(session.Start(dir / "sample.ent"), 0);
+  MainWindow& w = session.Window();
+  auto title = [&] { return w.windowTitle().toStdString(); };
+  ASSERT_EQ(title(), "Orna Editor[sample.ent]");
+
+  OnModal params([](QDialog* d) { d->accept(); });
+  w.CommandAction(CMD_BASIC_PARAMS)->trigger();
+  EXPECT_TRUE(params.ran());
+  EXPECT_EQ(title(), "Orna Editor[sample.ent]") << "an OK that changes nothing";
+  EXPECT_FALSE(w.CommandAction(CMD_UNDO)->isEnabled());
+
+  w.CommandAction(CMD_CONNECT)->trigger();
+  ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  messages.Clear();
+  OnModal write(110, [](QDialog* d) {
+    auto* slot = FindControl<QSpinBox>(d, 301);
+    ASSERT_NE(slot, nullptr);
+    slot->setValue(3);
+    testing::ClickControl(*d, 307);
+    testing::ClickControl(*d, 311);
+    testing::ClickControl(*d, 312);
+  });
+  w.CommandAction(CMD_WRITE)->trigger();
+  EXPECT_TRUE(write.ran());
+  EXPECT_EQ(title(), "Orna Editor[sample.ent]") << ::testing::PrintToString(messages.Texts());
+  EXPECT_FALSE(w.CommandAction(CMD_UNDO)->isEnabled()) << w.CommandAction(CMD_UNDO)->text().toStdString();
+
+  messages.Clear();
+  int verifySlot = -1;
+  OnModal verify([&](QDialog* d) {
+    auto* slot = FindControl<QSpinBox>(d, 301);
+    ASSERT_NE(slot, nullptr);
+    verifySlot = slot->value();
+    testing::ClickControl(*d, 307);
+    testing::ClickControl(*d, 311);
+    d->reject();
+  });
+  w.CommandAction(CMD_VERIFY)->trigger();
+  EXPECT_EQ(verifySlot, 3);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << sim.Log();
+  EXPECT_EQ(title(), "Orna Editor[sample.ent]");
+
+  // The slot is on disk already: an editor killed now would open its dialogs there.
+  ProfileFile disk(dir / "Orna32.ini");
+  EXPECT_EQ(disk.GetString("PORT", "Slot", "", 8), "3");
+
+  messages.Clear();
+  EXPECT_TRUE(session.Logic().Close());
+  EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+}
+
+}  // namespace
+}  // namespace orna
