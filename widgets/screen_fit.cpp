@@ -7,12 +7,13 @@
 
 namespace orna {
 
-QRect FitWithin(const QRect& frame, const QRect& available) {
+QRect FitWithin(const QRect& frame, const QRect& available, const QSize& least) {
   if (available.isEmpty()) return frame;
-  const int width = std::min(frame.width(), available.width());
-  const int height = std::min(frame.height(), available.height());
-  const int left = std::clamp(frame.left(), available.left(), available.right() + 1 - width);
-  const int top = std::clamp(frame.top(), available.top(), available.bottom() + 1 - height);
+  const int width = std::max(std::min(frame.width(), available.width()), least.width());
+  const int height = std::max(std::min(frame.height(), available.height()), least.height());
+  // Larger than the area even so: its top left corner stays visible.
+  const int left = std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - width));
+  const int top = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - height));
   return {left, top, width, height};
 }
 
@@ -23,16 +24,18 @@ void FitToScreen(QWidget& window) {
   const QRect outer = window.frameGeometry();
   QMargins decorations(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                        outer.bottom() - inner.bottom());
-  // Before the first show the window system has told no decorations yet: the
-  // style's title bar and frame stand in for them.
-  if (decorations.isNull()) {
+  // Before the first show the window system has told no decorations yet (what
+  // the frame geometry says then is not theirs): the style's title bar and
+  // frame stand in for them.
+  if (!window.isVisible() || decorations.isNull()) {
     QStyle* style = window.style();
     const int border = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &window);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
     decorations = QMargins(border, title + border, border, border);
   }
   const QRect frame = inner.marginsAdded(decorations);
-  const QRect fitted = FitWithin(frame, screen->availableGeometry());
+  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(decorations);
+  const QRect fitted = FitWithin(frame, screen->availableGeometry(), least);
   if (fitted != frame) window.setGeometry(fitted.marginsRemoved(decorations));
 }
 

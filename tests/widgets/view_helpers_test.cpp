@@ -32,6 +32,8 @@ TEST(ScreenFit, AWindowIsMovedAndShrunkIntoTheFreeArea) {
       {{3000, 2000, 2000, 300}, {0, 560, 1280, 300}},    // both: too wide and off the screen
   };
   for (const Case& c : cases) EXPECT_EQ(FitWithin(c.window, screen), c.fitted) << c.window.x() << "," << c.window.y();
+  // Not smaller than the least size the window can have: its top left corner on the screen.
+  EXPECT_EQ(FitWithin({300, 200, 1500, 700}, screen, QSize(1400, 500)), QRect(0, 160, 1400, 700));
   // A screen at negative coordinates (left of the main one).
   EXPECT_EQ(FitWithin({0, 0, 400, 300}, {-1920, 0, 1920, 1080}), QRect(-400, 0, 400, 300));
 }
