@@ -9,6 +9,7 @@
 #include "common/text_field.h"
 #include "files/file_io.h"
 #include "model/image.h"
+#include "model/image_reasons.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -63,12 +64,20 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
   // The two blocks lie in the file; bytes after them are not part of the project.
   // Sizes that lead past the end are not believed.
   size_t para = BlockLength(file, PARA_BLOCK, kind);
-  bool fits = para == kParaBlockSize && file.size() >= para + kBlockHeaderSize;
-  std::span<const uint8_t> frames = fits ? file.subspan(para) : std::span<const uint8_t>();
+  std::string why;
+  if (para != kParaBlockSize) {
+    why = BlockSizeReason(true, para, kParaBlockSize);
+  } else if (file.size() < para + kBlockHeaderSize) {
+    why = FormatC(LoadString(str::kWhyFileShort), {unsigned(file.size()), unsigned(para + kBlockHeaderSize)});
+  }
+  std::span<const uint8_t> frames = why.empty() ? file.subspan(para) : std::span<const uint8_t>();
   size_t frameSize = BlockLength(frames, FRAME_BLOCK, kind);
-  fits = fits && frameSize <= frames.size() && HasFrameMagic(frames, kind);
-  if (!fits) {
-    ShowMessageById(messages, owner, str::kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  if (why.empty() && frameSize > frames.size())
+    why = FormatC(LoadString(str::kWhyFileShort), {unsigned(file.size()), unsigned(para + frameSize)});
+  else if (why.empty() && !HasFrameMagic(frames, kind))
+    why = std::string(LoadString(str::kWhyNoFrameBlockName));
+  if (!why.empty()) {
+    ReportInvalidFile(messages, owner, why);
     return -1;
   }
   // A damaged parameter block costs only the parameters: its message is shown and
@@ -89,13 +98,14 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
 }
 
 int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
-  if (BuildImages(model, ui.messages, ui.owner) != 0) return -1;
+  const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::FILE, ui.messages, ui.owner);
+  if (!image) return -1;
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
   std::string reason;
   // The format keeps the e-mail password in clear: a new file with one is the user's alone.
   bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);
-  if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason,
+  if (!WriteOutputFile(path, {image->para, image->frame}, reason,
                        secret ? OutputMode::SECRET : OutputMode::KEEP)) {
     ShowMessageText(ui.messages, ui.owner, FormatC(LoadString(str::kSaveFailed), {path, reason}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
@@ -106,8 +116,6 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
                     BoxStyle::WARNING_OK);
   model.filePath = path;
   model.fileName = name;
-  model.paraImage = {};
-  model.frameImage = {};
   model.modified = false;
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "support/simulator.h"
@@ -56,6 +58,34 @@ std::string JsonRow(const std::string& line) {
   bytes.erase(std::remove(bytes.begin(), bytes.end(), ' '), bytes.end());
   return "    {\n      \"address\": " + std::to_string(std::stoul(line.substr(2, 8), nullptr, 16)) +
          ",\n      \"bytes\": \"" + bytes + "\",\n      \"text\": \"" + line.substr(67) + "\"\n    }";
+}
+
+// A second simulator does not take the link of a running one unless told, and each
+// removes at exit only the link that still points at its own terminal.
+TEST(OnlineOptions, ASimulatorsLinkIsItsOwnUntilAnotherTakesItOver) {
+  ScratchFolder dir, firstDir, lastDir;
+  const std::string link = dir / "plc";
+  auto first = std::make_unique<Simulator>(firstDir, std::vector<std::string>{"--link", link});
+  ASSERT_TRUE(first->Running());
+  auto refused = testing::RunProgram(testing::SimPath(), {"--link", link}, dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "orna-sim: " + link + ": exists (--replace takes the link over)\n");
+  EXPECT_EQ(fs::read_symlink(link), first->Device());
+  EXPECT_EQ(RunOrna(dir, {"remote", "read", "--port", link}).status, 0);
+
+  { std::ofstream(dir / "file") << "mine"; }
+  auto notALink = testing::RunProgram(testing::SimPath(), {"--link", dir / "file", "--replace"}, dir.path());
+  EXPECT_EQ(notALink.status, 1);
+  EXPECT_TRUE(testing::Contains(notALink.err, "is not a symbolic link")) << notALink.err;
+  EXPECT_EQ(testing::ReadText(dir / "file"), "mine");
+
+  auto last = std::make_unique<Simulator>(lastDir, std::vector<std::string>{"--link", link, "--replace"});
+  ASSERT_TRUE(last->Running());
+  EXPECT_EQ(fs::read_symlink(link), last->Device());
+  first.reset();  // the link is no longer the first one's: it stays
+  EXPECT_EQ(fs::read_symlink(link), last->Device());
+  last.reset();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 }
 
 TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
