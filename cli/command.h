@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,13 @@ inline constexpr int kExitFailed = 1;       // the operation failed; the reason 
 inline constexpr int kExitUsage = 2;        // the command line was wrong
 inline constexpr int kExitCancelled = 130;  // cancelled by Ctrl-C, as a shell reports SIGINT
 
+struct Command;
+using CommandTable = std::span<const Command* const>;
+
 struct CommandIo {
   std::ostream& out;
   std::ostream& err;
+  CommandTable commands = {};  // the table the command was found in (for completion)
 };
 
 // One option of a command. `names` holds a one-letter name and/or a long name,
@@ -30,6 +35,8 @@ struct OptionDef {
   // A list: given more than once, or with values apart by commas, its values
   // accumulate; any other option given twice is a usage error.
   bool list = false;
+  // The words the value may be, apart by blanks, for the shells' completion.
+  std::string_view choices = {};
 };
 
 struct Command;

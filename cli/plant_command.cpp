@@ -81,7 +81,7 @@ const Command kPlantCommand{
      {"junit", "FILE", "write the run as a JUnit XML report"},
      {"html", "FILE", "write the run as a page for a browser"},
      {"into", "DIR", "where backup makes its folder (backup)"},
-     {"what", "WHAT", "params, frames or all (write; default all)"},
+     {"what", "WHAT", "params, frames or all (write; default all)", false, "params frames all"},
      {"changed-only", "", "write only the modules whose verify differs (write)"},
      {"keep-going", "", "go on after a module's write failed (write)"},
      {"yes", "", "write without asking (write)"}},
