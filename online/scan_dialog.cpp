@@ -12,6 +12,7 @@
 #include "online/read.h"
 #include "online/window_thread.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -91,6 +92,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   scan_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void ScanDialog::Scan() {

@@ -158,7 +158,9 @@ WindowThreadProgress::~WindowThreadProgress() {
 
 void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status) {
   // The Cancel reaches the operation through the link.
+  const int opening = ++opened_;
   OnWindowThread([&] {
+    shown_ = opening;
     window_.SetCancelAction([this] { link_.RequestCancel(); });
     window_.Open(owner, caption, status);
   });
@@ -174,9 +176,9 @@ void WindowThreadProgress::SetRate(std::string_view text) {
   HandOff(this);
   QMetaObject::invokeMethod(
       app,
-      [this, rate = std::string(text)] {
+      [this, rate = std::string(text), opening = opened_] {
         TakeOver(this);
-        window_.SetRate(rate);
+        if (opening == shown_) window_.SetRate(rate);
       },
       Qt::QueuedConnection);
 }
