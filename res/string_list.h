@@ -279,4 +279,5 @@ ORNA_STRING(3423, kWhyGroupsCount, QT_TRANSLATE_NOOP("StringTable", "the group c
 ORNA_STRING(3424, kWhyItemsOf, QT_TRANSLATE_NOOP("StringTable", "the items of %s"))
 ORNA_STRING(3425, kWhyConstBytesOf, QT_TRANSLATE_NOOP("StringTable", "the CONST data bytes of %s"))
 ORNA_STRING(3426, kWhyMembersOf, QT_TRANSLATE_NOOP("StringTable", "the members of %s"))
+ORNA_STRING(3427, kSettingsUnreadable, QT_TRANSLATE_NOOP("StringTable", "The settings file cannot be read (%s): COM1 to COM8 are bound to no device until it can."))
 // clang-format on

@@ -8,6 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include "support/simulator.h"
 
 namespace orna {
@@ -134,6 +137,86 @@ TEST(OnlineOptions, ADumpStopsAtTheEndOfTheModuleMemory) {
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(sim.Log().find("Address 10000"), std::string::npos);
   EXPECT_EQ(r.err.find("outside the module memory"), std::string::npos) << r.err;
+}
+
+// A settings file that is there but cannot be read binds COM1..COM8 to nothing: the
+// command says why and ends with the usage status, never trying a default device
+// (a device path still works).
+TEST(OnlineOptions, AnUnreadableSettingsFileBindsNoComName) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  const std::string settings = dir / "orna-editor/Orna32.ini";
+  fs::create_directories(dir / "orna-editor");
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+      {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+      {"over 4 MiB", [](const std::string& p) { std::ofstream(p) << std::string((4u << 20) + 1, ';'); },
+       "larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings);
+    c.make(settings);
+    for (std::vector<std::string> command : {std::vector<std::string>{"scan", "--slots", "0"}, {"remote", "read"}}) {
+      command.insert(command.end(), {"--port", "COM1"});
+      std::vector<std::string> args{"XDG_CONFIG_HOME=" + dir.path(), testing::OrnaPath()};
+      args.insert(args.end(), command.begin(), command.end());
+      auto r = testing::RunProgram("env", args, dir.path());
+      EXPECT_EQ(r.status, 2) << r.err;
+      EXPECT_NE(r.err.find("The settings file cannot be read (" + settings + ": "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+    auto byPath = testing::RunProgram(
+        "env", {"XDG_CONFIG_HOME=" + dir.path(), testing::OrnaPath(), "remote", "read", "--port", sim.Device()},
+        dir.path());
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+  }
+  EXPECT_EQ(sim.Log().find("#4 "), std::string::npos) << "only the reads by path reached the line" << sim.Log();
+}
+
+// Another program's lock of the port, in any of its forms, keeps orna off the port
+// while that program lives, and stays as it was; once the program is gone, the
+// lock is stale and the port is taken.
+TEST(OnlineOptions, AnotherProgramsLiveLockIsHonouredAndKept) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  std::string name = sim.Device().substr(5);  // "pts/3" -> "pts_3"
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::string lock = "/run/lock/LCK.." + name;
+  const pid_t holder = testing::Spawn({"sleep", "60"}, dir / "sleep.out", dir / "sleep.err");
+  ASSERT_GT(holder, 0);
+  const int32_t binary = int32_t(holder);
+  char ascii[16];
+  std::snprintf(ascii, sizeof ascii, "%10d\n", int(holder));
+  const std::string forms[] = {ascii, std::to_string(holder) + "\nminicom\nplc-host\n",
+                               std::string(reinterpret_cast<const char*>(&binary), 4)};
+  auto write = [&](const std::string& text) { std::ofstream(lock, std::ios::binary) << text; };
+  auto read = [&] {
+    std::ifstream in(lock, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<std::string> memory{"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000"};
+  for (const std::string& form : forms) {
+    write(form);
+    auto r = RunOrna(dir, memory);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("the port is held by another program (process " + std::to_string(holder) + ", lock file " +
+                         lock + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read(), form) << "another program's lock is never removed";
+  }
+  ::kill(holder, SIGTERM);
+  testing::Wait(holder);
+  write(ascii);
+  auto taken = RunOrna(dir, memory);
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  fs::remove(lock);
 }
 
 }  // namespace
