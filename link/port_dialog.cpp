@@ -61,6 +61,9 @@ class PortDialog final : public QDialog {
     error_->hide();
     layout->addWidget(error_);
     layout->addWidget(BuildButtons());
+    // Reading order as shown: Refresh stands above the list it fills.
+    QWidget* order[] = {ports_, device_, refresh_, system_, single_, redundancy_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
