@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/project_history.h"
+#include "app/project_content.h"
 
 namespace orna {
 

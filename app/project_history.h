@@ -12,26 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/project_content.h"
 #include "model/project.h"
 
 namespace orna {
 
-// What a change can touch: everything a file holds, and the group shown with it.
-struct ProjectContent {
-  ModuleKind moduleKind = ORNA;
-  std::vector<FrameGroup> groups;
-  int16_t currentGroup = -1;  // restored, not compared
-  BasicParams basicParams;
-  EmailSettings emailSettings;
-  std::array<AddressEntry, kAddressEntries> addressBook{};
-  std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
-};
-
 ProjectContent TakeContent(const ProjectModel& model);
 // Puts the content back; the file identity stays, the selection starts afresh.
 void PutContent(ProjectModel& model, const ProjectContent& content);
-// Whether both hold the same project, record for record (the shown group aside).
-bool SameContent(const ProjectContent& a, const ProjectContent& b);
 
 // The bytes a save of the project would write (both blocks, as built for a file).
 // Fields the image building fills (counts, indexes, lengths) are part of them, so

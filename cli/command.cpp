@@ -163,12 +163,17 @@ std::string HelpText(const Command& c) {
   return out.str();
 }
 
+std::string Who(const Arguments& args) { return "orna " + std::string(args.Of().name); }
+
 int UsageError(const Arguments& args, CommandIo io, std::string_view error) {
-  const Command& c = args.Of();
-  io.err << "orna " << c.name << ": " << error << "\n";
-  UsageLines(io.err, c);
-  io.err << "Try 'orna " << c.name << " --help' for more information.\n";
+  io.err << Who(args) << ": " << error << " (see '" << Who(args) << " --help')\n";
   return kExitUsage;
+}
+
+int InvalidValue(const Arguments& args, CommandIo io, std::string_view option, std::string_view allowed) {
+  const std::string given = args.Value(option);
+  return UsageError(
+      args, io, "--" + std::string(option) + ": invalid value '" + given + "' (allowed: " + std::string(allowed) + ")");
 }
 
 int Dispatch(const Command& command, const std::vector<std::string>& words, CommandIo io) {

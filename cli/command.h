@@ -79,9 +79,16 @@ struct Command {
 // The help text of a command: Usage lines, description, options, exit statuses.
 std::string HelpText(const Command& command);
 
-// Prints "orna NAME: <error>", the Usage lines and a pointer to --help to stderr;
+// "orna NAME": how the command's lines on stderr begin.
+std::string Who(const Arguments& args);
+
+// Prints the one line "orna NAME: <error> (see 'orna NAME --help')" to stderr;
 // returns kExitUsage.
 int UsageError(const Arguments& args, CommandIo io, std::string_view error);
+
+// The usage error of a value an option does not take: "--slot: invalid value '77'
+// (allowed: 0..55)".
+int InvalidValue(const Arguments& args, CommandIo io, std::string_view option, std::string_view allowed);
 
 // Parses the words, then answers --help, reports a usage error or runs the command.
 int Dispatch(const Command& command, const std::vector<std::string>& words, CommandIo io);

@@ -8,7 +8,7 @@
 #include "cli/terminal_messages.h"
 #include "common/printable_bytes.h"
 #include "compare/project_compare.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {
@@ -19,7 +19,7 @@ constexpr int kExitDifferent = 1;
 constexpr int kExitTrouble = 2;  // the usage errors' status too
 
 bool Open(const std::string& path, ProjectModel& model, CommandIo io, bool quiet) {
-  TerminalMessages messages(io.err, true, quiet);
+  TerminalMessages messages(io.err, "orna diff", true, quiet);
   messages.SetSubject(path);
   // A damaged parameter block opens with the defaults, which are not the file's.
   if (OpenProjectInput(model, messages, nullptr, path) == 0 && !model.modified) return true;

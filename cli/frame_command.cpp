@@ -41,18 +41,23 @@ bool Fail(CommandIo io, const std::string& text) {
   return false;
 }
 
+// The same about a file, the group or a frame: "orna frame: SUBJECT: reason".
+bool Fail(CommandIo io, const std::string& subject, const std::string& reason) {
+  return Fail(io, subject + ": " + reason);
+}
+
 // A memory image from address 0: the raw bytes, or the rows of `orna memory --json`.
 bool ReadMemory(const std::string& path, MemoryImage& memory, CommandIo io) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(io, "cannot open " + path);
+  if (!in) return Fail(io, path, "cannot open");
   std::vector<uint8_t> bytes;
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (bytes.size() > kMaxMemoryImage)
-      return Fail(io, path + " is larger than " + std::to_string(kMaxMemoryImage >> 20) + " MiB");
+      return Fail(io, path, "larger than " + std::to_string(kMaxMemoryImage >> 20) + " MiB");
   }
-  if (in.bad()) return Fail(io, "cannot read " + path);
+  if (in.bad()) return Fail(io, path, "cannot read");
   QJsonParseError error{};
   const QJsonDocument json =
       QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), &error);
@@ -74,16 +79,17 @@ bool ReadMemory(const std::string& path, MemoryImage& memory, CommandIo io) {
 
 bool Prepare(const Arguments& a, CommandIo io, Setting& s) {
   const std::string& path = a.Positionals()[1];
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(path);
   if (OpenProjectInput(s.model, messages, nullptr, path) != 0) return false;
   const std::string groupName = a.Value("group");
   for (const FrameGroup& g : s.model.groups)
     if (GetText(g.name) == groupName) s.group = &g;
-  if (!s.group) return Fail(io, path + " has no group " + groupName);
+  if (!s.group) return Fail(io, path, "no group " + groupName);
   if (auto fill = a.Get("fill")) {
     auto byte = ParseHexText(*fill);
-    if (!byte || byte->size() != 1) return Fail(io, "--fill is one byte in hex (00..FF)");
+    if (!byte || byte->size() != 1)
+      return Fail(io, "--fill", "invalid value '" + *fill + "' (allowed: one byte in hex, 00..FF)");
     s.fill = byte->front();
   }
   if (auto memory = a.Get("memory"); memory && !ReadMemory(*memory, s.memory, io)) return false;
@@ -171,14 +177,14 @@ int Show(const Arguments& a, CommandIo io) {
   SendOptions options;
   if (auto length = a.Get("length")) {
     auto n = ReadDialogUnsigned(*length);
-    if (!n || *n == 0 || *n > 65535) return UsageError(a, io, "--length is 1..65535");
+    if (!n || *n == 0 || *n > 65535) return InvalidValue(a, io, "length", "1..65535");
     options.totalLength = *n;
   }
   Setting s;
   if (!Prepare(a, io, s)) return kExitFailed;
   options.fill = s.fill;
   const FrameDef* frame = FindFrameByName(*s.group, a.Value("frame"));
-  if (!frame) return Fail(io, "group " + a.Value("group") + " has no frame " + a.Value("frame")), kExitFailed;
+  if (!frame) return Fail(io, a.Value("group"), "no frame " + a.Value("frame")), kExitFailed;
   if (frame->direction == SEND) {
     TelegramResult r = BuildTelegram(*frame, s.memory, options);
     if (!r.telegram) return Fail(io, GetText(frame->name) + ": " + r.error), kExitFailed;
@@ -201,7 +207,7 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     CaptureFilter filter;
     if (auto port = a.Get("port")) {
       auto n = ReadDialogUnsigned(*port);
-      if (!n || *n == 0 || *n > 65535) return Fail(io, "--port is 1..65535");
+      if (!n || *n == 0 || *n > 65535) return Fail(io, "--port", "invalid value '" + *port + "' (allowed: 1..65535)");
       filter.port = uint16_t(*n);
     }
     CaptureRead read = ReadCaptureFile(*capture, filter);
@@ -211,7 +217,7 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     for (CapturedTelegram& t : read.telegrams) telegrams.push_back({t.packet, std::move(t.bytes)});
     // Nothing to match is no success: a wrong --port or capture filter looks like this.
     if (telegrams.empty())
-      return Fail(io, *capture + " holds no UDP or TCP payload" + (filter.port ? " on that port" : ""));
+      return Fail(io, *capture, std::string("holds no UDP or TCP payload") + (filter.port ? " on that port" : ""));
     return true;
   }
   std::vector<std::string> words{a.Value("hex")};

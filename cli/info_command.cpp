@@ -167,7 +167,7 @@ int RunInfo(const Arguments& a, CommandIo io) {
   if (path.empty()) return UsageError(a, io, "the frame file has no name (- for the standard input)");
 
   ProjectModel model;
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(path);
   size_t frameBlockSize = 0;
   // Parameters that are not the file's (a damaged parameter block) are not shown as its.

@@ -5,7 +5,7 @@
 #include "cli/given_file.h"
 #include "cli/project_json.h"
 #include "cli/terminal_messages.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 
 namespace orna::cli {
@@ -17,7 +17,7 @@ int RunExport(const Arguments& a, CommandIo io) {
   if (a.Positionals().size() != 1) return UsageError(a, io, "give one frame file");
 
   ProjectModel model;
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(a.Positionals()[0]);
   // A project that is not the file's (its parameter block was damaged) is not exported.
   if (OpenProjectInput(model, messages, nullptr, a.Positionals()[0]) != 0 || model.modified) return kExitFailed;
@@ -32,7 +32,7 @@ int RunExport(const Arguments& a, CommandIo io) {
   // The password makes the file a secret: only its owner may read it.
   if (!WriteOutputFile(out, {std::span(reinterpret_cast<const uint8_t*>(json.data()), json.size())}, reason,
                        withPassword ? OutputMode::PRIVATE : OutputMode::KEEP)) {
-    io.err << "orna export: cannot write " << out << ": " << reason << "\n";
+    io.err << "orna export: " << out << ": cannot write: " << reason << "\n";
     return kExitFailed;
   }
   return kExitDone;
@@ -48,7 +48,7 @@ int RunImport(const Arguments& a, CommandIo io) {
   std::vector<uint8_t> bytes;
   std::string reason;
   if (!ReadInputBytes(in, kMaxJsonSize + 1, bytes, reason)) {
-    io.err << "orna import: cannot read " << in << ": " << reason << "\n";
+    io.err << "orna import: " << in << ": cannot read: " << reason << "\n";
     return kExitFailed;
   }
   if (bytes.size() > kMaxJsonSize) {
@@ -67,7 +67,7 @@ int RunImport(const Arguments& a, CommandIo io) {
   if (!a.Quiet())
     for (const std::string& rule : broken)
       io.err << "orna import: " << in << ": warning: " << rule << " (taken as it is)\n";
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(out);
   GivenFile target(out);
   return SaveProject(model, FileUi{messages, target, nullptr}, true) == 0 ? kExitDone : kExitFailed;

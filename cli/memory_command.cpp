@@ -1,6 +1,8 @@
 // `orna memory`: a dump of the module memory of a slot, once or again and again.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <ostream>
 #include <thread>
 
@@ -47,6 +49,22 @@ void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes,
   json.EndObject();
 }
 
+// The local time of day, "14:03:27.250", that a watch's changed lines carry.
+std::string ClockTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+#ifdef _WIN32
+  ::localtime_s(&local, &seconds);
+#else
+  ::localtime_r(&seconds, &local);
+#endif
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec, int(ms));
+  return text;
+}
+
 std::string Hex4(uint32_t address) { return FormatC("%04lX", {unsigned(address)}); }
 
 int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
@@ -57,17 +75,24 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
   std::optional<uint32_t> pages = uint32_t(1);
   if (auto p = a.Get("pages")) pages = ReadDialogUnsigned(*p);
   if (!port) return cli::UsageError(a, io, "memory needs --port");
-  if (!slot) return cli::UsageError(a, io, "memory needs --slot 0..55");
-  if (!cpu) return cli::UsageError(a, io, "--cpu is single, a or b");
-  if (!pages || *pages == 0 || *pages > 256) return cli::UsageError(a, io, "--pages is 1..256");
+  if (!slot && !a.Get("slot")) return cli::UsageError(a, io, "memory needs --slot 0..55");
+  if (!slot) return cli::InvalidValue(a, io, "slot", kSlotValues);
+  if (!cpu) return cli::InvalidValue(a, io, "cpu", kCpuValues);
+  if (!pages || *pages == 0 || *pages > 256) return cli::InvalidValue(a, io, "pages", "1..256");
   if (!a.Get("address")) return cli::UsageError(a, io, "memory needs --address HEX");
-  if (!address) return cli::UsageError(a, io, "--address is 0..FFFF (at most 4 hex digits)");
+  if (!address) return cli::InvalidValue(a, io, "address", "0..FFFF, at most 4 hex digits");
   if (!a.Positionals().empty()) return cli::UsageError(a, io, "unexpected " + a.Positionals()[0]);
   std::optional<uint32_t> watch;
   if (auto w = a.Get("watch")) {
     watch = ReadDialogUnsigned(*w);
-    if (!watch || *watch == 0 || *watch > 3600) return cli::UsageError(a, io, "--watch is 1..3600 seconds");
+    if (!watch || *watch == 0 || *watch > 3600) return cli::InvalidValue(a, io, "watch", "1..3600 seconds");
     if (a.Flag("json")) return cli::UsageError(a, io, "--watch prints lines, not JSON");
+  }
+  std::optional<uint32_t> count;
+  if (auto c = a.Get("count")) {
+    count = ReadDialogUnsigned(*c);
+    if (!count || *count == 0 || *count > 1000000) return cli::InvalidValue(a, io, "count", "1..1000000");
+    if (!watch) return cli::UsageError(a, io, "--count goes with --watch");
   }
   // The same rule as the dialog's address field: an odd address is lowered by one.
   const uint32_t start = *address & ~1u;
@@ -76,7 +101,7 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
     io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
     pages = fitting;
   }
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   const bool json = a.Flag("json");
   cli::JsonWriter writer;
   if (json) {
@@ -88,8 +113,10 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
   int status = RunConnected(t, *port, *cpu, [&] {
     std::vector<std::string> shown;
     // Each round reads the pages again from the first; a watch prints only the
-    // lines that differ from the round before.
-    for (bool again = false;; again = true) {
+    // lines that differ from the round before, each with the time it was read.
+    for (uint32_t round = 0;; ++round) {
+      const bool again = round > 0;
+      const std::string stamp = again ? ClockTime() + "  " : std::string();
       std::vector<std::string> lines;
       for (uint32_t page = 0; page < *pages; ++page) {
         const uint32_t at = start + page * kPageBytes;
@@ -105,7 +132,7 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
           if (json)
             DumpLineJson(writer, lineAddress, bytes.data() + offset, count);
           else if (changed)
-            io.out << line << "\n";
+            io.out << stamp << line << "\n";
         }
         io.out << std::flush;
         if (!read->stoppedEarly) continue;
@@ -119,7 +146,7 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
         if (!again) io.err << "orna memory: the module has no data from " << Hex4(end) << " on; the dump stops there\n";
         break;
       }
-      if (!watch) return cli::kExitDone;
+      if (!watch || (count && round == *count)) return cli::kExitDone;
       shown = std::move(lines);
       // Waits in short steps: Ctrl-C ends the watch at once.
       for (uint32_t waited = 0; waited < *watch * 1000 && !t.ctx.CancelRequested(); waited += 50)
@@ -149,7 +176,8 @@ const Command kMemoryCommand{
     "last line included. Where the module has no more data the dump stops and says\n"
     "so; a page without any data fails (exit status 1).\n"
     "With --watch the dump is repeated; after the first, only the lines that\n"
-    "changed are printed.\n" ORNA_CONNECT_NOTE,
+    "changed are printed, each after the time of day it was read (14:03:27.250);\n"
+    "--count N ends the watch after N repeats (exit status 0).\n" ORNA_CONNECT_NOTE,
     {kPortOption,
      kCpuOption,
      kSlotOption,
@@ -157,7 +185,8 @@ const Command kMemoryCommand{
      {"pages", "K", "the number of pages, 1..256 (default 1)"},
      {"watch", "SECONDS",
       "dump again every SECONDS and print the lines that changed,\n"
-      "until Ctrl-C"},
+      "each after the time it was read, until Ctrl-C"},
+     {"count", "N", "with --watch: stop after N dumps again (1..1000000)"},
      kJsonOption,
      kTraceOption},
     WithApplication<MemoryCommand>,

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 
 #include "common/c_number.h"
@@ -16,12 +17,12 @@
 namespace orna {
 
 // "COM3" means what the editor's Port dialog bound it to; a device path is used as it is.
-TerminalPorts::TerminalPorts(cli::CommandIo io, bool quiet, bool trace)
+TerminalPorts::TerminalPorts(const cli::Arguments& a, cli::CommandIo io)
     : err(io.err),
-      messages(io.err, true, quiet),
-      progress(quiet),
+      messages(io.err, cli::Who(a), true, a.Quiet()),
+      progress(a.Quiet()),
       bindings(std::make_unique<ProfileFile>(DefaultSettingsPath())),
-      line(PortLinkConfig(bindings.get(), trace)) {}
+      line(PortLinkConfig(bindings.get(), a.Flag("trace"))) {}
 
 TerminalPorts::~TerminalPorts() = default;
 
@@ -64,17 +65,43 @@ std::optional<TransferTarget> ParseTransferTarget(const cli::Arguments& a, cli::
   auto slot = ParseSlotOption(a.Get("slot"));
   auto what = ParseWhatOption(a.Get("what"));
   auto cpu = ParseCpuOption(a.Get("cpu"));
+  // An option that is missing is told as missing, one that is given but wrong as invalid.
   if (!port)
     status = cli::UsageError(a, io, command + " needs --port");
-  else if (!slot)
+  else if (!slot && !a.Get("slot"))
     status = cli::UsageError(a, io, command + " needs --slot 0..55");
-  else if (!what)
+  else if (!slot)
+    status = cli::InvalidValue(a, io, "slot", kSlotValues);
+  else if (!what && !a.Get("what"))
     status = cli::UsageError(a, io, command + " needs --what params|frames|all");
+  else if (!what)
+    status = cli::InvalidValue(a, io, "what", kWhatValues);
   else if (!cpu)
-    status = cli::UsageError(a, io, "--cpu is single, a or b");
+    status = cli::InvalidValue(a, io, "cpu", kCpuValues);
   else
     return TransferTarget{*port, *slot, *what, *cpu};
   return std::nullopt;
+}
+
+std::string WhatText(int32_t what) {
+  if (what == OPTION_PARAMS) return "basic parameters";
+  if (what == OPTION_FRAMES) return "frame data";
+  return "basic parameters and frame data";
+}
+
+void Tell(TerminalPorts& t, const cli::Arguments& a, const std::string& statement) {
+  if (a.Quiet() || !StandardErrorIsTerminal()) return;
+  t.err << t.messages.Who() << ": " << statement << "\n" << std::flush;
+}
+
+bool AskWhenInteractive(TerminalPorts& t, const cli::Arguments& a, cli::CommandIo io, int& status) {
+  if (!a.Flag("interactive")) return true;
+  if (!StandardInputIsTerminal()) {
+    status = cli::UsageError(a, io, "--interactive asks on a terminal, and standard input is none");
+    return false;
+  }
+  t.messages.AskOn(&std::cin);
+  return true;
 }
 
 bool OpenWholeFrameFile(TerminalPorts& t, ProjectModel& model, const std::string& file) {
@@ -95,12 +122,14 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
   LinkContext link = LinkOf(state, t.messages, nullptr, SteadyTicks());
+  // What the line says is about the port.
+  t.messages.SetSubject(port);
   InterruptGuard interrupt;
   interrupt.Watch(state.link);
   t.ctx.link = &state.link;
   auto cancelled = [&] {
     if (!interrupt.Interrupted()) return false;
-    t.err << "Cancelled.\n" << std::flush;
+    t.err << t.messages.Who() << ": cancelled\n" << std::flush;
     state.link.ClearCancel();
     return true;
   };
@@ -118,7 +147,8 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
   if (cancelled()) status = cli::kExitCancelled;
   if (Disconnect(state, link, menu) != 0 && status == cli::kExitDone) {
     // The work is done and stays done: only the goodbye to the PLC failed.
-    t.err << "orna: warning: the work was done, but the PLC was not disconnected\n" << std::flush;
+    t.err << t.messages.Who() << ": " << port << ": warning: the work was done, but the PLC was not disconnected\n"
+          << std::flush;
   }
   return status;
 }

@@ -25,7 +25,8 @@ struct ProjectModel;
 // serial and network channels, COM names as the editor binds them, the trace when
 // asked for.
 struct TerminalPorts {
-  explicit TerminalPorts(cli::CommandIo io, bool quiet = false, bool trace = false);
+  // Quiet and the trace as the command's options say.
+  TerminalPorts(const cli::Arguments& a, cli::CommandIo io);
   ~TerminalPorts();
   std::ostream& err;
   cli::TerminalMessages messages;
@@ -36,6 +37,11 @@ struct TerminalPorts {
 };
 
 namespace online_cli {
+
+// The values the options take, as their usage errors name them.
+inline constexpr std::string_view kSlotValues = "0..55";
+inline constexpr std::string_view kWhatValues = "params, frames, all";
+inline constexpr std::string_view kCpuValues = "single, a, b";
 
 // The port forms that every online command takes.
 inline constexpr cli::OptionDef kPortOption{"port", "PORT",
@@ -51,6 +57,10 @@ inline constexpr cli::OptionDef kJsonOption{"json", "", "print the result as one
 inline constexpr cli::OptionDef kTraceOption{"trace", "",
                                              "log every byte on the line to stderr (it includes the\n"
                                              "module image, e-mail password too)"};
+
+inline constexpr cli::OptionDef kInteractiveOption{"i,interactive", "",
+                                                   "ask the operation's questions on the terminal\n"
+                                                   "(without it none is asked: a script needs nothing)"};
 
 // The paragraph that every command on the line ends its description with.
 #define ORNA_CONNECT_NOTE                                                           \
@@ -82,6 +92,17 @@ std::optional<TransferTarget> ParseTransferTarget(const cli::Arguments& a, cli::
 // Opens the frame file that goes to the module or is compared with it. A damaged
 // parameter block opens with the defaults, which are not the file's: that counts as failed.
 bool OpenWholeFrameFile(TerminalPorts& t, ProjectModel& model, const std::string& file);
+
+// "basic parameters", "frame data" or both, as the write and read dialogs name them.
+std::string WhatText(int32_t what);
+
+// On a terminal, and unless quiet, says on stderr what the command now does
+// ("Writing basic parameters to slot 3 through /dev/ttyUSB0").
+void Tell(TerminalPorts& t, const cli::Arguments& a, const std::string& statement);
+
+// With --interactive the questions are asked on the terminal; false (a usage error
+// told) when standard input is none.
+bool AskWhenInteractive(TerminalPorts& t, const cli::Arguments& a, cli::CommandIo io, int& status);
 
 // Connects, runs the work, disconnects; Ctrl-C cancels and still disconnects (130).
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work);

@@ -48,5 +48,6 @@ void InterruptGuard::Watch(Link& link) {
 bool InterruptGuard::Interrupted() const { return interrupted != 0; }
 
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+bool StandardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 
 }  // namespace orna

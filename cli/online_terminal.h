@@ -26,8 +26,9 @@ class InterruptGuard {
   bool Interrupted() const;
 };
 
-// Whether standard error is a terminal (the platform's own test).
+// Whether standard error, or standard input, is a terminal (the platform's own test).
 bool StandardErrorIsTerminal();
+bool StandardInputIsTerminal();
 
 // The progress window as a bar on stderr ("Sending Data...... 42%"), on a
 // terminal only and never under --quiet.

@@ -43,5 +43,6 @@ void InterruptGuard::Watch(Link& link) {
 bool InterruptGuard::Interrupted() const { return interrupted; }
 
 bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }
+bool StandardInputIsTerminal() { return ::_isatty(::_fileno(stdin)) != 0; }
 
 }  // namespace orna

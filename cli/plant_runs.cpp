@@ -15,7 +15,7 @@
 #include "cli/plant_commands.h"
 #include "common/printable_bytes.h"
 #include "link/channel_threads.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "plant/plant_file.h"
 #include "plant/plant_report.h"
 #include "plant/plant_run.h"
@@ -170,7 +170,7 @@ int Run(const Arguments& a, CommandIo io) {
     }
   }
 
-  TerminalPorts t(io, a.Quiet(), false);
+  TerminalPorts t(a, io);
   PlantRunOptions options;
   options.jobs = jobs;
   options.line = t.line;

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/online_shared.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 #include "online/read.h"
 
@@ -23,20 +23,24 @@ int ReadCommand(const cli::Arguments& a, cli::CommandIo io) {
   if (!target) return usage;
   auto kind = a.Get("kind");
   auto output = a.Get("output");
-  if (kind && *kind != "orna" && *kind != "vorna") return cli::UsageError(a, io, "--kind is orna or vorna");
+  if (kind && *kind != "orna" && *kind != "vorna") return cli::InvalidValue(a, io, "kind", "orna, vorna");
   if (!output || output->empty() || !a.Positionals().empty()) return cli::UsageError(a, io, "read needs -o FILE.ent");
   // A file that cannot be written is told before the line is used, not after the read.
   if (std::string reason; !CheckOutputTarget(*output, reason)) {
-    io.err << "orna read: cannot write " << *output << ": " << reason << "\n";
+    io.err << "orna read: " << *output << ": cannot write: " << reason << "\n";
     return cli::kExitFailed;
   }
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
+  if (!AskWhenInteractive(t, a, io, usage)) return usage;
   ProjectModel model;
   ReadOptions options;
   if (kind)
     model.moduleKind = *kind == "vorna" ? VORNA : ORNA;
   else
     options.kindFromBlock = true;
+  Tell(t, a,
+       "Reading " + WhatText(target->what) + " from slot " + std::to_string(target->slot) + " through " + target->port +
+           " into " + *output);
   int status = RunConnected(t, target->port, target->cpu, [&] {
     return ReadFromModule(model, target->Choice(), t.ctx, options) == 0 ? cli::kExitDone : cli::kExitFailed;
   });
@@ -67,6 +71,7 @@ const Command kReadCommand{
      kWhatOption,
      {"kind", "KIND", "orna or vorna (default: from the block's name)"},
      {"o,output", "FILE.ent", "the frame file to write"},
+     kInteractiveOption,
      kTraceOption},
     WithApplication<ReadCommand>,
 };

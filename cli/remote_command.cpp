@@ -12,12 +12,19 @@ namespace {
 
 using namespace online_cli;
 
+// The list's index of an entry given by its text ("100M/HALF") or by its JSON name ("100m-half").
 std::optional<int> ListIndex(const std::string& text, std::string_view (*name)(int), int count,
-                             const std::vector<std::string>& aliases = {}) {
+                             std::string_view (*jsonName)(int)) {
   for (int i = 0; i < count; ++i)
-    if (text == name(i) || (i < int(aliases.size()) && text == aliases[size_t(i)])) return i;
+    if (text == name(i) || text == jsonName(i)) return i;
   return std::nullopt;
 }
+
+std::string_view EmergencyJsonName(int i) { return cli::EmergencyName(i); }
+std::string_view MediaJsonName(int i) { return cli::MediaName(VORNA, i); }
+
+constexpr std::string_view kMediaValues =
+    "auto, 10m-half-aui, 10m-full, 100m-half, 100m-full, fx-100m-half, fx-100m-full";
 
 // A list's entry; a value the module holds outside the list as its number.
 std::string ChoiceText(int index, uint16_t value, std::string_view (*text)(int)) {
@@ -59,20 +66,21 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
     changes.mother = a.Get("mother");
     changes.interval = a.Get("interval");
     if (auto e = a.Get("emergency")) {
-      auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, {"latch", "user", "clear"});
-      if (!i) return cli::UsageError(a, io, "--emergency is latch, user or clear");
+      auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, EmergencyJsonName);
+      if (!i) return cli::InvalidValue(a, io, "emergency", "latch, user, clear");
       changes.emergency = *i;
     }
     if (auto m = a.Get("media")) {
-      auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, {"auto"});
-      if (!i) return cli::UsageError(a, io, "unknown --media " + *m);
+      auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, MediaJsonName);
+      if (!i) return cli::InvalidValue(a, io, "media", kMediaValues);
       changes.media = *i;
     }
   } else {
     for (const char* option : {"self", "mother", "interval", "emergency", "media", "defaults"})
       if (a.Flag(option)) return cli::UsageError(a, io, "remote read takes only --port");
   }
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
+  t.messages.SetSubject(*port);
   LinkState state;
   state.config = t.line;
   state.portOverride = *port;
@@ -81,7 +89,7 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   interrupt.Watch(line);
   auto cancelled = [&] {
     if (!interrupt.Interrupted()) return false;
-    t.err << "Cancelled.\n" << std::flush;
+    t.err << t.messages.Who() << ": cancelled\n" << std::flush;
     return true;
   };
   if (write) {
@@ -150,15 +158,17 @@ const Command kRemoteCommand{
     "Reads or writes the remote parameters of the module. A write changes only the\n"
     "fields it is given: it reads the module's values first, writes them back with\n"
     "the given fields changed, and says both on standard error. With --defaults the\n"
-    "fields not given take the editor's defaults (0, 0, 200 ms, Clear, AUTO) instead.\n",
+    "fields not given take the editor's defaults (0, 0, 200 ms, Clear, AUTO) instead.\n"
+    "--emergency and --media take the names that the JSON gives the values, or the\n"
+    "texts of the editor's lists (User Define, 100M/HALF).\n",
     {kPortOption,
      {"self", "N", "the self station number (write)"},
      {"mother", "N", "the mother station number (write)"},
      {"interval", "MS", "the transmission interval in milliseconds (write)"},
      {"emergency", "E", "latch, user or clear (write)"},
      {"media", "NAME",
-      "AUTO, 10M/HALF(AUI), 10M/FULL, 100M/HALF, 100M/FULL,\n"
-      "FX/100M/HALF or FX/100M/FULL: the media of the line (write)"},
+      "auto, 10m-half-aui, 10m-full, 100m-half, 100m-full,\n"
+      "fx-100m-half or fx-100m-full: the media of the line (write)"},
      {"defaults", "", "write the editor's defaults for the fields not given (write)"},
      {"json", "", "print what remote read gives as one JSON object"},
      kTraceOption},

@@ -7,7 +7,7 @@
 #include "common/companion_path.h"
 #include "common/run_instead.h"
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 namespace orna::cli {
 namespace {
@@ -23,7 +23,7 @@ int RunReport(const Arguments& a, CommandIo io) {
   // A target that cannot be written is said before the graphical libraries load.
   std::string why;
   if (!CheckOutputTarget(a.Value("output"), why)) {
-    io.err << "orna report: cannot write " << a.Value("output") << ": " << why << "\n";
+    io.err << "orna report: " << a.Value("output") << ": cannot write: " << why << "\n";
     return kExitFailed;
   }
   std::vector<std::string> words{"orna-report", "--output=" + a.Value("output")};

@@ -63,7 +63,7 @@ int WriteReport(const Arguments& a, CommandIo io) {
   if (!request) return status;
 
   ProjectModel model;
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   messages.SetSubject(request->input);
   // Parameters that are not the file's (a damaged parameter block) are not reported as its.
   if (OpenProjectInput(model, messages, nullptr, request->input) != 0 || model.modified) return kExitFailed;
@@ -88,7 +88,7 @@ int WriteReport(const Arguments& a, CommandIo io) {
   QGuiApplication app(argc, argv);
   std::string error;
   if (WriteReportPdf(model, request->output, error) != 0) {
-    io.err << "orna report: cannot write " << request->output << ": " << error << "\n";
+    io.err << "orna report: " << request->output << ": cannot write: " << error << "\n";
     return kExitFailed;
   }
   return kExitDone;

@@ -14,7 +14,7 @@ int RunResave(const Arguments& a, CommandIo io) {
   if (a.Positionals()[1].empty()) return UsageError(a, io, "the file to save has no name");
 
   ProjectModel model;
-  TerminalMessages messages(io.err, true, a.Quiet());
+  TerminalMessages messages(io.err, Who(a), true, a.Quiet());
   GivenFile target(a.Positionals()[1]);
   messages.SetSubject(a.Positionals()[0]);
   // A damaged parameter block opens with the defaults: never saved in place of the file's.

@@ -89,14 +89,14 @@ int ScanCommand(const Arguments& a, CommandIo io) {
   ScanOptions options;
   if (auto ms = a.Get("timeout")) {
     std::optional<uint32_t> v = ReadDialogUnsigned(*ms);
-    if (!v || *v < 100 || *v > 60000) return UsageError(a, io, "--timeout is 100..60000 milliseconds");
+    if (!v || *v < 100 || *v > 60000) return cli::InvalidValue(a, io, "timeout", "100..60000 milliseconds");
     options.replyTimeoutMs = *v;
   }
   if (!port) return UsageError(a, io, "scan needs --port");
-  if (!cpu) return UsageError(a, io, "--cpu is single, a or b");
-  if (!range) return UsageError(a, io, "--slots is N or FIRST-LAST within 0-55");
+  if (!cpu) return cli::InvalidValue(a, io, "cpu", online_cli::kCpuValues);
+  if (!range) return cli::InvalidValue(a, io, "slots", "N or FIRST-LAST within 0-55");
   if (!a.Positionals().empty()) return UsageError(a, io, "unexpected " + a.Positionals()[0]);
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   // A terminal has the progress bar; a pipe or a file gets a line per slot, so that
   // a long scan is seen to go on.
   if (!a.Quiet() && ::isatty(STDERR_FILENO) != 1)

@@ -23,12 +23,15 @@ int VerifyCommand(const cli::Arguments& a, cli::CommandIo io) {
   if (!target) return usage;
   if (a.Positionals().size() != 1) return cli::UsageError(a, io, "verify needs one frame file");
   const std::string& file = a.Positionals()[0];
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, file)) {
     io.err << "orna verify: " << file << ": not compared\n";
     return kTrouble;
   }
+  Tell(t, a,
+       "Comparing " + WhatText(target->what) + " in slot " + std::to_string(target->slot) + " through " + target->port +
+           " with " + file);
   std::optional<std::vector<Difference>> differences;
   int status = RunConnected(t, target->port, target->cpu, [&] {
     differences = VerifyModule(model, target->Choice(), t.ctx);

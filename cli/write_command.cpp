@@ -13,9 +13,13 @@ int WriteCommand(const cli::Arguments& a, cli::CommandIo io) {
   const std::optional<TransferTarget> target = ParseTransferTarget(a, io, "write", usage);
   if (!target) return usage;
   if (a.Positionals().size() != 1) return cli::UsageError(a, io, "write needs one frame file");
-  TerminalPorts t(io, a.Quiet(), a.Flag("trace"));
+  TerminalPorts t(a, io);
+  if (!AskWhenInteractive(t, a, io, usage)) return usage;
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, a.Positionals()[0])) return cli::kExitFailed;
+  Tell(t, a,
+       "Writing " + WhatText(target->what) + " of " + a.Positionals()[0] + " to slot " + std::to_string(target->slot) +
+           " through " + target->port);
   return RunConnected(t, target->port, target->cpu, [&] {
     int r = WriteToModule(model, target->Choice(), t.ctx);
     CloseWriteDialog(model);
@@ -34,7 +38,7 @@ const Command kWriteCommand{
     "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
     "Writes the parameters, the frames or both of a frame file into the module of a\n"
     "slot.\n" ORNA_CONNECT_NOTE,
-    {kPortOption, kCpuOption, kSlotOption, kWhatOption, kTraceOption},
+    {kPortOption, kCpuOption, kSlotOption, kWhatOption, kInteractiveOption, kTraceOption},
     WithApplication<WriteCommand>,
 };
 

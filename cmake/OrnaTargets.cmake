@@ -1,10 +1,45 @@
+# The layers are kept by the include path: a room's headers are reachable, as
+# "room/header.h", only through the folder <build>/include/<room>, which holds the
+# room as a link and which only the room's own libraries publish. A target thus
+# includes a header of another room only when it links a library of that room,
+# directly or through its dependencies, and a room below cannot include one above.
+
+# orna_room_headers(TARGET [ROOM])
+#   Publishes the headers of ROOM (default: the folder of the calling
+#   CMakeLists.txt) with TARGET.
+function(orna_room_headers target)
+  if(ARGN)
+    set(room ${ARGN})
+  else()
+    file(RELATIVE_PATH room ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(stage ${PROJECT_BINARY_DIR}/include/${room})
+  get_property(staged GLOBAL PROPERTY ORNA_STAGED_ROOMS)
+  if(NOT room IN_LIST staged)
+    # Made afresh at each configure run, so that a moved source tree is followed.
+    file(REMOVE_RECURSE ${stage})
+    file(MAKE_DIRECTORY ${stage})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${room} ${stage}/${room} SYMBOLIC)
+    set_property(GLOBAL APPEND PROPERTY ORNA_STAGED_ROOMS ${room})
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${stage})
+  else()
+    target_include_directories(${target} PUBLIC ${stage})
+  endif()
+  set_property(TARGET ${target} PROPERTY ORNA_ROOM ${room})
+  set_property(GLOBAL APPEND PROPERTY ORNA_ROOM_TARGETS ${target})
+endfunction()
+
 # orna_library(NAME SOURCES ... [DEPS ...] [QT])
-#   A static library of one folder. Logic libraries must not use Qt; the QT flag
-#   marks a view or platform library, which links Qt Widgets and SerialPort.
+#   A static library of one folder, publishing that folder's headers. Logic
+#   libraries must not use Qt; the QT flag marks a view or platform library, which
+#   links Qt Widgets and SerialPort.
 function(orna_library name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  orna_room_headers(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
     target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Widgets Qt6::SerialPort Qt6::PrintSupport)
@@ -21,7 +56,8 @@ endfunction()
 function(orna_test name)
   cmake_parse_arguments(ARG "QT;LINUX_ONLY" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  # The test support and fixtures; the rooms' headers come with what the test links.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Every message box a test's scripted port records is checked against the string table.
   target_compile_definitions(${name} PRIVATE ORNA_CHECK_BOX_TEXTS ORNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -90,9 +126,38 @@ endfunction()
 function(orna_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(fuzz_${name} ${ARG_SOURCES})
-  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+endfunction()
+
+# orna_check_room_layers()
+#   Called once every room is added: fails the configure run when the rooms' libraries
+#   link each other round a loop, which would let each include the other.
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeLoops.cmake)
+function(orna_check_room_layers)
+  get_property(targets GLOBAL PROPERTY ORNA_ROOM_TARGETS)
+  get_property(rooms GLOBAL PROPERTY ORNA_STAGED_ROOMS)
+  foreach(target IN LISTS targets)
+    get_target_property(room ${target} ORNA_ROOM)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(deps ${target} LINK_LIBRARIES)
+    endif()
+    foreach(dep IN LISTS deps)
+      if(TARGET ${dep})
+        get_target_property(to ${dep} ORNA_ROOM)
+        if(to AND NOT to STREQUAL room)
+          list(APPEND orna_arrows_${room} ${to})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  orna_loop_nodes("${rooms}" loop)
+  if(loop)
+    message(FATAL_ERROR "These rooms' libraries link each other round a loop: ${loop}")
+  endif()
 endfunction()

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/c_format.h"
-#include "link/loader_frames.h"
+#include "link/loader_bytes.h"
 #include "link/port_names.h"
 #include "platform/ticks.h"
 #include "res/strings.h"

@@ -11,17 +11,12 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/loader_bytes.h"
 #include "platform/message_port.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
 
 namespace orna {
-
-inline constexpr uint8_t STX = 0x02;
-inline constexpr uint8_t ETX = 0x03;
-inline constexpr uint8_t EOT = 0x04;
-inline constexpr uint8_t ACK = 0x06;
-inline constexpr uint8_t NAK = 0x15;
 
 inline constexpr uint32_t kReplyTimeoutMs = 3000;
 inline constexpr uint32_t kBlockWriteTimeoutMs = 10000;

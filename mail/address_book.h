@@ -28,8 +28,6 @@ inline constexpr int kGroupRemove = 1704;
 inline constexpr int kGroupMembers = 1705;
 }  // namespace mail_id
 
-inline constexpr int kMaxGroupMembers = 64;
-
 enum class EntryEditor { NONE, USER, GROUP };
 
 // "Edit" (or a double click): the group editor for a group, the user editor

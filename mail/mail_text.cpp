@@ -5,7 +5,6 @@
 #include "common/c_format.h"
 #include "common/text_field.h"
 #include "fields/dotted_quad.h"
-#include "mail/address_book.h"
 #include "mail/mail_settings.h"
 
 namespace orna {

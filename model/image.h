@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "model/image_layout.h"
 #include "model/project.h"
 #include "platform/message_port.h"
 
@@ -14,8 +15,6 @@ namespace orna {
 
 inline constexpr size_t kBlockHeaderSize = 36;
 inline constexpr size_t kParaBlockSize = 72;
-inline constexpr size_t kOrnaFrameBodyStart = 120;
-inline constexpr size_t kVornaFrameBodyStart = 1148;
 inline constexpr size_t kMaxBlockSize = 65535;
 
 enum BlockWhich : int { PARA_BLOCK = 0, FRAME_BLOCK = 1 };

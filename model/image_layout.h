@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/image.h"
+#include "model/records.h"
 
 namespace orna {
+
+// Where the first record of the frame block's body lies.
+inline constexpr size_t kOrnaFrameBodyStart = 120;
+inline constexpr size_t kVornaFrameBodyStart = 1148;
 
 inline constexpr size_t kChecksumOffset = 32;
 inline constexpr size_t kSizeOffset = 34;
@@ -20,7 +24,6 @@ inline constexpr size_t kAddressTableOffset = 124;
 inline constexpr size_t kMessageTableOffset = 636;
 inline constexpr size_t kMessageItemCountOffset = 82;
 inline constexpr size_t kVornaHeaderWithEmail = kVornaFrameBodyStart + 276;
-inline constexpr int kMaxGroupMembers = 64;  // of an address-book group
 
 inline size_t FrameBodyStart(ModuleKind kind) { return kind == VORNA ? kVornaFrameBodyStart : kOrnaFrameBodyStart; }
 inline size_t GroupCountOffset(ModuleKind kind) {

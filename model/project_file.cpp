@@ -7,7 +7,7 @@
 
 #include "common/c_format.h"
 #include "common/text_field.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/image.h"
 #include "res/strings.h"
 

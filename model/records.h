@@ -141,6 +141,9 @@ static_assert(sizeof(EmailSettings) == 276);
 
 enum AddressKind : uint16_t { ADDRESS_EMPTY = 0, ADDRESS_USER = 1, ADDRESS_GROUP = 2 };
 
+// A group lists at most this many members in the 66 bytes of its entry.
+inline constexpr int kMaxGroupMembers = 64;
+
 struct AddressEntry {
   uint16_t entryNumber = 0;
   uint16_t kind = ADDRESS_EMPTY;

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 #include "common/c_format.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "online/slot_box.h"
 #include "online/window_thread.h"
 #include "res/strings.h"

@@ -5,7 +5,7 @@
 
 #include "common/utf8_path.h"
 #include "link/network_address.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 namespace orna {
 namespace {

@@ -9,7 +9,7 @@
 #include "common/c_format.h"
 #include "common/sha256.h"
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "model/project_file.h"
 #include "online/read.h"
 #include "online/verify.h"

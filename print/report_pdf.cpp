@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <span>
 
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "print/printer_port.h"
 #include "print/report.h"
 #include "print/report_pages.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/utf8_path.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 namespace orna {
 

@@ -2,8 +2,8 @@
 // that the tool can be run and tested without hardware.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -39,6 +39,14 @@ using orna::sim::FrameSplitter;
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
+// Whether the link at `path` still names `device`: one that another simulator took
+// over (--replace) is its now, and stays.
+bool LinkPointsAt(const std::string& path, const std::string& device) {
+  char target[4096];
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+  return n > 0 && size_t(n) < sizeof target && std::string(target, size_t(n)) == device;
+}
+
 const char kUsage[] =
     "Usage: orna-sim [OPTIONS]\n"
     "Plays the PLC CPU and the Ethernet module behind the loader port on a pseudo-terminal\n"
@@ -46,7 +54,10 @@ const char kUsage[] =
     "instead, as a serial device server would, and prints the address it listens on.\n"
     "\n"
     "Options:\n"
-    "  --link PATH          also make PATH a symbolic link to the device (removed at exit)\n"
+    "  --link PATH          also make PATH a symbolic link to the device; a PATH that exists\n"
+    "                       is refused (another simulator's link, say); removed at exit\n"
+    "                       while it still points at this device\n"
+    "  --replace            with --link: take over a PATH that is a symbolic link already\n"
     "  --listen HOST:PORT   serve one client at a time on TCP instead of a pseudo-terminal (port 0:\n"
     "                       any free one): raw bytes, or Telnet with serial port control\n"
     "                       (RFC 2217) when the client's first byte asks for it\n"
@@ -82,6 +93,7 @@ const char kUsage[] =
 struct Options {
   long baud = 0;
   std::string link;
+  bool replaceLink = false;
   std::string listen;  // HOST:PORT to serve on instead of a pseudo-terminal
   std::vector<Fault> faults;
   std::vector<std::pair<int, std::string>> loads;
@@ -385,6 +397,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--link") {
       options.link = value("--link");
+    } else if (a == "--replace") {
+      options.replaceLink = true;
     } else if (a == "--listen") {
       options.listen = value("--listen");
     } else if (a == "--baud") {
@@ -458,8 +472,17 @@ int main(int argc, char** argv) {
   ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 
   if (!options.link.empty()) {
+    // A link that exists may be a running simulator's: taking it would leave that one unreachable.
     struct stat st {};
-    if (::lstat(options.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(options.link.c_str());
+    if (::lstat(options.link.c_str(), &st) == 0) {
+      if (!options.replaceLink || !S_ISLNK(st.st_mode)) {
+        std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(),
+                     S_ISLNK(st.st_mode) ? "exists (--replace takes the link over)"
+                                         : "exists and is not a symbolic link; it is left as it is");
+        return 1;
+      }
+      ::unlink(options.link.c_str());
+    }
     if (::symlink(device_path.c_str(), options.link.c_str()) != 0) {
       std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(), std::strerror(errno));
       return 1;
@@ -484,6 +507,6 @@ int main(int argc, char** argv) {
   int status = simulator.Run(master);
   ::close(slave);
   ::close(master);
-  if (!options.link.empty()) ::unlink(options.link.c_str());
+  if (!options.link.empty() && LinkPointsAt(options.link, device_path)) ::unlink(options.link.c_str());
   return status;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/change_name.h"
+#include "app/project_history.h"
 #include "app/project_fixtures.h"
 #include "common/text_field.h"
 

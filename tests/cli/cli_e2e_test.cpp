@@ -37,7 +37,10 @@ TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
     auto w = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "12", "--what", "all", dir / "in.ent"});
     ASSERT_EQ(w.status, 0) << w.err;
     // Each block's confirmation names its block.
-    EXPECT_TRUE(Contains(w.err, "Transfer basic parameters: Completed.\nTransfer frame data: Completed.\n")) << w.err;
+    const std::string line = "orna write: " + sim.Device() + ": ";
+    EXPECT_TRUE(
+        Contains(w.err, line + "Transfer basic parameters: Completed.\n" + line + "Transfer frame data: Completed.\n"))
+        << w.err;
     EXPECT_TRUE(Contains(w.err, "Disconnection is completed.")) << w.err;
     auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "12", "--what", "all", "-o", dir / "out.ent"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -65,15 +68,15 @@ TEST(OrnaOnline, InjectedFaultsEndWithTheirMessage) {
     const char* message;
     bool disconnected;
   } cases[] = {
-      {"2:nak:2", "Response NAK: Error Message 0x02 occurred", true},
-      {"2:nak:7", "Response NAK: NAK Occurred !!", true},
-      {"3:nak-short:7", "Response NAK: EOT: No response!!", true},
-      {"2:garbage", "Communication Error: Unkown Response !!", true},
-      {"3:badbcc", "Communication Error: BCC is incorrect", true},
-      {"2:silent", "No Response: Time out error", true},
-      {"1:noeot", "Communication Error: Can't open port", false},
-      {"1:badbcc", "Response ACK: BCC isn't coincident!!", false},
-      {"2:hangup", "No Response: The port was closed", false},
+      {"2:nak:2", "Error Message 0x02 occurred", true},
+      {"2:nak:7", "NAK Occurred !!", true},
+      {"3:nak-short:7", "EOT: No response!!", true},
+      {"2:garbage", "Unkown Response !!", true},
+      {"3:badbcc", "BCC is incorrect", true},
+      {"2:silent", "Time out error", true},
+      {"1:noeot", "Can't open port", false},
+      {"1:badbcc", "BCC isn't coincident!!", false},
+      {"2:hangup", "The port was closed", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -101,9 +104,9 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
     int status;
     const char* message;
   } cases[] = {
-      {"2:noeot", 1, "Response ACK: EOT: No response!!"},
-      {"4:badbcc", 1, "Response ACK: BCC isn't coincident!!"},
-      {"3:nak:1", 1, "Response NAK: Error Message 0X01 occurred"},
+      {"2:noeot", 1, "EOT: No response!!"},
+      {"4:badbcc", 1, "BCC isn't coincident!!"},
+      {"3:nak:1", 1, "Error Message 0X01 occurred"},
       {"3:slow:2500", 0, "Transfer basic parameters: Completed."},
   };
   for (const auto& c : cases) {
@@ -122,7 +125,7 @@ TEST(OrnaOnline, WriteFaultsAndASlowReplyThatIsStillInTime) {
 // a transfer that went through exits 0 even when only the disconnect failed.
 TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) {
   const std::string kIncomplete =
-      "Write: The basic parameters of SLOT 1 may now be incomplete in the module: the write did not end. Write them "
+      "The basic parameters of SLOT 1 may now be incomplete in the module: the write did not end. Write them "
       "again before the module is used.";
   struct Case {
     std::vector<std::string> faults;  // `orna write --what params`: 1 connect, 2 stop, 3-4 chunks, 5 disconnect
@@ -131,19 +134,19 @@ TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) 
     std::vector<std::string> err;  // the lines of standard error, in order
   } cases[] = {
       {{}, true, 0, {}},
-      {{"--fault", "3:nak:2"}, true, 1, {"Response NAK: Error Message 0x02 occurred", kIncomplete}},
-      {{"--fault", "2:silent"}, true, 1, {"No Response: Time out error"}},  // the stop request: nothing written
+      {{"--fault", "3:nak:2"}, true, 1, {"Error Message 0x02 occurred", kIncomplete}},
+      {{"--fault", "2:silent"}, true, 1, {"Time out error"}},  // the stop request: nothing written
       {{"--fault", "5:nak:2"},
        true,
        0,
-       {"Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
-        "orna: warning: the work was done, but the PLC was not disconnected"}},
+       {"Error Message 0x02 occurred", "Disconnection is not completed",
+        "warning: the work was done, but the PLC was not disconnected"}},
+      // Nobody is asked the write's question: it is not printed either.
       {{"--fault", "5:nak:2"},
        false,
        0,
-       {"Connect: Connection is completed", "Write: Write basic parameters?", "Transfer basic parameters: Completed.",
-        "Response NAK: Error Message 0x02 occurred", "Disconnect Fail: Disconnection is not completed",
-        "orna: warning: the work was done, but the PLC was not disconnected"}},
+       {"Connection is completed", "Transfer basic parameters: Completed.", "Error Message 0x02 occurred",
+        "Disconnection is not completed", "warning: the work was done, but the PLC was not disconnected"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.faults) + (c.quiet ? " -q" : ""));
@@ -156,7 +159,8 @@ TEST(OrnaOnline, QuietPrintsEveryFailureAndADoneWriteSurvivesAFailedDisconnect) 
     auto r = RunOrna(dir, args);
     EXPECT_EQ(r.status, c.status) << r.err;
     std::string expected;
-    for (const std::string& line : c.err) expected += line + "\n";
+    // One line each, about the port.
+    for (const std::string& line : c.err) expected += "orna write: " + sim.Device() + ": " + line + "\n";
     EXPECT_EQ(r.err, expected);
   }
 }
@@ -185,7 +189,13 @@ TEST(OrnaOnline, QuietShowsNoProgressBarOnATerminal) {
     ::close(held);
     ::close(master);
     EXPECT_EQ(Contains(shown, "Sending Data......"), !quiet) << shown;
-    EXPECT_TRUE(Contains(shown, "Response NAK: Error Message 0x02 occurred")) << shown;
+    // A terminal is told what is done, in a statement; the write's question is not printed.
+    EXPECT_EQ(Contains(shown, "orna write: Writing basic parameters of " + (dir / "in.ent") + " to slot 1 through " +
+                                  sim.Device() + "\r\n"),
+              !quiet)
+        << shown;
+    EXPECT_FALSE(Contains(shown, "?")) << shown;
+    EXPECT_TRUE(Contains(shown, "Error Message 0x02 occurred")) << shown;
   }
 }
 
@@ -198,7 +208,7 @@ TEST(OrnaOnline, CtrlCCancelsTheTransfer) {
   auto r = InterruptOrna(dir, sim,
                          {"read", "--port", sim.Device(), "--slot", "0", "--what", "frames", "-o", dir / "out.ent"}, 3);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
   EXPECT_EQ(ReadText(dir / "out.ent"), "keep me");
@@ -224,7 +234,7 @@ TEST(OrnaOnline, CtrlCDuringASilentWaitCancelsAndStillDisconnects) {
                            {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"},
                            c.silentRequest);
     EXPECT_EQ(r.status, 130);  // cancelled by Ctrl-C, as a shell reports it
-    EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+    EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
     EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
     EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
     if (*c.cancelRequest) {
@@ -250,7 +260,7 @@ TEST(OrnaOnline, SecondCtrlCEndsTheProgramAtOnce) {
   ::kill(pid, SIGINT);
   EXPECT_EQ(testing::Wait(pid), 128 + SIGINT);
   std::string err = ReadText(dir / "orna.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_TRUE(Contains(err, ": cancelled\n")) << err;
   EXPECT_FALSE(Contains(err, "Disconnect")) << err;
 }
 
@@ -265,7 +275,7 @@ TEST(OrnaOnline, LateReplyAfterATimeOutIsNotTakenByTheDisconnect) {
     Simulator sim(dir, {"--load", "0:" + (dir / "in.ent"), "--fault", fault});
     auto r = RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "0", "--what", "params", "-o", dir / "out.ent"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "No Response: Time out error")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Time out error")) << r.err;
     EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
     EXPECT_FALSE(Contains(r.err, "no response!!")) << r.err;
   }
@@ -355,10 +365,10 @@ TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
   ScratchFolder dir;
   // Frames: 1 connect, 2-9 the eight requests of the first page.
   Simulator sim(dir, {"--fault", "9:hangup-after"});
-  auto r = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000", "--watch", "1",
-                         "--trace"});
+  auto r =
+      RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000", "--watch", "1", "--trace"});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_TRUE(Contains(r.err, "No Response: " + sim.Device() + ": Input/output error\n")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "" + sim.Device() + ": Input/output error\n")) << r.err;
   EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
   EXPECT_FALSE(Contains(r.err, "Disconnect")) << r.err;
   // The request that failed is the last one traced.
@@ -375,9 +385,9 @@ TEST(OrnaOnline, ALateRemoteReplyIsToldAndDroppedByTheNextCommand) {
   Simulator sim(dir, {"--fault", "1:slow:4000"});
   auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--defaults", "--self", "5"});
   EXPECT_EQ(w.status, 1);
-  EXPECT_TRUE(Contains(w.err, "No Response: Time out error\n"
-                              "Write Remote Parameters.: The module did not confirm the write, but it may have taken "
-                              "the values. Read the remote parameters to see what it holds.\n"))
+  EXPECT_TRUE(Contains(w.err, "Time out error\norna remote: " + sim.Device() +
+                                  ": The module did not confirm the write, but it may have taken "
+                                  "the values. Read the remote parameters to see what it holds.\n"))
       << w.err;
   // Sent while the late reply is still on its way: it comes first and is dropped.
   auto r = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
@@ -400,7 +410,7 @@ TEST(OrnaOnline, RemoteParametersWriteAndReadBack) {
             "Media: FX/100M/FULL\n");
   auto failed = RunOrna(dir, {"remote", "read", "--port", sim.Device()});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_TRUE(Contains(failed.err, "Response NAK: Error Code 0x12 Received.")) << failed.err;
+  EXPECT_TRUE(Contains(failed.err, "Error Code 0x12 Received.")) << failed.err;
   auto refused = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "64"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_TRUE(Contains(refused.err, "Editing Error : Self Station No [ 0 ~ 63 ]")) << refused.err;
@@ -445,7 +455,7 @@ TEST(OrnaOnline, RemoteWriteThatCannotReadFirstWritesNothing) {
   Simulator sim(dir, {"--fault", "1:remote-error:18"});
   auto w = RunOrna(dir, {"remote", "write", "--port", sim.Device(), "--self", "9"});
   EXPECT_EQ(w.status, 1);
-  EXPECT_TRUE(Contains(w.err, "Response NAK: Error Code 0x12 Received.")) << w.err;
+  EXPECT_TRUE(Contains(w.err, "Error Code 0x12 Received.")) << w.err;
   EXPECT_TRUE(Contains(w.err, "nothing was written")) << w.err;
   EXPECT_TRUE(Contains(sim.Log(), "<05><91>")) << sim.Log();
   EXPECT_FALSE(Contains(sim.Log(), "<05><90>")) << sim.Log();
@@ -467,21 +477,25 @@ TEST(OrnaOnline, UsageAndPortErrors) {
       {{"write", "--port", "/dev/orna-none", "--slot", "1", "--what", "all", dir / "none.ent"}, 1, ""},
       {{"memory", "--port", "/dev/orna-none", "--slot", "1", "--address", "0"},
        1,
-       "Communication Error: Can't open port\n\n/dev/orna-none: no such device"},
+       "orna memory: /dev/orna-none: Can't open port: no such device\n"},
+      // A bad value is named as invalid, with what is allowed.
+      {{"write", "--port", "COM1", "--slot", "1", "--what", "everything", "x.ent"},
+       2,
+       "orna write: --what: invalid value 'everything' (allowed: params, frames, all)"},
   };
   { std::ofstream(dir / "notes.txt") << "not a port"; }
   const Case openFailures[] = {
       {{"remote", "read", "--port", "/dev/orna-none"},
        1,
-       "Communication Error: Can't open COM port\n\n/dev/orna-none: no such device"},
-      {{"memory", "--port", dir / "notes.txt", "--slot", "1", "--address", "0"}, 1, "Can't open port\n\n/tmp/"},
+       "orna remote: /dev/orna-none: Can't open COM port: no such device\n"},
+      {{"memory", "--port", dir / "notes.txt", "--slot", "1", "--address", "0"}, 1, "Can't open port: not a serial"},
   };
   for (const auto& c : openFailures) {
     auto r = RunOrna(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
   }
-  EXPECT_TRUE(Contains(RunOrna(dir, openFailures[1].args).err, "notes.txt: not a serial device"));
+  EXPECT_TRUE(Contains(RunOrna(dir, openFailures[1].args).err, "notes.txt: Can't open port: not a serial device\n"));
   for (const auto& c : cases) {
     auto r = RunOrna(dir, c.args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << r.err;

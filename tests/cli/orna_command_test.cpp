@@ -82,11 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--output=x", "info"}, 2, "orna: unknown option --output=x"},
         UsageCase{{"info", "--help"}, 0, "Usage: orna info [OPTIONS] FILE.ent\n"},
         UsageCase{{"import", "-h"}, 0, "Usage: orna import [OPTIONS] IN.json -o FILE.ent\n"},
-        UsageCase{{"info"}, 2, "orna info: give one frame file\nUsage: orna info"},
+        UsageCase{{"info"}, 2, "orna info: give one frame file (see 'orna info --help')\n"},
         UsageCase{{"info", "a.ent", "b.ent"}, 2, "orna info: give one frame file"},
-        UsageCase{{"export", "a.ent", "--pretty"}, 2, "orna export: unknown option --pretty\n"},
-        UsageCase{{"export", "a.ent", "-x"}, 2, "orna export: unknown option -x\n"},
-        UsageCase{{"export", "a.ent", "-o"}, 2, "orna export: missing value after '-o'\n"},
+        UsageCase{{"export", "a.ent", "--pretty"}, 2, "orna export: unknown option --pretty (see"},
+        UsageCase{{"export", "a.ent", "-x"}, 2, "orna export: unknown option -x (see"},
+        UsageCase{{"export", "a.ent", "-o"}, 2, "orna export: missing value after '-o' (see"},
         UsageCase{{"export", "a.ent", "-o", "x", "--output=y"}, 2, "orna export: option --output given more than once"},
         UsageCase{{"export", "a.ent", "--include-password=no"}, 2, "unexpected value after '--include-password'"},
         UsageCase{{"import", "a.json"}, 2, "orna import: give the frame file to write with -o"},
@@ -96,14 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"memory", "--port", kNoPort, "--port", kNoPort, "--slot", "0", "--address", "0"},
                   2,
                   "orna memory: option --port given more than once"},
-        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "000012345"}, 2, "--address is 0..FFFF"},
-        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "10000"}, 2, "--address is 0..FFFF"},
-        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "0x1G"}, 2, "--address is 0..FFFF"},
+        UsageCase{
+            {"memory", "--port", kNoPort, "--slot", "0", "--address", "000012345"}, 2, "--address: invalid value"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "10000"}, 2, "--address: invalid value"},
+        UsageCase{{"memory", "--port", kNoPort, "--slot", "0", "--address", "0x1G"}, 2, "--address: invalid value"},
         UsageCase{{"memory", "--port", kNoPort, "--slot", "0"}, 2, "memory needs --address HEX"},
         UsageCase{{"remote", "write", "--port", kNoPort, "--json"}, 2, "--json is for remote read"},
         UsageCase{{"write", "--port", kNoPort, "--slot", "1", "--what", "all", "a.ent", "--cpu=c"},
                   2,
-                  "--cpu is single, a or b"}));
+                  "orna write: --cpu: invalid value 'c' (allowed: single, a, b)"}));
 
 TEST_F(OrnaCommand, VersionLine) {
   for (const char* option : {"-V", "--version"}) {
@@ -192,65 +193,71 @@ TEST_F(OrnaCommand, InfoAsJsonGivesTheValuesOfEachGroupFrameAndSegment) {
   Write("p.ent", FileBytes(TwoFrameProject()));
   ProgramRun run = Orna({"info", "--json", Path("p.ent")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "{\n"
-            "  \"formatVersion\": 1,\n"
-            "  \"file\": \"" +
-                Path("p.ent") +
-                "\",\n"
-                "  \"kind\": {\n    \"name\": \"orna\",\n    \"value\": 0\n  },\n"
-                "  \"parameterBlockBytes\": 72,\n"
-                "  \"frameBlockBytes\": 544,\n"
-                "  \"groups\": [\n"
-                "    {\n"
-                "      \"number\": 1,\n"
-                "      \"name\": \"G\",\n"
-                "      \"asciiConversion\": {\n        \"name\": \"none\",\n        \"value\": 1\n      },\n"
-                "      \"frames\": [\n"
-                "        {\n"
-                "          \"slot\": 0,\n"
-                "          \"direction\": {\n            \"name\": \"receive\",\n            \"value\": 2\n          },\n"
-                "          \"name\": \"R1\",\n"
-                "          \"open\": true,\n"
-                "          \"area\": \"%MB100\",\n"
-                "          \"responseFrame\": \"S\",\n"
-                "          \"segments\": [\n"
-                "            {\n"
-                "              \"slot\": 1,\n"
-                "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n              },\n"
-                "              \"format\": {\n                \"name\": \"ascii\",\n                \"value\": 2\n              },\n"
-                "              \"length\": 2,\n"
-                "              \"bytes\": \"4142\",\n"
-                "              \"text\": \"AB\"\n"
-                "            },\n"
-                "            {\n"
-                "              \"slot\": 2,\n"
-                "              \"kind\": {\n                \"name\": \"array\",\n                \"value\": 2\n              },\n"
-                "              \"open\": true\n"
-                "            }\n"
-                "          ]\n"
-                "        },\n"
-                "        {\n"
-                "          \"slot\": 1,\n"
-                "          \"direction\": {\n            \"name\": \"send\",\n            \"value\": 1\n          },\n"
-                "          \"name\": \"S\",\n"
-                "          \"length\": 2,\n"
-                "          \"area\": \"\",\n"
-                "          \"immediateResponse\": true,\n"
-                "          \"segments\": [\n"
-                "            {\n"
-                "              \"slot\": 1,\n"
-                "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n              },\n"
-                "              \"format\": {\n                \"name\": \"hex\",\n                \"value\": 1\n              },\n"
-                "              \"length\": 2,\n"
-                "              \"bytes\": \"0102\"\n"
-                "            }\n"
-                "          ]\n"
-                "        }\n"
-                "      ]\n"
-                "    }\n"
-                "  ]\n"
-                "}\n");
+  EXPECT_EQ(
+      run.out,
+      "{\n"
+      "  \"formatVersion\": 1,\n"
+      "  \"file\": \"" +
+          Path("p.ent") +
+          "\",\n"
+          "  \"kind\": {\n    \"name\": \"orna\",\n    \"value\": 0\n  },\n"
+          "  \"parameterBlockBytes\": 72,\n"
+          "  \"frameBlockBytes\": 544,\n"
+          "  \"groups\": [\n"
+          "    {\n"
+          "      \"number\": 1,\n"
+          "      \"name\": \"G\",\n"
+          "      \"asciiConversion\": {\n        \"name\": \"none\",\n        \"value\": 1\n      },\n"
+          "      \"frames\": [\n"
+          "        {\n"
+          "          \"slot\": 0,\n"
+          "          \"direction\": {\n            \"name\": \"receive\",\n            \"value\": 2\n          },\n"
+          "          \"name\": \"R1\",\n"
+          "          \"open\": true,\n"
+          "          \"area\": \"%MB100\",\n"
+          "          \"responseFrame\": \"S\",\n"
+          "          \"segments\": [\n"
+          "            {\n"
+          "              \"slot\": 1,\n"
+          "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n             "
+          " },\n"
+          "              \"format\": {\n                \"name\": \"ascii\",\n                \"value\": 2\n           "
+          "   },\n"
+          "              \"length\": 2,\n"
+          "              \"bytes\": \"4142\",\n"
+          "              \"text\": \"AB\"\n"
+          "            },\n"
+          "            {\n"
+          "              \"slot\": 2,\n"
+          "              \"kind\": {\n                \"name\": \"array\",\n                \"value\": 2\n             "
+          " },\n"
+          "              \"open\": true\n"
+          "            }\n"
+          "          ]\n"
+          "        },\n"
+          "        {\n"
+          "          \"slot\": 1,\n"
+          "          \"direction\": {\n            \"name\": \"send\",\n            \"value\": 1\n          },\n"
+          "          \"name\": \"S\",\n"
+          "          \"length\": 2,\n"
+          "          \"area\": \"\",\n"
+          "          \"immediateResponse\": true,\n"
+          "          \"segments\": [\n"
+          "            {\n"
+          "              \"slot\": 1,\n"
+          "              \"kind\": {\n                \"name\": \"const\",\n                \"value\": 1\n             "
+          " },\n"
+          "              \"format\": {\n                \"name\": \"hex\",\n                \"value\": 1\n             "
+          " },\n"
+          "              \"length\": 2,\n"
+          "              \"bytes\": \"0102\"\n"
+          "            }\n"
+          "          ]\n"
+          "        }\n"
+          "      ]\n"
+          "    }\n"
+          "  ]\n"
+          "}\n");
   EXPECT_TRUE(run.err.empty());
 }
 
@@ -367,7 +374,7 @@ TEST_F(OrnaCommand, ATooLargeProjectIsRefusedByTheModel) {
   Write("big.json", cli::ExportProjectJson(m, false));
   ProgramRun run = Orna({"import", Path("big.json"), "-o", Path("big.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "orna: " + Path("big.ent") +
+  EXPECT_EQ(run.err, "orna import: " + Path("big.ent") +
                          ": The project is too large for the module: the frame block would take 72600 bytes, at most "
                          "65535 fit.\n");
   EXPECT_FALSE(fs::exists(Path("big.ent")));
@@ -403,14 +410,14 @@ TEST_P(DamagedFile, FailsWithTheMessageAndWritesNothing) {
                                         {"report", Path("bad.ent"), "-o", Path("out")}}) {
     ProgramRun run = Orna(args);
     EXPECT_EQ(run.status, 1) << args[0];
-    EXPECT_EQ(run.err, "orna: " + Path("bad.ent") + ": " + GetParam().err) << args[0];
+    EXPECT_EQ(run.err, "orna " + args[0] + ": " + Path("bad.ent") + ": " + GetParam().err) << args[0];
     EXPECT_TRUE(run.out.empty()) << args[0];
     EXPECT_EQ(Entries(), std::vector<std::string>{"bad.ent"}) << args[0];
   }
   // Compared with itself, it is not the same: it is not compared at all.
   ProgramRun diff = Orna({"diff", Path("bad.ent"), Path("bad.ent")});
   EXPECT_EQ(diff.status, 2);
-  EXPECT_EQ(diff.err, "orna: " + Path("bad.ent") + ": " + GetParam().err + "orna diff: " + Path("bad.ent") +
+  EXPECT_EQ(diff.err, "orna diff: " + Path("bad.ent") + ": " + GetParam().err + "orna diff: " + Path("bad.ent") +
                           ": not compared\n");
   EXPECT_TRUE(diff.out.empty());
 }
@@ -456,10 +463,10 @@ TEST_F(OrnaCommand, TheInstalledReportRuns) {
 TEST_F(OrnaCommand, AMissingFileIsNamed) {
   ProgramRun run = Orna({"resave", Path("none.ent"), Path("out.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Open File: [" + Path("none.ent") + "] Can't Open File! (No such file or directory)\n");
+  EXPECT_EQ(run.err, "orna resave: " + Path("none.ent") + ": Can't Open File! (No such file or directory)\n");
   run = Orna({"import", Path("none.json"), "-o", Path("out.ent")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "orna import: cannot read " + Path("none.json") + ": No such file or directory\n");
+  EXPECT_EQ(run.err, "orna import: " + Path("none.json") + ": cannot read: No such file or directory\n");
   EXPECT_TRUE(Entries().empty());
 }
 
@@ -501,7 +508,7 @@ TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
 TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {
   ProgramRun run = Orna({"info", dir_.path()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Open File: [" + dir_.path() + "] Can't Open File! (Is a directory)\n");
+  EXPECT_EQ(run.err, "orna info: " + dir_.path() + ": Can't Open File! (Is a directory)\n");
   Write("p.ent", FileBytes(FullProject(ORNA)));
   for (const char* command : {"info", "export"}) {
     run = testing::RunProgram(

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "support/simulator.h"
@@ -58,6 +60,34 @@ std::string JsonRow(const std::string& line) {
          ",\n      \"bytes\": \"" + bytes + "\",\n      \"text\": \"" + line.substr(67) + "\"\n    }";
 }
 
+// A second simulator does not take the link of a running one unless told, and each
+// removes at exit only the link that still points at its own terminal.
+TEST(OnlineOptions, ASimulatorsLinkIsItsOwnUntilAnotherTakesItOver) {
+  ScratchFolder dir, firstDir, lastDir;
+  const std::string link = dir / "plc";
+  auto first = std::make_unique<Simulator>(firstDir, std::vector<std::string>{"--link", link});
+  ASSERT_TRUE(first->Running());
+  auto refused = testing::RunProgram(testing::SimPath(), {"--link", link}, dir.path());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "orna-sim: " + link + ": exists (--replace takes the link over)\n");
+  EXPECT_EQ(fs::read_symlink(link), first->Device());
+  EXPECT_EQ(RunOrna(dir, {"remote", "read", "--port", link}).status, 0);
+
+  { std::ofstream(dir / "file") << "mine"; }
+  auto notALink = testing::RunProgram(testing::SimPath(), {"--link", dir / "file", "--replace"}, dir.path());
+  EXPECT_EQ(notALink.status, 1);
+  EXPECT_TRUE(testing::Contains(notALink.err, "is not a symbolic link")) << notALink.err;
+  EXPECT_EQ(testing::ReadText(dir / "file"), "mine");
+
+  auto last = std::make_unique<Simulator>(lastDir, std::vector<std::string>{"--link", link, "--replace"});
+  ASSERT_TRUE(last->Running());
+  EXPECT_EQ(fs::read_symlink(link), last->Device());
+  first.reset();  // the link is no longer the first one's: it stays
+  EXPECT_EQ(fs::read_symlink(link), last->Device());
+  last.reset();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
 TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
   ScratchFolder dir;
   Simulator sim(dir, {"--memory-size", "0x1030"});
@@ -72,8 +102,8 @@ TEST(OnlineOptions, JsonOfTheMemoryDumpAndTheRemoteParameters) {
 
   auto json = RunOrna(dir, {"memory", "--json", "--port", sim.Device(), "--slot", "2", "--address", "1000"});
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slot\": 2,\n  \"address\": 4096,\n  \"rows\": [\n" + JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" +
-                          JsonRow(lines[2]) + "\n  ]\n}\n");
+  EXPECT_EQ(json.out, "{\n  \"formatVersion\": 1,\n  \"slot\": 2,\n  \"address\": 4096,\n  \"rows\": [\n" +
+                          JsonRow(lines[0]) + ",\n" + JsonRow(lines[1]) + ",\n" + JsonRow(lines[2]) + "\n  ]\n}\n");
 
   auto remote = RunOrna(dir, {"remote", "read", "--json", "--port", sim.Device()});
   ASSERT_EQ(remote.status, 0) << remote.err;

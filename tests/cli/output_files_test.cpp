@@ -112,20 +112,20 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
   for (const Case& c : {
            Case{{"resave", Path("in.ent"), Path("ro.ent")},
                 1,
-                "Orna Editor: The file [" + Path("ro.ent") + "] could not be saved: the file is read-only.\n"},
+                "orna resave: " + Path("ro.ent") + ": The file could not be saved: the file is read-only.\n"},
            Case{{"export", Path("in.ent"), "-o", Path("ro.ent")},
                 1,
-                "orna export: cannot write " + Path("ro.ent") + ": the file is read-only\n"},
+                "orna export: " + Path("ro.ent") + ": cannot write: the file is read-only\n"},
            Case{{"report", Path("in.ent"), "-o", Path("ro.ent")},
                 1,
-                "orna report: cannot write " + Path("ro.ent") + ": the file is read-only\n"},
+                "orna report: " + Path("ro.ent") + ": cannot write: the file is read-only\n"},
            // Before the line is touched: the port does not exist either.
            Case{{"read", "--port", Path("no-port"), "--slot", "0", "--what", "all", "-o", Path("no/dir/x.ent")},
                 1,
-                "orna read: cannot write " + Path("no/dir/x.ent") + ": No such file or directory\n"},
+                "orna read: " + Path("no/dir/x.ent") + ": cannot write: No such file or directory\n"},
            Case{{"info", Path("fifo.ent")},
                 1,
-                "Open File: [" + Path("fifo.ent") + "] Can't Open File! (not a regular file)\n"},
+                "orna info: " + Path("fifo.ent") + ": Can't Open File! (not a regular file)\n"},
        }) {
     ProgramRun run = Orna(c.args);
     EXPECT_EQ(run.status, c.status) << c.args[0];
@@ -160,13 +160,13 @@ TEST_F(OrnaOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     };
     for (const Case& c : {
              Case{{"resave", Path("in.ent"), Path(link)},
-                  "Orna Editor: The file [" + Path(link) + "] could not be saved: " + why + ".\n"},
+                  "orna resave: " + Path(link) + ": The file could not be saved: " + why + ".\n"},
              Case{{"import", Path("in.json"), "-o", Path(link)},
-                  "Orna Editor: The file [" + Path(link) + "] could not be saved: " + why + ".\n"},
+                  "orna import: " + Path(link) + ": The file could not be saved: " + why + ".\n"},
              Case{{"export", Path("in.ent"), "-o", Path(link)},
-                  "orna export: cannot write " + Path(link) + ": " + why + "\n"},
+                  "orna export: " + Path(link) + ": cannot write: " + why + "\n"},
              Case{{"report", Path("in.ent"), "-o", Path(link)},
-                  "orna report: cannot write " + Path(link) + ": " + why + "\n"},
+                  "orna report: " + Path(link) + ": cannot write: " + why + "\n"},
          }) {
       ProgramRun run = Orna(c.args);
       EXPECT_EQ(run.status, 1) << c.args[0] << " " << link;
@@ -199,8 +199,8 @@ TEST_F(OrnaOutput, ThePasswordStaysWithTheWriter) {
   ASSERT_EQ(::chown(Path("theirs.json").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
   ProgramRun run = Orna({"export", Path("in.ent"), "--include-password", "-o", Path("theirs.json")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "orna export: cannot write " + Path("theirs.json") +
-                         ": the file belongs to another user, and the password is not written into it\n");
+  EXPECT_EQ(run.err, "orna export: " + Path("theirs.json") +
+                         ": cannot write: the file belongs to another user, and the password is not written into it\n");
   EXPECT_EQ(Read("theirs.json"), "");
 }
 

@@ -2,6 +2,8 @@
 // port channel, and `orna scan` / `orna memory --watch` as a user runs them.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <csignal>
@@ -262,7 +264,7 @@ TEST(OrnaScan, CtrlCCancelsTheScanAndStillDisconnects) {
   Simulator sim(dir, options);
   auto r = InterruptOrna(dir, sim, {"scan", "--port", sim.Device()}, 6);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_EQ(r.out, "") << "a scan cut short lists nothing";
   EXPECT_FALSE(Contains(sim.Log(), "<02>z43711")) << "it stopped long before the last slot";
@@ -291,12 +293,32 @@ TEST(OrnaMemory, WatchPrintsTheChangedLinesUntilCtrlC) {
   const size_t rest = out.find("0x00001170");
   ASSERT_NE(rest, std::string::npos);
   const std::string changed = out.substr(out.find('\n', rest) + 1);
-  EXPECT_EQ(changed.substr(0, 2 * first.size()),
-            "0x00001000  |  10 11 12 13 14 02 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n"
-            "0x00001000  |  10 11 12 13 14 03 16 17 18 19 1A 1B 1C 1D 1E 1F  |  ................\n");
+  // Each changed line after the time of day it was read.
+  const std::regex stamped(
+      R"(\d\d:\d\d:\d\d\.\d\d\d  0x00001000  \|  10 11 12 13 14 0([23]) 16 17 18 19 1A 1B 1C 1D 1E 1F  \|  \.{16}\n)");
+  std::smatch second, third;
+  ASSERT_TRUE(std::regex_search(changed, second, stamped)) << changed;
+  EXPECT_EQ(second.position(0), 0) << changed;
+  EXPECT_EQ(second[1], "2");
+  const std::string after = second.suffix().str();
+  ASSERT_TRUE(std::regex_search(after, third, stamped)) << changed;
+  EXPECT_EQ(third[1], "3");
   const std::string err = ReadText(dir / "watch.err");
-  EXPECT_TRUE(Contains(err, "Cancelled.")) << err;
+  EXPECT_TRUE(Contains(err, ": cancelled\n")) << err;
   EXPECT_TRUE(Contains(err, "Disconnection is completed.")) << err;
+}
+
+// --count ends a watch by itself after so many repeats.
+TEST(OrnaMemory, WatchWithACountStopsAfterItsRepeats) {
+  ScratchFolder dir;
+  Simulator sim(dir, {"--memory-counter", "0x1005"});
+  auto run = RunOrna(
+      dir, {"memory", "--port", sim.Device(), "--slot", "3", "--address", "1000", "--watch", "1", "--count", "2"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const size_t lines = size_t(std::count(run.out.begin(), run.out.end(), '\n'));
+  EXPECT_EQ(lines, 24u + 2u) << run.out;  // the page, then the counter's line twice
+  EXPECT_EQ(RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "3", "--address", "0", "--count", "2"}).status,
+            2);
 }
 
 }  // namespace

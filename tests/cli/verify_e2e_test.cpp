@@ -100,7 +100,7 @@ TEST(OrnaVerify, TroubleAnswersTwoWithItsReason) {
        {"verify", "--port", dir / "no-port", "--slot", "1", "--what", "all", dir / "in.ent"},
        "Can't open port"},
       // Frames of `verify --what params`: 1 connect, 2-3 the chunks of the block.
-      {"nak on the line", Verify(sim, "params", dir / "in.ent"), "Response NAK: Error Message 0x02 occurred"},
+      {"nak on the line", Verify(sim, "params", dir / "in.ent"), "Error Message 0x02 occurred"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,7 +120,7 @@ TEST(OrnaVerify, CtrlCCancelsAndStillDisconnects) {
   auto r =
       InterruptOrna(dir, sim, {"verify", "--port", sim.Device(), "--slot", "0", "--what", "frames", dir / "in.ent"}, 3);
   EXPECT_EQ(r.status, 130);
-  EXPECT_TRUE(Contains(r.err, "Cancelled.")) << r.err;
+  EXPECT_TRUE(Contains(r.err, ": cancelled\n")) << r.err;
   EXPECT_TRUE(Contains(r.err, "Disconnection is completed.")) << r.err;
   EXPECT_TRUE(Contains(sim.Log(), "<02>z*0044")) << sim.Log();
   EXPECT_EQ(r.out, "");

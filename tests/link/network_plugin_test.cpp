@@ -61,7 +61,7 @@ TEST(NetworkPlugin, OnlyThePluginLinksQtNetwork) {
 TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
   const std::string port = std::to_string(testing::FreeLoopbackPort());
   const std::string name = "tcp://127.0.0.1:" + port;
-  const std::string unavailable = name + ": network ports are not available: ";
+  const std::string unavailable = "network ports are not available: ";
   const struct {
     const char* layout;
     std::string plugin;  // where the built plugin is copied; empty for none
@@ -87,7 +87,7 @@ TEST(NetworkPlugin, IsFoundBesideTheProgramOrUnderLibexecAndItsAbsenceIsSaid) {
 
     auto r = RunProgram(dir, orna, {"memory", "--port", name, "--slot", "1", "--address", "0"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Can't open port\n\n" + reason)) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Can't open port: " + reason)) << r.err;
   }
 }
 

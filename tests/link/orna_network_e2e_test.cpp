@@ -50,7 +50,7 @@ TEST(OrnaOnNetworkPorts, ARefusedConnectionOrABadNameSaysWhich) {
     SCOPED_TRACE(c.name);
     auto r = RunOrna(dir, {"memory", "--port", c.name, "--slot", "1", "--address", "0"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_TRUE(Contains(r.err, "Can't open port\n\n" + c.reason)) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Can't open port: " + c.reason)) << r.err;
   }
 }
 

@@ -193,9 +193,9 @@ TEST_F(PtyTest, AUserWithoutAccessGetsTheDialoutHint) {
   pid_t pid = testing::Spawn(argv, dir / "out", dir / "err");
   ASSERT_GT(pid, 0);
   EXPECT_EQ(testing::Wait(pid), 1);
-  EXPECT_NE(
-      testing::ReadText(dir / "err").find(device + ": permission denied. Serial ports belong to the 'dialout' group"),
-      std::string::npos)
+  EXPECT_NE(testing::ReadText(dir / "err")
+                .find(device + ": Can't open COM port: permission denied. Serial ports belong to the 'dialout' group"),
+            std::string::npos)
       << testing::ReadText(dir / "err");
 }
 

@@ -280,7 +280,7 @@ TEST_F(DebPackage, TheInstalledToolRunsAndCompletesInEveryShell) {
       {"write --cpu=", {"--cpu=single", "--cpu=a", "--cpu=b"}, {"single", "a", "b"}, {"--cpu=single", "--cpu=a"}},
       {"read --kind v", {"vorna"}, {"vorna", "orna"}, {"vorna"}},
       {"remote write --emergency ", {"latch", "user", "clear"}, {"latch", "user", "clear"}, {"latch", "user"}},
-      {"remote write --media 10M", {"10M/HALF\\(AUI\\)", "10M/FULL"}, {"10M/HALF(AUI)", "FX/100M/FULL"}, {"10M/FULL"}},
+      {"remote write --media 10m", {"10m-half-aui", "10m-full"}, {"10m-half-aui", "fx-100m-full"}, {"10m-full"}},
       {"memory --port C", ports, ports, ports},
       {"help re", {"resave", "report", "read", "remote"}, {"write", "remote"}, {"resave", "remote"}},
       {"help wr", {"write"}, {"write"}, {"write"}},

@@ -158,8 +158,9 @@ TEST_F(ReportCommandTest, UsageErrorsAndHelp) {
     testing::ProcessResult r = Report(c.args);
     EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString();
     const std::string& text = std::string(c.stream) == "out" ? r.out : r.err;
-    EXPECT_NE(text.find("Usage: orna report FILE.ent -o REPORT.pdf"), std::string::npos)
-        << c.args.join(' ').toStdString();
+    // The help on standard output; a usage error is one line that points at it.
+    const char* shows = c.status == 0 ? "Usage: orna report FILE.ent -o REPORT.pdf" : "(see 'orna report --help')\n";
+    EXPECT_NE(text.find(shows), std::string::npos) << c.args.join(' ').toStdString() << text;
   }
 }
 

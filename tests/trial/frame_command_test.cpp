@@ -159,7 +159,7 @@ TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
       {{"frame", "match", "--group", "LINE"}, 2, "--hex HEX... or --capture FILE"},
       {{"frame", "match", "--group", "LINE", "--hex", "02", "--capture", garbage}, 2, "--hex HEX... or --capture"},
       {{"frame", "show", "--group", "LINE", "--frame", "NOPE"}, 1, "no frame NOPE"},
-      {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--fill", "100"}, 1, "--fill is one byte"},
+      {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--fill", "100"}, 1, "--fill: invalid value '100'"},
       {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--length", "3"}, 1, "is 11 bytes long"},
       {{"frame", "show", "--group", "LINE", "--frame", "STAT", "--memory", dir_ / "none.bin"}, 1, "cannot open"},
   };

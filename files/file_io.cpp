@@ -1,9 +1,9 @@
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 #include <optional>
 #include <random>
 
-#include "model/file_system.h"
+#include "files/file_system.h"
 
 namespace orna {
 namespace {

@@ -1,4 +1,4 @@
-// The few system calls behind model/file_io, kept together so that another
+// The few system calls behind files/file_io, kept together so that another
 // platform needs only another implementation of this file (file_system_posix.cpp
 // on Linux, file_system_windows.cpp on Windows). Plain types only; paths are
 // UTF-8 text; every failure comes back with the system's text.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/file_io.h"
-#include "output_fixture.h"
+#include "files/file_io.h"
+#include "files/output_fixture.h"
 
 namespace {
 

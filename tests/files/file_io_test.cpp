@@ -1,7 +1,7 @@
 // The output routine and the bounded read on a scratch folder, as every system
 // has them: what a save leaves, what it refuses, what a failed one keeps, and
 // what the next save clears away.
-#include "model/file_io.h"
+#include "files/file_io.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "model/file_system.h"
-#include "output_fixture.h"
+#include "files/file_system.h"
+#include "files/output_fixture.h"
 
 namespace orna {
 namespace {

@@ -1,4 +1,4 @@
-// model/file_system on Linux and other POSIX systems.
+// files/file_system on Linux and other POSIX systems.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "model/file_system.h"
+#include "files/file_system.h"
 
 namespace orna::fs {
 namespace {

@@ -1,4 +1,4 @@
-// model/file_system on Windows. Paths arrive as UTF-8 and reach the system as
+// files/file_system on Windows. Paths arrive as UTF-8 and reach the system as
 // wide text. A file opened without sharing stands for a lock; the read-only
 // attribute stands for the missing write bits; there are no FIFOs, and a
 // console or the NUL device is written straight through.
@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "common/utf8_path.h"
-#include "model/file_system.h"
+#include "files/file_system.h"
 
 namespace orna::fs {
 namespace {

@@ -1,0 +1,2 @@
+#pragma once
+#include "ring/second.h"
