@@ -17,7 +17,7 @@
 
 #include "common/c_format.h"
 #include "link/channel_threads.h"
-#include "model/file_io.h"
+#include "files/file_io.h"
 #include "plant/plant_works.h"
 #include "res/strings.h"
 
