@@ -26,8 +26,7 @@ void PutContent(ProjectModel& model, const ProjectContent& content) {
 }
 
 std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model) {
-  ProjectModel copy = model;  // the image building fills fields of the records
-  copy.imageTarget = 0;
+  ProjectModel copy = model;
   copy.frameArea = 2;
   copy.observer = nullptr;
   std::vector<uint8_t> bytes = BuildParaBlock(copy);

@@ -25,8 +25,8 @@ void WriteHeader(uint8_t* block, const char* magic, uint16_t area, uint16_t size
   PutU16(block + kSizeOffset, size, bigEndian);
 }
 
-uint32_t PositionBase(const ProjectModel& model) {
-  if (model.imageTarget != 1) return 0;
+uint32_t PositionBase(const ProjectModel& model, ImageTarget target) {
+  if (target != ImageTarget::MODULE) return 0;
   if (model.moduleKind == VORNA) return 0x00090000;
   return model.frameArea == 1 ? 0x90000000 : 0x80000000;
 }
@@ -38,15 +38,16 @@ int AddressEntryCount(const ProjectModel& model) {
   return n;
 }
 
-// Lays the body out from the cursor; returns the cursor after the last record.
+// Lays the body out from the cursor. The records are written from copies that
+// carry the positions; the project is only read.
 class BodyWriter {
  public:
-  BodyWriter(ProjectModel& model, uint8_t* block, size_t cursor)
-      : model_(model), block_(block), cursor_(cursor), base_(PositionBase(model)) {}
+  BodyWriter(const ProjectModel& model, ImageTarget target, uint8_t* block, size_t cursor)
+      : model_(model), block_(block), cursor_(cursor), base_(PositionBase(model, target)) {}
 
   void Frames() {
     for (size_t g = 0; g < model_.groups.size(); ++g) {
-      FrameGroup& group = model_.groups[g];
+      FrameGroup group = LaidOutGroup(model_.groups[g]);
       size_t written[kFrameSlots] = {};
       for (int k = 0; k < kFrameSlots; ++k) {
         group.frameOffsets[k] = 0;
@@ -111,7 +112,7 @@ class BodyWriter {
     return position;
   }
 
-  ProjectModel& model_;
+  const ProjectModel& model_;
   uint8_t* block_;
   size_t cursor_;
   uint32_t base_;
@@ -119,7 +120,7 @@ class BodyWriter {
 
 // What keeps the project from becoming a block that reads back as it was: the
 // reader refuses the same things. Empty when the project fits.
-std::string ImageLimitBreach(ProjectModel& model) {
+std::string ImageLimitBreach(const ProjectModel& model) {
   if (model.GroupCount() > kMaxGroups) return FormatC(LoadString(str::kTooManyGroups), {model.GroupCount()});
   for (const FrameGroup& group : model.groups)
     for (const auto& frame : group.frames) {
@@ -154,35 +155,44 @@ uint8_t Checksum8(std::span<const uint8_t> bytes) {
   return sum;
 }
 
-uint32_t ImageSize(ProjectModel& model) {
-  uint32_t groups = 0, frames = 0, segments = 0;
-  for (FrameGroup& group : model.groups) {
-    ++groups;
-    group.frameCount = 0;
-    for (auto& slot : group.frames) {
-      if (!slot) continue;
-      FrameDef& frame = *slot;
-      ++group.frameCount;
-      ++frames;
-      frame.segmentCount = 0;
-      frame.totalLength = 0;
-      frame.arrayLength = 0;
-      bool toEnd = false;
-      for (int j = 0; j < kSegments; ++j) {
-        Segment& s = frame.segments[j];
-        if (s.kind == SEGMENT_NONE) continue;
-        ++frame.segmentCount;
-        s.index = uint16_t(j);
-        if (toEnd) continue;
-        if (s.length == kLengthToEnd) {
-          toEnd = true;
-          frame.totalLength = frame.arrayLength = kLengthToEnd;
-          continue;
-        }
-        frame.totalLength = uint16_t(frame.totalLength + s.length);
-        if (s.kind == ARRAY) frame.arrayLength = uint16_t(frame.arrayLength + s.length);
+FrameGroup LaidOutGroup(const FrameGroup& source) {
+  FrameGroup group = source;
+  group.frameCount = 0;
+  for (auto& slot : group.frames) {
+    if (!slot) continue;
+    FrameDef& frame = *slot;
+    ++group.frameCount;
+    frame.segmentCount = 0;
+    frame.totalLength = 0;
+    frame.arrayLength = 0;
+    bool toEnd = false;
+    for (int j = 0; j < kSegments; ++j) {
+      Segment& s = frame.segments[j];
+      if (s.kind == SEGMENT_NONE) continue;
+      ++frame.segmentCount;
+      s.index = uint16_t(j);
+      if (toEnd) continue;
+      if (s.length == kLengthToEnd) {
+        toEnd = true;
+        frame.totalLength = frame.arrayLength = kLengthToEnd;
+        continue;
       }
-      segments += frame.segmentCount;
+      frame.totalLength = uint16_t(frame.totalLength + s.length);
+      if (s.kind == ARRAY) frame.arrayLength = uint16_t(frame.arrayLength + s.length);
+    }
+  }
+  return group;
+}
+
+uint32_t ImageSize(const ProjectModel& model) {
+  uint32_t groups = 0, frames = 0, segments = 0;
+  for (const FrameGroup& group : model.groups) {
+    ++groups;
+    for (const auto& slot : group.frames) {
+      if (!slot) continue;
+      ++frames;
+      for (const Segment& s : slot->segments)
+        if (s.kind != SEGMENT_NONE) ++segments;
     }
   }
   uint32_t size = 104 * groups + 100 * frames + 40 * segments;
@@ -206,12 +216,12 @@ std::vector<uint8_t> BuildParaBlock(const ProjectModel& model) {
   return block;
 }
 
-std::vector<uint8_t> BuildFrameBlock(ProjectModel& model) {
+std::vector<uint8_t> BuildFrameBlock(const ProjectModel& model, ImageTarget target) {
   ModuleKind kind = model.moduleKind == VORNA ? VORNA : ORNA;
   uint32_t size = ImageSize(model);
   if (size > kMaxBlockSize || model.GroupCount() > kMaxGroups) return {};
   std::vector<uint8_t> block(size, 0);
-  BodyWriter body(model, block.data(), FrameBodyStart(kind));
+  BodyWriter body(model, target, block.data(), FrameBodyStart(kind));
   body.Frames();
   if (kind == VORNA) body.Mail();
   // Laid out in host order; the VORNA conversion then turns the header with the rest.
@@ -222,15 +232,14 @@ std::vector<uint8_t> BuildFrameBlock(ProjectModel& model) {
   return block;
 }
 
-int BuildImages(ProjectModel& model, MessagePort& messages, Owner owner) {
+std::optional<ModuleImage> BuildImages(const ProjectModel& model, ImageTarget target, MessagePort& messages,
+                                       Owner owner) {
   std::string breach = ImageLimitBreach(model);
   if (!breach.empty()) {
     ShowMessageText(messages, owner, breach, str::kOrnaEditor, BoxStyle::ERROR_OK);
-    return -1;
+    return std::nullopt;
   }
-  model.paraImage = BuildParaBlock(model);
-  model.frameImage = BuildFrameBlock(model);
-  return 0;
+  return ModuleImage{BuildParaBlock(model), BuildFrameBlock(model, target)};
 }
 
 uint16_t BlockLength(std::span<const uint8_t> block, int which, ModuleKind kind) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,21 +27,42 @@ inline constexpr const char* kFrameMagic[2] = {"KVTR ORNA FRAME", "KVTR ORNA FRA
 // 8-bit sum of the bytes.
 uint8_t Checksum8(std::span<const uint8_t> bytes);
 
-// Size in bytes of the frame block the model would build; fills the fields of the
-// records that are written when the image is built (counts, indexes, lengths).
-uint32_t ImageSize(ProjectModel& model);
+// Where the positions inside a frame block count from: the block's start (a file) or
+// the module's address of the frame area (a write).
+enum class ImageTarget { FILE, MODULE };
+
+// Size in bytes of the frame block the model would build.
+uint32_t ImageSize(const ProjectModel& model);
+
+// The group as its record is written: the frame count, and each frame's segment
+// count, segment indexes and total and array lengths filled in.
+FrameGroup LaidOutGroup(const FrameGroup& group);
 
 // The 72-byte parameter block of the model's kind.
 std::vector<uint8_t> BuildParaBlock(const ProjectModel& model);
 
-// The frame block, in module order for VORNA, with positions for `imageTarget`
-// and `frameArea`. Empty when the project does not fit 65535 bytes or has more
-// than 20 groups.
-std::vector<uint8_t> BuildFrameBlock(ProjectModel& model);
+// The frame block, in module order for VORNA, with positions for `target` and
+// `frameArea`. Empty when the project does not fit 65535 bytes or has more than
+// 20 groups.
+std::vector<uint8_t> BuildFrameBlock(const ProjectModel& model, ImageTarget target = ImageTarget::FILE);
 
-// Builds both blocks into paraImage/frameImage. A project too large for one
-// block is refused with a message and the previous pair stays; -1 then.
-int BuildImages(ProjectModel& model, MessagePort& messages, Owner owner);
+// Both blocks of the image, which back to back are the frame file.
+struct ModuleImage {
+  std::vector<uint8_t> para;
+  std::vector<uint8_t> frame;
+
+  // The bytes of the frame file.
+  std::vector<uint8_t> FileBytes() const {
+    std::vector<uint8_t> file = para;
+    file.insert(file.end(), frame.begin(), frame.end());
+    return file;
+  }
+};
+
+// Both blocks for `target`. A project too large for one block is refused with a
+// message; nullopt then.
+std::optional<ModuleImage> BuildImages(const ProjectModel& model, ImageTarget target, MessagePort& messages,
+                                       Owner owner);
 
 // The size field at offset 34 in host order (swapped for VORNA); 0 for another `which`
 // or a block too short to hold it.

@@ -48,10 +48,7 @@ struct ProjectModel {
   std::string fileName;  // at most kFileNameMax characters
   std::string filePath;  // at most kFilePathMax characters
   bool modified = false;
-  std::vector<uint8_t> paraImage;  // the last built blocks; empty when none is held
-  std::vector<uint8_t> frameImage;
   int16_t frameArea = 2;
-  int16_t imageTarget = 0;  // 0 built for a file, 1 for the module
   ProjectObserver* observer = nullptr;
 
   int GroupCount() const { return int(groups.size()); }

@@ -89,13 +89,14 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
 }
 
 int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
-  if (BuildImages(model, ui.messages, ui.owner) != 0) return -1;
+  const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::FILE, ui.messages, ui.owner);
+  if (!image) return -1;
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
   std::string reason;
   // The format keeps the e-mail password in clear: a new file with one is the user's alone.
   bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);
-  if (!WriteOutputFile(path, {model.paraImage, model.frameImage}, reason,
+  if (!WriteOutputFile(path, {image->para, image->frame}, reason,
                        secret ? OutputMode::SECRET : OutputMode::KEEP)) {
     ShowMessageText(ui.messages, ui.owner, FormatC(LoadString(str::kSaveFailed), {path, reason}), str::kOrnaEditor,
                     BoxStyle::ERROR_OK);
@@ -106,8 +107,6 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
                     BoxStyle::WARNING_OK);
   model.filePath = path;
   model.fileName = name;
-  model.paraImage = {};
-  model.frameImage = {};
   model.modified = false;
   return 0;
 }

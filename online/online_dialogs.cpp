@@ -69,15 +69,8 @@ void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messa
                     OperationObserver* observer) {
   RunTransferDialog(parent, str::kWriteDialogTitle, WriteDialogChoice(), link, messages, observer, true,
                     [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
-                      const int result = WriteToModule(model, choice, ctx);
-                      // The images stay built until the dialog closes: the bytes of the blocks chosen.
-                      if (choice.option != OPTION_FRAMES)
-                        bytes += BlockLength(model.paraImage, PARA_BLOCK, model.moduleKind);
-                      if (choice.option != OPTION_PARAMS)
-                        bytes += BlockLength(model.frameImage, FRAME_BLOCK, model.moduleKind);
-                      return result;
+                      return WriteToModule(model, choice, ctx, &bytes);
                     });
-  CloseWriteDialog(model);
 }
 
 bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages,

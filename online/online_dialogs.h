@@ -15,7 +15,7 @@ class QWidget;
 namespace orna {
 
 // Dialog 110, write use (commands 414 and 416; for 416 the caller sets frameArea 1
-// around it). Closing it releases the image and sets imageTarget back to 0.
+// around it). The image is built for each press and held only while it is written.
 // Each press is told to `observer` when one is given.
 void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages,
                     OperationObserver* observer = nullptr);

@@ -23,16 +23,8 @@ void Info(OnlineContext& ctx, int textId, int captionId, std::string_view second
 
 std::string KindName(ModuleKind kind) { return kind == VORNA ? "VORNA" : "ORNA"; }
 
-int ConfirmTextId(int32_t option) {
-  switch (option) {
-    case OPTION_PARAMS:
-      return str::kAskReadBasicParams;
-    case OPTION_FRAMES:
-      return str::kAskReadFrameData;
-    default:
-      return str::kAskReadBasicParamsAndFrameData;
-  }
-}
+constexpr OptionTexts kReadQuestions{str::kAskReadBasicParams, str::kAskReadFrameData,
+                                     str::kAskReadBasicParamsAndFrameData};
 
 }  // namespace
 
@@ -182,8 +174,8 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
   const std::string slotLine = SlotLine(choice.slot);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kReadCaption, BoxStyle::QUESTION_OK_CANCEL,
-                      slotLine) != BUTTON_OK)
+  if (ShowMessageById(ctx.messages, ctx.owner, OptionTextId(option, kReadQuestions), kReadCaption,
+                      BoxStyle::QUESTION_OK_CANCEL, slotLine) != BUTTON_OK)
     return -1;
   std::optional<ModuleKind> paraNamed;
   if (option != OPTION_FRAMES) {

@@ -17,15 +17,13 @@ CompareScope ScopeOfOption(int32_t option) {
 }
 
 std::optional<ProjectModel> ProjectAsWritten(const ProjectModel& project, MessagePort& messages, Owner owner) {
-  ProjectModel built = project;
-  built.observer = nullptr;  // the copy is no window's project
-  built.imageTarget = 1;
-  if (BuildImages(built, messages, owner) != 0) return std::nullopt;
+  const std::optional<ModuleImage> image = BuildImages(project, ImageTarget::MODULE, messages, owner);
+  if (!image) return std::nullopt;
   ProjectModel written;
   written.moduleKind = project.moduleKind;
   written.frameArea = project.frameArea;
-  if (ParseParaBlock(written, messages, owner, built.paraImage) != 0 ||
-      ParseFrameBlock(written, messages, owner, built.frameImage) != 0)
+  if (ParseParaBlock(written, messages, owner, image->para) != 0 ||
+      ParseFrameBlock(written, messages, owner, image->frame) != 0)
     return std::nullopt;
   return written;
 }

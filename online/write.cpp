@@ -20,16 +20,8 @@ std::string Hex(uint32_t value) {
   return s;
 }
 
-int ConfirmTextId(int32_t option) {
-  switch (option) {
-    case OPTION_PARAMS:
-      return str::kAskWriteBasicParams;
-    case OPTION_FRAMES:
-      return str::kAskWriteFrameData;
-    default:
-      return str::kAskWriteBasicParamsAndFrameData;
-  }
-}
+constexpr OptionTexts kWriteQuestions{str::kAskWriteBasicParams, str::kAskWriteFrameData,
+                                      str::kAskWriteBasicParamsAndFrameData};
 
 // A write that ended part way leaves the module with a block that is neither the
 // old one nor the new: the user is told which, so that it is written again.
@@ -129,14 +121,18 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
 
 std::string SlotLine(int32_t slot) { return FormatC(LoadString(str::kSlotLine), {int(slot)}); }
 
-int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx) {
-  model.imageTarget = 1;
-  if (BuildImages(model, ctx.messages, ctx.owner) != 0) return -1;
+int WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, uint64_t* chosenBytes) {
+  const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::MODULE, ctx.messages, ctx.owner);
+  if (!image) return -1;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
+  if (chosenBytes) {
+    if (choice.option != OPTION_FRAMES) *chosenBytes += BlockLength(image->para, PARA_BLOCK, model.moduleKind);
+    if (choice.option != OPTION_PARAMS) *chosenBytes += BlockLength(image->frame, FRAME_BLOCK, model.moduleKind);
+  }
   const std::string slotLine = SlotLine(choice.slot);
-  if (ShowMessageById(ctx.messages, ctx.owner, ConfirmTextId(option), kWriteCaption, BoxStyle::QUESTION_OK_CANCEL,
-                      slotLine) != BUTTON_OK)
+  if (ShowMessageById(ctx.messages, ctx.owner, OptionTextId(option, kWriteQuestions), kWriteCaption,
+                      BoxStyle::QUESTION_OK_CANCEL, slotLine) != BUTTON_OK)
     return -1;
   if (ctx.CancelRequested()) return -1;
   {
@@ -160,17 +156,9 @@ int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineConte
     ShowMessageById(ctx.messages, ctx.owner, doneTextId, captionId, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };
-  if (option != OPTION_FRAMES && !write(PARA_BLOCK, model.paraImage, str::kBasicParamsWritten)) return -1;
-  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, model.frameImage, str::kFrameDataWritten)) return -1;
+  if (option != OPTION_FRAMES && !write(PARA_BLOCK, image->para, str::kBasicParamsWritten)) return -1;
+  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, image->frame, str::kFrameDataWritten)) return -1;
   return 0;
-}
-
-void CloseWriteDialog(ProjectModel& model) {
-  model.imageTarget = 0;
-  model.paraImage.clear();
-  model.paraImage.shrink_to_fit();
-  model.frameImage.clear();
-  model.frameImage.shrink_to_fit();
 }
 
 }  // namespace orna

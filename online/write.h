@@ -14,6 +14,14 @@ namespace orna {
 
 enum TransferOption : int32_t { OPTION_PARAMS = 1, OPTION_FRAMES = 2, OPTION_ALL = 3 };
 
+// The text of an option's question among a transfer's three; any other value is All.
+struct OptionTexts {
+  int params, frames, all;
+};
+inline int OptionTextId(int32_t option, const OptionTexts& texts) {
+  return option == OPTION_PARAMS ? texts.params : option == OPTION_FRAMES ? texts.frames : texts.all;
+}
+
 // The remembered choice of the write dialog (the read dialog keeps its own).
 struct TransferChoice {
   int32_t slot = 0;
@@ -42,12 +50,11 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length);
 
-// Writes the project into the module: builds the image for the module (imageTarget 1), asks for the
+// Writes the project into the module: builds the image for the module, asks for the
 // option's confirmation, sends the stop request and the block(s) with their
-// "Completed." boxes. 0 when everything chosen was written, -1 otherwise.
-int WriteToModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx);
-
-// Closing the write dialog: imageTarget back to 0, both image buffers released.
-void CloseWriteDialog(ProjectModel& model);
+// "Completed." boxes. 0 when everything chosen was written, -1 otherwise. Adds the
+// bytes of the blocks chosen to `chosenBytes` once the image is built.
+int WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+                  uint64_t* chosenBytes = nullptr);
 
 }  // namespace orna

@@ -192,7 +192,6 @@ void WriteWork::Work(const PlantModule& module, OnlineContext& ctx, const Collec
   }
   const size_t before = messages.Texts().size();
   const int r = WriteToModule(project, choice, ctx);
-  CloseWriteDialog(project);
   projects_.Drop(module);
   if (r == 0) {
     run.state = ModuleState::DONE;

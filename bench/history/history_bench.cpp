@@ -57,8 +57,9 @@ void BM_BuildImagesBaseline(benchmark::State& state) {
   m.groups.resize(10);
   QuietMessages messages;
   for (auto _ : state) {
-    if (BuildImages(m, messages, nullptr) != 0) state.SkipWithError("the project does not build");
-    benchmark::DoNotOptimize(m.frameImage.data());
+    const std::optional<ModuleImage> image = BuildImages(m, ImageTarget::FILE, messages, nullptr);
+    if (!image) state.SkipWithError("the project does not build");
+    benchmark::DoNotOptimize(image);
   }
 }
 

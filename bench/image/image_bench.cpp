@@ -20,12 +20,15 @@ using namespace orna::bench;
 void BM_BuildImages(benchmark::State& state) {
   ProjectModel m = LargestProject(ModuleKind(state.range(0)));
   QuietMessages messages;
+  std::optional<ModuleImage> image;
   for (auto _ : state) {
-    if (BuildImages(m, messages, nullptr) != 0) state.SkipWithError("the project does not fit");
-    benchmark::DoNotOptimize(m.frameImage.data());
+    image = BuildImages(m, ImageTarget::FILE, messages, nullptr);
+    if (!image) state.SkipWithError("the project does not fit");
+    benchmark::DoNotOptimize(image);
   }
-  state.counters["frame_block_bytes"] = double(m.frameImage.size());
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(m.frameImage.size() + m.paraImage.size()));
+  if (!image) return;
+  state.counters["frame_block_bytes"] = double(image->frame.size());
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image->frame.size() + image->para.size()));
 }
 
 void BM_OpenImage(benchmark::State& state) {

@@ -84,12 +84,10 @@ inline ProjectModel LargestProject(ModuleKind kind) {
   return m;
 }
 
-inline std::vector<uint8_t> FileOf(ProjectModel& m) {
+inline std::vector<uint8_t> FileOf(const ProjectModel& m) {
   QuietMessages messages;
-  BuildImages(m, messages, nullptr);
-  std::vector<uint8_t> file = m.paraImage;
-  file.insert(file.end(), m.frameImage.begin(), m.frameImage.end());
-  return file;
+  const std::optional<ModuleImage> image = BuildImages(m, ImageTarget::FILE, messages, nullptr);
+  return image ? image->FileBytes() : std::vector<uint8_t>();
 }
 
 }  // namespace orna::bench

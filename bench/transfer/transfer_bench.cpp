@@ -218,10 +218,10 @@ int RunAt(long baud, ModuleKind kind, const char* machine) {
     return 1;
   }
   ProjectModel model = testing::LargestProject(kind);
-  model.imageTarget = 1;
   testing::ScriptedMessages messages;
-  if (BuildImages(model, messages, nullptr) != 0) return 1;
-  const std::vector<uint8_t> block = model.frameImage;
+  const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::MODULE, messages, nullptr);
+  if (!image) return 1;
+  const std::vector<uint8_t> block = image->frame;
   const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
   const size_t chunks = (length + 59) / 60;
   const char* kindName = kind == VORNA ? "VORNA" : "ORNA";

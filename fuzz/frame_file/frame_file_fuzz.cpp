@@ -18,12 +18,6 @@ class QuietMessages : public orna::MessagePort {
   int Show(const orna::MessageBoxRequest&) override { return orna::BUTTON_OK; }
 };
 
-std::vector<uint8_t> FileOf(const orna::ProjectModel& model) {
-  std::vector<uint8_t> file = model.paraImage;
-  file.insert(file.end(), model.frameImage.begin(), model.frameImage.end());
-  return file;
-}
-
 uint16_t Load16(const uint8_t* p, bool big) { return big ? orna::LoadBe16(p) : orna::LoadLe16(p); }
 
 // Puts the right checksum into the block at `start`, as far as the bytes reach.
@@ -39,11 +33,12 @@ void OpenAndRebuild(std::span<const uint8_t> bytes, QuietMessages& messages) {
   orna::ProjectModel opened;
   if (orna::LoadProjectImage(opened, messages, nullptr, bytes, "in.ent", "in.ent") == 0) {
     // Records may be shared in a crafted file, so the project may now be too large to build.
-    if (orna::BuildImages(opened, messages, nullptr) == 0) {
-      std::vector<uint8_t> file = FileOf(opened);
+    if (const auto image = orna::BuildImages(opened, orna::ImageTarget::FILE, messages, nullptr)) {
+      std::vector<uint8_t> file = image->FileBytes();
       orna::ProjectModel again;
       if (orna::LoadProjectImage(again, messages, nullptr, file, "out.ent", "out.ent") != 0) __builtin_trap();
-      if (orna::BuildImages(again, messages, nullptr) != 0 || FileOf(again) != file) __builtin_trap();
+      const auto rebuilt = orna::BuildImages(again, orna::ImageTarget::FILE, messages, nullptr);
+      if (!rebuilt || rebuilt->FileBytes() != file) __builtin_trap();
     }
   }
 }

@@ -21,12 +21,11 @@ class NoBoxes : public orna::MessagePort {
   int Show(const orna::MessageBoxRequest&) override { return orna::BUTTON_OK; }
 };
 
-std::vector<uint8_t> FileOf(orna::ProjectModel& model) {
+std::vector<uint8_t> FileOf(const orna::ProjectModel& model) {
   NoBoxes boxes;
-  if (orna::BuildImages(model, boxes, nullptr) != 0) std::abort();  // the import checked every limit
-  std::vector<uint8_t> file = model.paraImage;
-  file.insert(file.end(), model.frameImage.begin(), model.frameImage.end());
-  return file;
+  const auto image = orna::BuildImages(model, orna::ImageTarget::FILE, boxes, nullptr);
+  if (!image) std::abort();  // the import checked every limit
+  return image->FileBytes();
 }
 
 void ExportTheOpenedFile(std::span<const uint8_t> bytes) {
@@ -34,9 +33,9 @@ void ExportTheOpenedFile(std::span<const uint8_t> bytes) {
   orna::ProjectModel opened;
   if (orna::LoadProjectImage(opened, boxes, nullptr, bytes, "in.ent", "in.ent") != 0 || opened.modified) return;
   // Records may be shared in a crafted file, so the project may now be too large to build.
-  if (orna::BuildImages(opened, boxes, nullptr) != 0) return;
-  std::vector<uint8_t> file = opened.paraImage;
-  file.insert(file.end(), opened.frameImage.begin(), opened.frameImage.end());
+  const auto image = orna::BuildImages(opened, orna::ImageTarget::FILE, boxes, nullptr);
+  if (!image) return;
+  std::vector<uint8_t> file = image->FileBytes();
   orna::ProjectModel back;
   std::string error;
   // Every byte of a file that opens travels through the JSON.

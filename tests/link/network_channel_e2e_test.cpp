@@ -251,7 +251,6 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
   progress.link = &state.link;
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
   ASSERT_EQ(WriteToModule(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
-  CloseWriteDialog(model);
 
   // Cancel in the middle of the frame block: nothing is taken, and the line stays in step.
   ProjectModel back;

@@ -49,9 +49,10 @@ TEST(BuildFrameBlock, OrnaWorkedExampleForAFile) {
   uint8_t sum = 0;
   for (size_t i = 34; i < b.size(); ++i) sum = uint8_t(sum + b[i]);
   EXPECT_EQ(LoadLe16(&b[32]), sum);
-  // The model keeps the positions written.
-  EXPECT_EQ(m.groups[0].frameOffsets[0], 160u);
-  EXPECT_EQ(m.groups[0].frames[0]->segmentOffsets[0], 120u);
+  // The project is only read: its records keep no positions of a block.
+  EXPECT_EQ(m.groups[0].frameOffsets[0], 0u);
+  EXPECT_EQ(m.groups[0].frames[0]->segmentOffsets[0], 0u);
+  EXPECT_EQ(m.groups[0].frameCount, 0);
 }
 
 struct BaseCase {
@@ -65,9 +66,8 @@ class PositionBase : public ::testing::TestWithParam<BaseCase> {};
 TEST_P(PositionBase, ModuleTargetsAddTheirBase) {
   const BaseCase& c = GetParam();
   ProjectModel m = OneSendFrameProject(c.kind);
-  m.imageTarget = 1;
   m.frameArea = c.frameArea;
-  std::vector<uint8_t> b = BuildFrameBlock(m);
+  std::vector<uint8_t> b = BuildFrameBlock(m, ImageTarget::MODULE);
   size_t body = c.kind == VORNA ? 1148 : 120;
   EXPECT_EQ(Get16(b, 22, c.kind), uint16_t(c.frameArea));
   EXPECT_EQ(Get32(b, 40, c.kind), c.base + body + 140);
@@ -128,8 +128,8 @@ TEST(BuildFrameBlock, VornaSizeCountsEntriesAndMessages) {
 
 TEST(ConvertFrameBlockOrder, ModuleOrderAndBackIsTheSameBlock) {
   ProjectModel m = FullProject(VORNA);
-  m.imageTarget = 1;  // positions with the module base must lead as well
-  std::vector<uint8_t> module = BuildFrameBlock(m);
+  // positions with the module base must lead as well
+  std::vector<uint8_t> module = BuildFrameBlock(m, ImageTarget::MODULE);
   std::vector<uint8_t> b = module;
   ASSERT_TRUE(ConvertFrameBlockOrder(b, ByteOrder::TO_HOST));
   EXPECT_EQ(LoadLe16(&b[34]), module.size());
@@ -148,6 +148,9 @@ TEST(ConvertFrameBlockOrder, RefusesPositionsThatLeadOutside) {
   EXPECT_FALSE(ConvertFrameBlockOrder(shortBlock, ByteOrder::TO_HOST));
 }
 
+// The position of the record of slot k of the first group, in a block built for a file.
+uint32_t FrameOffset(const std::vector<uint8_t>& b, int k) { return LoadLe32(&b[LoadLe32(&b[40]) + 24 + 4 * k]); }
+
 TEST(BuildFrameBlock, WrittenResponseOffsetPointsAtTheNamedSendFrame) {
   ProjectModel m;
   m.groups.push_back(MakeGroup("G", 1,
@@ -157,7 +160,7 @@ TEST(BuildFrameBlock, WrittenResponseOffsetPointsAtTheNamedSendFrame) {
   m.groups[0].frames[2]->immediateResponse = 1;
   m.groups[0].frames[1]->responseFrameOffset = 77;  // no name: the model's value is written
   std::vector<uint8_t> b = BuildFrameBlock(m);
-  uint32_t r = m.groups[0].frameOffsets[0], x = m.groups[0].frameOffsets[1], s = m.groups[0].frameOffsets[2];
+  uint32_t r = FrameOffset(b, 0), x = FrameOffset(b, 1), s = FrameOffset(b, 2);
   EXPECT_EQ(LoadLe32(&b[r + 64]), s);
   EXPECT_EQ(LoadLe32(&b[x + 64]), 77u);
   EXPECT_EQ(m.groups[0].frames[0]->responseFrameOffset, 0u);
@@ -167,34 +170,33 @@ TEST(BuildFrameBlock, DeletedFrameLeavesZeroOffsets) {
   ProjectModel m;
   m.groups.push_back(
       MakeGroup("G", 1, {MakeFrame("A", SEND, {ConstSegment({1})}), MakeFrame("B", SEND, {ConstSegment({2})})}));
-  BuildFrameBlock(m);
-  ASSERT_NE(m.groups[0].frameOffsets[1], 0u);
+  ASSERT_NE(FrameOffset(BuildFrameBlock(m), 1), 0u);
   DeleteFrame(m.groups[0], 0);
   std::vector<uint8_t> b = BuildFrameBlock(m);
-  EXPECT_EQ(m.groups[0].frameOffsets[1], 0u);
+  EXPECT_EQ(FrameOffset(b, 1), 0u);
   size_t group = LoadLe32(&b[40]);
   for (int k = 1; k < kFrameSlots; ++k) EXPECT_EQ(LoadLe32(&b[group + 24 + 4 * k]), 0u);
 }
 
-TEST(ImageSize, FillsTheDerivedFieldsOfFrames) {
+TEST(LaidOutGroup, FillsTheDerivedFieldsOfFrames) {
   ProjectModel m;
   m.groups.push_back(MakeGroup(
       "G", 1,
       {MakeFrame("A", RECEIVE, {LengthSegment(ARRAY, 4), Segment{}, ConstSegment({1, 2}), LengthSegment(SKIP, 6)}),
        MakeFrame("B", RECEIVE, {LengthSegment(ARRAY, 4), LengthSegment(SKIP, 0xFFFF), LengthSegment(ARRAY, 6)}),
        MakeFrame("C", SEND, {})}));
-  ImageSize(m);
-  const FrameDef& a = *m.groups[0].frames[0];
+  const FrameGroup group = LaidOutGroup(m.groups[0]);
+  const FrameDef& a = *group.frames[0];
   EXPECT_EQ(a.segmentCount, 3);
   EXPECT_EQ(a.totalLength, 12);
   EXPECT_EQ(a.arrayLength, 4);
   EXPECT_EQ(a.segments[2].index, 2);
   EXPECT_EQ(a.segments[3].index, 3);
-  const FrameDef& b = *m.groups[0].frames[1];
+  const FrameDef& b = *group.frames[1];
   EXPECT_EQ(b.totalLength, 0xFFFF);
   EXPECT_EQ(b.arrayLength, 0xFFFF);
-  EXPECT_EQ(m.groups[0].frames[2]->segmentCount, 0);
-  EXPECT_EQ(m.groups[0].frameCount, 3);
+  EXPECT_EQ(group.frames[2]->segmentCount, 0);
+  EXPECT_EQ(group.frameCount, 3);
 }
 
 TEST(BuildParaBlock, VornaSwapsEverySixteenBitParameter) {
@@ -240,19 +242,15 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class BuildImagesRefuses : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(BuildImagesRefuses, WithItsMessageAndKeepsThePreviousImages) {
+TEST_P(BuildImagesRefuses, WithItsMessageAndNoImage) {
   ProjectModel m = FullProject(VORNA);
-  m.paraImage = {1, 2, 3};
-  m.frameImage = {4, 5};
   GetParam().spoil(m);
   testing::ScriptedMessages messages;
-  EXPECT_EQ(BuildImages(m, messages, nullptr), -1);
+  EXPECT_FALSE(BuildImages(m, ImageTarget::FILE, messages, nullptr));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, GetParam().text);
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
-  EXPECT_EQ(m.paraImage, (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(m.frameImage, (std::vector<uint8_t>{4, 5}));
 }
 
 // 20 groups of 16 frames with 2 segments, plus 6 address entries: one entry past the limit.
@@ -288,10 +286,11 @@ TEST(BuildImages, AProjectJustBelowTheLimitIsBuilt) {
   TooLarge(m);
   for (int k = 31; k < 40; ++k) m.addressBook[k].kind = ADDRESS_EMPTY;  // 65456 bytes
   testing::ScriptedMessages messages;
-  ASSERT_EQ(BuildImages(m, messages, nullptr), 0);
+  const std::optional<ModuleImage> image = BuildImages(m, ImageTarget::FILE, messages, nullptr);
+  ASSERT_TRUE(image);
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_EQ(m.frameImage.size(), 65456u);
-  EXPECT_EQ(LoadBe16(&m.frameImage[34]), 65456);
+  EXPECT_EQ(image->frame.size(), 65456u);
+  EXPECT_EQ(LoadBe16(&image->frame[34]), 65456);
 }
 
 }  // namespace

@@ -245,9 +245,8 @@ TEST(ImageBytes, TheBuiltBlocksAreTheLaidOutBytes) {
   EXPECT_EQ(BuildFrameBlock(orna), ExpectedOrnaFrameBlock());
 
   ProjectModel vorna = Project(VORNA);
-  vorna.imageTarget = 1;
   EXPECT_EQ(BuildParaBlock(vorna), ExpectedParaBlock(true));
-  EXPECT_EQ(BuildFrameBlock(vorna), ExpectedVornaFrameBlock());
+  EXPECT_EQ(BuildFrameBlock(vorna, ImageTarget::MODULE), ExpectedVornaFrameBlock());
 }
 
 TEST(ImageBytes, TheLaidOutBytesReadBackAsTheProject) {

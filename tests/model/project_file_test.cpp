@@ -78,7 +78,6 @@ TEST_P(RoundTrip, SavedAndOpenedGivesTheSameProject) {
   ASSERT_EQ(SaveProject(m, Ui(), false), 0);
   EXPECT_EQ(dialogs_.saveCalls, 1);  // a new project always asks for the file
   EXPECT_FALSE(m.modified);
-  EXPECT_TRUE(m.paraImage.empty() && m.frameImage.empty());
   EXPECT_EQ(m.fileName, "full.ent");
   std::vector<uint8_t> file = ReadAll(Path("full.ent"));
   EXPECT_EQ(file, FileBytes(FullProject(kind)));

@@ -48,7 +48,6 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
   ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
-  CloseWriteDialog(model);
 
   ProjectModel back;
   back.moduleKind = VORNA;

@@ -73,7 +73,6 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
               EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 303)->isChecked());
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
               PressTransfer(dialog, 7, 307);
-              EXPECT_EQ(project.imageTarget, 1);
               EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open after a write";
               EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
             });
@@ -81,10 +80,6 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
   EXPECT_EQ(messages.shown[0].captionId, str::kWriteConfirmCaption);
-  // Closing the dialog frees the image.
-  EXPECT_EQ(project.imageTarget, 0);
-  EXPECT_TRUE(project.paraImage.empty());
-  EXPECT_TRUE(project.frameImage.empty());
 
   ProjectModel back;
   back.moduleKind = GetParam();

@@ -17,14 +17,10 @@ using testing::SampleProject;
 
 // The blocks as the module keeps them: built for the module, as a write sends them.
 std::vector<uint8_t> ModuleParaBlock(ModuleKind kind) {
-  ProjectModel m = SampleProject(kind);
-  m.imageTarget = 1;
-  return BuildParaBlock(m);
+  return BuildParaBlock(SampleProject(kind));
 }
 std::vector<uint8_t> ModuleFrameBlock(ModuleKind kind) {
-  ProjectModel m = SampleProject(kind);
-  m.imageTarget = 1;
-  return BuildFrameBlock(m);
+  return BuildFrameBlock(SampleProject(kind), ImageTarget::MODULE);
 }
 
 // A project that differs from the sample in everything a read replaces.

@@ -77,7 +77,6 @@ TEST_F(VerifyDialogTest, AModuleThatHoldsTheProjectSaysSoAndNothingIsWritten) {
   EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
   EXPECT_EQ(SubCommands(sim->Log()).find_first_not_of('4'), std::string::npos) << "block reads only";
   EXPECT_TRUE(CompareProjects(before, project, CompareScope::ALL).empty());
-  EXPECT_EQ(project.imageTarget, 0);
   EXPECT_FALSE(project.modified);
 }
 

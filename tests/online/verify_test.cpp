@@ -22,9 +22,7 @@ struct ModuleBlocks {
   std::vector<uint8_t> para, frame;
 };
 ModuleBlocks WrittenBlocks(const ProjectModel& project) {
-  ProjectModel m = project;
-  m.imageTarget = 1;
-  return {BuildParaBlock(m), BuildFrameBlock(m)};
+  return {BuildParaBlock(project), BuildFrameBlock(project, ImageTarget::MODULE)};
 }
 
 std::vector<std::string> Lines(const std::vector<Difference>& differences) {
@@ -56,8 +54,6 @@ TEST(VerifyModule, AModuleWrittenFromTheProjectHoldsItForEitherKindAndEveryOptio
       for (const std::string& body : bodies) EXPECT_EQ(body[0], '4') << body;
       EXPECT_TRUE(rig.messages.shown.empty()) << "no confirmation, no Completed. box";
       EXPECT_EQ(Lines(CompareProjects(before, project, CompareScope::ALL)), std::vector<std::string>{});
-      EXPECT_EQ(project.imageTarget, 0);
-      EXPECT_TRUE(project.paraImage.empty() && project.frameImage.empty());
     }
   }
 }

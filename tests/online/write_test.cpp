@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/loader_frames.h"
 #include "model/image.h"
 #include "online/online_fakes.h"
 #include "res/strings.h"
@@ -174,20 +175,22 @@ class WriteToModuleTest : public ::testing::Test {
 
 TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
-  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
-  EXPECT_EQ(model.imageTarget, 1);
+  uint64_t bytes = 0;
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx, &bytes), 0);
   // The wait for the stop request has its window too, saying what it waits for.
   EXPECT_EQ(rig.progress.captions,
             (std::vector<std::string>{"Sending/Waiting for the PLC to stop the module......",
                                       "Sending/Sending Data......", "Sending/Sending Data......"}));
   EXPECT_EQ(rig.progress.closes, 3);
-  ProjectModel forModule = SampleProject(ORNA);
-  forModule.imageTarget = 1;
-  EXPECT_EQ(model.frameImage, BuildFrameBlock(forModule));
-  EXPECT_EQ(model.paraImage, BuildParaBlock(forModule));
+  const std::vector<uint8_t> para = BuildParaBlock(model), frame = BuildFrameBlock(model, ImageTarget::MODULE);
+  EXPECT_EQ(bytes, para.size() + frame.size());
 
   auto bodies = rig.Bodies();
-  ASSERT_EQ(bodies.size(), 1 + 2 + Chunks(model.frameImage));
+  ASSERT_EQ(bodies.size(), 1 + 2 + Chunks(frame));
+  // The frame block goes out as built for the module, with the module's positions.
+  std::string frameStart;
+  for (size_t i = 0; i < 60; ++i) AppendHexByte(frameStart, frame[i]);
+  EXPECT_TRUE(bodies[3].ends_with(frameStart)) << bodies[3];
   EXPECT_EQ(bodies[0], "10400");
   EXPECT_EQ(bodies[1].substr(0, 5), "20411");
   EXPECT_EQ(bodies[3].substr(0, 5), "20444");
@@ -197,11 +200,6 @@ TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   // Each block's confirmation names its block.
   EXPECT_EQ(rig.messages.shown[1].captionId, str::kTransferBasicParams);
   EXPECT_EQ(rig.messages.shown[2].captionId, str::kTransferFrameData);
-
-  CloseWriteDialog(model);
-  EXPECT_EQ(model.imageTarget, 0);
-  EXPECT_TRUE(model.paraImage.empty());
-  EXPECT_TRUE(model.frameImage.empty());
 }
 
 TEST_F(WriteToModuleTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
@@ -302,7 +300,11 @@ TEST_F(WriteToModuleTest, PressingAgainBuildsAgainAndStopsFirst) {
   rig.line.writes.clear();
   ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
   EXPECT_EQ(rig.Bodies().at(0), "10400");
-  EXPECT_EQ(model.paraImage, BuildParaBlock(model));
+  // The first chunk holds the station number: the block sent is built from the changed project.
+  const std::vector<uint8_t> para = BuildParaBlock(model);
+  std::string firstChunk;
+  for (size_t i = 0; i < 60; ++i) AppendHexByte(firstChunk, para[i]);
+  EXPECT_TRUE(rig.Bodies().at(1).ends_with(firstChunk)) << rig.Bodies().at(1);
 }
 
 }  // namespace

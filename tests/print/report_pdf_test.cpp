@@ -118,11 +118,12 @@ class ReportCommandTest : public ReportPdfTest {
   // Saves the project as a frame file: the two image blocks back to back.
   QString SaveEnt(ProjectModel& model, const char* name) {
     orna::testing::ScriptedMessages messages;
-    EXPECT_EQ(BuildImages(model, messages, nullptr), 0);
+    const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::FILE, messages, nullptr);
+    EXPECT_TRUE(image);
+    const std::vector<uint8_t> file = image ? image->FileBytes() : std::vector<uint8_t>();
     QFile f(Path(name));
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(model.paraImage.data()), qint64(model.paraImage.size()));
-    f.write(reinterpret_cast<const char*>(model.frameImage.data()), qint64(model.frameImage.size()));
+    f.write(reinterpret_cast<const char*>(file.data()), qint64(file.size()));
     return Path(name);
   }
   testing::ProcessResult Report(const QStringList& args) { return RunProcess(orna_, QStringList{"report"} + args); }
