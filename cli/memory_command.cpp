@@ -11,6 +11,7 @@
 #include "common/c_format.h"
 #include "common/c_number.h"
 #include "online/memory.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -36,7 +37,7 @@ std::optional<uint32_t> ParseMemoryAddress(const std::optional<std::string>& tex
 }
 
 // One line of the dump as a JSON row.
-void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes, size_t count) {
+void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes, size_t count, bool unsure) {
   std::string hex, text;
   for (size_t i = 0; i < count; ++i) {
     AppendHexByte(hex, bytes[i]);
@@ -46,6 +47,7 @@ void DumpLineJson(cli::JsonWriter& json, uint32_t address, const uint8_t* bytes,
   json.Field("address", address);
   json.Field("bytes", hex);
   json.Field("text", text);
+  if (unsure) json.Field("checkByteWrong", true);
   json.EndObject();
 }
 
@@ -110,6 +112,7 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
     writer.Field("address", start);
     writer.ArrayField("rows");
   }
+  bool unsureShown = false;
   int status = RunConnected(t, *port, *cpu, [&] {
     std::vector<std::string> shown;
     // Each round reads the pages again from the first; a watch prints only the
@@ -126,11 +129,14 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
         for (size_t offset = 0; offset < bytes.size(); offset += 16) {
           const size_t count = std::min<size_t>(16, bytes.size() - offset);
           const uint32_t lineAddress = at + uint32_t(offset);
+          const bool unsure = read->Unsure(offset, count);
           std::string line = DumpLine(lineAddress, bytes.data() + offset, count);
+          if (unsure) line += kUnsureLineMark;
+          unsureShown = unsureShown || unsure;
           const bool changed = !again || lines.size() >= shown.size() || shown[lines.size()] != line;
           lines.push_back(line);
           if (json)
-            DumpLineJson(writer, lineAddress, bytes.data() + offset, count);
+            DumpLineJson(writer, lineAddress, bytes.data() + offset, count, unsure);
           else if (changed)
             io.out << stamp << line << "\n";
         }
@@ -159,6 +165,11 @@ int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
     writer.EndObject();
     io.out << writer.Text() << std::flush;
   }
+  // Shown, but not as the memory: the status says the dump cannot be relied on.
+  if (unsureShown) {
+    io.err << "orna memory: " << LoadString(str::kMemoryCheckByteWrong) << "\n";
+    if (status == cli::kExitDone) status = cli::kExitFailed;
+  }
   return status;
 }
 
@@ -174,7 +185,9 @@ const Command kMemoryCommand{
     "Dumps the module memory of a slot from an address, 384 bytes a page, as lines of\n"
     "16 bytes. The memory ends at FFFF: a dump that would pass it stops there, its\n"
     "last line included. Where the module has no more data the dump stops and says\n"
-    "so; a page without any data fails (exit status 1).\n"
+    "so; a page without any data fails (exit status 1). The lines that came in a\n"
+    "reply whose check byte was wrong are shown marked \"! check byte wrong\" (and\n"
+    "\"checkByteWrong\": true in JSON); the exit status is then 1.\n"
     "With --watch the dump is repeated; after the first, only the lines that\n"
     "changed are printed, each after the time of day it was read (14:03:27.250);\n"
     "--count N ends the watch after N repeats (exit status 0).\n" ORNA_CONNECT_NOTE,

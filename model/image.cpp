@@ -8,6 +8,7 @@
 #include "common/c_format.h"
 #include "common/text_field.h"
 #include "model/image_layout.h"
+#include "model/image_reasons.h"
 #include "model/record_codec.h"
 #include "res/strings.h"
 
@@ -259,7 +260,8 @@ int CheckBlockMagic(MessagePort& messages, Owner owner, int which, std::span<con
         if (text == magics[kind]) return kind;
     }
   }
-  ShowMessageById(messages, owner, str::kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  ReportInvalidFile(messages, owner,
+                    std::string(LoadString(which == PARA_BLOCK ? str::kWhyNoBlockName : str::kWhyNoFrameBlockName)));
   return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/image_layout.h"
@@ -109,6 +110,7 @@ void TakeFrameContent(ProjectModel& model, FrameContent&& content);
 // are read in host order (before reversing to module order, after reversing to
 // host order). Returns false, leaving the block in an unspecified order, when a
 // position or count leads outside the block.
-bool ConvertFrameBlockOrder(std::span<uint8_t> block, ByteOrder to);
+// `why`, when given, takes the reason in words.
+bool ConvertFrameBlockOrder(std::span<uint8_t> block, ByteOrder to, std::string* why = nullptr);
 
 }  // namespace orna

@@ -7,7 +7,9 @@
 #include "common/bytes.h"
 #include "common/text_field.h"
 #include "model/image.h"
+#include "common/c_format.h"
 #include "model/image_layout.h"
+#include "model/image_reasons.h"
 #include "model/record_codec.h"
 #include "res/strings.h"
 
@@ -22,7 +24,8 @@ uint16_t StoredChecksum(const uint8_t* block, ModuleKind kind) {
   return kind == VORNA ? LoadBe16(block + kChecksumOffset) : LoadLe16(block + kChecksumOffset);
 }
 
-// The frame block in host order, walked record by record.
+// The frame block in host order, walked record by record. The first failure says
+// why in Reason().
 class FrameBlockReader {
  public:
   FrameBlockReader(const std::vector<uint8_t>& block, ModuleKind kind)
@@ -30,31 +33,35 @@ class FrameBlockReader {
 
   bool Groups(ModuleKind kind, std::vector<FrameGroup>& groups) {
     uint16_t count = LoadLe16(p_ + GroupCountOffset(kind));
-    if (count > kMaxGroups) return false;
+    if (count > kMaxGroups)
+      return Refuse(TooManyReason(std::string(LoadString(str::kWhyGroupsCount)), count, kMaxGroups));
     groups.resize(count);
     for (size_t g = 0; g < count; ++g)
-      if (!Group(LoadLe32(p_ + kGroupTableOffset + 4 * g), groups[g])) return false;
+      if (!Group(g, LoadLe32(p_ + kGroupTableOffset + 4 * g), groups[g])) return false;
     return true;
   }
 
   bool Mail(FrameContent& content) {
-    auto email = At(LoadLe32(p_ + kEmailPositionOffset), kEmailSettingsSize);
-    if (!email) return false;
+    const uint32_t emailPosition = LoadLe32(p_ + kEmailPositionOffset);
+    auto email = At(emailPosition, kEmailSettingsSize);
+    if (!email) return Outside(emailPosition, EmailRecordName());
     content.emailSettings = DecodeEmailSettings(p_ + *email);
     for (size_t k = 0; k < kAddressEntries; ++k) {
       uint32_t position = LoadLe32(p_ + kAddressTableOffset + 4 * k);
       if (position == 0) continue;
       auto entry = At(position, kAddressEntrySize);
-      if (!entry) return false;
+      if (!entry) return Outside(position, AddressRecordName(k));
       content.addressBook[k] = DecodeAddressEntry(p_ + *entry);
     }
     for (size_t k = 0; k < kMessageSlots; ++k) {
       uint32_t position = LoadLe32(p_ + kMessageTableOffset + 4 * k);
       if (position == 0) continue;
       auto message = At(position, kMessageHeaderSize);
-      if (!message) return false;
+      if (!message) return Outside(position, MessageRecordName(k));
       uint16_t items = LoadLe16(p_ + *message + kMessageItemCountOffset);
-      if (items > kMaxItems || !At(position, kMessageHeaderSize + kMailItemSize * items)) return false;
+      if (items > kMaxItems)
+        return Refuse(TooManyReason(FormatC(LoadString(str::kWhyItemsOf), {MessageRecordName(k)}), items, kMaxItems));
+      if (!At(position, kMessageHeaderSize + kMailItemSize * items)) return Outside(position, MessageRecordName(k));
       MailMessage& m = content.mailMessages[k].emplace();
       char title[kMessageTitleSize];
       std::memcpy(title, p_ + *message, kMessageTitleSize);
@@ -65,25 +72,35 @@ class FrameBlockReader {
     return true;
   }
 
+  const std::string& Reason() const { return reason_; }
+
  private:
-  bool Group(uint32_t position, FrameGroup& group) {
+  bool Group(size_t g, uint32_t position, FrameGroup& group) {
     auto at = At(position, kGroupRecordSize);
-    if (!at) return false;
+    if (!at) return Outside(position, GroupRecordName(g));
     DecodeGroupRecord(p_ + *at, group);
     for (int k = 0; k < kFrameSlots; ++k) {
       if (group.frameOffsets[k] == 0) continue;
       auto frameAt = At(group.frameOffsets[k], kFrameRecordSize);
-      if (!frameAt) return false;
+      if (!frameAt) return Outside(group.frameOffsets[k], FrameRecordName(g, size_t(k)));
       FrameDef& frame = group.frames[k].emplace();
       DecodeFrameRecord(p_ + *frameAt, frame);
       for (int j = 0; j < kSegments; ++j) {
         if (frame.segmentOffsets[j] == 0) continue;
         auto segmentAt = At(frame.segmentOffsets[j], kSegmentRecordSize);
-        if (!segmentAt) return false;
+        if (!segmentAt) return Outside(frame.segmentOffsets[j], SegmentRecordName(g, size_t(k), size_t(j)));
         frame.segments[j] = DecodeSegment(p_ + *segmentAt);
       }
     }
     return true;
+  }
+
+  bool Refuse(std::string reason) {
+    reason_ = std::move(reason);
+    return false;
+  }
+  bool Outside(uint32_t position, const std::string& record) {
+    return Refuse(PositionOutsideReason(position, record, bodyStart_, size_));
   }
 
   std::optional<size_t> At(uint32_t position, size_t size) const { return RecordAt(position, size, size_, bodyStart_); }
@@ -91,26 +108,39 @@ class FrameBlockReader {
   const uint8_t* p_;
   size_t size_;
   size_t bodyStart_;
+  std::string reason_;
 };
 
-// Values that the rest of the editor uses as lengths into fixed fields.
-bool ContentFits(const FrameContent& content) {
-  for (const FrameGroup& group : content.groups)
-    for (const auto& frame : group.frames)
-      if (frame)
-        for (const Segment& s : frame->segments)
-          if (s.kind == CONST && s.length > kConstDataMax) return false;
-  for (const AddressEntry& a : content.addressBook)
-    if (a.kind == ADDRESS_GROUP && a.memberCount > kMaxGroupMembers) return false;
-  return true;
+// Values that the rest of the editor uses as lengths into fixed fields; the reason
+// when one does not fit.
+std::string ContentMisfit(const FrameContent& content) {
+  for (size_t g = 0; g < content.groups.size(); ++g)
+    for (size_t k = 0; k < std::size(content.groups[g].frames); ++k)
+      if (const auto& frame = content.groups[g].frames[k])
+        for (size_t j = 0; j < std::size(frame->segments); ++j) {
+          const Segment& s = frame->segments[j];
+          if (s.kind == CONST && s.length > kConstDataMax)
+            return TooManyReason(FormatC(LoadString(str::kWhyConstBytesOf), {SegmentRecordName(g, k, j)}), s.length,
+                                 kConstDataMax);
+        }
+  for (size_t k = 0; k < std::size(content.addressBook); ++k) {
+    const AddressEntry& a = content.addressBook[k];
+    if (a.kind == ADDRESS_GROUP && a.memberCount > kMaxGroupMembers)
+      return TooManyReason(FormatC(LoadString(str::kWhyMembersOf), {AddressRecordName(k)}), a.memberCount,
+                           kMaxGroupMembers);
+  }
+  return {};
 }
 
 }  // namespace
 
 std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& messages, Owner owner,
                                            std::span<const uint8_t> block) {
-  if (BlockLength(block, PARA_BLOCK, kind) != kParaBlockSize || block.size() < kParaBlockSize) {
-    Refuse(messages, owner, str::kInvalidFile);
+  if (const uint16_t given = BlockLength(block, PARA_BLOCK, kind);
+      given != kParaBlockSize || block.size() < kParaBlockSize) {
+    const bool short_ = given == kParaBlockSize;
+    ReportInvalidFile(messages, owner, short_ ? BlockSizeReason(true, block.size(), kParaBlockSize)
+                                              : BlockSizeReason(true, given, kParaBlockSize));
     return std::nullopt;
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + kParaBlockSize);
@@ -128,8 +158,12 @@ std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& message
 std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messages, Owner owner,
                                              std::span<const uint8_t> block, const ProjectModel& mailBase) {
   uint16_t size = BlockLength(block, FRAME_BLOCK, kind);
-  if (size < FrameBodyStart(kind) || size > block.size()) {
-    Refuse(messages, owner, str::kInvalidFile);
+  if (size < FrameBodyStart(kind)) {
+    ReportInvalidFile(messages, owner, BlockSizeReason(false, size, FrameBodyStart(kind), true));
+    return std::nullopt;
+  }
+  if (size > block.size()) {
+    ReportInvalidFile(messages, owner, BlockSizeReason(false, size, block.size()));
     return std::nullopt;
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + size);
@@ -149,12 +183,18 @@ std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messa
   content.emailSettings = mail.emailSettings;
   content.addressBook = mail.addressBook;
 
-  bool sound = kind != VORNA || ConvertFrameBlockOrder(b, ByteOrder::TO_HOST);
+  std::string why;
+  if (kind == VORNA && !ConvertFrameBlockOrder(b, ByteOrder::TO_HOST, &why)) {
+    ReportInvalidFile(messages, owner, why);
+    return std::nullopt;
+  }
   FrameBlockReader reader(b, kind);
-  sound =
-      sound && reader.Groups(kind, content.groups) && (kind != VORNA || reader.Mail(content)) && ContentFits(content);
-  if (!sound) {
-    Refuse(messages, owner, str::kInvalidFile);
+  if (!reader.Groups(kind, content.groups) || (kind == VORNA && !reader.Mail(content))) {
+    ReportInvalidFile(messages, owner, reader.Reason());
+    return std::nullopt;
+  }
+  if (why = ContentMisfit(content); !why.empty()) {
+    ReportInvalidFile(messages, owner, why);
     return std::nullopt;
   }
   return content;

@@ -9,6 +9,7 @@
 #include "common/text_field.h"
 #include "files/file_io.h"
 #include "model/image.h"
+#include "model/image_reasons.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -63,12 +64,20 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
   // The two blocks lie in the file; bytes after them are not part of the project.
   // Sizes that lead past the end are not believed.
   size_t para = BlockLength(file, PARA_BLOCK, kind);
-  bool fits = para == kParaBlockSize && file.size() >= para + kBlockHeaderSize;
-  std::span<const uint8_t> frames = fits ? file.subspan(para) : std::span<const uint8_t>();
+  std::string why;
+  if (para != kParaBlockSize) {
+    why = BlockSizeReason(true, para, kParaBlockSize);
+  } else if (file.size() < para + kBlockHeaderSize) {
+    why = FormatC(LoadString(str::kWhyFileShort), {unsigned(file.size()), unsigned(para + kBlockHeaderSize)});
+  }
+  std::span<const uint8_t> frames = why.empty() ? file.subspan(para) : std::span<const uint8_t>();
   size_t frameSize = BlockLength(frames, FRAME_BLOCK, kind);
-  fits = fits && frameSize <= frames.size() && HasFrameMagic(frames, kind);
-  if (!fits) {
-    ShowMessageById(messages, owner, str::kInvalidFile, str::kOrnaEditor, BoxStyle::ERROR_OK);
+  if (why.empty() && frameSize > frames.size())
+    why = FormatC(LoadString(str::kWhyFileShort), {unsigned(file.size()), unsigned(para + frameSize)});
+  else if (why.empty() && !HasFrameMagic(frames, kind))
+    why = std::string(LoadString(str::kWhyNoFrameBlockName));
+  if (!why.empty()) {
+    ReportInvalidFile(messages, owner, why);
     return -1;
   }
   // A damaged parameter block costs only the parameters: its message is shown and

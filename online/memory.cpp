@@ -83,15 +83,28 @@ std::optional<MemoryPage> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint3
       page.stoppedEarly = true;
       break;
     }
+    // The check byte follows the 48 bytes: the sum of every character from the echo on.
+    constexpr size_t kCheckAt = 8 + 2 * kMemoryRequestBytes;
+    const bool checked = reply.count > kCheckAt + 1 &&
+                         BCC(std::string_view(reinterpret_cast<const char*>(reply.bytes.data()) + 1, kCheckAt - 1)) ==
+                             HexPairToByte(char(reply[kCheckAt]), char(reply[kCheckAt + 1]));
     // What the request gave beyond the bytes already there, up to the page's end.
     const uint32_t skip = address - asked;
     const uint32_t taken = std::min(kMemoryRequestBytes - skip, length - received);
     for (uint32_t i = 0; i < taken; ++i)
       data[received + i] = HexPairToByte(char(reply[8 + 2 * (skip + i)]), char(reply[9 + 2 * (skip + i)]));
+    page.unsure.resize(received + taken, checked ? 0 : 1);
     received += taken;
   }
   page.bytes.assign(data.get(), data.get() + received);
+  page.unsure.resize(received, 0);
   return page;
+}
+
+bool MemoryPage::Unsure(size_t offset, size_t count) const {
+  for (size_t i = offset; i < offset + count && i < unsure.size(); ++i)
+    if (unsure[i]) return true;
+  return false;
 }
 
 std::string DumpLine(uint32_t address, const uint8_t* bytes, size_t count) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/context.h"
+#include "online/memory_view.h"
 
 namespace orna {
 
@@ -30,7 +31,14 @@ struct MemoryPage {
   std::vector<uint8_t> bytes;  // from start; never past FFFF
   // The module had no data from start + bytes.size() on, before the page was whole.
   bool stoppedEarly = false;
+  // One flag a byte: 1 where the reply that brought it had a wrong check byte. Such
+  // bytes are shown, marked, since they may not be what the memory holds.
+  std::vector<uint8_t> unsure;
+  // Whether any of `count` bytes from `offset` is unsure.
+  bool Unsure(size_t offset, size_t count) const;
+  bool AnyUnsure() const { return Unsure(0, unsure.size()); }
 };
+
 
 // The bytes a whole page from `start` holds: 384, fewer near FFFF.
 uint32_t PageLength(uint32_t start);

@@ -27,6 +27,7 @@
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/translation.h"
 
 namespace orna {
 namespace {
@@ -205,13 +206,17 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
   if (ctx_.link) ctx_.link->ClearCancel();
   RunOffThread([&] { page = ReadMemoryPage(ctx_, slot, start); }, ctx_.link);
   if (page) {
-    MemoryDump dump{start, std::move(page->bytes)};
+    const bool unsure = page->AnyUnsure();
+    MemoryDump dump{start, std::move(page->bytes), std::move(page->unsure)};
     // Another slot's memory is no earlier state of this one.
     std::vector<size_t> changed;
     if (shown_ && shownSlot_ == slot) changed = ChangedBytes(*shown_, dump);
     shown_ = std::move(dump);
     shownSlot_ = slot;
-    shownPage_->setText(PageTitle(slot, *shown_));
+    // Shown, and said not to be known as the memory.
+    QString title = PageTitle(slot, *shown_);
+    if (unsure) title += QLatin1Char('\n') + TableText(str::kMemoryCheckByteWrong);
+    shownPage_->setText(title);
     Show(*shown_, changed);
   }
   SetBusy(false);

@@ -41,6 +41,10 @@ std::vector<std::string> FormatHexView(const MemoryDump& dump) {
       line[TextColumn(i)] = TextOf(b);
     }
     line.resize(TextColumn(count));
+    const size_t flagged = std::min(dump.unsure.size(), first + count);
+    if (std::any_of(dump.unsure.begin() + std::ptrdiff_t(std::min(first, flagged)),
+                    dump.unsure.begin() + std::ptrdiff_t(flagged), [](uint8_t f) { return f != 0; }))
+      line += kUnsureLineMark;
     lines.push_back(std::move(line));
   }
   return lines;

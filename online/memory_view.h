@@ -14,7 +14,12 @@ namespace orna {
 struct MemoryDump {
   uint32_t start = 0;
   std::vector<uint8_t> bytes;
+  // 1 for a byte whose reply had a wrong check byte; fewer flags than bytes: 0 for the rest.
+  std::vector<uint8_t> unsure = {};
 };
+
+// The mark at the end of a dump line with an unsure byte.
+inline constexpr const char* kUnsureLineMark = "  ! check byte wrong";
 
 inline constexpr size_t kViewBytesPerLine = 16;
 // "1000  41 42 43 00 FF FF FF FF  FF FF FF FF FF FF FF FF  ABC............."
@@ -25,7 +30,8 @@ size_t HexColumn(size_t index);
 size_t TextColumn(size_t index);
 
 // One line per 16 bytes, from the dump's start; a short last line keeps the text
-// column in place. The module's memory ends at FFFF: bytes beyond it have no line.
+// column in place, a line with an unsure byte ends with kUnsureLineMark. The
+// module's memory ends at FFFF: bytes beyond it have no line.
 std::vector<std::string> FormatHexView(const MemoryDump& dump);
 
 // The shown pages as text to copy or save: the lines, each ending with `lineEnd`.

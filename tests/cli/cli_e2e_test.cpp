@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sstream>
 
 #include "cli/ctrl_c.h"
 #include "online/online_fakes.h"
@@ -376,6 +377,30 @@ TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
   ASSERT_NE(last, std::string::npos);
   EXPECT_EQ(r.err.substr(last, 19), "SendData:<02>z40177") << r.err;
   EXPECT_FALSE(Contains(r.err.substr(last), "ReceiveData")) << r.err;
+}
+
+// The lines a reply with a wrong check byte brought are shown marked, and the status
+// says the dump is not known to be the memory.
+TEST(OrnaOnline, AMemoryReplyWithAWrongCheckByteIsShownMarked) {
+  ScratchFolder dir;
+  // 1 connect, 2-9 the page (its second request), 10 disconnect; the JSON run's second request.
+  Simulator sim(dir, {"--fault", "3:badbcc", "--fault", "13:badbcc"});
+  auto r = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  std::vector<std::string> marked;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.ends_with("  ! check byte wrong")) marked.push_back(line.substr(0, 10));
+  EXPECT_EQ(marked, (std::vector<std::string>{"0x00001030", "0x00001040", "0x00001050"})) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 24);
+  EXPECT_TRUE(Contains(r.err, "orna memory: A reply's check byte was wrong")) << r.err;
+  auto json = RunOrna(dir, {"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000", "--json"});
+  EXPECT_EQ(json.status, 1);
+  size_t flagged = 0;
+  for (size_t at = json.out.find("\"checkByteWrong\": true"); at != std::string::npos;
+       at = json.out.find("\"checkByteWrong\": true", at + 1))
+    ++flagged;
+  EXPECT_EQ(flagged, 3u) << json.out;
 }
 
 // A remote write whose reply comes late is not said to have failed outright, and

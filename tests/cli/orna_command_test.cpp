@@ -390,9 +390,16 @@ void PrintTo(const Damaged& d, std::ostream* os) { *os << d.name; }
 const Damaged kDamaged[] = {
     {"Checksum", [](std::vector<uint8_t>& b) { b.back() ^= 1; }, "File CheckSum Error!\n"},
     {"ParaChecksum", [](std::vector<uint8_t>& b) { b[40] ^= 1; }, "File[Para] CheckSum Error!\n"},
-    {"Truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 7); }, "This file is invalid!\n"},
+    // "This file is invalid!" says why: which block, how many bytes, which position.
+    {"Truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 7); },
+     "This file is invalid! (the file holds 3753 bytes, the blocks' headers say 3760)\n"},
     {"Version", [](std::vector<uint8_t>& b) { b[20] = 3; }, "Different file version!\n"},
-    {"NotAFrameFile", [](std::vector<uint8_t>& b) { b.assign(b.size(), 'x'); }, "This file is invalid!\n"},
+    {"NotAFrameFile", [](std::vector<uint8_t>& b) { b.assign(b.size(), 'x'); },
+     "This file is invalid! (the file does not start with the name of either module's parameter block)\n"},
+    {"ParaSize", [](std::vector<uint8_t>& b) { b[35] ^= 1; },
+     "This file is invalid! (the parameter block's header gives 73 bytes, 72 expected)\n"},
+    {"FrameBlockName", [](std::vector<uint8_t>& b) { b[72] ^= 1; },
+     "This file is invalid! (the frame block does not start with its name)\n"},
 };
 
 class DamagedFile : public OrnaCommand, public ::testing::WithParamInterface<Damaged> {};

@@ -135,7 +135,7 @@ TEST(OrnaScan, ALostLineEndsTheScanWithTheRestNotScanned) {
   EXPECT_EQ(sent, 5u) << r.err;
   EXPECT_TRUE(Contains(r.err, "orna scan: slot 2: not scanned, " + lost + "\n")) << r.err;
 
-  Simulator again(dir, {"--fault", "3:hangup"});
+  Simulator again({"--fault", "3:hangup"});
   auto json = RunOrna(dir, {"scan", "--port", again.Device(), "--slots", "0-1", "--json"});
   EXPECT_EQ(json.status, 1);
   EXPECT_TRUE(Contains(json.out, "      \"slot\": 1,\n      \"state\": \"not-scanned\",\n      \"module\": null,\n"))

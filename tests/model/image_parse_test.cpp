@@ -71,6 +71,8 @@ struct Damage {
   bool vornaOnly;
   void (*spoil)(std::vector<uint8_t>&, ModuleKind);
   int textId;
+  // What "This file is invalid!" says after it: which block or record, and how.
+  const char* why = "";
 };
 
 size_t GroupAt(const std::vector<uint8_t>& b, ModuleKind k, int g) { return Get32(b, 40 + 4 * g, k) & 0xFFFF; }
@@ -105,74 +107,80 @@ const Damage kDamages[] = {
     {"ChecksumHighByte", false,
      [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 32, uint16_t(Get16(b, 32, k) | 0x100), k); }, str::kFrameChecksumError},
     {"SizeLargerThanData", false,
-     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, uint16_t(b.size() + 1), k); }, str::kInvalidFile},
-    {"SizeInsideTheTables", false, [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 100, k); }, str::kInvalidFile},
+     [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, uint16_t(b.size() + 1), k); }, str::kInvalidFile, "the frame block's header gives "},
+    {"SizeInsideTheTables", false, [](std::vector<uint8_t>& b, ModuleKind k) { Put16(b, 34, 100, k); }, str::kInvalidFile, "the frame block's header gives 100 bytes, at least "},
     {"GroupCount21", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, CountAt(k), 21, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the group count counts 21, at most 20 fit"},
     {"GroupWithoutPosition", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, CountAt(k), 4, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the position 0x0000 of group 4 points outside the frame block's records"},
     {"GroupPastTheEnd", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 40, uint32_t(b.size() - 50), k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "of group 1 points outside the frame block's records"},
     {"GroupInTheHeader", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 40, 8, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the position 0x0008 of group 1 points outside"},
+    {"GroupJustBelowTheBody", false,
+     [](std::vector<uint8_t>& b, ModuleKind k) {
+       Put32(b, 40, uint32_t(k == VORNA ? kVornaFrameBodyStart - 1 : kOrnaFrameBodyStart - 1), k);
+       FixChecksum(b, 0, k);
+     },
+     str::kInvalidFile, "of group 1 points outside the frame block's records, 0x"},
     {"FrameOutside", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, GroupAt(b, k, 0) + 24, 0xFFF0, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the position 0xFFF0 of frame 00 of group 1 points outside"},
     {"SegmentNotWhollyInside", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 20), k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "of segment 1 of frame 00 of group 1 points outside"},
     {"SegmentOneBytePastTheEnd", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, FrameAt(b, k) + 68, uint32_t(b.size() - 40 + 1), k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "of segment 1 of frame 00 of group 1 points outside"},
     {"ConstLength33", false,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, SegmentAt(b, k) + 6, 33, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the CONST data bytes of segment 1 of frame 00 of group 1 counts 33, at most 32 fit"},
     {"EmailWithoutPosition", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 120, 0, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the position 0x0000 of the e-mail settings points outside"},
     {"AddressEntryOutside", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put32(b, 124 + 4 * 3, uint32_t(b.size() - 100), k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "of address book entry 4 points outside"},
     {"GroupEntryWith65Members", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, (Get32(b, 124 + 4 * 5, k) & 0xFFFF) + 4, 65, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the members of address book entry 6 counts 65, at most 64 fit"},
     {"ItemCount129", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        b.resize(b.size() + 129 * 88);  // room enough: the count alone is refused
@@ -180,13 +188,13 @@ const Damage kDamages[] = {
        Put16(b, (Get32(b, 636, k) & 0xFFFF) + 82, 129, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "the items of message 000 counts 129, at most 128 fit"},
     {"ItemsPastTheEnd", true,
      [](std::vector<uint8_t>& b, ModuleKind k) {
        Put16(b, (Get32(b, 636 + 4 * 127, k) & 0xFFFF) + 82, 1, k);
        FixChecksum(b, 0, k);
      },
-     str::kInvalidFile},
+     str::kInvalidFile, "of message 127 points outside"},
 };
 
 struct DamageParam {
@@ -217,6 +225,11 @@ TEST_P(DamagedFrameBlock, IsRefusedAndTheModelStaysAsItWas) {
   EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block), -1);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].textId, GetParam().damage->textId);
+  const std::string why = GetParam().damage->why;
+  if (!why.empty()) {
+    EXPECT_EQ(messages.shown[0].text.substr(0, 23), "This file is invalid! (") << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find(why), std::string::npos) << messages.shown[0].text;
+  }
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(testing::FileBytes(m), before);

@@ -98,6 +98,28 @@ QStringList Marks(QPlainTextEdit* box) {
   return marks;
 }
 
+// A reply whose check byte is wrong is shown, its lines marked, and the window says
+// that they may not be the memory.
+TEST_F(SimDialogTest, MemoryMarksTheLinesOfAReplyWithAWrongCheckByte) {
+  Connect({"--fault", "3:badbcc"});  // 1 the connect, 2-9 the page's requests: the second one
+  ASSERT_FALSE(HasFatalFailure());
+  WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
+            [&](QDialog& dialog) {
+              testing::Type(dialog, 302, "1000");
+              ClickControl(dialog, 1);
+              const QStringList lines = FindControl<QPlainTextEdit>(&dialog, 100)->toPlainText().split('\n');
+              ASSERT_EQ(lines.size(), 24);
+              for (int i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(lines[i].endsWith("  ! check byte wrong"), i >= 3 && i <= 5) << i << qPrintable(lines[i]);
+              EXPECT_TRUE(lines[3].startsWith("1030  ")) << qPrintable(lines[3]);
+              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(),
+                        "SLOT 0, address 1000 - 117F\nA reply's check byte was wrong: the lines marked \"! check "
+                        "byte wrong\" may not be what the memory holds.");
+              QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
   Connect({"--memory-counter", "0x1025"});  // the byte at 1025 counts the reads
   ASSERT_FALSE(HasFatalFailure());
