@@ -39,9 +39,6 @@ const Shell::Command Shell::kCommands[] = {
     {ID_OK, Enabled::ALWAYS, &Shell::EnterKey, {}},
     {ID_CANCEL, Enabled::ALWAYS, &Shell::Nothing, {}},  // Esc: the window stays open
     {ID_GROUP_LIST, Enabled::ALWAYS, &Shell::GroupListChanged, {}},
-    {ID_ADD_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
-    {ID_DELETE_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
-    {ID_EDIT_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {}},
     {ID_RECEIVE_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {ID_SEND_LIST, Enabled::ALWAYS, &Shell::FrameListCommand, {}},
     {CMD_INSERT_KEY, Enabled::ALWAYS, &Shell::InsertKey, {}},
@@ -70,7 +67,14 @@ const Shell::Command Shell::kCommands[] = {
 
     {CMD_UNDO, Enabled::CAN_UNDO, &Shell::UndoCommand, {CMD_UNDO, "&Edit", "&Undo", StandardKey::UNDO}},
     {CMD_REDO, Enabled::CAN_REDO, &Shell::RedoCommand, {CMD_REDO, "&Edit", "&Redo", StandardKey::REDO, true}},
-    {CMD_BASIC_PARAMS, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_BASIC_PARAMS, "&Edit", "&Basic Parameters..."}},
+    {CMD_BASIC_PARAMS,
+     Enabled::ALWAYS,
+     &Shell::OpenCommandWindow,
+     {CMD_BASIC_PARAMS, "&Edit", "&Basic Parameters...", StandardKey::NONE, true}},
+    // The group box's buttons, for the keyboard wherever the focus is.
+    {ID_ADD_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {ID_ADD_GROUP, "&Edit", "&Add Group..."}},
+    {ID_DELETE_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {ID_DELETE_GROUP, "&Edit", "&Delete Group"}},
+    {ID_EDIT_GROUP, Enabled::ALWAYS, &Shell::GroupButton, {ID_EDIT_GROUP, "&Edit", "Edit &Group..."}},
 
     {CMD_MAIL_SETTINGS,
      Enabled::FAST_MODULE,

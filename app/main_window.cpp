@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -37,6 +38,7 @@
 #include "status/online_status.h"
 #include "status/status_views.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -50,6 +52,21 @@ QString PanelText(std::string text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return shown;
 }
+
+// A frame list whose line is set while another control has the focus (a group
+// change refills it) says nothing: only the focused control is announced.
+class FrameListWidget final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus())
+      QListWidget::currentChanged(current, previous);
+    else
+      QAbstractItemView::currentChanged(current, previous);  // without the list's focus event for the line
+  }
+};
 
 }  // namespace
 
@@ -195,6 +212,7 @@ void MainWindow::BuildControls() {
   QWidget* order[] = {groupList_, addGroup_, deleteGroup_, editGroup_, receiveList_, sendList_, segments_, tryFrame_};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 QGroupBox* MainWindow::BuildGroupBox(QWidget* parent) {
@@ -209,9 +227,10 @@ QGroupBox* MainWindow::BuildGroupBox(QWidget* parent) {
   asciiLabel_ = new QLabel(groupBox);
   asciiLabel_->setTextFormat(Qt::PlainText);
   TagControl(asciiLabel_, ID_ASCII_LABEL);
-  addGroup_ = new QPushButton(tr("Add"), groupBox);
-  deleteGroup_ = new QPushButton(tr("Delete"), groupBox);
-  editGroup_ = new QPushButton(tr("Edit"), groupBox);
+  // Letters that the menu bar's titles leave free (Edit is E there).
+  addGroup_ = new QPushButton(tr("&Add"), groupBox);
+  deleteGroup_ = new QPushButton(tr("&Delete"), groupBox);
+  editGroup_ = new QPushButton(tr("Ed&it"), groupBox);
   auto* buttons = new QHBoxLayout;
   for (auto [button, id] : {std::pair{addGroup_, ID_ADD_GROUP}, std::pair{deleteGroup_, ID_DELETE_GROUP},
                             std::pair{editGroup_, ID_EDIT_GROUP}}) {
@@ -252,9 +271,9 @@ QGroupBox* MainWindow::BuildLabelBox(QWidget* parent) {
 QGroupBox* MainWindow::BuildFrameBox(QWidget* parent) {
   // The receive and the send list side by side.
   auto* frameBox = new QGroupBox(tr("Frame List"), parent);
-  receiveList_ = new QListWidget(frameBox);
+  receiveList_ = new FrameListWidget(frameBox);
   TagControl(receiveList_, ID_RECEIVE_LIST);
-  sendList_ = new QListWidget(frameBox);
+  sendList_ = new FrameListWidget(frameBox);
   TagControl(sendList_, ID_SEND_LIST);
   receiveList_->setAccessibleName(tr("Receive frames"));
   sendList_->setAccessibleName(tr("Send frames"));
@@ -347,15 +366,39 @@ void MainWindow::PostCommand(int id) {
 void MainWindow::Dispatch(int id, int code) {
   if (!shell_) return;
   shell_->Dispatch(id, code);
-  KeepFocus(id == CMD_OPEN || id == CMD_NEW || (id >= CMD_RECENT_FILE && id <= CMD_CLEAR_RECENT));
+  const bool opened = id == CMD_OPEN || id == CMD_NEW || (id >= CMD_RECENT_FILE && id <= CMD_CLEAR_RECENT);
+  KeepFocus(opened, opened || id == CMD_SAVE || id == CMD_SAVE_AS);
 }
 
-void MainWindow::KeepFocus(bool toGroups) {
+void MainWindow::KeepFocus(bool toGroups, bool afterFileDialog) {
   // A new project starts at its groups; otherwise the focus stays where it was,
   // unless what held it has gone (hidden, disabled, or nothing at all).
   QWidget* focus = focusWidget();
   const bool lost = !focus || !focus->isVisible() || !focus->isEnabled();
+  if (afterFileDialog) {
+    // For a short while after a file dialog or a drop, the window is made active
+    // again if nothing else is.
+    reactivateUntil_ = QDeadlineTimer(1000);
+    Reactivate();
+  }
   if (toGroups || lost) groupList_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::Reactivate() {
+  if (QApplication::activeWindow() || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+  // Once a dialog has gone, the window manager may give this window the keyboard
+  // while Qt has taken it for inactive (a focus-out of the dialog handled after the
+  // focus-in): keys would then reach nothing and a screen reader would say nothing.
+  // Asking the window manager is not enough, as this window has its focus already.
+  activateWindow();
+  QApplication::setActiveWindow(this);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || isActiveWindow() || reactivateUntil_.hasExpired()) return;
+  QMetaObject::invokeMethod(
+      this, [this] { Reactivate(); }, Qt::QueuedConnection);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
@@ -563,7 +606,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   QMetaObject::invokeMethod(
       this,
       [this, file = path.toStdString()] {
-        if (shell_ && shell_->OpenFile(file) == 0) KeepFocus(true);
+        if (shell_ && shell_->OpenFile(file) == 0) KeepFocus(true, true);
       },
       Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 // Shell::Dispatch as a command of the table.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -96,6 +97,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenu();
@@ -108,7 +110,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   QGroupBox* BuildFramePanel(QWidget* parent);
   FrameStripView* BuildStrip(QWidget* parent, int width);
   void BuildStatusViews();
-  void KeepFocus(bool toGroups);
+  void KeepFocus(bool toGroups, bool afterFileDialog);
+  void Reactivate();
   struct Placement {
     std::string projectPath, geometry, state, selection;
   };
@@ -141,7 +144,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   LinkStatusBar* statusBar_ = nullptr;
   OperationsLogView* logView_ = nullptr;
   QDockWidget* logDock_ = nullptr;
-  bool logSized_ = false;  // the log took its first height
+  QDeadlineTimer reactivateUntil_;  // expired unless a file dialog or a drop has just ended
+  bool logSized_ = false;           // the log took its first height
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;
 };

@@ -10,12 +10,13 @@
 #include "app/ids.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
 TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   TagControl(this, ID_TYPE_DIALOG);
-  setWindowTitle(QString::fromLatin1(LoadString(str::kOrnaEditor)));
+  setWindowTitle(tr("Module Type"));
   // The question in a sentence above the list's own short label.
   auto* question = new QLabel(tr("Which module is this project for? ORNA is the standard module; VORNA is the "
                                  "fast module, which also sends e-mail. The choice sets the parameters the "
@@ -46,6 +47,7 @@ TypeDialog::TypeDialog(QWidget* parent, int kind) : QDialog(parent) {
   list_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 int TypeDialog::ChosenKind() const { return list_->currentIndex(); }

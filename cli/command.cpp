@@ -110,8 +110,14 @@ Arguments::Arguments(const Command& command, const std::vector<std::string>& wor
       continue;
     }
     QStringList values = parser.values(options[i]);
+    if (defs[i].list) {
+      for (const QString& v : values)
+        for (const QString& part : v.split(QLatin1Char(','), Qt::SkipEmptyParts))
+          listed_.emplace_back(n.Key(), ToBytes(part));
+    }
     // A value given twice is a slip (which port was meant?), not an override.
-    if (values.size() > 1 && error_.empty()) error_ = "option " + DashedName(n) + " given more than once";
+    if (values.size() > 1 && !defs[i].list && error_.empty())
+      error_ = "option " + DashedName(n) + " given more than once";
     if (values.back().isEmpty() && error_.empty()) error_ = "option " + DashedName(n) + " needs a value";
     given_.emplace_back(n.Key(), ToBytes(values.back()));
   }
@@ -127,6 +133,13 @@ std::optional<std::string> Arguments::Get(std::string_view name) const {
   for (const auto& g : given_)
     if (g.first == name) return g.second;
   return std::nullopt;
+}
+
+std::vector<std::string> Arguments::Values(std::string_view name) const {
+  std::vector<std::string> values;
+  for (const auto& [key, value] : listed_)
+    if (key == name) values.push_back(value);
+  return values;
 }
 
 std::string OptionLines(const std::vector<OptionDef>& options) {

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,13 @@ inline constexpr int kExitFailed = 1;       // the operation failed; the reason 
 inline constexpr int kExitUsage = 2;        // the command line was wrong
 inline constexpr int kExitCancelled = 130;  // cancelled by Ctrl-C, as a shell reports SIGINT
 
+struct Command;
+using CommandTable = std::span<const Command* const>;
+
 struct CommandIo {
   std::ostream& out;
   std::ostream& err;
+  CommandTable commands = {};  // the table the command was found in (for completion)
 };
 
 // One option of a command. `names` holds a one-letter name and/or a long name,
@@ -27,6 +32,11 @@ struct OptionDef {
   std::string_view names;
   std::string_view value;
   std::string_view help;
+  // A list: given more than once, or with values apart by commas, its values
+  // accumulate; any other option given twice is a usage error.
+  bool list = false;
+  // The words the value may be, apart by blanks, for the shells' completion.
+  std::string_view choices = {};
 };
 
 struct Command;
@@ -49,6 +59,8 @@ class Arguments {
   bool Flag(std::string_view name) const;
   // The value of an option, or nullopt when it was not given.
   std::optional<std::string> Get(std::string_view name) const;
+  // Every value of a list option, in the order given, each split at its commas.
+  std::vector<std::string> Values(std::string_view name) const;
   // The value of an option, or empty when it was not given.
   std::string Value(std::string_view name) const { return Get(name).value_or(std::string()); }
   bool Quiet() const { return Flag("quiet"); }
@@ -58,7 +70,8 @@ class Arguments {
   bool help_ = false;
   std::string error_;
   std::vector<std::string> positionals_;
-  std::vector<std::pair<std::string, std::string>> given_;  // long name (or letter), value
+  std::vector<std::pair<std::string, std::string>> given_;   // long name (or letter), value
+  std::vector<std::pair<std::string, std::string>> listed_;  // each value of a list option
 };
 
 // Runs a command with its parsed arguments and returns the exit status.

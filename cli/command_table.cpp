@@ -112,7 +112,7 @@ int RunCommandLine(CommandTable commands, const std::vector<std::string>& given,
   }
   const Command* c = Find(commands, first);
   if (!c) return UnknownCommand(commands, first, io);
-  return Dispatch(*c, std::vector<std::string>(words.begin() + 1, words.end()), io);
+  return Dispatch(*c, std::vector<std::string>(words.begin() + 1, words.end()), CommandIo{io.out, io.err, commands});
 }
 
 }  // namespace orna::cli

@@ -11,8 +11,6 @@
 
 namespace orna::cli {
 
-using CommandTable = std::span<const Command* const>;
-
 int RunCommandLine(CommandTable commands, const std::vector<std::string>& words, CommandIo io);
 
 // The overall help: Usage lines, one line per command, the options of `orna` itself.

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 
@@ -198,13 +199,29 @@ int Show(const Arguments& a, CommandIo io) {
 }
 
 struct Tried {
-  size_t packet = 0;  // from a capture; 0 for typed telegrams
   std::vector<uint8_t> bytes;
+  std::optional<CapturedTelegram> captured;  // where and when a capture's telegram went
 };
+
+// "12:03:04.250123 UTC udp 10.0.0.5:5001 -> 10.0.0.9:10000" (the time of day in UTC).
+std::string CaptureLine(const CapturedTelegram& c) {
+  const auto whole = int64_t(c.time);
+  const int64_t micro = int64_t((c.time - double(whole)) * 1e6 + 0.5);
+  const int64_t day = ((whole % 86400) + 86400) % 86400;
+  char time[40];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d.%06d", int(day / 3600), int(day / 60 % 60), int(day % 60),
+                int(micro > 999999 ? 999999 : micro));
+  auto end = [](const std::string& address, uint16_t port) {
+    return (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" + std::to_string(port);
+  };
+  return std::string(time) + " UTC " + (c.transport == Transport::TCP ? "tcp " : "udp ") +
+         end(c.sourceAddress, c.sourcePort) + " -> " + end(c.destinationAddress, c.destinationPort);
+}
 
 bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) {
   if (auto capture = a.Get("capture")) {
     CaptureFilter filter;
+    filter.expression = a.Value("filter");
     if (auto port = a.Get("port")) {
       auto n = ReadDialogUnsigned(*port);
       if (!n || *n == 0 || *n > 65535) return Fail(io, "--port", "invalid value '" + *port + "' (allowed: 1..65535)");
@@ -214,18 +231,23 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
     if (!read.error.empty()) return Fail(io, *capture + ": " + read.error);
     if (read.truncated && !a.Quiet())
       io.err << "orna frame: " << read.truncated << " packets cut short by the capture left out\n";
-    for (CapturedTelegram& t : read.telegrams) telegrams.push_back({t.packet, std::move(t.bytes)});
+    for (CapturedTelegram& t : read.telegrams) {
+      std::vector<uint8_t> bytes = std::move(t.bytes);
+      telegrams.push_back({std::move(bytes), std::move(t)});
+    }
     // Nothing to match is no success: a wrong --port or capture filter looks like this.
     if (telegrams.empty())
-      return Fail(io, *capture, std::string("holds no UDP or TCP payload") + (filter.port ? " on that port" : ""));
+      return Fail(io, *capture,
+                  std::string("holds no UDP or TCP payload") +
+                      (filter.port || !filter.expression.empty() ? " that the filter keeps" : ""));
     return true;
   }
-  std::vector<std::string> words{a.Value("hex")};
+  std::vector<std::string> words = a.Values("hex");
   words.insert(words.end(), a.Positionals().begin() + 2, a.Positionals().end());
   for (const std::string& word : words) {
     auto bytes = ParseHexText(word);
     if (!bytes || bytes->empty()) return Fail(io, "not a telegram in hex: " + word);
-    telegrams.push_back({0, std::move(*bytes)});
+    telegrams.push_back({std::move(*bytes), std::nullopt});
   }
   return true;
 }
@@ -233,8 +255,20 @@ bool Telegrams(const Arguments& a, CommandIo io, std::vector<Tried>& telegrams) 
 void MatchJson(JsonWriter& json, size_t index, const Tried& t, const FrameGroup& group, const GroupMatch& m) {
   json.BeginObject();
   json.Field("index", index);
-  if (t.packet) {
-    json.Field("packet", t.packet);
+  if (t.captured) {
+    const CapturedTelegram& c = *t.captured;
+    json.Field("packet", c.packet);
+    json.Key("time");
+    json.Decimal(c.time, 6);
+    json.Field("transport", c.transport == Transport::TCP ? "tcp" : "udp");
+    json.ObjectField("source");
+    json.Field("address", c.sourceAddress);
+    json.Field("port", c.sourcePort);
+    json.EndObject();
+    json.ObjectField("destination");
+    json.Field("address", c.destinationAddress);
+    json.Field("port", c.destinationPort);
+    json.EndObject();
   }
   json.Field("bytes", HexText(t.bytes));
   json.Key("frame");
@@ -284,6 +318,7 @@ int Match(const Arguments& a, CommandIo io) {
     return UsageError(a, io, "match needs --hex HEX... or --capture FILE");
   if (a.Get("capture") && a.Positionals().size() > 2) return UsageError(a, io, "unexpected " + a.Positionals()[2]);
   if (a.Get("port") && !a.Get("capture")) return UsageError(a, io, "--port goes with --capture");
+  if (a.Get("filter") && !a.Get("capture")) return UsageError(a, io, "--filter goes with --capture");
   Setting s;
   if (!Prepare(a, io, s)) return kTrouble;
   std::vector<Tried> telegrams;
@@ -307,7 +342,7 @@ int Match(const Arguments& a, CommandIo io) {
       continue;
     }
     io.out << i + 1;
-    if (t.packet) io.out << " (packet " << t.packet << ")";
+    if (t.captured) io.out << " (packet " << t.captured->packet << ", " << CaptureLine(*t.captured) << ")";
     io.out << "  " << HexText(t.bytes, " ") << "\n    " << MatchedText(*s.group, m) << "\n";
     for (const std::string& line : MatchDetailLines(m)) io.out << "    " << line << "\n";
   }
@@ -332,13 +367,15 @@ const Command kFrameCommand{
     "frame",
     "try frames offline: a send frame's telegram, or match telegrams",
     "show FILE.ent --group=NAME --frame=NAME [--memory=FILE] [--fill=XX] [--length=N] [--json]\n"
-    "match FILE.ent --group=NAME (--hex=HEX [HEX...] | --capture=FILE [--port=N]) [--memory=FILE] [--fill=XX] [--json]",
+    "match FILE.ent --group=NAME (--hex=HEX [HEX...] | --capture=FILE [--port=N] [--filter=EXPR]) [--memory=FILE]\n"
+    "      [--fill=XX] [--json]",
     "show: the telegram a send frame makes, a line per segment (offset, kind, bytes);\n"
     "for a receive frame, its pattern (CONST bytes, .. for any byte, * for the rest).\n"
     "match: for each telegram the receive frame of the group that takes it, what its\n"
     "ARRAY segments put into PLC memory and the immediate response. The writes stay\n"
     "in memory for the telegrams after. A capture (pcap or pcapng) gives a telegram\n"
-    "per UDP datagram or TCP segment with payload.\n"
+    "per UDP datagram or TCP segment with payload, told with its capture time, its\n"
+    "source and its destination.\n"
     "The memory is a raw image of PLC memory from %MB0, or what 'orna memory --json'\n"
     "printed; without it memory reads as zeros.\n",
     {{"group", "NAME", "the group"},
@@ -346,9 +383,10 @@ const Command kFrameCommand{
      {"memory", "FILE", "PLC memory from address 0 (at most 16 MiB)"},
      {"fill", "XX", "the byte of SKIP segments in a send frame (default 00)"},
      {"length", "N", "the whole telegram, for a send frame that runs to its end"},
-     {"hex", "HEX", "a telegram in hex; more may follow as arguments"},
+     {"hex", "HEX", "a telegram in hex; more by --hex again, commas or arguments", true},
      {"capture", "FILE", "the telegrams of a capture file"},
      {"port", "N", "keep only the capture's traffic from or to this port"},
+     {"filter", "EXPR", "keep only the capture's packets that this capture filter\ntakes (\"udp and host 10.0.0.5\")"},
      {"json", "", "print the result as one JSON object"}},
     RunFrame,
     "Exit status: show: 0 done, 1 failed, 2 bad usage. match: 0 every telegram\n"

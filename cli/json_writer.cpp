@@ -1,5 +1,7 @@
 #include "cli/json_writer.h"
 
+#include <cstdio>
+
 namespace orna::cli {
 
 std::string HexBytes(const uint8_t* bytes, size_t count) {
@@ -116,6 +118,13 @@ void JsonWriter::NumberList(const std::vector<int>& values) {
     out_ += std::to_string(values[i]);
   }
   out_ += ']';
+}
+
+void JsonWriter::Decimal(double value, int digits) {
+  BeforeValue();
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", digits, value);
+  out_ += text;
 }
 
 void JsonWriter::Field(std::string_view key, std::string_view text) {

@@ -26,6 +26,8 @@ class JsonWriter {
   void Key(std::string_view key);
   void String(std::string_view bytes);
   void Number(int64_t value);
+  // A number with `digits` places after the point ("1700000000.250000").
+  void Decimal(double value, int digits);
   void Bool(bool value);
   void Null();
   // A short array of numbers on one line.

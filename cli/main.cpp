@@ -25,7 +25,8 @@
   ROW(kScanCommand)            \
   ROW(kRemoteCommand)          \
   ROW(kPlantCommand)           \
-  ROW(kReportCommand)
+  ROW(kReportCommand)          \
+  ROW(kCompletionCommand)
 
 namespace orna::cli {
 #define ORNA_DECLARE_COMMAND(name) extern const Command name;

@@ -50,9 +50,9 @@ inline constexpr cli::OptionDef kPortOption{"port", "PORT",
                                             "needs a slash), tcp://HOST:PORT (a raw TCP serial\n"
                                             "server) or rfc2217://HOST:PORT (Telnet with serial\n"
                                             "port control)"};
-inline constexpr cli::OptionDef kCpuOption{"cpu", "CPU", "single, a or b (default single)"};
+inline constexpr cli::OptionDef kCpuOption{"cpu", "CPU", "single, a or b (default single)", false, "single a b"};
 inline constexpr cli::OptionDef kSlotOption{"slot", "N", "the module's slot, 0..55"};
-inline constexpr cli::OptionDef kWhatOption{"what", "WHAT", "params, frames or all"};
+inline constexpr cli::OptionDef kWhatOption{"what", "WHAT", "params, frames or all", false, "params frames all"};
 inline constexpr cli::OptionDef kJsonOption{"json", "", "print the result as one JSON object"};
 inline constexpr cli::OptionDef kTraceOption{"trace", "",
                                              "log every byte on the line to stderr (it includes the\n"

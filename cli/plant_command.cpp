@@ -39,7 +39,8 @@ bool ReportListErrors(const PlantFile& plant, CommandIo io) {
     else
       io.err << "orna plant: " << plant.path << ": " << FormatPlantListError(e) << "\n";
   }
-  if (plant.parse.moreErrors) io.err << "orna plant: " << plant.path << ": " << plant.parse.moreErrors << " more faults\n";
+  if (plant.parse.moreErrors)
+    io.err << "orna plant: " << plant.path << ": " << plant.parse.moreErrors << " more faults\n";
   io.err << std::flush;
   return plant.parse.Ok();
 }
@@ -73,14 +74,14 @@ const Command kPlantCommand{
     "--keep-going; the result says which modules were written, which were not and\n"
     "which may be incomplete.\n"
     "scan: the slots of every port in the list, and whether each module is there.\n",
-    {{"only", "NAME,...", "only the modules named"},
+    {{"only", "NAME,...", "only the modules named (more than once, or apart by commas)", true},
      {"line", "L", "only the modules of the line L"},
      {"jobs", "N", "how many ports work at once, 1..256 (default 16)"},
      {"json", "", "print the run as one JSON object"},
      {"junit", "FILE", "write the run as a JUnit XML report"},
      {"html", "FILE", "write the run as a page for a browser"},
      {"into", "DIR", "where backup makes its folder (backup)"},
-     {"what", "WHAT", "params, frames or all (write; default all)"},
+     {"what", "WHAT", "params, frames or all (write; default all)", false, "params frames all"},
      {"changed-only", "", "write only the modules whose verify differs (write)"},
      {"keep-going", "", "go on after a module's write failed (write)"},
      {"yes", "", "write without asking (write)"}},

@@ -14,8 +14,8 @@
 #include "cli/online_terminal.h"
 #include "cli/plant_commands.h"
 #include "common/printable_bytes.h"
-#include "link/channel_threads.h"
 #include "files/file_io.h"
+#include "link/channel_threads.h"
 #include "plant/plant_file.h"
 #include "plant/plant_report.h"
 #include "plant/plant_run.h"
@@ -31,20 +31,6 @@
 
 namespace orna::cli {
 namespace {
-
-std::vector<std::string> SplitNames(const std::string& text) {
-  std::vector<std::string> names;
-  std::string current;
-  for (char c : text + ",") {
-    if (c != ',') {
-      current += c;
-      continue;
-    }
-    if (!current.empty()) names.push_back(current);
-    current.clear();
-  }
-  return names;
-}
 
 std::string Clip(std::string text, size_t width) {
   if (text.size() > width) text = text.substr(0, width - 1) + "~";
@@ -128,8 +114,8 @@ int Run(const Arguments& a, CommandIo io) {
   const auto& modules = plant.parse.list.modules;
   std::vector<size_t> selected;
   std::set<std::string> only;
-  if (auto o = a.Get("only")) {
-    for (const std::string& name : SplitNames(*o)) {
+  if (a.Get("only")) {
+    for (const std::string& name : a.Values("only")) {
       bool known = false;
       for (const PlantModule& m : modules) known = known || m.name == name;
       if (!known) return UsageError(a, io, "no module " + name + " in " + plant.path);

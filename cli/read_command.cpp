@@ -69,7 +69,7 @@ const Command kReadCommand{
      kCpuOption,
      kSlotOption,
      kWhatOption,
-     {"kind", "KIND", "orna or vorna (default: from the block's name)"},
+     {"kind", "KIND", "orna or vorna (default: from the block's name)", false, "orna vorna"},
      {"o,output", "FILE.ent", "the frame file to write"},
      kInteractiveOption,
      kTraceOption},

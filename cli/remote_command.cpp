@@ -165,10 +165,11 @@ const Command kRemoteCommand{
      {"self", "N", "the self station number (write)"},
      {"mother", "N", "the mother station number (write)"},
      {"interval", "MS", "the transmission interval in milliseconds (write)"},
-     {"emergency", "E", "latch, user or clear (write)"},
+     {"emergency", "E", "latch, user or clear (write)", false, "latch user clear"},
      {"media", "NAME",
       "auto, 10m-half-aui, 10m-full, 100m-half, 100m-full,\n"
-      "fx-100m-half or fx-100m-full: the media of the line (write)"},
+      "fx-100m-half or fx-100m-full: the media of the line (write)",
+      false, "auto 10m-half-aui 10m-full 100m-half 100m-full fx-100m-half fx-100m-full"},
      {"defaults", "", "write the editor's defaults for the fields not given (write)"},
      {"json", "", "print what remote read gives as one JSON object"},
      kTraceOption},

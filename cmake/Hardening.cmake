@@ -3,7 +3,7 @@
 # resolved at start-up) plus position-independent executables. Only for the release
 # configurations, and never together with the sanitizers, which bring their own
 # instrumentation and cannot be combined with fortified calls.
-if(ORNA_SANITIZE)
+if(ORNA_SANITIZE OR ORNA_TSAN)
   return()
 endif()
 

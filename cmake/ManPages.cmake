@@ -1,6 +1,6 @@
-# The manual pages of the three programs and the bash completion of `orna`,
-# written at build time from the programs' own --help texts, so that they say
-# what the built programs do. Neither can fail the build (see the scripts).
+# The manual pages of the three programs and the shell completions of `orna`,
+# written at build time by the built programs themselves (--help, `orna
+# completion`), so that they say what the built programs do.
 set(ORNA_HELP_DIR ${CMAKE_BINARY_DIR}/generated/help)
 file(MAKE_DIRECTORY ${ORNA_HELP_DIR})
 
@@ -44,15 +44,19 @@ function(orna_man_page target summary)
 endfunction()
 
 if(TARGET orna)
-  # The completion of each shell from the same help texts as the page.
+  # The completion of each shell and the page's section of the commands, as
+  # `orna completion` prints them from the command table.
   set(completions ${ORNA_HELP_DIR}/orna.bash ${ORNA_HELP_DIR}/_orna ${ORNA_HELP_DIR}/orna.fish)
   set(command_pages ${ORNA_HELP_DIR}/orna-commands.h2m)
-  add_custom_command(OUTPUT ${completions} ${command_pages}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orna> -DNAME=orna -DCOMPLETION=${ORNA_HELP_DIR}/orna.bash
-            -DZSH_COMPLETION=${ORNA_HELP_DIR}/_orna -DFISH_COMPLETION=${ORNA_HELP_DIR}/orna.fish
-            -DMAN_INCLUDE=${command_pages} -P ${PROJECT_SOURCE_DIR}/cmake/write_command_help.cmake
-    DEPENDS orna ${PROJECT_SOURCE_DIR}/cmake/write_command_help.cmake
-    COMMENT "Writing the shell completions of orna" VERBATIM)
+  foreach(pair "bash;orna.bash" "zsh;_orna" "fish;orna.fish" "man;orna-commands.h2m")
+    list(GET pair 0 form)
+    list(GET pair 1 file)
+    add_custom_command(OUTPUT ${ORNA_HELP_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orna> -DFORM=${form} -DOUTPUT=${ORNA_HELP_DIR}/${file}
+              -P ${PROJECT_SOURCE_DIR}/cmake/write_completions.cmake
+      DEPENDS orna ${PROJECT_SOURCE_DIR}/cmake/write_completions.cmake
+      COMMENT "Writing ${file} from orna completion ${form}" VERBATIM)
+  endforeach()
   install(FILES ${ORNA_HELP_DIR}/orna.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME orna COMPONENT orna)
   install(FILES ${ORNA_HELP_DIR}/_orna DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions COMPONENT orna)

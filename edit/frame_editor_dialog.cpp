@@ -15,11 +15,13 @@
 #include <algorithm>
 
 #include "checks/field_checks.h"
+#include "common/text_field.h"
 #include "edit/frame_editor.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 #include "widgets/translation.h"
 
 namespace orna {
@@ -59,13 +61,15 @@ FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, Messa
   if (group && slot_ >= 0 && slot_ < kFrameSlots && group->frames[size_t(slot_)])
     frame = &*group->frames[size_t(slot_)];
   SetForm(LoadFrameForm(mode_, frame));
+  // Its own title, so that a window list or a screen reader tells it from the main window.
+  setWindowTitle(frame ? tr("Frame - %1").arg(FromRecordText(GetText(frame->name))) : tr("New Frame"));
   checks_ = new FieldChecks(this, [this] { return FrameFormChecks(Form()); });
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void FrameEditorDialog::Build() {
-  setWindowTitle(Text(str::kOrnaEditor));
   auto* top = new QVBoxLayout(this);
   top->addLayout(BuildHeader());
   auto* segments = new QGridLayout;

@@ -12,6 +12,7 @@
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -38,6 +39,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   ascii_->setChecked(form.asciiConversion);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void GroupEditorDialog::accept() {

@@ -27,6 +27,7 @@
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -84,6 +85,7 @@ class PortDialog final : public QDialog {
     ports_->setFocus();
     GiveMnemonics(this);
     ShowFocusRings(this);
+    ServeScreenReaders(this);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -48,6 +49,7 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void AddressBookDialog::OnEdit() {

@@ -14,6 +14,7 @@
 #include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -63,6 +64,7 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void GroupDialog::FillMembers() {

@@ -11,6 +11,7 @@
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -54,6 +55,7 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void ItemDialog::EnableFields() {

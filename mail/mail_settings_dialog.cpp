@@ -15,6 +15,7 @@
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -113,6 +114,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   checks_ = new FieldChecks(this, [this] { return MailSettingsChecks(Read()); });
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void MailSettingsDialog::Show(const MailSettingsForm& f) {

@@ -14,6 +14,7 @@
 #include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -57,6 +58,7 @@ MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& 
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void MessageDialog::FillItems() {

@@ -10,6 +10,7 @@
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -41,6 +42,7 @@ MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, Messa
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void MessageListDialog::OnEdit() {

@@ -11,6 +11,7 @@
 #include "res/strings.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -37,6 +38,7 @@ UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
   layout->addLayout(buttons);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void UserDialog::accept() {

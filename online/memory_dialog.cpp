@@ -27,6 +27,7 @@
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 #include "widgets/translation.h"
 
 namespace orna {
@@ -73,6 +74,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
   SetBusy(false);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 QLayout* MemoryDialog::BuildRequestLine() {

@@ -1,6 +1,7 @@
 #include "online/online_dialogs.h"
 
 #include <functional>
+#include <optional>
 
 #include "model/image.h"
 #include "online/memory_dialog.h"
@@ -16,9 +17,11 @@ namespace {
 
 // Runs the transfer dialog; each press of its button runs `transfer` off the window's
 // thread with the dialog's choice on the connection as it is at that moment.
+// `before` and `after` run on the window's thread around each press's transfer.
 void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
                        OperationObserver* observer, bool write,
-                       const std::function<int(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer) {
+                       const std::function<int(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer,
+                       const std::function<void()>& before = {}, const std::function<void()>& after = {}) {
   WorkerPorts ports(messages, link);
   choice.slot = link.slot;
   TransferDialog dialog(parent, captionId, choice, [&](const TransferChoice& pressed, Owner owner) {
@@ -27,7 +30,9 @@ void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, L
     link.link.ClearCancel();
     RunObservedPress(observer, TransferName(write, pressed.option), pressed.slot, link.link, [&](uint64_t& bytes) {
       int result = -1;
+      if (before) before();
       RunOffThread([&] { result = transfer(pressed, ports.ctx, bytes); }, &link.link);
+      if (after) after();
       return result;
     });
   });
@@ -76,14 +81,27 @@ void RunWriteDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messa
 bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, MessagePort& messages,
                    OperationObserver* observer) {
   bool taken = false;
-  RunTransferDialog(parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages, observer, false,
-                    [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
-                      ReadOutcome outcome;
-                      const int result = ReadFromModule(model, choice, ctx, {}, &outcome);
-                      taken = taken || outcome.taken > 0;
-                      bytes = outcome.bytes;
-                      return result;
-                    });
+  std::optional<ProjectModel> read;
+  int pressTaken = 0;
+  RunTransferDialog(
+      parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages, observer, false,
+      [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
+        ReadOutcome outcome;
+        const int result = ReadFromModule(*read, choice, ctx, {}, &outcome);
+        pressTaken = outcome.taken;
+        bytes = outcome.bytes;
+        return result;
+      },
+      [&] {
+        read = ReadScratch(model);
+        pressTaken = 0;
+      },
+      [&] {
+        // What the press took, put into the project here as one step.
+        if (pressTaken > 0) ApplyRead(model, std::move(*read));
+        taken = taken || pressTaken > 0;
+        read.reset();
+      });
   return taken;
 }
 

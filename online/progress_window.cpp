@@ -15,6 +15,7 @@
 #include "common/c_format.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -36,9 +37,10 @@ class ProgressDialog final : public QDialog {
     bar_->setObjectName(QStringLiteral("progressBar"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
-    auto* cancel = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "Cancel"), this), progress_ctl::kCancel);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    cancel_ = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "&Cancel"), this),
+                         progress_ctl::kCancel);
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
       if (cancelAction_) cancelAction_();
       hide();
     });
@@ -49,7 +51,7 @@ class ProgressDialog final : public QDialog {
     rateRow->addStretch();
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(cancel);
+    buttonRow->addWidget(cancel_);
     buttonRow->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
@@ -57,11 +59,15 @@ class ProgressDialog final : public QDialog {
     layout->addWidget(bar_);
     layout->addLayout(buttonRow);
     setMinimumWidth(260);
+    // The window opens at Cancel, the one thing to do in it.
+    setFocusProxy(cancel_);
+    ServeScreenReaders(this);
   }
 
   QLabel* status_ = nullptr;
   QLabel* rate_ = nullptr;
   QProgressBar* bar_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 
   void reject() override {}
 
@@ -80,7 +86,11 @@ void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_v
   Close();
   auto* dialog = new ProgressDialog(owner, cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
-  dialog->status_->setText(FromRecordText(status));
+  const QString stage = FromRecordText(status);
+  dialog->status_->setText(stage);
+  // The stage ("Waiting for the PLC to stop the module...") is read with the window and its bar.
+  dialog->setAccessibleDescription(stage);
+  dialog->bar_->setAccessibleDescription(stage);
   // Named by what it does and where: "Sending Data, Slot 3". The dialog that runs
   // the transfer says its slot in the property "operationSlot".
   QString name = FromRecordText(status).trimmed();
@@ -93,6 +103,7 @@ void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_v
   dialog->bar_->setFormat(QStringLiteral("%p%"));
   window_ = dialog;
   dialog->show();
+  Announce(dialog, stage);
 }
 
 void QtProgressWindow::SetRate(std::string_view text) {

@@ -167,6 +167,24 @@ bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::strin
   return block && TakeBlock(model, ctx, areaCode, *block, options);
 }
 
+ProjectModel ReadScratch(const ProjectModel& project) {
+  ProjectModel scratch = project;
+  scratch.observer = nullptr;  // the copy is no window's project
+  return scratch;
+}
+
+void ApplyRead(ProjectModel& project, ProjectModel&& read) {
+  project.moduleKind = read.moduleKind;
+  project.basicParams = read.basicParams;
+  project.groups = std::move(read.groups);
+  project.emailSettings = read.emailSettings;
+  project.addressBook = read.addressBook;
+  project.mailMessages = std::move(read.mailMessages);
+  project.currentGroup = read.currentGroup;
+  project.currentFrameSlot = read.currentFrameSlot;
+  project.modified = read.modified;
+}
+
 int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
                    ReadOutcome* outcome) {
   ReadOutcome ignored;

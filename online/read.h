@@ -74,4 +74,13 @@ struct ReadOutcome {
 int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
                    const ReadOptions& options = {}, ReadOutcome* outcome = nullptr);
 
+// What the editor reads into: a copy of its project made on the window's thread,
+// which the operations thread reads into and hands back, so that no operation
+// writes the window's project.
+ProjectModel ReadScratch(const ProjectModel& project);
+// Puts what a read took into the project (the window's thread does, after the
+// read): the kind, the basic parameters, the groups and the e-mail data, the
+// selection a taken frame block resets, and `modified`.
+void ApplyRead(ProjectModel& project, ProjectModel&& read);
+
 }  // namespace orna

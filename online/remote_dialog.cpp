@@ -13,6 +13,7 @@
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -59,6 +60,7 @@ RemoteDialog::RemoteDialog(QWidget* parent, LinkState& link, MessagePort& messag
   ShowForm(RemoteForm{});
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 RemoteForm RemoteDialog::Form() const {

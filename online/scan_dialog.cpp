@@ -12,6 +12,7 @@
 #include "online/read.h"
 #include "online/window_thread.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -91,6 +92,7 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   scan_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void ScanDialog::Scan() {
@@ -180,11 +182,10 @@ bool ReadScannedSlot(QWidget* parent, ProjectModel& model, LinkState& link, Mess
   ReadOptions options;
   options.kindFromBlock = true;
   link.link.ClearCancel();
-  RunOffThread(
-      [&] {
-        ReadFromModule(model, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome);
-      },
-      &link.link);
+  ProjectModel read = ReadScratch(model);
+  RunOffThread([&] { ReadFromModule(read, TransferChoice{*slot, 232, OPTION_ALL}, ports.ctx, options, &outcome); },
+               &link.link);
+  if (outcome.taken > 0) ApplyRead(model, std::move(read));
   return outcome.taken > 0;
 }
 

@@ -14,6 +14,7 @@
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
 #include "widgets/field_labels.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -76,6 +77,7 @@ TransferDialog::TransferDialog(QWidget* parent, int captionId, TransferChoice& c
   slots_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void TransferDialog::Start() {

@@ -18,6 +18,7 @@
 #include "online/window_thread.h"
 #include "res/strings.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -61,6 +62,7 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, 
   list_->setFocus();
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 QString DifferencesWindow::CopiedText() const {

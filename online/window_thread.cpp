@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/thread_handoff.h"
 #include "link/line_priority.h"
 
 namespace orna {
@@ -132,7 +133,17 @@ void OnWindowThread(const std::function<void()>& call) {
     call();
     return;
   }
-  QMetaObject::invokeMethod(app, call, Qt::BlockingQueuedConnection);
+  // The call runs on the window's thread while this one waits in Qt for it.
+  HandOff(&call);
+  QMetaObject::invokeMethod(
+      app,
+      [&call] {
+        TakeOver(&call);
+        call();
+        HandOff(&call);
+      },
+      Qt::BlockingQueuedConnection);
+  TakeOver(&call);
 }
 
 int WindowThreadMessages::Show(const MessageBoxRequest& box) {
@@ -147,7 +158,9 @@ WindowThreadProgress::~WindowThreadProgress() {
 
 void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status) {
   // The Cancel reaches the operation through the link.
+  const int opening = ++opened_;
   OnWindowThread([&] {
+    shown_ = opening;
     window_.SetCancelAction([this] { link_.RequestCancel(); });
     window_.Open(owner, caption, status);
   });
@@ -160,8 +173,14 @@ void WindowThreadProgress::SetRate(std::string_view text) {
     window_.SetRate(text);
     return;
   }
+  HandOff(this);
   QMetaObject::invokeMethod(
-      app, [this, rate = std::string(text)] { window_.SetRate(rate); }, Qt::QueuedConnection);
+      app,
+      [this, rate = std::string(text), opening = opened_] {
+        TakeOver(this);
+        if (opening == shown_) window_.SetRate(rate);
+      },
+      Qt::QueuedConnection);
 }
 
 void WindowThreadProgress::Close() {

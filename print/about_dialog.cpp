@@ -9,12 +9,13 @@
 #include "orna_version.h"
 #include "print/about_text.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   TagControl(this, about_ctl::kDialog);
-  setWindowTitle(tr("Orna Editor"));
+  setWindowTitle(tr("About Orna Editor"));
 
   auto* icon = new QLabel(this);
   // The box shows the program's icon when the program has one.
@@ -42,8 +43,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(date, 2, 2);
   grid->addWidget(ok, 3, 0, 1, 3, Qt::AlignCenter);
   setFixedSize(sizeHint());
+  // Read with the window: the focus goes straight to OK and would skip the labels.
+  setAccessibleDescription(tr("Version %1, %2").arg(version->text(), date->text()));
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 void OpenAbout(QWidget* parent) {

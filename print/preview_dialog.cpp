@@ -17,6 +17,7 @@
 
 #include "print/report_pages.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -91,6 +92,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
   resize(screen ? PreviewWindowSize(screen->availableGeometry().size()) : kPreferredSize);
   GiveMnemonics(this);
   ShowFocusRings(this);
+  ServeScreenReaders(this);
 }
 
 int PreviewDialog::PageCount() const { return preview_->pageCount(); }

@@ -13,7 +13,7 @@ namespace orna {
 
 PrintingWindow::PrintingWindow(QWidget* owner) : QDialog(owner) {
   TagControl(this, kPrintingWindowId);
-  setWindowTitle(TableText(str::kOrnaEditor));
+  setWindowTitle(tr("Printing"));
   auto* label = new QLabel(tr("Printing..."), this);
   label->setAlignment(Qt::AlignCenter);
   auto* cancel = new QPushButton(tr("Cancel"), this);

@@ -19,6 +19,9 @@ struct CapturedTelegram {
   uint16_t sourcePort = 0;
   uint16_t destinationPort = 0;
   std::vector<uint8_t> bytes;
+  double time = 0;  // when the packet was captured: seconds since 1970, as the file says
+  std::string sourceAddress;
+  std::string destinationAddress;
 };
 
 // Beyond these the capture is refused rather than read in part.
@@ -35,6 +38,7 @@ struct CaptureRead {
 
 struct CaptureFilter {
   std::optional<uint16_t> port;     // keep only traffic from or to this port
+  std::string expression;           // a capture filter ("udp and host 10.0.0.5"); empty for none
   std::function<bool()> cancelled;  // asked between packets
 };
 

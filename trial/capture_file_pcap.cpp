@@ -16,6 +16,22 @@ CaptureRead ReadAll(pcap_t* opened, const CaptureFilter& filter) {
   std::unique_ptr<pcap_t, PcapClose> pcap(opened);
   CaptureRead read;
   const uint32_t link = uint32_t(pcap_datalink(pcap.get()));
+  bpf_program program{};
+  bool filtered = false;
+  if (!filter.expression.empty()) {
+    if (pcap_compile(pcap.get(), &program, filter.expression.c_str(), 1, PCAP_NETMASK_UNKNOWN) != 0) {
+      read.error = std::string("the filter ") + filter.expression + ": " + pcap_geterr(pcap.get());
+      return read;
+    }
+    filtered = true;
+  }
+  struct Freed {
+    bpf_program* program;
+    bool on;
+    ~Freed() {
+      if (on) pcap_freecode(program);
+    }
+  } freed{&program, filtered};
   size_t bytes = 0;
   for (;;) {
     if (filter.cancelled && filter.cancelled()) {
@@ -31,6 +47,7 @@ CaptureRead ReadAll(pcap_t* opened, const CaptureFilter& filter) {
       return read;
     }
     ++read.packets;
+    if (filtered && pcap_offline_filter(&program, header, data) == 0) continue;
     bool truncated = false;
     std::optional<PacketPayload> payload = DecodePacket(link, data, header->caplen, &truncated);
     if (truncated) ++read.truncated;
@@ -45,7 +62,9 @@ CaptureRead ReadAll(pcap_t* opened, const CaptureFilter& filter) {
     }
     const u_char* first = data + payload->offset;
     read.telegrams.push_back({read.packets, payload->transport, payload->sourcePort, payload->destinationPort,
-                              std::vector<uint8_t>(first, first + payload->length)});
+                              std::vector<uint8_t>(first, first + payload->length),
+                              double(header->ts.tv_sec) + double(header->ts.tv_usec) / 1e6, payload->sourceAddress,
+                              payload->destinationAddress});
   }
   return read;
 }

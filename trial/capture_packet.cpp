@@ -24,7 +24,7 @@ std::optional<PacketPayload> Transported(const Cursor& c, size_t at, size_t end,
     if (end < at + 8 || c.size < at + 8) return std::nullopt;
     const size_t length = LoadBe16(c.data + at + 4);
     if (length < 8 || at + length > end) return std::nullopt;
-    PacketPayload p{Transport::UDP, LoadBe16(c.data + at), LoadBe16(c.data + at + 2), at + 8, length - 8};
+    PacketPayload p{Transport::UDP, LoadBe16(c.data + at), LoadBe16(c.data + at + 2), at + 8, length - 8, {}, {}};
     if (p.offset + p.length > c.size) {
       if (c.truncated) *c.truncated = true;
       return std::nullopt;
@@ -35,7 +35,8 @@ std::optional<PacketPayload> Transported(const Cursor& c, size_t at, size_t end,
     if (end < at + 20 || c.size < at + 20) return std::nullopt;
     const size_t header = size_t(c.data[at + 12] >> 4) * 4;
     if (header < 20 || at + header > end) return std::nullopt;
-    PacketPayload p{Transport::TCP, LoadBe16(c.data + at), LoadBe16(c.data + at + 2), at + header, end - at - header};
+    PacketPayload p{
+        Transport::TCP, LoadBe16(c.data + at), LoadBe16(c.data + at + 2), at + header, end - at - header, {}, {}};
     if (p.offset + p.length > c.size) {
       if (c.truncated) *c.truncated = true;
       return std::nullopt;
@@ -43,6 +44,46 @@ std::optional<PacketPayload> Transported(const Cursor& c, size_t at, size_t end,
     return p;
   }
   return std::nullopt;
+}
+
+std::string Ipv4Text(const uint8_t* a) {
+  return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
+}
+
+// Eight groups in hex, the longest run of two or more zero groups as "::".
+std::string Ipv6Text(const uint8_t* a) {
+  uint16_t groups[8];
+  for (int i = 0; i < 8; ++i) groups[i] = LoadBe16(a + 2 * i);
+  int bestStart = -1, bestLength = 1;
+  for (int i = 0; i < 8;) {
+    int j = i;
+    while (j < 8 && groups[j] == 0) ++j;
+    if (j - i > bestLength) bestStart = i, bestLength = j - i;
+    i = j > i ? j : i + 1;
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (int i = 0; i < 8; ++i) {
+    if (i == bestStart) {
+      text += "::";
+      i += bestLength - 1;
+      continue;
+    }
+    if (!text.empty() && text.back() != ':') text += ':';
+    std::string group;
+    for (uint16_t v = groups[i]; v != 0 || group.empty(); v = uint16_t(v >> 4))
+      group.insert(group.begin(), kHex[v & 15]);
+    text += group;
+  }
+  return text;
+}
+
+std::optional<PacketPayload> Addressed(std::optional<PacketPayload> p, std::string source, std::string destination) {
+  if (p) {
+    p->sourceAddress = std::move(source);
+    p->destinationAddress = std::move(destination);
+  }
+  return p;
 }
 
 std::optional<PacketPayload> Ipv4(const Cursor& c, size_t at) {
@@ -53,7 +94,8 @@ std::optional<PacketPayload> Ipv4(const Cursor& c, size_t at) {
   // Fragments hold part of a datagram only; the trial takes whole ones.
   const uint16_t fragment = LoadBe16(c.data + at + 6);
   if ((fragment & 0x3FFF) != 0) return std::nullopt;
-  return Transported(c, at + header, at + total, c.data[at + 9]);
+  return Addressed(Transported(c, at + header, at + total, c.data[at + 9]), Ipv4Text(c.data + at + 12),
+                   Ipv4Text(c.data + at + 16));
 }
 
 std::optional<PacketPayload> Ipv6(const Cursor& c, size_t at) {
@@ -68,7 +110,7 @@ std::optional<PacketPayload> Ipv6(const Cursor& c, size_t at) {
     header += (size_t(c.data[header + 1]) + 1) * 8;
   }
   if (header > end) return std::nullopt;
-  return Transported(c, header, end, next);
+  return Addressed(Transported(c, header, end, next), Ipv6Text(c.data + at + 8), Ipv6Text(c.data + at + 24));
 }
 
 std::optional<PacketPayload> ByEtherType(const Cursor& c, size_t at, uint16_t type) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace orna {
 
@@ -28,6 +29,8 @@ struct PacketPayload {
   uint16_t destinationPort = 0;
   size_t offset = 0;  // within the packet's captured bytes
   size_t length = 0;
+  std::string sourceAddress;  // "192.0.2.1", "2001:db8::1"
+  std::string destinationAddress;
 };
 
 // Empty optional for a packet that is no UDP datagram or TCP segment, a

@@ -21,6 +21,8 @@
 #include "edit/frame_strip_view.h"
 #include "trial/frame_trial.h"
 #include "trial/trial_text.h"
+#include "widgets/dialog_support.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 namespace {
@@ -54,6 +56,15 @@ TrialDialog::TrialDialog(const FrameGroup& group, int slot, QWidget* parent, Cap
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   resize(sizeHint().expandedTo(QSize(640, 0)));
+  GiveMnemonics(this);
+  ShowFocusRings(this);
+  ServeScreenReaders(this);
+}
+
+void TrialDialog::ShowStatus(const QString& text) {
+  status_->setText(text);
+  // The line changes as the user types or tries: said, as it is not where the focus is.
+  if (isVisible()) Announce(this, text);
 }
 
 TrialDialog::~TrialDialog() { StopWorker(); }
@@ -85,7 +96,7 @@ void TrialDialog::ShowTelegram() {
   SendOptions options;
   auto fill = ParseHexText(fill_->text().toStdString());
   if (!fill || fill->size() != 1) {
-    status_->setText(tr("The fill is one byte in hex (00 to FF)."));
+    ShowStatus(tr("The fill is one byte in hex (00 to FF)."));
     return;
   }
   options.fill = fill->front();
@@ -93,7 +104,7 @@ void TrialDialog::ShowTelegram() {
     bool ok = false;
     const uint n = length_->text().toUInt(&ok);
     if (!ok || n == 0 || n > 65535) {
-      status_->setText(tr("The length is 1 to 65535 bytes."));
+      ShowStatus(tr("The length is 1 to 65535 bytes."));
       return;
     }
     options.totalLength = n;
@@ -101,10 +112,10 @@ void TrialDialog::ShowTelegram() {
   TelegramResult r = BuildTelegram(frame_, MemoryImage(), options);
   telegram_->clear();
   if (!r.telegram) {
-    status_->setText(Text(r.error));
+    ShowStatus(Text(r.error));
     return;
   }
-  status_->setText(tr("%1 bytes").arg(r.telegram->bytes.size()));
+  ShowStatus(tr("%1 bytes").arg(r.telegram->bytes.size()));
   // The hex of each segment on the strip's fill of its kind, then a line per segment.
   QTextCursor cursor(telegram_->document());
   QTextCharFormat plain;
@@ -127,6 +138,7 @@ void TrialDialog::BuildReceive() {
   hexInput_ = new QPlainTextEdit(this);
   hexInput_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   hexInput_->setMaximumHeight(fontMetrics().lineSpacing() * 6);
+  hexInput_->setTabChangesFocus(true);  // one telegram a line: a tab is never part of one
   static_cast<QLabel*>(layout()->itemAt(layout()->count() - 1)->widget())->setBuddy(hexInput_);
   layout()->addWidget(hexInput_);
   auto* row = new QHBoxLayout;
@@ -140,6 +152,7 @@ void TrialDialog::BuildReceive() {
   row->addStretch(1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   results_ = new QTableWidget(0, 4, this);
+  results_->setAccessibleName(tr("Results"));
   results_->setHorizontalHeaderLabels({tr("Telegram"), tr("Frame"), tr("Writes"), tr("Response")});
   results_->horizontalHeader()->setStretchLastSection(true);
   results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -168,8 +181,13 @@ void TrialDialog::ShowResults(const std::vector<std::vector<uint8_t>>& telegrams
   }
   results_->resizeColumnsToContents();
   results_->resizeRowsToContents();
-  status_->setText(unmatched ? tr("%1 of %2 telegram(s) matched no frame.").arg(unmatched).arg(telegrams.size())
-                             : tr("Every telegram matched a frame."));
+  ShowStatus(unmatched ? tr("%1 of %2 telegram(s) matched no frame.").arg(unmatched).arg(telegrams.size())
+                       : tr("Every telegram matched a frame."));
+  // The results are what the user asked for: the focus goes to their first line.
+  if (!telegrams.empty()) {
+    results_->setCurrentCell(0, 0);
+    results_->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void TrialDialog::TryTyped() {
@@ -179,7 +197,7 @@ void TrialDialog::TryTyped() {
     if (lines[n].trimmed().isEmpty()) continue;
     auto bytes = ParseHexText(lines[n].toStdString());
     if (!bytes) {
-      status_->setText(tr("Line %1 is not hex: %2").arg(n + 1).arg(lines[n].trimmed()));
+      ShowStatus(tr("Line %1 is not hex: %2").arg(n + 1).arg(lines[n].trimmed()));
       return;
     }
     telegrams.push_back(std::move(*bytes));
@@ -195,7 +213,7 @@ void TrialDialog::OpenCapture() {
   StopWorker();
   // The file is read off the window's thread; Cancel stops it between packets.
   cancelled_ = std::make_shared<std::atomic<bool>>(false);
-  status_->setText(tr("Reading %1 ...").arg(QFileInfo(path).fileName()));
+  ShowStatus(tr("Reading %1 ...").arg(QFileInfo(path).fileName()));
   openCapture_->setEnabled(false);
   cancel_->show();
   QPointer<TrialDialog> self(this);
@@ -218,11 +236,11 @@ void TrialDialog::TakeCapture(const QString& path, CaptureRead read) {
   openCapture_->setEnabled(true);
   cancel_->hide();
   if (read.cancelled) {
-    status_->setText(tr("Reading %1 was cancelled.").arg(QFileInfo(path).fileName()));
+    ShowStatus(tr("Reading %1 was cancelled.").arg(QFileInfo(path).fileName()));
     return;
   }
   if (!read.error.empty()) {
-    status_->setText(tr("%1: %2").arg(QFileInfo(path).fileName(), Text(read.error)));
+    ShowStatus(tr("%1: %2").arg(QFileInfo(path).fileName(), Text(read.error)));
     return;
   }
   std::vector<std::vector<uint8_t>> telegrams;

@@ -47,6 +47,7 @@ class TrialDialog : public QDialog {
   void CancelRead();
 
  private:
+  void ShowStatus(const QString& text);
   void BuildSend();
   void BuildReceive();
   void ShowResults(const std::vector<std::vector<uint8_t>>& telegrams, const std::vector<size_t>& packets);

@@ -333,9 +333,10 @@ TEST_F(MainWindowTest, ControlsCarryTheirIds) {
     ASSERT_NE(control, nullptr) << id;
     EXPECT_EQ(control->property("controlId").toInt(), id);
   }
-  EXPECT_EQ(Control<QPushButton>(&w, ID_ADD_GROUP)->text(), "Add");
-  EXPECT_EQ(Control<QPushButton>(&w, ID_DELETE_GROUP)->text(), "Delete");
-  EXPECT_EQ(Control<QPushButton>(&w, ID_EDIT_GROUP)->text(), "Edit");
+  // Letters the menu bar leaves free: Alt+E is the Edit menu's.
+  EXPECT_EQ(Control<QPushButton>(&w, ID_ADD_GROUP)->text(), "&Add");
+  EXPECT_EQ(Control<QPushButton>(&w, ID_DELETE_GROUP)->text(), "&Delete");
+  EXPECT_EQ(Control<QPushButton>(&w, ID_EDIT_GROUP)->text(), "Ed&it");
   EXPECT_TRUE(Control<QPlainTextEdit>(&w, ID_SEGMENT_TEXT)->isReadOnly());
   EXPECT_TRUE(Control<QLabel>(&w, ID_LINK_LABEL)->alignment() & Qt::AlignRight);
   EXPECT_TRUE(Control<QLabel>(&w, ID_CPU_LABEL)->alignment() & Qt::AlignRight);
@@ -374,6 +375,10 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "461 &Redo",
                                 "-",
                                 "417 &Basic Parameters...",
+                                "-",
+                                "113 &Add Group...",
+                                "114 &Delete Group",
+                                "115 Edit &Group...",
                                 "E-&Mail",
                                 "422 &Settings...",
                                 "423 &Address Book...",

@@ -51,7 +51,7 @@ TEST_F(FrameEditorDialogTest, NewSendFrameFromTypingToStore) {
   ScriptedMessages messages;
   FrameEditorDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  EXPECT_EQ(dialog.windowTitle(), "Orna Editor");
+  EXPECT_EQ(dialog.windowTitle(), "New Frame");
 
   auto* direction = Control<QComboBox>(dialog, 302);
   EXPECT_FALSE(direction->isEnabled());

@@ -25,7 +25,7 @@ class PrintDialogTest : public ::testing::TestWithParam<Qt::Key> {
 
 TEST_F(PrintDialogTest, AboutShowsTitleVersionAndDate) {
   AboutDialog about(nullptr);
-  EXPECT_EQ(about.windowTitle(), "Orna Editor");
+  EXPECT_EQ(about.windowTitle(), "About Orna Editor");
   QStringList texts;
   for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
   EXPECT_TRUE(texts.contains("Orna Editor"));

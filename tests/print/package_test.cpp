@@ -440,135 +440,20 @@ TEST_F(DebPackage, ManualPagesHoldTheProgramsHelpAndTheirSections) {
   }
 }
 
-// --- The helpers that turn help texts into the completion and the pages -------
-
-// A stand-in for the command-line tool: prints the help texts of a table and
-// fails on anything else, as an unknown command does.
-struct FakeTool {
-  QByteArray top;
-  std::vector<std::pair<const char*, QByteArray>> commands;
-};
-
-QByteArray FakeToolScript(const FakeTool& tool) {
-  QByteArray script = "#!/bin/sh\ncase \"$1 $2\" in\n  '--help ') cat <<'EOF'\n" + tool.top + "EOF\n  ;;\n";
-  for (const auto& [name, help] : tool.commands)
-    script += QByteArray("  '") + name + " --help') cat <<'EOF'\n" + help + "EOF\n  ;;\n";
-  script += "  *) echo \"unknown command $1\" >&2; exit 2 ;;\nesac\n";
-  return script;
-}
-
-// The help texts as the tool prints them now.
-const FakeTool kTodaysHelp = {
-    "usage: orna COMMAND [ARGUMENTS]   (orna COMMAND --help for each)\n"
-    "Orna Editor 1.5.0, the command line.\n\n"
-    "commands:\n"
-    "  info      show what a frame file holds\n"
-    "  export    write a frame file as JSON\n"
-    "  report    write the project report of a frame file as a PDF\n"
-    "  remote    read or write the remote parameters\n\n"
-    "exit status: 0 done, 1 the operation failed, 2 bad usage\n",
-    {{"info", "usage: orna info FILE.ent\nShows the module kind.\n"},
-     {"export", "usage: orna export FILE.ent [-o OUT.json] [--include-password]\nWrites JSON.\n"},
-     {"report",
-      "usage: orna report FILE.ent -o REPORT.pdf\n  -o, --output PATH  the PDF file to write\n"
-      "  -h, --help         show this text\n"},
-     {"remote", "Online commands:\n  orna remote read  --port P\n  orna remote write --port P [--self N]\n"}}};
-
-// The same in the layout help2man reads best: "Usage:" lines, a "Commands:"
-// list (a command with its argument, a description wrapped onto a second line)
-// and one "  -x, --long=VALUE  text" line per option.
-const FakeTool kHelp2ManHelp = {
-    "Usage: orna COMMAND [OPTION]...\n"
-    "Orna Editor 1.5.0, the command line.\n\n"
-    "Commands:\n"
-    "  info    show what a frame file holds\n"
-    "  export FILE.ent  write a frame file as JSON\n"
-    "  report  write the project report of a frame file\n"
-    "          as a PDF\n"
-    "  remote  read or write the remote parameters\n\n"
-    "Options:\n"
-    "  -h, --help     show this text\n"
-    "  -V, --version  show the version\n",
-    {{"info", "Usage: orna info FILE.ent\nShows the module kind.\n"},
-     {"export",
-      "Usage: orna export FILE.ent [OPTION]...\n  -o, --output=FILE       the JSON file\n"
-      "      --include-password  keep the e-mail password\n"},
-     {"report",
-      "Usage: orna report FILE.ent [OPTION]...\n  -o, --output=FILE  the PDF file to write\n"
-      "  -h, --help         show this text\n"},
-     {"remote",
-      "Usage: orna remote read [OPTION]...\n  or:  orna remote write [OPTION]...\n"
-      "  -p, --port=PORT  the serial port\n      --self=N     the module's own station\n"}}};
+// --- The script that makes the manual pages ------------------------------------
 
 class HelpFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::TestApp<QCoreApplication>();
     scripts_ = SourceDir() + "/cmake";
-    if (!QFileInfo::exists(scripts_ + "/write_command_help.cmake")) GTEST_SKIP() << "no source folder";
+    if (!QFileInfo::exists(scripts_ + "/write_manpage.cmake")) GTEST_SKIP() << "no source folder";
     ASSERT_TRUE(dir_.isValid());
-  }
-
-  QString Tool(const FakeTool& tool) {
-    QString path = dir_.filePath("orna");
-    EXPECT_TRUE(WriteFile(path, FakeToolScript(tool), true));
-    return path;
-  }
-
-  // Writes the completion of `program` and returns it; empty when the script failed.
-  QString Completion(const QString& program) {
-    QString completion = dir_.filePath("orna.bash");
-    ProcessResult r = RunProcess(
-        "cmake", {"-DPROGRAM=" + program, "-DNAME=orna", "-DCOMPLETION=" + completion,
-                  "-DMAN_INCLUDE=" + dir_.filePath("orna.h2m"), "-P", scripts_ + "/write_command_help.cmake"});
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
-    return r.status == 0 ? completion : QString();
-  }
-
-  QSet<QString> Offered(const QString& completion, const QString& typed) {
-    return CompletionsOffered(completion, typed, dir_.path());
   }
 
   QTemporaryDir dir_;
   QString scripts_;
 };
-
-TEST_F(HelpFiles, CompletionOffersCommandsTheirActionsOptionsAndFiles) {
-  struct Case {
-    const char* typed;  // a trailing blank starts a new, empty word
-    QSet<QString> offered;
-  };
-  const Case cases[] = {
-      {"", {"info", "export", "report", "remote"}},
-      {"e", {"export"}},
-      {"report --o", {"--output"}},
-      {"report -", {"-o", "--output", "-h", "--help"}},
-      {"export --i", {"--include-password"}},
-      {"info -", {"--help"}},
-      {"report pro", {"project.ent"}},
-      {"remote ", {"read", "write"}},
-      {"remote w", {"write"}},
-      {"remote write --s", {"--self"}},
-      {"remote read pro", {"project.ent"}},
-      {"report project.ent -o ", {"project.ent", "orna", "orna.bash", "orna.h2m"}},
-  };
-  for (const auto& [label, help] : {std::pair{"today's help", kTodaysHelp}, std::pair{"help2man's", kHelp2ManHelp}}) {
-    QString completion = Completion(Tool(help));
-    ASSERT_FALSE(completion.isEmpty()) << label;
-    ASSERT_TRUE(WriteFile(dir_.filePath("project.ent"), "KVTR ORNA PARA"));
-    for (const Case& c : cases) EXPECT_EQ(Offered(completion, c.typed), c.offered) << label << ": " << c.typed;
-  }
-  // The global options where the help lists them.
-  EXPECT_EQ(Offered(Completion(Tool(kHelp2ManHelp)), "-"), (QSet<QString>{"-h", "--help", "-V", "--version"}));
-}
-
-TEST_F(HelpFiles, AToolWithoutReadableHelpStillGetsFileCompletion) {
-  QString completion = Completion(dir_.filePath("no-such-program"));
-  ASSERT_FALSE(completion.isEmpty());
-  ASSERT_TRUE(WriteFile(dir_.filePath("project.ent"), "KVTR ORNA PARA"));
-  EXPECT_EQ(Offered(completion, "pro"), QSet<QString>{});  // no commands known
-  EXPECT_EQ(Offered(completion, "info pro"), QSet<QString>{"project.ent"});
-}
 
 // The page holds the help a program prints (on standard output, or on standard
 // error when it prints nothing else) and none of its diagnostics; a program whose

@@ -104,7 +104,7 @@ TEST_F(PrintJobTest, PrintsEveryPageOfTheReportNamedAfterTheFile) {
     mainEnabled.push_back(main_.isEnabled());
     QDialog* w = PrintingWindowOf(main_);
     ASSERT_NE(w, nullptr);
-    windowShown = w->isVisible() && w->isEnabled() && w->windowTitle() == "Orna Editor";
+    windowShown = w->isVisible() && w->isEnabled() && w->windowTitle() == "Printing";
     QLabel* label = w->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Printing...");

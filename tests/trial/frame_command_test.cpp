@@ -17,6 +17,7 @@
 namespace orna {
 namespace {
 
+using testing::Contains;
 using testing::ProgramRun;
 
 class OrnaFrame : public ::testing::Test {
@@ -143,6 +144,36 @@ TEST_F(OrnaFrame, MatchTakesTheDatagramsOfACapture) {
   }
 }
 
+// A captured telegram says when it was taken and between which ends; --filter keeps
+// what a capture filter takes; --hex given again, or with commas, adds telegrams.
+TEST_F(OrnaFrame, CapturedTelegramsCarryTheirTimeAndEndsAndAFilterChoosesThem) {
+  std::string hex = testing::PcapHex();
+  const std::string record = "00000000 00000000 3C000000 3C000000";
+  hex.replace(hex.find(record), record.size(), "00105E5F 90D00300 3C000000 3C000000");  // 1600000000.25
+  const std::string capture = Save("timed.pcap", *ParseHexText(hex));
+  ProgramRun run = Orna({"frame", "match", "--group", "LINE", "--capture", capture, "--filter", "udp dst port 10000"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "1 (packet 1, 12:26:40.250000 UTC udp 127.0.0.1:5000 -> 127.0.0.1:10000)  02 57"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out, "2 (packet 3, 00:00:00.000000 UTC udp 127.0.0.1:5000 -> 127.0.0.1:10000)")) << run.out;
+  run = Orna({"frame", "match", "--group", "LINE", "--capture", capture, "--filter", "udp dst port 10000", "--json"});
+  QJsonObject first = Json(run)["telegrams"].toArray()[0].toObject();
+  EXPECT_EQ(first["time"].toDouble(), 1600000000.25);
+  EXPECT_EQ(first["transport"].toString(), "udp");
+  EXPECT_EQ(first["source"].toObject()["address"].toString(), "127.0.0.1");
+  EXPECT_EQ(first["source"].toObject()["port"].toInt(), 5000);
+  EXPECT_EQ(first["destination"].toObject()["port"].toInt(), 10000);
+  run = Orna({"frame", "match", "--group", "LINE", "--capture", capture, "--filter", "udp src port 10000"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "that the filter keeps")) << run.err;
+
+  run = Orna({"frame", "match", "--group", "LINE", "--hex", "0257112233449903", "--hex", "0252ABCDEF,0999", "--json"});
+  QJsonArray telegrams = Json(run)["telegrams"].toArray();
+  ASSERT_EQ(telegrams.size(), 3);
+  EXPECT_EQ(telegrams[1].toObject()["frame"].toString(), "READ");
+  EXPECT_TRUE(telegrams[2].toObject()["frame"].isNull());
+}
+
 TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
   const std::string garbage = Save("garbage.pcap", {1, 2, 3, 4, 5, 6, 7, 8});
   const std::string capture = Save("two.pcap", *ParseHexText(testing::PcapHex()));
@@ -155,7 +186,11 @@ TEST_F(OrnaFrame, TroubleAndBadUsageExitWithTwo) {
       {{"frame", "match", "--group", "NOPE", "--hex", "02"}, 2, "no group NOPE"},
       {{"frame", "match", "--group", "LINE", "--hex", "0G"}, 2, "not a telegram in hex: 0G"},
       {{"frame", "match", "--group", "LINE", "--capture", garbage}, 2, "garbage.pcap: "},
-      {{"frame", "match", "--group", "LINE", "--capture", capture, "--port", "5001"}, 2, "no UDP or TCP payload on"},
+      {{"frame", "match", "--group", "LINE", "--capture", capture, "--port", "5001"},
+       2,
+       "no UDP or TCP payload that the filter keeps"},
+      {{"frame", "match", "--group", "LINE", "--capture", capture, "--filter", "udp and"}, 2, "the filter udp and: "},
+      {{"frame", "match", "--group", "LINE", "--hex", "02", "--filter", "udp"}, 2, "--filter goes with --capture"},
       {{"frame", "match", "--group", "LINE"}, 2, "--hex HEX... or --capture FILE"},
       {{"frame", "match", "--group", "LINE", "--hex", "02", "--capture", garbage}, 2, "--hex HEX... or --capture"},
       {{"frame", "show", "--group", "LINE", "--frame", "NOPE"}, 1, "no frame NOPE"},
