@@ -2,9 +2,11 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "common/c_format.h"
 #include "link/connection.h"
 #include "link/port_names.h"
 #include "platform/ticks.h"
+#include "res/strings.h"
 
 namespace orna {
 
@@ -39,6 +41,11 @@ EditorSession::~EditorSession() {
 }
 
 int EditorSession::Start(const std::string& file) {
+  // A settings file that is there but cannot be read binds no COM name: said once,
+  // at the start, rather than found out on a Connect to some default device.
+  if (const std::string unreadable = profile_.Unreadable(); !unreadable.empty())
+    ShowMessageText(*messages_, nullptr, FormatC(LoadString(str::kSettingsUnreadable), {unreadable}), str::kOrnaEditor,
+                    BoxStyle::WARNING_OK);
   if (shell_->Start(file) != 0) return -1;
   // The port the settings chose, shown before anything is opened on it.
   const std::string port = PortName(subsystems_->PortIndex());

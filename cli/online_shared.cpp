@@ -9,6 +9,7 @@
 #include "link/connection.h"
 #include "link/line_priority.h"
 #include "link/network_address.h"
+#include "link/port_names.h"
 #include "link/port_channels.h"
 #include "model/project_file.h"
 #include "settings/editor_settings.h"
@@ -114,7 +115,16 @@ bool OpenWholeFrameFile(TerminalPorts& t, ProjectModel& model, const std::string
 // The status of the work, also when only the disconnect failed after it (a warning
 // says so). A Ctrl-C cancels what runs, connect included, and the disconnect
 // follows all the same.
+bool ComNameBound(TerminalPorts& t, const std::string& port) {
+  const std::string reason = UnboundComReason(port, t.bindings.get());
+  if (reason.empty()) return true;
+  t.err << t.messages.Who() << ": " << reason << "\n" << std::flush;
+  return false;
+}
+
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work) {
+  // A COM name that binds to nothing known is not a line to some default device.
+  if (!ComNameBound(t, port)) return cli::kExitUsage;
   LinkState state;
   state.config = t.line;
   state.portOverride = port;

@@ -104,7 +104,11 @@ void Tell(TerminalPorts& t, const cli::Arguments& a, const std::string& statemen
 // told) when standard input is none.
 bool AskWhenInteractive(TerminalPorts& t, const cli::Arguments& a, cli::CommandIo io, int& status);
 
+// Whether a COM name binds as the settings say; when the settings file exists but
+// cannot be read, false after the reason is told.
+bool ComNameBound(TerminalPorts& t, const std::string& port);
 // Connects, runs the work, disconnects; Ctrl-C cancels and still disconnects (130).
+// A COM name while the settings cannot be read: the reason, 2.
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work);
 // Runs the command with the application object the serial port's notifiers need.
 int WithCoreApplication(int (*work)(const cli::Arguments&, cli::CommandIo), const cli::Arguments& a, cli::CommandIo io);

@@ -80,6 +80,7 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
       if (a.Flag(option)) return cli::UsageError(a, io, "remote read takes only --port");
   }
   TerminalPorts t(a, io);
+  if (!ComNameBound(t, *port)) return cli::kExitUsage;
   t.messages.SetSubject(*port);
   LinkState state;
   state.config = t.line;

@@ -36,9 +36,10 @@ bool Link::Open(std::string_view portName, const LinkConfig& config) {
   abandoned_ = false;
   lost_ = false;
   quietMs_ = 0;
-  const std::string device = ResolvePortDevice(portName, config.portBindings);
+  std::string unbound;
+  const std::string device = ResolvePortDevice(portName, config.portBindings, &unbound);
   if (device.empty()) {
-    openError_ = FormatC(LoadString(str::kNamesNoSerialPort), {portName});
+    openError_ = !unbound.empty() ? unbound : FormatC(LoadString(str::kNamesNoSerialPort), {portName});
     return false;
   }
   std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "common/c_format.h"
 #include "link/network_address.h"
 #include "platform/profile.h"
+#include "res/strings.h"
 
 namespace orna {
 namespace {
@@ -21,7 +23,13 @@ std::string PortBindingKey(std::string_view name) {
   return n ? "COM" + std::to_string(n) + "Device" : std::string();
 }
 
-std::string ResolvePortDevice(std::string_view name, Profile* profile) {
+std::string UnboundComReason(std::string_view name, Profile* profile) {
+  if (ComNumber(name) == 0 || !profile) return {};
+  const std::string unreadable = profile->Unreadable();
+  return unreadable.empty() ? std::string() : FormatC(LoadString(str::kSettingsUnreadable), {unreadable});
+}
+
+std::string ResolvePortDevice(std::string_view name, Profile* profile, std::string* why) {
   if (!name.empty() && name[0] == '/') return std::string(name);
 #ifdef _WIN32
   // The device namespace names every port, COM9 and above among them.
@@ -31,6 +39,10 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile) {
   if (IsNetworkPortName(name)) return std::string(name);
   int n = ComNumber(name);
   if (n == 0) return {};
+  if (std::string reason = UnboundComReason(name, profile); !reason.empty()) {
+    if (why) *why = std::move(reason);
+    return {};
+  }
   if (profile) {
     std::string bound = profile->GetString("PORT", PortBindingKey(name), "", 259);
     if (!bound.empty()) return bound;

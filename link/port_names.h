@@ -13,8 +13,13 @@ namespace orna {
 class Profile;
 
 // The device of a port name, following the bindings of `profile` (nullptr for the
-// defaults only). Any other name gives the empty text.
-std::string ResolvePortDevice(std::string_view name, Profile* profile);
+// defaults only). Any other name gives the empty text; so does a COM name while the
+// profile exists but cannot be read (never a default device in place of a binding
+// that may be there), and `why` then takes the reason.
+std::string ResolvePortDevice(std::string_view name, Profile* profile, std::string* why = nullptr);
+// Why COM names bind to nothing now: the text of an unreadable profile; empty when
+// they bind as usual (or `name` is no COM name).
+std::string UnboundComReason(std::string_view name, Profile* profile);
 // The binding key of a port name ("COM3" -> "COM3Device"); empty for another name.
 std::string PortBindingKey(std::string_view name);
 // Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.

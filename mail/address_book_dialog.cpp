@@ -11,7 +11,6 @@
 #include "mail/view_support.h"
 #include "widgets/field_labels.h"
 #include "widgets/field_widths.h"
-#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -19,37 +18,22 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(tr("Address Book"));
   TagControl(this, mail_id::kAddressBookDialog);
-  list_ = TagControl(new QListWidget(this), mail_id::kAddressList);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_ = MakeRecordList(this, mail_id::kAddressList, kAddressEntries,
+                         [this](int k) { return FormatAddressLine(k, model_.addressBook[k]); });
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  for (int k = 0; k < kAddressEntries; ++k) list_->addItem(FromRecordText(FormatAddressLine(k, model_.addressBook[k])));
-  SetCaret(list_, 0);
   // Lines run up to 138 characters; the list opens wide enough for the usual ones.
   FitLinesWidth(list_, 48, 100);
   // 24 lines at once (of 128): what fits a 768-pixel screen with room to spare.
   list_->setMinimumHeight(list_->sizeHintForRow(0) * 24 + 2 * list_->frameWidth());
-  NameField(list_, windowTitle());
 
   auto* edit = MakeButton(this, mail_id::kAddressEdit, tr("Edit"));
   auto* group = MakeButton(this, mail_id::kAddressGroup, tr("Group"));
   auto* remove = MakeButton(this, mail_id::kAddressDelete, tr("Delete"));
-  auto* close = MakeButton(this, 2, tr("Close"));
+  auto* close = MakeButton(this, kCancelButtonId, tr("Close"));
   connect(edit, &QPushButton::clicked, this, &AddressBookDialog::OnEdit);
   connect(group, &QPushButton::clicked, this, &AddressBookDialog::OnGroup);
   connect(remove, &QPushButton::clicked, this, &AddressBookDialog::OnDelete);
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-  connect(list_, &QListWidget::itemDoubleClicked, this, &AddressBookDialog::OnEdit);
-  OpenOnReturn(list_, [this] { OnEdit(); });
-
-  auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {edit, group, remove, close}) buttons->addWidget(b);
-  buttons->addStretch();
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addLayout(buttons);
-  GiveMnemonics(this);
-  ShowFocusRings(this);
-  ServeScreenReaders(this);
+  LayOutRecordWindow(this, list_, {edit, group, remove, close}, [this] { OnEdit(); });
 }
 
 void AddressBookDialog::OnEdit() {
@@ -84,8 +68,7 @@ void AddressBookDialog::OnDelete() {
 }
 
 void AddressBookDialog::RefreshLine(int entry) {
-  if (QListWidgetItem* item = list_->item(entry))
-    item->setText(FromRecordText(FormatAddressLine(entry, model_.addressBook[entry])));
+  RefreshRecordLine(list_, entry, FormatAddressLine(entry, model_.addressBook[entry]));
 }
 
 }  // namespace orna

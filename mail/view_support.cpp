@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <algorithm>
+
+#include "widgets/field_labels.h"
+#include "widgets/screen_reader.h"
 
 namespace orna {
 
@@ -24,9 +28,9 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& caption) {
 }
 
 QHBoxLayout* MakeOkCancelRow(QDialog* dialog) {
-  auto* ok = MakeButton(dialog, 1, QCoreApplication::translate("orna::MailDialogs", "OK"));
+  auto* ok = MakeButton(dialog, kOkButtonId, QCoreApplication::translate("orna::MailDialogs", "OK"));
   ok->setDefault(true);
-  auto* cancel = MakeButton(dialog, 2, QCoreApplication::translate("orna::MailDialogs", "Cancel"));
+  auto* cancel = MakeButton(dialog, kCancelButtonId, QCoreApplication::translate("orna::MailDialogs", "Cancel"));
   QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   auto* row = new QHBoxLayout;
@@ -51,6 +55,35 @@ void SetCaret(QListWidget* list, int row) {
 void SelectOnly(QListWidget* list, int row) {
   list->clearSelection();
   list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+QListWidget* MakeRecordList(QDialog* dialog, int id, int count, const std::function<std::string(int)>& lineOf) {
+  auto* list = TagControl(new QListWidget(dialog), id);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  for (int k = 0; k < count; ++k) list->addItem(FromRecordText(lineOf(k)));
+  SetCaret(list, 0);
+  NameField(list, dialog->windowTitle());
+  return list;
+}
+
+void RefreshRecordLine(QListWidget* list, int row, const std::string& line) {
+  if (QListWidgetItem* item = list->item(row)) item->setText(FromRecordText(line));
+}
+
+void LayOutRecordWindow(QDialog* dialog, QListWidget* list, std::initializer_list<QPushButton*> buttons,
+                        const std::function<void()>& open) {
+  QObject::connect(buttons.begin()[buttons.size() - 1], &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, [open] { open(); });
+  OpenOnReturn(list, open);
+  auto* column = new QVBoxLayout;
+  for (QPushButton* b : buttons) column->addWidget(b);
+  column->addStretch();
+  auto* layout = new QHBoxLayout(dialog);
+  layout->addWidget(list);
+  layout->addLayout(column);
+  GiveMnemonics(dialog);
+  ShowFocusRings(dialog);
+  ServeScreenReaders(dialog);
 }
 
 }  // namespace orna

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/message_port.h"
@@ -34,5 +37,18 @@ void SetCaret(QListWidget* list, int row);
 
 // Makes the row the caret line and the only selected one.
 void SelectOnly(QListWidget* list, int row);
+
+// The list of a window over the records of one kind (the address book, the message
+// list): a line for each of `count` records, several selectable, the caret on the
+// first, named by the window's title.
+QListWidget* MakeRecordList(QDialog* dialog, int id, int count, const std::function<std::string(int)>& lineOf);
+
+// Shows the line of record `row` anew after it changed.
+void RefreshRecordLine(QListWidget* list, int row, const std::string& line);
+
+// Lays such a window out: the list beside a column of its buttons, the last of them
+// Close. A double click or Return on a line runs `open`.
+void LayOutRecordWindow(QDialog* dialog, QListWidget* list, std::initializer_list<QPushButton*> buttons,
+                        const std::function<void()>& open);
 
 }  // namespace orna

@@ -24,6 +24,9 @@ class Profile {
   virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
   // Writes every key in one step where the file allows it, so that a reader finds
   // all of them or none; false when one could not be written.
+  // Why a profile that exists cannot be read, naming it ("PATH: reason"); empty when
+  // it can be read or there is none. Whatever such a profile would bind is not known.
+  virtual std::string Unreadable() { return {}; }
   virtual bool WriteStrings(const std::vector<ProfileValue>& values) {
     bool ok = true;
     // A profile that cannot drop keys leaves a removed key empty.

@@ -65,16 +65,21 @@ enum class ReadResult { OK, MISSING, FAILED };
 // Far more than any settings file holds; a larger one is not ours to rewrite.
 constexpr size_t kMaxProfileSize = 4u << 20;
 
-ReadResult ReadWhole(const std::string& utf8Path, std::string& text) {
+ReadResult ReadWhole(const std::string& utf8Path, std::string& text, std::string* why = nullptr) {
   std::filesystem::path path = PathFromUtf8(utf8Path);
   std::error_code ec;
   // A dangling link is a missing file: writing creates the file it names.
-  if (!std::filesystem::exists(path, ec)) return ec ? ReadResult::FAILED : ReadResult::MISSING;
+  if (!std::filesystem::exists(path, ec)) {
+    if (ec && why) *why = ec.message();
+    return ec ? ReadResult::FAILED : ReadResult::MISSING;
+  }
   std::vector<uint8_t> bytes;
   std::string reason;
   // A FIFO or a device is refused at once rather than waited on.
-  if (!ReadFileBytes(utf8Path, kMaxProfileSize + 1, bytes, reason) || bytes.size() > kMaxProfileSize)
+  if (!ReadFileBytes(utf8Path, kMaxProfileSize + 1, bytes, reason) || bytes.size() > kMaxProfileSize) {
+    if (why) *why = reason.empty() ? std::string("larger than 4 MiB") : reason;
     return ReadResult::FAILED;
+  }
   text.assign(bytes.begin(), bytes.end());
   return ReadResult::OK;
 }
@@ -189,6 +194,12 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
   }
   if (value.size() > maxChars) value.resize(maxChars);
   return value;
+}
+
+std::string ProfileFile::Unreadable() {
+  std::string text, why;
+  if (ReadWhole(path_, text, &why) != ReadResult::FAILED) return {};
+  return path_ + ": " + why;
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

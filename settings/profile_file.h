@@ -47,6 +47,7 @@ class ProfileFile : public Profile {
   // left out and makes the result false.
   bool WriteStrings(const std::vector<ProfileValue>& values) override;
 
+  std::string Unreadable() override;
   const std::string& Path() const { return path_; }
 
  private:

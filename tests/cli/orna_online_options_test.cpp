@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "support/simulator.h"
 
 namespace orna {
@@ -134,6 +136,46 @@ TEST(OnlineOptions, ADumpStopsAtTheEndOfTheModuleMemory) {
   EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(sim.Log().find("Address 10000"), std::string::npos);
   EXPECT_EQ(r.err.find("outside the module memory"), std::string::npos) << r.err;
+}
+
+// A settings file that is there but cannot be read binds COM1..COM8 to nothing: the
+// command says why and ends with the usage status, never trying a default device
+// (a device path still works).
+TEST(OnlineOptions, AnUnreadableSettingsFileBindsNoComName) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  const std::string settings = dir / "orna-editor/Orna32.ini";
+  fs::create_directories(dir / "orna-editor");
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+      {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a regular file"},
+      {"over 4 MiB", [](const std::string& p) { std::ofstream(p) << std::string((4u << 20) + 1, ';'); },
+       "larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(settings);
+    c.make(settings);
+    for (std::vector<std::string> command : {std::vector<std::string>{"scan", "--slots", "0"}, {"remote", "read"}}) {
+      command.insert(command.end(), {"--port", "COM1"});
+      std::vector<std::string> args{"XDG_CONFIG_HOME=" + dir.path(), testing::OrnaPath()};
+      args.insert(args.end(), command.begin(), command.end());
+      auto r = testing::RunProgram("env", args, dir.path());
+      EXPECT_EQ(r.status, 2) << r.err;
+      EXPECT_NE(r.err.find("The settings file cannot be read (" + settings + ": "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+    auto byPath = testing::RunProgram(
+        "env", {"XDG_CONFIG_HOME=" + dir.path(), testing::OrnaPath(), "remote", "read", "--port", sim.Device()},
+        dir.path());
+    EXPECT_EQ(byPath.status, 0) << byPath.err;
+  }
+  EXPECT_EQ(sim.Log().find("#4 "), std::string::npos) << "only the reads by path reached the line" << sim.Log();
 }
 
 }  // namespace
