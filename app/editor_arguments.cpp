@@ -22,6 +22,41 @@ std::optional<std::string> OptionValue(std::string_view word, std::string_view n
   return std::nullopt;
 }
 
+// The options every Qt program takes, on every platform (X11's own among them:
+// Qt ignores those where they mean nothing), with one dash or two.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-session", "-style", "-stylesheet", "-display", "-geometry", "-title", "-name"};
+constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+
+// Takes a Qt option at argv[i] (and its value) into `qt`; false when `word` is none.
+bool TakeQtOption(std::string_view word, int& i, int argc, const char* const* argv, std::vector<std::string>& qt,
+                  std::string& error) {
+  const std::string_view bare = word.substr(0, 2) == "--" ? word.substr(1) : word;
+  for (std::string_view flag : kQtFlags) {
+    if (bare != flag) continue;
+    qt.emplace_back(flag);
+    return true;
+  }
+  for (std::string_view name : kQtOptionsWithValue) {
+    if (bare == name) {
+      if (i + 1 >= argc) {
+        error = "option " + std::string(word) + " needs a value";
+        return true;
+      }
+      qt.emplace_back(name);
+      qt.emplace_back(argv[++i]);
+      return true;
+    }
+    if (bare.size() > name.size() && bare.substr(0, name.size()) == name && bare[name.size()] == '=') {
+      qt.emplace_back(name);
+      qt.emplace_back(bare.substr(name.size() + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 EditorArguments ParseEditorArguments(int argc, const char* const* argv) {
@@ -58,6 +93,7 @@ EditorArguments ParseEditorArguments(int argc, const char* const* argv) {
     } else if (auto v = OptionValue(word, "--screenshot", i, argc, argv, args.error)) {
       args.screenshotPath = *v;
       screenshot = true;
+    } else if (TakeQtOption(word, i, argc, argv, args.qtArguments, args.error)) {
     } else {
       args.error = "unknown option " + std::string(word);
     }
@@ -94,6 +130,9 @@ std::string EditorHelpText() {
 #endif
          "      --screenshot=PNG    render the main window holding FILE into the PNG\n"
          "                          file and exit, without a display\n"
+         "\n"
+         "Qt's own options are taken too: -style NAME, -platform NAME[:OPTIONS],\n"
+         "-reverse, -stylesheet FILE, -qwindowgeometry WxH+X+Y and the others.\n"
          "\n"
          "Exit status: 0 when the editor ends normally, 1 when a screenshot failed,\n"
          "2 for a wrong command line.\n";

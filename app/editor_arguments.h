@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orna {
 
@@ -14,6 +15,9 @@ struct EditorArguments {
   std::string screenshotPath;  // --screenshot
   std::string file;            // the frame file to open (or to render)
   std::string error;           // FAILED: what was wrong, for stderr
+  // Qt's own options (-style fusion, -platform offscreen, -reverse, ...), each
+  // with its value, in their order: handed to QApplication as they were given.
+  std::vector<std::string> qtArguments;
 };
 
 EditorArguments ParseEditorArguments(int argc, const char* const* argv);

@@ -3,6 +3,7 @@
 // rendering a project to a PNG.
 #include <QApplication>
 #include <QIcon>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/crash_report.h"
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
 #include "app/screenshot.h"
@@ -45,6 +47,7 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 }  // namespace
 
 int main(int argc, char** argv) {
+  orna::InstallCrashReport();
   orna::AttachToParentConsole();
   orna::SendQtMessagesToStandardError();
   // Read before Qt starts: --help and --version need no display, and Qt must not
@@ -70,15 +73,22 @@ int main(int argc, char** argv) {
     case orna::EditorArguments::Action::RUN:
 #ifndef _WIN32
       // Windows' window system is always there.
-      if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
+      if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") &&
+          std::find(args.qtArguments.begin(), args.qtArguments.end(), "-platform") == args.qtArguments.end())
         NoDisplay("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
 #endif
       break;
   }
 
-  int qtArgc = 1;
+  // Qt sees its own options only: never a file name it could take for one.
+  std::vector<std::string> qtWords{argv[0]};
+  qtWords.insert(qtWords.end(), args.qtArguments.begin(), args.qtArguments.end());
+  std::vector<char*> qtArgv;
+  for (std::string& w : qtWords) qtArgv.push_back(w.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = int(qtWords.size());
   QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-  QApplication app(qtArgc, argv);
+  QApplication app(qtArgc, qtArgv.data());
   qInstallMessageHandler(previous);
   QApplication::setApplicationName(QStringLiteral("orna-editor"));
   QApplication::setApplicationVersion(QString::fromLatin1(orna::build::kVersionText));
@@ -101,6 +111,7 @@ int main(int argc, char** argv) {
           : orna::Utf8FromPath(
                 std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
+  orna::CrashIfATestAsks();
   int result = app.exec();
   if (!session.Logic().SettingsWritten())
     std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());

@@ -38,6 +38,7 @@
 #include "status/online_status.h"
 #include "status/status_views.h"
 #include "widgets/dialog_support.h"
+#include "widgets/screen_fit.h"
 #include "widgets/screen_reader.h"
 
 namespace orna {
@@ -78,6 +79,8 @@ MainWindow::MainWindow(Subsystems& subsystems) : subsystems_(subsystems) {
   setAcceptDrops(true);
   const QFontMetrics fm(font());
   resize(sizeHint().expandedTo(QSize(fm.averageCharWidth() * 100, fm.height() * 42)));
+  // 42 lines at 192 DPI are taller than many a laptop's screen.
+  FitToScreen(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -444,6 +447,8 @@ void MainWindow::RestorePlacement(const std::string& projectPath) {
   if (!state.isEmpty()) restoreState(state);
   const QByteArray geometry = read("Geometry");
   if (!geometry.isEmpty()) restoreGeometry(geometry);
+  // Remembered on another screen, at another DPI or in another arrangement of screens.
+  FitToScreen(*this);
   if (projectPath.empty() || placement_->GetString(kPlacementSection, "SelectionOf", "", 4096) != projectPath) return;
   const QStringList at =
       QString::fromStdString(placement_->GetString(kPlacementSection, "Selection", "", 64)).split(QLatin1Char(','));

@@ -45,12 +45,11 @@ install(FILES ${qt_dir}/plugins/styles/qwindowsvistastyle.dll DESTINATION styles
 install(FILES ${qt_dir}/plugins/imageformats/qico.dll DESTINATION imageformats)
 install(FILES ${ORNA_MINGW_RUNTIME_DIR}/libstdc++-6.dll ${ORNA_MINGW_RUNTIME_DIR}/libgcc_s_seh-1.dll
               ${ORNA_MINGW_RUNTIME_DIR}/libssp-0.dll ${ORNA_MINGW_THREADS_DIR}/libwinpthread-1.dll DESTINATION .)
-# Debian's runtime DLLs carry their debug information: 25 MB that nobody needs.
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libssp-0.dll libwinpthread-1.dll)
-  install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dll}\")")
-endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${windows_dir}/THIRD-PARTY-NOTICES.txt DESTINATION .)
+# The Start menu's command line: a console in this folder with a short help.
+install(PROGRAMS ${windows_dir}/orna-prompt.cmd DESTINATION .)
 install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licenses RENAME LGPL-3.0.txt)
 install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses RENAME GPL-3.0.txt)
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses RENAME mingw-w64-runtime.txt)
@@ -66,36 +65,42 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_FILE_NAME "orna-editor-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Orna Editor")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Orna Editor")
-set(CPACK_STRIP_FILES ON)
+# Every program and DLL, Qt's and the compiler's runtime too, is stripped with
+# its debug information kept beside the packages, then signed when a
+# certificate is given (packaging/windows/prepare_package_files.cmake).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_ORNA_BASE_NAME "orna-editor-${PROJECT_VERSION}-win64")
+set(CPACK_ORNA_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_ORNA_STRIP "${CMAKE_STRIP}")
+set(CPACK_ORNA_PACKAGING_DIR "${windows_dir}")
+set(CPACK_PRE_BUILD_SCRIPTS ${windows_dir}/prepare_package_files.cmake)
+# After the zip: the MSI from the same files (packaging/windows/make_msi.cmake).
+set(CPACK_POST_BUILD_SCRIPTS ${windows_dir}/make_msi.cmake)
+set(CPACK_ORNA_WIXL wixl)
+set(CPACK_ORNA_VERSION "${PROJECT_VERSION}")
+# Signing: the certificate of the configure run's environment, unless the package run names one.
+foreach(name PKCS12 PASSWORD_FILE TIMESTAMP_URL)
+  set(CPACK_ORNA_SIGN_${name} "$ENV{ORNA_SIGN_${name}}")
+endforeach()
 # The installer gets "-setup" in its name (packaging/windows/cpack_options.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${windows_dir}/cpack_options.cmake)
 
+# The installer's script is packaging/windows/nsis/NSIS.template.in: its pages,
+# the components (association, desktop shortcut, PATH), the Start menu and the
+# Add/Remove Programs entry, the silent options.
+set(CPACK_MODULE_PATH ${windows_dir}/nsis)
 set(CPACK_NSIS_PACKAGE_NAME "Orna Editor ${PROJECT_VERSION}")
 # A 64-bit installer for 64-bit programs, into "Program Files" (not its x86 twin).
 # CPack's script has no place for the target before its first compressed data but
 # the compressor's line.
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma\n  Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_DISPLAY_NAME "Orna Editor")
-set(CPACK_NSIS_INSTALLED_ICON_NAME "orna-editor.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/desktop/orna-editor.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/desktop/orna-editor.ico)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY ".")
-# Start menu: the editor, and the uninstaller (CPack adds it).
-set(CPACK_PACKAGE_EXECUTABLES "orna-editor;Orna Editor")
-# Frame files open in the editor from Explorer; the uninstaller takes that back.
-string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-  "WriteRegStr SHCTX 'Software\\\\Classes\\\\.ent' '' 'OrnaEditor.FrameFile'\n"
-  "WriteRegStr SHCTX 'Software\\\\Classes\\\\OrnaEditor.FrameFile' '' 'Orna Editor frame file'\n"
-  "WriteRegStr SHCTX 'Software\\\\Classes\\\\OrnaEditor.FrameFile\\\\DefaultIcon' '' '$INSTDIR\\\\orna-editor.exe,0'\n"
-  "WriteRegStr SHCTX 'Software\\\\Classes\\\\OrnaEditor.FrameFile\\\\shell\\\\open\\\\command' '' '\\\"$INSTDIR\\\\orna-editor.exe\\\" \\\"%1\\\"'\n"
-  "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
-string(CONCAT CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-  "ReadRegStr $0 SHCTX 'Software\\\\Classes\\\\.ent' ''\n"
-  "StrCmp $0 'OrnaEditor.FrameFile' 0 +2\n"
-  "DeleteRegKey SHCTX 'Software\\\\Classes\\\\.ent'\n"
-  "DeleteRegKey SHCTX 'Software\\\\Classes\\\\OrnaEditor.FrameFile'\n"
-  "System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'\n")
-
+set(CPACK_NSIS_URL_INFO_ABOUT "https://orna-editor.example.org/")
+set(CPACK_NSIS_HELP_LINK "mailto:orna-editor@example.org")
+# The licence page: the project's licence, then the notices of the parts of others.
+set(CPACK_ORNA_INSTALLER_LICENSE ${PROJECT_BINARY_DIR}/generated/installer-license.txt)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+file(READ ${windows_dir}/THIRD-PARTY-NOTICES.txt notices_text)
+file(WRITE ${CPACK_ORNA_INSTALLER_LICENSE} "Orna Editor\n\n${license_text}\n\n${notices_text}")
 include(CPack)

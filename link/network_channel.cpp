@@ -18,6 +18,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#elif defined(_WIN32)
+#include <winsock2.h>
 #endif
 
 namespace orna {
@@ -28,7 +30,7 @@ constexpr int kConnectTimeoutMs = 3000;
 constexpr int kNegotiationTimeoutMs = 3000;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kCloseTimeoutMs = 1000;
-// What is held of the server's stream at most: the socket's own buffer, then the
+// What is held of the server's stream at most: one read of the socket, then the
 // bytes not yet read by the caller. A reply is a few KiB; a server that sends
 // more than this is held back by TCP until the caller reads.
 constexpr qint64 kSocketBufferBytes = 64 * 1024;
@@ -36,13 +38,28 @@ constexpr size_t kMaxInboxBytes = 1024 * 1024;
 
 // A server that passes the line's bytes on in small pieces (ser2net sends 64 at
 // a time) and keeps Nagle's rule waits for our acknowledgement before each further
-// piece; a delayed one costs some 40 ms per reply. So every read acknowledges at
-// once. Best effort: the kernel drops back to delaying, hence after each read.
+// piece; a delayed one costs some 40 ms per reply (200 ms on Windows). So every
+// read acknowledges at once. Best effort: Linux drops back to delaying, hence
+// after each read; Windows keeps the setting made once, at the open (a system
+// without it, wine among them, refuses it and keeps its delays).
 void AcknowledgeAtOnce([[maybe_unused]] qintptr descriptor) {
 #ifdef __linux__
   if (descriptor < 0) return;
   int on = 1;
   (void)::setsockopt(int(descriptor), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
+}
+
+void AcknowledgeEverySegment([[maybe_unused]] qintptr descriptor) {
+#ifdef _WIN32
+  // SIO_TCP_SET_ACK_FREQUENCY of <mstcpip.h>, _WSAIOW(IOC_VENDOR, 23), which the
+  // compiler's headers lack: an acknowledgement for every segment.
+  constexpr DWORD kSetAckFrequency = 0x98000017;
+  if (descriptor < 0) return;
+  DWORD frequency = 1;
+  DWORD returned = 0;
+  (void)::WSAIoctl(SOCKET(descriptor), kSetAckFrequency, &frequency, sizeof frequency, nullptr, 0, &returned, nullptr,
+                   nullptr);
 #endif
 }
 
@@ -91,11 +108,15 @@ class NetworkChannel final : public CommChannel {
     inbox_.clear();
     decoder_ = telnet::Decoder();
     negotiation_ = telnet::ComPortNegotiation();
-    socket_.setReadBufferSize(kSocketBufferBytes);
-    socket_.connectToHost(QString::fromStdString(address_->host), address_->port);
+    // Unbuffered: reads and writes go straight to the system's socket, without a
+    // readiness poll of Qt's before each (under wine such a poll takes a few
+    // milliseconds now and then, at every reply).
+    socket_.connectToHost(QString::fromStdString(address_->host), address_->port,
+                          QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!socket_.waitForConnected(kConnectTimeoutMs)) return FailOpen(DescribeConnectFailure());
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     AcknowledgeAtOnce(socket_.socketDescriptor());
+    AcknowledgeEverySegment(socket_.socketDescriptor());
     open_ = true;
     if (Telnet() && !Negotiate()) return FailOpen(openError_);
     return 1;
@@ -140,10 +161,7 @@ class NetworkChannel final : public CommChannel {
 
   int GetStatus(CommStatus& status) override {
     if (!open_) return 0;
-    if (inbox_.empty() && !lost_) {
-      socket_.waitForReadyRead(0);
-      ReadSocket();
-    }
+    if (inbox_.empty() && !lost_) ReadSocket();
     status.flags = 0;
     status.inQueue = uint32_t(inbox_.size());
     status.outQueue = uint32_t(socket_.bytesToWrite());
@@ -162,7 +180,6 @@ class NetworkChannel final : public CommChannel {
         HandleWait r = WaitReadable(deadline);
         if (r == HandleWait::WOKEN) return WaitResult::WOKEN;
         if (r == HandleWait::TIMED_OUT) return WaitResult::TIMED_OUT;
-        socket_.waitForReadyRead(0);
       }
       ReadSocket();
       if (!inbox_.empty()) return WaitResult::BYTES;
@@ -181,10 +198,7 @@ class NetworkChannel final : public CommChannel {
 
   void DiscardInput() override {
     if (!open_) return;
-    if (!lost_) {
-      socket_.waitForReadyRead(0);
-      ReadSocket();
-    }
+    if (!lost_) ReadSocket();
     inbox_.clear();
   }
 
@@ -242,7 +256,6 @@ class NetworkChannel final : public CommChannel {
         openError_ = where_ + ": the connection was cancelled while the line was being set";
         return false;
       }
-      if (socket_.bytesAvailable() == 0) socket_.waitForReadyRead(0);
       ReadSocket();
     }
     return true;
@@ -270,6 +283,11 @@ class NetworkChannel final : public CommChannel {
     const size_t room = kMaxInboxBytes - std::min(kMaxInboxBytes, inbox_.size());
     const qint64 want = std::min<qint64>(kSocketBufferBytes, qint64(room));
     QByteArray bytes = want > 0 ? socket_.read(want) : QByteArray();
+    // Nothing to read: Qt's poll notices a server that has closed.
+    if (bytes.isEmpty() && want > 0 && socket_.state() == QAbstractSocket::ConnectedState) {
+      socket_.waitForReadyRead(0);
+      bytes = socket_.read(want);
+    }
     if (!bytes.isEmpty()) {
       AcknowledgeAtOnce(socket_.socketDescriptor());
       auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <string_view>
 
 #include "link/port_names.h"
 #include "widgets/dialog_support.h"
@@ -62,6 +64,9 @@ class PortDialog final : public QDialog {
     error_->hide();
     layout->addWidget(error_);
     layout->addWidget(BuildButtons());
+    // Reading order as shown: Refresh stands above the list it fills.
+    QWidget* order[] = {ports_, device_, refresh_, system_, single_, redundancy_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
@@ -153,7 +158,8 @@ class PortDialog final : public QDialog {
   void UpdatePortText(int i) {
     const QString& bound = pending_[size_t(i)];
     QString device = bound.isEmpty() ? DefaultDevice(i) : bound;
-    ports_->setItemText(i, QStringLiteral("%1    %2").arg(FromRecordText(PortName(int16_t(i))), device));
+    ports_->setItemText(i, QString::fromStdString(PortChoiceText(FromRecordText(PortName(int16_t(i))).toStdString(),
+                                                                 device.toStdString())));
   }
 
   void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + tr(" (default)")); }
@@ -238,6 +244,21 @@ class PortDialog final : public QDialog {
 
 }  // namespace
 
+std::string UserPortName(const std::string& location) {
+  const std::string_view prefix = "\\\\.\\";
+  return location.rfind(prefix, 0) == 0 ? location.substr(prefix.size()) : location;
+}
+
+std::string PortChoiceText(const std::string& name, const std::string& device) {
+  const std::string shown = UserPortName(device);
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+  };
+  return same(shown, name) ? name : name + "    " + device;
+}
+
 std::vector<SystemPort> ListSystemPorts(const std::string& byIdFolder) {
   QMap<QString, QString> byId;  // device node -> stable link
   QDir folder(QString::fromStdString(byIdFolder));
@@ -251,7 +272,7 @@ std::vector<SystemPort> ListSystemPorts(const std::string& byIdFolder) {
     QString location = info.systemLocation();
     QString canonical = QFileInfo(location).canonicalFilePath();
     port.location = location.toStdString();
-    port.path = byId.value(canonical.isEmpty() ? location : canonical, location).toStdString();
+    port.path = UserPortName(byId.value(canonical.isEmpty() ? location : canonical, location).toStdString());
     port.description = info.description().toStdString();
     port.manufacturer = info.manufacturer().toStdString();
     port.serialNumber = info.serialNumber().toStdString();

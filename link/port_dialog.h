@@ -35,6 +35,14 @@ struct SystemPort {
   std::string serialNumber;
 };
 
+// What the port list shows for a COM name and the device it opens: "COM5" alone
+// where the device is that very port (as Windows names its ports, "\\.\COM5"
+// too), else the name and the device ("COM1    /dev/ttyUSB0").
+std::string PortChoiceText(const std::string& name, const std::string& device);
+
+// A Windows port as its users name it: "\\.\COM12" is "COM12"; other names stay.
+std::string UserPortName(const std::string& location);
+
 // The ports of the system, with the stable by-id path where `byIdFolder` links to them.
 std::vector<SystemPort> ListSystemPorts(const std::string& byIdFolder = "/dev/serial/by-id");
 

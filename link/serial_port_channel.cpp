@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSerialPort>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "common/printable_bytes.h"
 #include "link/waker.h"
@@ -55,6 +61,39 @@ std::string DescribeOpenFailure(const std::string& device, const QSerialPort& po
   }
 }
 
+// The process a lock file of the device names, when it is alive and not this one.
+// Two forms are read: a line with the pid in ASCII (Qt's, whose further lines name
+// the program, and the ten-character one of lockdev, uucp and minicom) and the pid
+// as four binary bytes (the old UUCP form). A lock of a process that is gone is
+// left to QSerialPort, which takes it over as it always did.
+std::optional<std::pair<long, std::string>> LiveLockHolder(const std::string& device) {
+  std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::string base = device.substr(device.find_last_of('/') + 1);
+  for (const char* folder : {"/run/lock", "/var/lock"}) {
+    for (const std::string& file : {name, base}) {
+      const std::string path = std::string(folder) + "/LCK.." + file;
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) continue;
+      char text[64] = {};
+      const ssize_t n = ::read(fd, text, sizeof text - 1);
+      ::close(fd);
+      if (n <= 0) continue;
+      long pid = 0;
+      if (n == 4 && !std::isdigit(uint8_t(text[0])) && text[0] != ' ') {
+        int32_t binary = 0;
+        std::memcpy(&binary, text, 4);
+        pid = binary;
+      } else {
+        pid = std::strtol(text, nullptr, 10);  // leading blanks are skipped
+      }
+      if (pid <= 0 || pid == long(::getpid())) continue;
+      if (::kill(pid_t(pid), 0) == 0 || errno == EPERM) return std::pair{pid, path};
+    }
+  }
+  return std::nullopt;
+}
+
 #ifdef __linux__
 // USB adapters hold received bytes for up to 16 ms unless asked not to. Best effort:
 // ports whose driver has no such setting (or a pseudo-terminal) stay as they are.
@@ -80,6 +119,11 @@ class SerialPortChannel final : public CommChannel {
     if (port_.isOpen()) return 1;
     openError_ = DescribeUnusablePath(device_);
     if (!openError_.empty()) return 0;
+    // Another program's lock is honoured whatever its form, and never removed.
+    if (auto holder = LiveLockHolder(device_)) {
+      openError_ = device_ + kHeld + " (process " + std::to_string(holder->first) + ", lock file " + holder->second + ")";
+      return 0;
+    }
     port_.setPortName(QString::fromStdString(device_));
     port_.setBaudRate(38400);
     port_.setDataBits(QSerialPort::Data8);

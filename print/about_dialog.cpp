@@ -22,8 +22,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   QIcon appIcon = QApplication::windowIcon();
   if (!appIcon.isNull()) icon->setPixmap(appIcon.pixmap(32, 32));
 
-  auto* version =
-      new QLabel(QString::fromStdString(FormatVersionText(build::kVersionMajor, build::kVersionMinor)), this);
+  // The version as --version, the programs' file version and the installers say it.
+  auto* version = new QLabel(QString::fromUtf8(build::kVersionText), this);
   TagControl(version, about_ctl::kVersion);
   auto* date = new QLabel(
       QString::fromStdString(FormatReleaseDateText(build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay)),

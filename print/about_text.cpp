@@ -4,8 +4,6 @@
 
 namespace orna {
 
-std::string FormatVersionText(unsigned major, unsigned minor) { return FormatC("%u.%02u", {major, minor}); }
-
 std::string FormatReleaseDateText(unsigned year, unsigned month, unsigned day) {
   return FormatC("%u.%u.%u", {year, month, day});
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace orna {
@@ -15,6 +16,7 @@ struct ArgumentCase {
   const char* file = "";
   const char* settings = "";
   const char* screenshot = "";
+  std::vector<const char*> qt = {};  // what Qt gets
 };
 
 class EditorCommandLine : public ::testing::TestWithParam<ArgumentCase> {};
@@ -30,6 +32,7 @@ TEST_P(EditorCommandLine, IsReadAsTheUserMeantIt) {
   EXPECT_EQ(args.file, c.file);
   EXPECT_EQ(args.settingsPath, c.settings);
   EXPECT_EQ(args.screenshotPath, c.screenshot);
+  EXPECT_EQ(args.qtArguments, std::vector<std::string>(c.qt.begin(), c.qt.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{{"bad-file", "--help"}, Action::HELP, "", "", ""}, ArgumentCase{{"-h"}, Action::HELP, "", "", ""},
         ArgumentCase{{"--version"}, Action::VERSION, "", "", ""},
         ArgumentCase{{"-V", "--bogus"}, Action::VERSION, "", "", ""}, ArgumentCase{{"--bogus"}, Action::FAILED},
-        ArgumentCase{{"-platform", "xcb"}, Action::FAILED},  // Qt's own options are not taken
+        // Qt's own options go to Qt, with their values, one dash or two; the file stays ours.
+        ArgumentCase{{"-style", "fusion", "p.ent"}, Action::RUN, "p.ent", "", "", {"-style", "fusion"}},
+        ArgumentCase{{"p.ent", "--style=windows", "-reverse"}, Action::RUN, "p.ent", "", "",
+                     {"-style", "windows", "-reverse"}},
+        ArgumentCase{{"-platform", "windows:darkmode=1"}, Action::RUN, "", "", "", {"-platform", "windows:darkmode=1"}},
+        ArgumentCase{{"-style"}, Action::FAILED},    // a value it needs
+        ArgumentCase{{"-stylex"}, Action::FAILED},   // not Qt's
         ArgumentCase{{"a.ent", "b.ent"}, Action::FAILED}, ArgumentCase{{""}, Action::FAILED},
         ArgumentCase{{"--screenshot=o.png", ""}, Action::FAILED}, ArgumentCase{{"--settings"}, Action::FAILED},
         ArgumentCase{{"--screenshot=o.png"}, Action::FAILED}, ArgumentCase{{"--screenshot=", "p.ent"}, Action::FAILED},

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "support/simulator.h"
@@ -176,6 +177,46 @@ TEST(OnlineOptions, AnUnreadableSettingsFileBindsNoComName) {
     EXPECT_EQ(byPath.status, 0) << byPath.err;
   }
   EXPECT_EQ(sim.Log().find("#4 "), std::string::npos) << "only the reads by path reached the line" << sim.Log();
+}
+
+// Another program's lock of the port, in any of its forms, keeps orna off the port
+// while that program lives, and stays as it was; once the program is gone, the
+// lock is stale and the port is taken.
+TEST(OnlineOptions, AnotherProgramsLiveLockIsHonouredAndKept) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  std::string name = sim.Device().substr(5);  // "pts/3" -> "pts_3"
+  std::replace(name.begin(), name.end(), '/', '_');
+  const std::string lock = "/run/lock/LCK.." + name;
+  const pid_t holder = testing::Spawn({"sleep", "60"}, dir / "sleep.out", dir / "sleep.err");
+  ASSERT_GT(holder, 0);
+  const int32_t binary = int32_t(holder);
+  char ascii[16];
+  std::snprintf(ascii, sizeof ascii, "%10d\n", int(holder));
+  const std::string forms[] = {ascii, std::to_string(holder) + "\nminicom\nplc-host\n",
+                               std::string(reinterpret_cast<const char*>(&binary), 4)};
+  auto write = [&](const std::string& text) { std::ofstream(lock, std::ios::binary) << text; };
+  auto read = [&] {
+    std::ifstream in(lock, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::vector<std::string> memory{"memory", "--port", sim.Device(), "--slot", "1", "--address", "1000"};
+  for (const std::string& form : forms) {
+    write(form);
+    auto r = RunOrna(dir, memory);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("the port is held by another program (process " + std::to_string(holder) + ", lock file " +
+                         lock + ")"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read(), form) << "another program's lock is never removed";
+  }
+  ::kill(holder, SIGTERM);
+  testing::Wait(holder);
+  write(ascii);
+  auto taken = RunOrna(dir, memory);
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  fs::remove(lock);
 }
 
 }  // namespace

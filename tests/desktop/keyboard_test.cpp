@@ -3,7 +3,10 @@
 // opened has the focus on its groups, and Recent Files can be cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
@@ -162,6 +165,7 @@ TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
   project.filePath = dir / "plant.ent";
   ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
   QSize size;
+  QSize room;
   {
     EditorSession session(Options());
     ASSERT_EQ(session.Start(project.filePath), 0);
@@ -169,7 +173,10 @@ TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
     w.LogDock()->show();
     QApplication::processEvents();
     const QSize least = w.minimumSizeHint();
-    w.resize(least.width() + 37, least.height() + 121);
+    // Not the first size, and within the screen where the window can be (a larger
+    // one comes back fitted to it).
+    room = w.screen()->availableGeometry().size() - QSize(200, 200);
+    w.resize(std::min(least.width() + 37, room.width()), std::min(least.height() + 21, room.height()));
     QApplication::processEvents();
     size = w.size();
     testing::Control<QComboBox>(&w, ID_GROUP_LIST)->setCurrentIndex(1);
@@ -180,7 +187,10 @@ TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
   ASSERT_EQ(again.Start(project.filePath), 0);
   MainWindow& w = again.Window();
   QApplication::processEvents();
-  EXPECT_EQ(w.size(), size);
+  if (size.width() <= room.width() && size.height() <= room.height())
+    EXPECT_EQ(w.size(), size);
+  else  // even its least size is larger than the screen (wine's offscreen screen is 800 x 800)
+    EXPECT_TRUE(w.size().width() <= size.width() && w.size().height() <= size.height());
   EXPECT_TRUE(w.LogDock()->isVisible());
   EXPECT_EQ(testing::Control<QComboBox>(&w, ID_GROUP_LIST)->currentIndex(), 1);
   EXPECT_EQ(testing::Control<QListWidget>(&w, ID_SEND_LIST)->currentRow(), 2);

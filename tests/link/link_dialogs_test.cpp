@@ -141,6 +141,22 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
   EXPECT_EQ(Binding(profile, 1), "<none>") << "untouched names write nothing";
 }
 
+TEST(PortDialog, APortIsNamedAsItsUsersNameItAndOnlyOnce) {
+  struct Case {
+    const char *name, *device, *shown;
+  } cases[] = {
+      {"COM5", "COM5", "COM5"},                                  // Windows: the port itself
+      {"COM5", "\\\\.\\COM5", "COM5"},                             // its system location
+      {"COM12", "com12", "COM12"},                               // names are not case-sensitive there
+      {"COM1", "COM10", "COM1    COM10"},                        // another port
+      {"COM1", "/dev/ttyUSB0", "COM1    /dev/ttyUSB0"},          // Linux: the device it opens
+      {"COM2", "rfc2217://plc:4001", "COM2    rfc2217://plc:4001"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PortChoiceText(c.name, c.device), c.shown) << c.device;
+  EXPECT_EQ(UserPortName("\\\\.\\COM12"), "COM12");
+  EXPECT_EQ(UserPortName("/dev/ttyS0"), "/dev/ttyS0");
+}
+
 TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas) {
   EnsureGuiApp();
   LinkState link;

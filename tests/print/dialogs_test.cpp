@@ -30,8 +30,9 @@ TEST_F(PrintDialogTest, AboutShowsTitleVersionAndDate) {
   for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
   EXPECT_TRUE(texts.contains("Orna Editor"));
   EXPECT_TRUE(texts.contains("Version"));
+  // The one version of every place: 1.5.0, never the old "1.05".
   EXPECT_EQ(about.findChild<QLabel*>("id_611")->text(),
-            QString::asprintf("%u.%02u", build::kVersionMajor, build::kVersionMinor));
+            QString::asprintf("%u.%u.%u", build::kVersionMajor, build::kVersionMinor, build::kVersionPatch));
   EXPECT_EQ(about.findChild<QLabel*>("id_612")->text(),
             QString::asprintf("%u.%u.%u", build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay));
 }

@@ -108,10 +108,7 @@ TEST(ProjectReport, EmptyProjectAndFramesOutOfOrder) {
                                                  "Receive, 0byte", "Send :", "00 S", "Send, 0byte"}));
 }
 
-TEST(AboutText, VersionHasTwoMinorDigitsAndTheDateNoLeadingZeros) {
-  EXPECT_EQ(FormatVersionText(2, 5), "2.05");
-  EXPECT_EQ(FormatVersionText(1, 12), "1.12");
-  EXPECT_EQ(FormatVersionText(10, 100), "10.100");
+TEST(AboutText, TheDateHasNoLeadingZeros) {
   EXPECT_EQ(FormatReleaseDateText(2026, 1, 5), "2026.1.5");
   EXPECT_EQ(FormatReleaseDateText(2026, 12, 22), "2026.12.22");
 }
