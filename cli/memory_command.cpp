@@ -201,7 +201,9 @@ const Command kMemoryCommand{
       "each after the time it was read, until Ctrl-C"},
      {"count", "N", "with --watch: stop after N dumps again (1..1000000)"},
      kJsonOption,
-     kTraceOption},
+     kTraceOption,
+     kTraceFileOption,
+     kTraceSecretsOption},
     WithApplication<MemoryCommand>,
 };
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "common/c_number.h"
+#include "common/text_field.h"
 #include "link/connection.h"
 #include "link/line_priority.h"
 #include "link/network_address.h"
@@ -23,7 +24,18 @@ TerminalPorts::TerminalPorts(const cli::Arguments& a, cli::CommandIo io)
       messages(io.err, cli::Who(a), true, a.Quiet()),
       progress(a.Quiet()),
       bindings(std::make_unique<ProfileFile>(DefaultSettingsPath())),
-      line(PortLinkConfig(bindings.get(), a.Flag("trace"))) {}
+      traceSecrets(a.Flag("trace-secrets")),
+      line(PortLinkConfig(bindings.get(), false)) {
+  if (auto path = a.Get("trace-file")) {
+    if (std::FILE* file = cli::OpenTraceFile(*path, traceError))
+      trace = std::make_unique<cli::LineTrace>(file);
+    else
+      traceError = *path + ": cannot write: " + traceError;
+  } else if (a.Flag("trace")) {
+    trace = std::make_unique<cli::LineTrace>(io.err);
+  }
+  if (trace) line.byteTrace = trace->Sink();
+}
 
 TerminalPorts::~TerminalPorts() = default;
 
@@ -109,6 +121,8 @@ bool OpenWholeFrameFile(TerminalPorts& t, ProjectModel& model, const std::string
   t.messages.SetSubject(file);
   const bool opened = OpenProjectInput(model, t.messages, nullptr, file) == 0 && !model.modified;
   t.messages.SetSubject("");
+  // The password goes out in the frame block: the trace shows it as "**".
+  if (opened && t.trace && !t.traceSecrets) t.trace->Mask(GetText(model.emailSettings.password));
   return opened;
 }
 
@@ -123,6 +137,10 @@ bool ComNameBound(TerminalPorts& t, const std::string& port) {
 }
 
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work) {
+  if (!t.traceError.empty()) {
+    t.err << t.messages.Who() << ": " << t.traceError << "\n";
+    return cli::kExitFailed;
+  }
   // A COM name that binds to nothing known is not a line to some default device.
   if (!ComNameBound(t, port)) return cli::kExitUsage;
   LinkState state;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cli/line_trace.h"
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "link/link_config.h"
@@ -32,7 +33,10 @@ struct TerminalPorts {
   cli::TerminalMessages messages;
   TerminalProgress progress;
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress};
-  std::unique_ptr<Profile> bindings;  // the settings file
+  std::unique_ptr<Profile> bindings;      // the settings file
+  std::unique_ptr<cli::LineTrace> trace;  // with --trace or --trace-file
+  std::string traceError;                 // why --trace-file could not be opened
+  bool traceSecrets = false;              // --trace-secrets: the password as it is
   LinkConfig line;
 };
 
@@ -55,8 +59,12 @@ inline constexpr cli::OptionDef kSlotOption{"slot", "N", "the module's slot, 0..
 inline constexpr cli::OptionDef kWhatOption{"what", "WHAT", "params, frames or all", false, "params frames all"};
 inline constexpr cli::OptionDef kJsonOption{"json", "", "print the result as one JSON object"};
 inline constexpr cli::OptionDef kTraceOption{"trace", "",
-                                             "log every byte on the line to stderr (it includes the\n"
-                                             "module image, e-mail password too)"};
+                                             "print each frame and reply on the line to stderr, with\n"
+                                             "the time, direction, hex and text (the password masked)"};
+inline constexpr cli::OptionDef kTraceFileOption{"trace-file", "FILE",
+                                                 "the same into FILE, which only its owner may read"};
+inline constexpr cli::OptionDef kTraceSecretsOption{"trace-secrets", "",
+                                                    "show the e-mail password in the trace as it is"};
 
 inline constexpr cli::OptionDef kInteractiveOption{"i,interactive", "",
                                                    "ask the operation's questions on the terminal\n"

@@ -32,6 +32,12 @@ int ReadCommand(const cli::Arguments& a, cli::CommandIo io) {
   }
   TerminalPorts t(a, io);
   if (!AskWhenInteractive(t, a, io, usage)) return usage;
+  // Where the password lies in the frames a read brings is known only once they are
+  // read: the trace cannot mask it, so it is traced only when asked for as it is.
+  if (t.trace && !t.traceSecrets && target->what != OPTION_PARAMS)
+    return cli::UsageError(a, io,
+                           "--trace: the frames a read brings may hold the e-mail password, which cannot be "
+                           "masked before it is read; add --trace-secrets, or trace --what params");
   ProjectModel model;
   ReadOptions options;
   if (kind)
@@ -72,7 +78,9 @@ const Command kReadCommand{
      {"kind", "KIND", "orna or vorna (default: from the block's name)", false, "orna vorna"},
      {"o,output", "FILE.ent", "the frame file to write"},
      kInteractiveOption,
-     kTraceOption},
+     kTraceOption,
+     kTraceFileOption,
+     kTraceSecretsOption},
     WithApplication<ReadCommand>,
 };
 

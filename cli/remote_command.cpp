@@ -82,6 +82,10 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   TerminalPorts t(a, io);
   if (!ComNameBound(t, *port)) return cli::kExitUsage;
   t.messages.SetSubject(*port);
+  if (!t.traceError.empty()) {
+    t.err << t.messages.Who() << ": " << t.traceError << "\n";
+    return cli::kExitFailed;
+  }
   LinkState state;
   state.config = t.line;
   state.portOverride = *port;
@@ -173,7 +177,9 @@ const Command kRemoteCommand{
       false, "auto 10m-half-aui 10m-full 100m-half 100m-full fx-100m-half fx-100m-full"},
      {"defaults", "", "write the editor's defaults for the fields not given (write)"},
      {"json", "", "print what remote read gives as one JSON object"},
-     kTraceOption},
+     kTraceOption,
+     kTraceFileOption,
+     kTraceSecretsOption},
     WithApplication<RemoteCommand>,
 };
 

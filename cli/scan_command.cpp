@@ -149,7 +149,9 @@ const Command kScanCommand{
      {"slots", "RANGE", "the slots to scan: N or FIRST-LAST (default 0-55)"},
      {"timeout", "MS", "how long each slot's reply is waited for (default 3000)"},
      {"json", "", "print one JSON object with a list of the slots"},
-     online_cli::kTraceOption},
+     online_cli::kTraceOption,
+     online_cli::kTraceFileOption,
+     online_cli::kTraceSecretsOption},
     ScanWithApplication,
 };
 

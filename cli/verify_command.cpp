@@ -72,7 +72,9 @@ const Command kVerifyCommand{
      kSlotOption,
      kWhatOption,
      {"json", "", "write the differences as one JSON object"},
-     kTraceOption},
+     kTraceOption,
+     kTraceFileOption,
+     kTraceSecretsOption},
     WithApplication<VerifyCommand>,
     "Exit status: 0 the module holds the file, 1 different, 2 trouble (usage, a file\n"
     "that cannot be opened, a failed line), 130 cancelled by Ctrl-C.\n",

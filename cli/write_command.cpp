@@ -37,7 +37,8 @@ const Command kWriteCommand{
     "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
     "Writes the parameters, the frames or both of a frame file into the module of a\n"
     "slot.\n" ORNA_CONNECT_NOTE,
-    {kPortOption, kCpuOption, kSlotOption, kWhatOption, kInteractiveOption, kTraceOption},
+    {kPortOption, kCpuOption, kSlotOption, kWhatOption, kInteractiveOption, kTraceOption, kTraceFileOption,
+     kTraceSecretsOption},
     WithApplication<WriteCommand>,
 };
 

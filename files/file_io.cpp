@@ -145,19 +145,15 @@ bool CheckReplaceable(const Target& target, std::string& reason, OutputMode mode
     reason = "the file belongs to another user, and the password is not written into it";
     return false;
   }
-  if (target.node.kind == fs::NodeKind::REGULAR && !fs::MayWrite(target.path)) {
-    reason = "Permission denied";
-    return false;
+  if (target.node.kind == fs::NodeKind::REGULAR) {
+    if (reason = fs::WriteRefusal(target.path); !reason.empty()) return false;
   }
   std::string folder = Folder(target.path);
   if (fs::Inspect(folder).kind != fs::NodeKind::DIRECTORY) {
     reason = "No such file or directory";
     return false;
   }
-  if (!fs::MayWrite(folder)) {
-    reason = "Permission denied";
-    return false;
-  }
+  if (reason = fs::WriteRefusal(folder); !reason.empty()) return false;
   return true;
 }
 
@@ -251,13 +247,24 @@ bool ReadInputBytes(const std::string& path, size_t limit, std::vector<uint8_t>&
   return ReadFileBytes(path, limit, bytes, reason);
 }
 
+// A secret written through a FIFO, a socket or a device goes to whoever reads it:
+// only into one of this user's own (the standard output and the process's own
+// files aside, which the user chose).
+bool StreamTakesSecret(const Target& target, std::string& reason, OutputMode mode) {
+  if (mode == OutputMode::KEEP || target.ownHandle != fs::kNoHandle) return true;
+  if (target.node.owner == fs::EffectiveUser()) return true;
+  reason = "it belongs to another user, and the password is not written into it";
+  return false;
+}
+
 bool CheckOutputTarget(const std::string& path, std::string& reason, OutputMode mode) {
   Target target;
   if (!Resolve(path, target, reason)) return false;
   if (target.throughStream) {
-    if (target.ownHandle != fs::kNoHandle || fs::MayWrite(target.path)) return true;
-    reason = "Permission denied";
-    return false;
+    if (!StreamTakesSecret(target, reason, mode)) return false;
+    if (target.ownHandle != fs::kNoHandle) return true;
+    reason = fs::WriteRefusal(target.path);
+    return reason.empty();
   }
   return CheckReplaceable(target, reason, mode);
 }
@@ -266,7 +273,7 @@ bool WriteOutputFile(const std::string& path, std::initializer_list<std::span<co
                      std::string& reason, OutputMode mode) {
   Target target;
   if (!Resolve(path, target, reason)) return false;
-  if (target.throughStream) return WriteThrough(target, parts, reason);
+  if (target.throughStream) return StreamTakesSecret(target, reason, mode) && WriteThrough(target, parts, reason);
   return CheckReplaceable(target, reason, mode) && Replace(target, parts, reason, mode);
 }
 

@@ -46,7 +46,8 @@ bool CheckOutputTarget(const std::string& path, std::string& reason, OutputMode 
 // - a secret (SECRET, PRIVATE) is never written over another user's file, and
 //   the file it makes is this user's.
 // - a FIFO, a device or the standard output ("-", /dev/stdout) is written
-//   straight through, never replaced.
+//   straight through, never replaced; a secret only into one of this user's own
+//   (the standard output and the process's own files aside).
 // false with the reason (the system's text, or what was refused).
 bool WriteOutputFile(const std::string& path, std::initializer_list<std::span<const uint8_t>> parts,
                      std::string& reason, OutputMode mode = OutputMode::KEEP);

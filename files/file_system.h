@@ -29,6 +29,9 @@ Node Inspect(const std::string& path);
 std::optional<std::string> LinkText(const std::string& path);
 // Whether this process may write into the file or folder (the system's own check).
 bool MayWrite(const std::string& path);
+// Why this user may not write `path`, in the system's words ("Read-only file
+// system", "Permission denied"); empty when it may.
+std::string WriteRefusal(const std::string& path);
 // Whether the link at `link`, in `folder`, may be followed as the system itself
 // would follow it: in a sticky folder that everyone may write into, only a link of
 // this user or of the folder's owner. True where the system has no such rule.

@@ -51,6 +51,10 @@ std::optional<std::string> LinkText(const std::string& path) {
 
 bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+std::string WriteRefusal(const std::string& path) {
+  return ::access(path.c_str(), W_OK) == 0 ? std::string() : std::string(std::strerror(errno));
+}
+
 bool MayFollowLink(const std::string& link, const std::string& folder) {
   struct stat l, d;
   if (::lstat(link.c_str(), &l) != 0 || ::stat(folder.c_str(), &d) != 0) return false;

@@ -202,6 +202,10 @@ bool MayWrite(const std::string& path) {
   return true;
 }
 
+std::string WriteRefusal(const std::string& path) {
+  return MayWrite(path) ? std::string() : std::string("Permission denied");
+}
+
 // Windows keeps no sticky folders: its links are followed as the system follows them.
 bool MayFollowLink(const std::string&, const std::string&) { return true; }
 

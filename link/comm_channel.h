@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/printable_bytes.h"
 #include "link/trace.h"
 
 namespace orna {
@@ -62,18 +63,26 @@ class CommChannel {
   virtual void AttachWaker(Waker* waker) { waker_ = waker; }
   // Where the channel traces its bytes; an empty sink for none.
   void AttachTrace(TraceSink trace) { trace_ = std::move(trace); }
+  void AttachByteTrace(ByteTraceSink trace) { byteTrace_ = std::move(trace); }
 
  protected:
   // Whether a trace is wanted: its text is only formed then.
-  bool TraceOn() const { return bool(trace_); }
+  bool TraceOn() const { return bool(trace_) || bool(byteTrace_); }
   void Trace(std::string_view piece) const {
     if (trace_) trace_(piece);
+  }
+  // The bytes sent or received, to both traces.
+  void TraceBytes(TraceDirection direction, const uint8_t* bytes, size_t count) const {
+    if (byteTrace_) byteTrace_(direction, bytes, count);
+    if (trace_)
+      trace_((direction == TraceDirection::SENT ? "SendData:" : "ReceiveData:") + PrintableBytes(bytes, count) + "\n");
   }
 
   Waker* waker_ = nullptr;
 
  private:
   TraceSink trace_;
+  ByteTraceSink byteTrace_;
 };
 
 // Makes the channel for a device path; Link::Open opens it. The one place that

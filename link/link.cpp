@@ -49,6 +49,7 @@ bool Link::Open(std::string_view portName, const LinkConfig& config) {
   }
   channel->AttachWaker(&waker_);
   channel->AttachTrace(config.trace);
+  channel->AttachByteTrace(config.byteTrace);
   if (channel->Open() != 1) {
     openError_ = channel->OpenError();
     if (openError_.empty()) openError_ = FormatC(LoadString(str::kCannotBeOpened), {device});

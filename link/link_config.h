@@ -13,6 +13,7 @@ struct LinkConfig {
   ChannelFactory makeChannel;       // empty: every open fails
   Profile* portBindings = nullptr;  // where COM names are bound; nullptr for the defaults
   TraceSink trace;                  // empty: no trace
+  ByteTraceSink byteTrace;          // empty: none
 };
 
 }  // namespace orna

@@ -137,7 +137,7 @@ class NetworkChannel final : public CommChannel {
 
   int Write(const uint8_t* buffer, size_t count) override {
     if (!open_ || !buffer) return 0;
-    if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    TraceBytes(TraceDirection::SENT, reinterpret_cast<const uint8_t*>(buffer), count);
     bool sent = true;
     if (Telnet()) {
       std::vector<uint8_t> escaped = telnet::EscapeData({buffer, count});
@@ -155,7 +155,7 @@ class NetworkChannel final : public CommChannel {
     size_t n = std::min(count, inbox_.size());
     std::copy_n(inbox_.begin(), n, buffer);
     inbox_.erase(inbox_.begin(), inbox_.begin() + std::ptrdiff_t(n));
-    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, n) + "\n");
+    TraceBytes(TraceDirection::RECEIVED, reinterpret_cast<const uint8_t*>(buffer), n);
     return int(n);
   }
 

@@ -21,7 +21,7 @@ ChannelFactory PortChannels() {
 }
 
 LinkConfig PortLinkConfig(Profile* bindings, bool trace) {
-  return LinkConfig{PortChannels(), bindings, LinkTraceSink(trace)};
+  return LinkConfig{PortChannels(), bindings, LinkTraceSink(trace), {}};
 }
 
 }  // namespace orna

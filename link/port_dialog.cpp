@@ -38,11 +38,6 @@ constexpr int kPortCount = 8;
 constexpr int kDeviceEdit = 604, kSystemPorts = 605, kRefresh = 606, kBindingError = 607;
 constexpr size_t kDeviceMax = 259;
 
-QString BoundDevice(Profile& profile, int index) {
-  std::string name = PortName(int16_t(index));
-  return QString::fromStdString(profile.GetString("PORT", PortBindingKey(name), "", kDeviceMax)).trimmed();
-}
-
 QString DefaultDevice(int index) {
   return QString::fromStdString(ResolvePortDevice(PortName(int16_t(index)), nullptr));
 }
@@ -54,7 +49,9 @@ class PortDialog final : public QDialog {
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
     TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
-    for (int i = 0; i < kPortCount; ++i) stored_[size_t(i)] = pending_[size_t(i)] = BoundDevice(profile_, i);
+    const std::array<std::string, kBindablePorts> bound = ReadPortBindings(profile_);
+    for (int i = 0; i < kPortCount; ++i)
+      stored_[size_t(i)] = pending_[size_t(i)] = QString::fromStdString(bound[size_t(i)]).trimmed();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPcBox());
@@ -64,6 +61,9 @@ class PortDialog final : public QDialog {
     error_->hide();
     layout->addWidget(error_);
     layout->addWidget(BuildButtons());
+    // Reading order as shown: Refresh stands above the list it fills.
+    QWidget* order[] = {ports_, device_, refresh_, system_, single_, redundancy_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
@@ -210,16 +210,16 @@ class PortDialog final : public QDialog {
   // and says so, and the link keeps its old port and mode.
   void Store() {
     pending_[size_t(shown_)] = device_->text().trimmed();
-    for (int i = 0; i < kPortCount; ++i) {
-      if (pending_[size_t(i)] == stored_[size_t(i)]) continue;
-      if (!BindPortDevice(profile_, i, pending_[size_t(i)].toStdString())) {
-        error_->setText(
-            tr("The device of %1 could not be saved in the profile file.").arg(FromRecordText(PortName(int16_t(i)))));
-        error_->show();
-        return;
-      }
-      stored_[size_t(i)] = pending_[size_t(i)];
+    std::vector<PortBinding> changed;
+    for (int i = 0; i < kPortCount; ++i)
+      if (pending_[size_t(i)] != stored_[size_t(i)]) changed.push_back({i, pending_[size_t(i)].toStdString()});
+    if (!WritePortBindings(profile_, changed)) {
+      error_->setText(tr("The device of %1 could not be saved in the profile file.")
+                          .arg(FromRecordText(PortName(int16_t(changed.front().portIndex)))));
+      error_->show();
+      return;
     }
+    stored_ = pending_;
     link_.portIndex = int16_t(ports_->currentIndex());
     link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();

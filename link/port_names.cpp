@@ -54,6 +54,24 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile, std::stri
 #endif
 }
 
+std::array<std::string, kBindablePorts> ReadPortBindings(Profile& profile) {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= kBindablePorts; ++n) keys.push_back("COM" + std::to_string(n) + "Device");
+  const std::vector<std::string> values = profile.GetStrings("PORT", keys, "", 259);
+  std::array<std::string, kBindablePorts> bindings;
+  for (size_t i = 0; i < bindings.size() && i < values.size(); ++i) bindings[i] = values[i];
+  return bindings;
+}
+
+bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed) {
+  std::vector<ProfileValue> values;
+  for (const PortBinding& b : changed) {
+    if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return false;
+    values.push_back({"PORT", "COM" + std::to_string(b.portIndex + 1) + "Device", b.device});
+  }
+  return values.empty() || profile.WriteStrings(values);
+}
+
 bool BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
   if (portIndex < 0 || portIndex > 7) return false;
   return profile.WriteString("PORT", "COM" + std::to_string(portIndex + 1) + "Device", device);

@@ -5,8 +5,10 @@
 // used as it is.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orna {
 
@@ -24,5 +26,17 @@ std::string UnboundComReason(std::string_view name, Profile* profile);
 std::string PortBindingKey(std::string_view name);
 // Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.
 bool BindPortDevice(Profile& profile, int portIndex, std::string_view device);
+
+inline constexpr int kBindablePorts = 8;  // COM1..COM8
+// The device bound to each of COM1..COM8 ("" for none), in one read of the profile.
+std::array<std::string, kBindablePorts> ReadPortBindings(Profile& profile);
+// A binding the Port dialog changed: COM<portIndex+1> and its device ("" for none).
+struct PortBinding {
+  int portIndex;
+  std::string device;
+};
+// Keeps every changed binding in one write; false when the profile could not be written
+// (then none of them is kept).
+bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed);
 
 }  // namespace orna

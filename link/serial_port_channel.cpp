@@ -163,7 +163,7 @@ class SerialPortChannel final : public CommChannel {
 
   int Write(const uint8_t* buffer, size_t count) override {
     if (!port_.isOpen() || !buffer) return 0;
-    if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    TraceBytes(TraceDirection::SENT, reinterpret_cast<const uint8_t*>(buffer), count);
     // Straight to the descriptor, so that a refused write keeps the system's reason.
     // The bytes leave while we wait for them; a write that does not finish in time
     // is still reported as complete: the missing reply tells.
@@ -177,7 +177,8 @@ class SerialPortChannel final : public CommChannel {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd p{fd, POLLOUT, 0};
         if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) == 0) break;
         continue;
@@ -197,7 +198,7 @@ class SerialPortChannel final : public CommChannel {
     if (port_.bytesAvailable() == 0) return 0;
     qint64 n = port_.read(reinterpret_cast<char*>(buffer), qint64(count));
     if (n <= 0) return 0;
-    if (TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, size_t(n)) + "\n");
+    TraceBytes(TraceDirection::RECEIVED, reinterpret_cast<const uint8_t*>(buffer), size_t(n));
     return int(n);
   }
 

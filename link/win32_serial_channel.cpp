@@ -149,7 +149,7 @@ class Win32SerialChannel final : public CommChannel {
 
   int Write(const uint8_t* buffer, size_t count) override {
     if (port_ == INVALID_HANDLE_VALUE || !buffer) return 0;
-    if (TraceOn()) Trace("SendData:" + PrintableBytes(buffer, count) + "\n");
+    TraceBytes(TraceDirection::SENT, reinterpret_cast<const uint8_t*>(buffer), count);
     OVERLAPPED ov{};
     ov.hEvent = writeEvent_;
     ::ResetEvent(writeEvent_);
@@ -180,7 +180,7 @@ class Win32SerialChannel final : public CommChannel {
       buffer[n++] = inbox_.front();
       inbox_.pop_front();
     }
-    if (n > 0 && TraceOn()) Trace("ReceiveData:" + PrintableBytes(buffer, n) + "\n");
+    if (n > 0) TraceBytes(TraceDirection::RECEIVED, reinterpret_cast<const uint8_t*>(buffer), n);
     return int(n);
   }
 

@@ -84,7 +84,7 @@ MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, Mes
   auto* event = new QGroupBox(tr("Event Information"), this);
   auto* eventGrid = new QGridLayout(event);
   eventGrid->addWidget(LabelFor(scanTime_, tr("Event Scan Tiime"), event), 0, 0);
-  eventGrid->addLayout(WithUnit(scanTime_, tr("sec (20~ )")), 0, 1, 1, 2);
+  eventGrid->addLayout(WithUnit(scanTime_, tr("sec (30~ )")), 0, 1, 1, 2);
   eventGrid->addWidget(new QLabel(tr("Address"), event), 1, 1);
   eventGrid->addWidget(new QLabel(tr("Message"), event), 1, 2);
   for (int e = 0; e < kMailEvents; ++e) {

@@ -16,6 +16,9 @@ struct Field {
   size_t offset;
   Member Record::*member;
 };
+// Spelled out for the compilers that do not deduce from an aggregate's initialiser (clang 14).
+template <typename Record, typename Member>
+Field(size_t, Member Record::*) -> Field<Record, Member>;
 
 void StoreValue(uint8_t* out, uint8_t v) { *out = v; }
 void StoreValue(uint8_t* out, uint16_t v) { StoreLe16(out, v); }

@@ -219,6 +219,8 @@ bool MemoryDialog::ReadAndShow(int slot, uint32_t start) {
     QString title = PageTitle(slot, *shown_);
     if (unsure) title += QLatin1Char('\n') + TableText(str::kMemoryCheckByteWrong);
     shownPage_->setText(title);
+    // Said as it changes: the focus stays on the button that asked for the page.
+    Announce(this, title);
     Show(*shown_, changed);
   }
   SetBusy(false);

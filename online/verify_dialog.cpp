@@ -36,8 +36,8 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, 
   auto* heading = new QLabel(text, this);
   list_ = TagControl(new QListWidget(this), kListId);
   heading->setBuddy(list_);
-  // The screen reader names the list by its heading, without the mnemonic's mark.
-  list_->setAccessibleName(QString(text).remove(QLatin1Char('&')).section(QLatin1Char('\n'), 0, 0));
+  // The screen reader names the list by its whole heading, the slot too, without the mnemonic's mark.
+  list_->setAccessibleName(QString(text).remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QStringLiteral(", ")));
   list_->addItems(lines);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setMinimumWidth(560);

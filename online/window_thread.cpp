@@ -158,9 +158,7 @@ WindowThreadProgress::~WindowThreadProgress() {
 
 void WindowThreadProgress::Open(Owner owner, std::string_view caption, std::string_view status) {
   // The Cancel reaches the operation through the link.
-  const int opening = ++opened_;
   OnWindowThread([&] {
-    shown_ = opening;
     window_.SetCancelAction([this] { link_.RequestCancel(); });
     window_.Open(owner, caption, status);
   });
@@ -176,9 +174,9 @@ void WindowThreadProgress::SetRate(std::string_view text) {
   HandOff(this);
   QMetaObject::invokeMethod(
       app,
-      [this, rate = std::string(text), opening = opened_] {
+      [this, rate = std::string(text)] {
         TakeOver(this);
-        if (opening == shown_) window_.SetRate(rate);
+        window_.SetRate(rate);
       },
       Qt::QueuedConnection);
 }

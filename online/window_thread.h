@@ -49,10 +49,6 @@ class WindowThreadProgress final : public ProgressWindow {
  private:
   Link& link_;
   QtProgressWindow window_;  // used on the window's thread only
-  // A rate is queued to the window's thread: one sent before the window was
-  // opened again belongs to the window before and must not show in the new one.
-  int opened_ = 0;  // windows opened; the caller's thread only
-  int shown_ = 0;   // the one on the screen; the window's thread only
 };
 
 // The ports an operation of a dialog runs with on its worker: boxes and the

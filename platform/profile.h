@@ -20,6 +20,14 @@ class Profile {
   // The value, cut to maxChars characters; the fallback when the key is missing.
   virtual std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
                                 size_t maxChars) = 0;
+  // The values of several keys of one section, read in one go where the file allows it;
+  // each as GetString gives it.
+  virtual std::vector<std::string> GetStrings(std::string_view section, const std::vector<std::string>& keys,
+                                              std::string_view fallback, size_t maxChars) {
+    std::vector<std::string> values;
+    for (const std::string& key : keys) values.push_back(GetString(section, key, fallback, maxChars));
+    return values;
+  }
   // Writes the key; false when the file could not be written.
   virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
   // Writes every key in one step where the file allows it, so that a reader finds

@@ -45,6 +45,7 @@ PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
 
   preview_ = new QPrintPreviewWidget(&printer_, this);
   preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  preview_->setAccessibleName(tr("Report pages"));
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::Paint);
 
   // Each tool has its key as well as its button, and Tab reaches the buttons.
@@ -128,7 +129,11 @@ void PreviewDialog::ShowPage(int page) {
   if (count < 1) return;
   page = std::clamp(page, 1, count);
   if (page != preview_->currentPage()) preview_->setCurrentPage(page);
-  page_->setText(tr("Page %1 of %2").arg(page).arg(count));
+  const QString shown = tr("Page %1 of %2").arg(page).arg(count);
+  if (shown == page_->text()) return;
+  page_->setText(shown);
+  // Said as it changes: the focus stays on the page view or the button that turned it.
+  if (isVisible()) Announce(this, shown);
 }
 
 void PreviewDialog::Paint(QPrinter* printer) {

@@ -196,6 +196,22 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
   return value;
 }
 
+std::vector<std::string> ProfileFile::GetStrings(std::string_view section, const std::vector<std::string>& keys,
+                                                 std::string_view fallback, size_t maxChars) {
+  std::string text;
+  std::optional<ProfileText> profile;
+  if (ReadWhole(path_, text) == ReadResult::OK) profile.emplace(text);
+  std::vector<std::string> values;
+  for (const std::string& key : keys) {
+    std::string value(fallback);
+    if (profile)
+      if (auto found = profile->Get(section, key)) value = *found;
+    if (value.size() > maxChars) value.resize(maxChars);
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
 std::string ProfileFile::Unreadable() {
   std::string text, why;
   if (ReadWhole(path_, text, &why) != ReadResult::FAILED) return {};

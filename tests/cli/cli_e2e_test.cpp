@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <csignal>
+#include <regex>
 #include <sstream>
 
 #include "cli/ctrl_c.h"
+#include "common/text_field.h"
 #include "online/online_fakes.h"
 #include "support/process_runner.h"
 #include "support/pseudo_terminal.h"
@@ -48,6 +51,61 @@ TEST(OrnaOnline, WriteThenReadBackGivesTheSameFileForBothKinds) {
     EXPECT_TRUE(Contains(r.err, "Receive frame data: Completed.")) << r.err;
     EXPECT_EQ(ReadText(dir / "out.ent"), ReadText(dir / "in.ent"));
   }
+}
+
+// --trace: one line per frame and per reply, with the time since the start, the
+// direction, the hex and the text; the e-mail password masked unless asked for;
+// --trace-file keeps the same for its owner alone.
+TEST(OrnaOnline, TheTraceIsALinePerFrameAndReplyWithThePasswordMasked) {
+  ScratchFolder dir;
+  ProjectModel project = SampleProject(VORNA);
+  SetText(project.emailSettings.password, "Sesame42");
+  ASSERT_TRUE(SaveAs(project, dir / "in.ent"));
+  Simulator sim(dir, {});
+  const std::vector<std::string> write = {"write",  "--port", sim.Device(),   "--slot", "1",
+                                          "--what", "all",    dir / "in.ent", "--trace"};
+  auto traced = RunOrna(dir, write);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  const std::regex line(R"( +\d+\.\d ms  (->|<-) ((?:[0-9A-F]{2}|\*\*)(?: (?:[0-9A-F]{2}|\*\*))*)  (.*))");
+  std::istringstream in(traced.err);
+  int sent = 0, replies = 0;
+  std::string previous;
+  for (std::string text; std::getline(in, text);) {
+    if (!Contains(text, " ms  ")) continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+    (m[1] == "->" ? sent : replies)++;
+    // A reply is one line, however many reads it took.
+    EXPECT_FALSE(m[1] == "<-" && previous == "<-") << traced.err;
+    previous = m[1];
+  }
+  EXPECT_GT(sent, 3);
+  EXPECT_EQ(replies, sent) << traced.err;
+  // The password goes as hex text in a 'z' frame: neither form shows.
+  const std::string hexPassword = "53657361";  // "Sesa"
+  EXPECT_TRUE(Contains(traced.err, "********")) << traced.err;
+  EXPECT_FALSE(Contains(traced.err, hexPassword)) << traced.err;
+  EXPECT_FALSE(Contains(traced.err, "Sesame42")) << traced.err;
+
+  std::vector<std::string> secrets = write;
+  secrets.push_back("--trace-secrets");
+  EXPECT_TRUE(Contains(RunOrna(dir, secrets).err, hexPassword));
+
+  std::vector<std::string> toFile = write;
+  toFile.back() = "--trace-file=" + (dir / "line.trace");
+  auto kept = RunOrna(dir, toFile);
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_FALSE(Contains(kept.err, " ms  -> ")) << kept.err;
+  EXPECT_TRUE(Contains(ReadText(dir / "line.trace"), " ms  -> ")) << ReadText(dir / "line.trace");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "line.trace").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // A read cannot mask what it has not read yet: it traces the frames only when told to show all.
+  auto read =
+      RunOrna(dir, {"read", "--port", sim.Device(), "--slot", "1", "--what", "all", "-o", dir / "out.ent", "--trace"});
+  EXPECT_EQ(read.status, 2) << read.err;
+  EXPECT_TRUE(Contains(read.err, "--trace-secrets")) << read.err;
 }
 
 TEST(OrnaOnline, PreloadedSlotReadsBackWithTheRedundantCpu) {
@@ -373,10 +431,10 @@ TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
   EXPECT_FALSE(Contains(r.err, "Time out error")) << r.err;
   EXPECT_FALSE(Contains(r.err, "Disconnect")) << r.err;
   // The request that failed is the last one traced.
-  const size_t last = r.err.rfind("SendData:");
-  ASSERT_NE(last, std::string::npos);
-  EXPECT_EQ(r.err.substr(last, 19), "SendData:<02>z40177") << r.err;
-  EXPECT_FALSE(Contains(r.err.substr(last), "ReceiveData")) << r.err;
+  const size_t last = r.err.rfind("  -> ");
+  ASSERT_NE(last, std::string::npos) << r.err;
+  EXPECT_TRUE(Contains(r.err.substr(last, r.err.find('\n', last) - last), "  <02>z40177")) << r.err;
+  EXPECT_FALSE(Contains(r.err.substr(last), "  <- ")) << r.err;
 }
 
 // The lines a reply with a wrong check byte brought are shown marked, and the status

@@ -26,7 +26,8 @@ TEST(OrnaCompletion, EachShellGetsEveryCommandAndOptionWithItsWholeDescription) 
       EXPECT_TRUE(Contains(run->out, command)) << command;
   }
   // A help text of two lines is one description, not cut at its line end.
-  const std::string trace = "log every byte on the line to stderr (it includes the module image, e-mail password too)";
+  const std::string trace =
+      "print each frame and reply on the line to stderr, with the time, direction, hex and text (the password masked)";
   EXPECT_TRUE(Contains(fish.out, "-l trace -d '" + trace + "'")) << fish.out;
   EXPECT_TRUE(Contains(zsh.out, "'--trace -- " + trace + "'")) << zsh.out;
   EXPECT_TRUE(Contains(zsh.out, "'write -- write a frame file into the module'")) << zsh.out;

@@ -135,6 +135,20 @@ TEST_F(OrnaOutput, RefusedTargetsAreNamedAndKeptAsTheyWere) {
   EXPECT_TRUE(fs::is_fifo(Path("fifo.ent")));
 }
 
+// A folder on a read-only file system: the system's own reason is told, not a
+// refused permission. A read-only mount needs root and a mount namespace of its own.
+TEST_F(OrnaOutput, AReadOnlyFileSystemIsCalledSo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root mounts a read-only folder";
+  fs::create_directory(Path("ro"));
+  const std::string script = "mount -t tmpfs -o ro tmpfs '" + Path("ro") + "' && exec \"$@\"";
+  ProgramRun run = testing::RunProgram(
+      "unshare", {"-m", "sh", "-c", script, "sh", testing::OrnaPath(), "resave", Path("in.ent"), Path("ro/out.ent")},
+      dir_.path());
+  if (run.err.find("mount") != std::string::npos) GTEST_SKIP() << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "orna resave: " + Path("ro/out.ent") + ": The file could not be saved: Read-only file system.\n");
+}
+
 // Root writing through a link that another user planted in a folder open to
 // everyone (as /tmp is): only root can make such a link here, hence root only (CI).
 TEST_F(OrnaOutput, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {

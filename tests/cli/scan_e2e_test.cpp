@@ -131,7 +131,7 @@ TEST(OrnaScan, ALostLineEndsTheScanWithTheRestNotScanned) {
                 "4    (not scanned) " +
                 lost + "\n");
   size_t sent = 0;
-  for (size_t at = r.err.find("SendData"); at != std::string::npos; at = r.err.find("SendData", at + 1)) ++sent;
+  for (size_t at = r.err.find(" ms  -> "); at != std::string::npos; at = r.err.find(" ms  -> ", at + 1)) ++sent;
   EXPECT_EQ(sent, 5u) << r.err;
   EXPECT_TRUE(Contains(r.err, "orna scan: slot 2: not scanned, " + lost + "\n")) << r.err;
 

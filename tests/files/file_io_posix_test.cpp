@@ -294,6 +294,38 @@ TEST_F(PosixOutputFile, ACrashLeavesOnlyAPrivateCopyThatTheNextSaveRemoves) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"other.ent", "p.ent"}));
 }
 
+// The same rule for a FIFO another user planted: whoever reads it would have the
+// password. One of the writer's own takes it, and anything without a secret goes
+// into either.
+TEST_F(PosixOutputFile, ASecretGoesIntoTheWritersOwnFifoOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can plant a FIFO of another user";
+  for (const char* name : {"theirs", "mine"}) ASSERT_EQ(::mkfifo(At(name).c_str(), 0666), 0);
+  testing::GiveToOrdinaryUser(At("theirs"));
+  // A reader on each, so that a write through would not be refused for want of one.
+  const int theirs = ::open(At("theirs").c_str(), O_RDONLY | O_NONBLOCK);
+  const int mine = ::open(At("mine").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(theirs, 0);
+  ASSERT_GE(mine, 0);
+  auto drained = [](int fd) {
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, size_t(n)) : std::string();
+  };
+  for (OutputMode mode : {OutputMode::PRIVATE, OutputMode::SECRET}) {
+    EXPECT_FALSE(Write(At("theirs"), "password", mode));
+    EXPECT_EQ(reason_, "it belongs to another user, and the password is not written into it");
+    std::string checked;
+    EXPECT_FALSE(CheckOutputTarget(At("theirs").string(), checked, mode));
+    EXPECT_EQ(drained(theirs), "");
+    ASSERT_TRUE(Write(At("mine"), "password", mode)) << reason_;
+    EXPECT_EQ(drained(mine), "password");
+  }
+  ASSERT_TRUE(Write(At("theirs"), "plain")) << reason_;
+  EXPECT_EQ(drained(theirs), "plain");
+  ::close(theirs);
+  ::close(mine);
+}
+
 TEST_F(PosixOutputFile, ReadingRefusesAFifoWithoutWaiting) {
   ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);  // nobody writes to it
   std::vector<uint8_t> bytes;

@@ -134,6 +134,8 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
               EXPECT_EQ(device->text(), "/dev/pts/42");
               ClickControl(dialog, 1);
             });
+  EXPECT_EQ(profile.reads, 1u) << "the bindings are read once";
+  EXPECT_EQ(profile.batches, std::vector<size_t>{3}) << "and the changed ones written at once";
   EXPECT_EQ(link.portIndex, 2);
   EXPECT_EQ(Binding(profile, 3), "/dev/pts/42");
   EXPECT_EQ(Binding(profile, 5), "/dev/serial/by-id/usb-Plant_Adapter_A1-if00");

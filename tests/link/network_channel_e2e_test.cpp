@@ -38,7 +38,7 @@ struct Menu : LinkMenu {
 
 // Every open of the link reaches the server at `url`, whatever port it names.
 LinkConfig ServerConfig(std::string url) {
-  return LinkConfig{[url](const std::string&) { return MakeNetworkChannel(url); }, nullptr, {}};
+  return LinkConfig{[url](const std::string&) { return MakeNetworkChannel(url); }, nullptr, {}, {}};
 }
 
 enum class Server { RAW, TELNET };

@@ -113,8 +113,8 @@ TEST(NetworkPlugin, TheNetworkBytesGoToTheProgramsTrace) {
     if (trace) args.push_back("--trace");
     auto r = RunProgram(dir, testing::OrnaPath(), args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Contains(r.err, "SendData:"), trace) << r.err;
-    EXPECT_EQ(Contains(r.err, "ReceiveData:"), trace) << r.err;
+    EXPECT_EQ(Contains(r.err, " ms  -> "), trace) << r.err;
+    EXPECT_EQ(Contains(r.err, " ms  <- "), trace) << r.err;
     // The server keeps its device a moment after a client has gone.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }

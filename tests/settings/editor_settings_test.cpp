@@ -175,6 +175,17 @@ TEST_F(ProfileFileTest, SeveralKeysGoInOneWrite) {
   EXPECT_EQ(fs::directory_iterator(dir)->path().filename(), "Orna32.ini");  // and no copy left beside it
 }
 
+TEST_F(ProfileFileTest, SeveralKeysComeFromOneRead) {
+  ProfileFile missing((dir / "none.ini").string());
+  EXPECT_EQ(missing.GetStrings("PORT", {"COM1Device", "COM2Device"}, "-", 9), (std::vector<std::string>{"-", "-"}));
+  fs::create_directories(dir);
+  std::ofstream(dir / "Orna32.ini", std::ios::binary) << "[port]\nCOM2Device=/dev/ttyUSB0123\n[File]\nCOM1Device=x\n";
+  ProfileFile profile((dir / "Orna32.ini").string());
+  // Each key as GetString gives it: the section's own, cut to length, else the fallback.
+  EXPECT_EQ(profile.GetStrings("PORT", {"COM1Device", "com2device"}, "", 9),
+            (std::vector<std::string>{"", "/dev/ttyU"}));
+}
+
 TEST(Settings, MissingKeysGiveTheDefaultsAndNothingIsReopened) {
   ProjectModel model;
   MemoryProfile profile;

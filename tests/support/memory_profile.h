@@ -19,13 +19,21 @@ class MemoryProfile : public Profile {
   std::vector<size_t> batches;                // how many keys each write took, in order
   std::function<void()> onWrite;              // runs before each write is taken
   bool writable = true;                       // false: every write fails and changes nothing
+  size_t reads = 0;                           // how many times the profile was read
 
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
                         size_t maxChars) override {
+    ++reads;
     auto it = values.find(std::string(section) + "/" + std::string(key));
     std::string v = it == values.end() ? std::string(fallback) : it->second;
     if (v.size() > maxChars) v.resize(maxChars);
     return v;
+  }
+  std::vector<std::string> GetStrings(std::string_view section, const std::vector<std::string>& keys,
+                                      std::string_view fallback, size_t maxChars) override {
+    std::vector<std::string> got = Profile::GetStrings(section, keys, fallback, maxChars);
+    reads -= keys.size() - 1;  // one read for them all
+    return got;
   }
   bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
     return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
