@@ -94,7 +94,7 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
     {CMD_MEMORY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_MEMORY, "O&nline", "&Memory..."}},
     {CMD_SCAN, Enabled::ONLINE, &Shell::ScanCommand, {CMD_SCAN, "O&nline", "&Scan Slots...", StandardKey::NONE, true}},
-    {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
+    {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting R&emote"}},
 
     // Grayed while connected: the port of the open link cannot change under it.
     {CMD_PORT, Enabled::OFFLINE, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
