@@ -57,6 +57,7 @@ const Shell::Command Shell::kCommands[] = {
      Enabled::ALWAYS,
      &Shell::OpenCommandWindow,
      {CMD_PREVIEW, "&File", "Print Pre&view...", StandardKey::NONE, true}},
+    {CMD_PLANT, Enabled::ALWAYS, &Shell::OpenCommandWindow, {CMD_PLANT, "&File", "P&lant...", StandardKey::NONE, true}},
     {CMD_SELECT_TYPE,
      Enabled::ALWAYS,
      &Shell::SelectTypeCommand,

@@ -54,6 +54,7 @@ enum CommandId : int {
   CMD_SCAN = 426,    // true from its window: a slot was chosen for WINDOW_SLOT_READ
   CMD_VERIFY = 430,  // beside Read in the Online menu
   CMD_PREVIEW = 450,
+  CMD_PLANT = 455,  // a plant list in a window of its own
   CMD_UNDO = 460,
   CMD_REDO = 461,
   CMD_RECENT_FILES = 469,  // the File menu's submenu of recent files

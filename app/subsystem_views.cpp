@@ -24,6 +24,7 @@
 #include "online/verify_dialog.h"
 #include "online/window_thread.h"
 #include "params/basic_params_dialog.h"
+#include "plant/plant_window.h"
 #include "platform/ticks.h"
 #include "print/about_dialog.h"
 #include "print/printing.h"
@@ -173,6 +174,7 @@ class SubsystemViews final : public Subsystems {
          [](SubsystemViews& s, QWidget* p) { return ReadScannedSlot(p, s.model_, s.link_, s.messages_); }},
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
+        {CMD_PLANT, [](SubsystemViews& s, QWidget* p) { return RunPlantWindow(p, s.link_.config, s.messages_), false; }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
         {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };

@@ -143,10 +143,10 @@ std::string JsonReport(const PlantReport& report) {
       j += ",\n      \"change\": " + (r.change.empty() ? std::string("null") : JsonQuote(r.change));
       j += ",\n      \"differsFromProject\": " + std::string(r.differsFromProject ? "true" : "false");
     }
-    if (report.action == PlantAction::SCAN && !r.slots.empty()) {
+    if (report.action == PlantAction::SCAN && !r.rack.empty()) {
       j += ",\n      \"rack\": [";
       bool any = false;
-      for (const SlotScan& s : r.slots) {
+      for (const SlotScan& s : r.rack) {
         if (!s.module) continue;
         j += any ? ", " : "";
         any = true;

@@ -52,7 +52,7 @@ struct ModuleRun {
   std::string sha256;
   std::string change;  // backup: "new", "changed", "unchanged" since the previous backup
   bool differsFromProject = false;
-  std::vector<SlotScan> slots;
+  std::vector<SlotScan> rack;
 };
 
 // A module the run left out, with why.

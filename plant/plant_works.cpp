@@ -240,7 +240,7 @@ void ScanWork::Work(const PlantModule& module, OnlineContext& ctx, const Collect
       return;
     }
     rack = result.scanned;
-    run.slots = rack;  // the port's scan goes with the first module of its connection
+    run.rack = rack;  // the port's scan goes with the first module of its connection
     std::lock_guard lock(mutex_);
     racks_[key] = rack;
   }

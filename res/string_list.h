@@ -280,4 +280,9 @@ ORNA_STRING(3424, kWhyItemsOf, QT_TRANSLATE_NOOP("StringTable", "the items of %s
 ORNA_STRING(3425, kWhyConstBytesOf, QT_TRANSLATE_NOOP("StringTable", "the CONST data bytes of %s"))
 ORNA_STRING(3426, kWhyMembersOf, QT_TRANSLATE_NOOP("StringTable", "the members of %s"))
 ORNA_STRING(3427, kSettingsUnreadable, QT_TRANSLATE_NOOP("StringTable", "The settings file cannot be read (%s): COM1 to COM8 are bound to no device until it can."))
+ORNA_STRING(3500, kPlantCaption, QT_TRANSLATE_NOOP("StringTable", "Plant"))
+ORNA_STRING(3501, kPlantListFaults, QT_TRANSLATE_NOOP("StringTable", "The plant list %s cannot be used:\n%s"))
+ORNA_STRING(3502, kPlantWriteQuestion, QT_TRANSLATE_NOOP("StringTable", "Write each module's project into it?\n%s"))
+ORNA_STRING(3503, kPlantFileNotWritten, QT_TRANSLATE_NOOP("StringTable", "%s was not written: %s"))
+ORNA_STRING(3504, kPlantNoBackup, QT_TRANSLATE_NOOP("StringTable", "No backup was made: %s"))
 // clang-format on

@@ -363,6 +363,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "406 &Print...",
                                 "450 Print Pre&view...",
                                 "-",
+                                "455 P&lant...",
+                                "-",
                                 "420 Select &TYPE",
                                 "-",
                                 "469 Recent &Files",
