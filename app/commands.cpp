@@ -5,12 +5,16 @@
 
 #include "app/kind_change.h"
 #include "common/c_format.h"
+#include "common/utf8_path.h"
+#include "files/file_io.h"
 #include "res/strings.h"
 #include "settings/editor_settings.h"
 
 namespace orna {
 
 namespace {
+
+constexpr size_t kRecoveryReadMax = 2 * 65536;  // both blocks of the largest project
 
 class Running {
  public:
@@ -21,6 +25,12 @@ class Running {
 
  private:
   int& depth_;
+};
+
+// Boxes of a check nobody is to see.
+class Unseen final : public MessagePort {
+ public:
+  int Show(const MessageBoxRequest& box) override { return UnattendedAnswer(box.style); }
 };
 
 }  // namespace
@@ -94,7 +104,7 @@ const Shell::Command Shell::kCommands[] = {
     {CMD_WRITE_FRAME_AREA_1, Enabled::ONLINE, &Shell::WriteFrameAreaOne, {}},
     {CMD_MEMORY, Enabled::ONLINE, &Shell::OpenCommandWindow, {CMD_MEMORY, "O&nline", "&Memory..."}},
     {CMD_SCAN, Enabled::ONLINE, &Shell::ScanCommand, {CMD_SCAN, "O&nline", "&Scan Slots...", StandardKey::NONE, true}},
-    {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting Remote"}},
+    {CMD_REMOTE, Enabled::LINE, &Shell::OpenCommandWindow, {CMD_REMOTE, "O&nline", "Setting R&emote"}},
 
     // Grayed while connected: the port of the open link cannot change under it.
     {CMD_PORT, Enabled::OFFLINE, &Shell::OpenCommandWindow, {CMD_PORT, "&Option", "&Port..."}},
@@ -160,7 +170,103 @@ Shell::~Shell() {
   if (model_.observer == this) model_.observer = nullptr;
 }
 
-FileUi Shell::Ui() { return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner()}; }
+FileUi Shell::Ui() {
+  return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner(),
+                [this](const std::string& path) { return MayReplace(path); }};
+}
+
+void Shell::TakeStamp() {
+  stampedPath_ = model_.filePath;
+  stamp_ = askedStamp_ = stampedPath_.empty() ? FileStamp{} : StampOf(stampedPath_);
+}
+
+bool Shell::MayReplace(const std::string& path) {
+  if (path != stampedPath_ || !stamp_.exists) return true;
+  const FileStamp now = StampOf(path);
+  if (now == stamp_ || !now.exists) return true;
+  const int answer = ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                                     FormatC(LoadString(str::kFileChangedBeforeSave), {path}), str::kOrnaEditor,
+                                     BoxStyle::OVERWRITE_RELOAD_CANCEL);
+  if (answer == BUTTON_NO) reloadPath_ = path;
+  return answer == BUTTON_YES;
+}
+
+void Shell::ReloadIfAsked() {
+  if (reloadPath_.empty()) return;
+  const std::string path = std::move(reloadPath_);
+  reloadPath_.clear();
+  model_.modified = false;  // the answer Reload gave the changes here up
+  OpenFileNow(path);
+}
+
+void Shell::WindowActivated() {
+  if (running_ > 0 || stampedPath_.empty() || stampedPath_ != model_.filePath || !stamp_.exists) return;
+  const FileStamp now = StampOf(stampedPath_);
+  if (!now.exists || now == stamp_ || now == askedStamp_) return;
+  askedStamp_ = now;
+  {
+    Running running(running_);
+    const int text = model_.modified ? str::kFileChangedReloadModified : str::kFileChangedReload;
+    if (ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(text), {stampedPath_}),
+                        str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) == BUTTON_YES) {
+      model_.modified = false;
+      OpenFileNow(stampedPath_);
+    }
+  }
+  Commit();
+}
+
+void Shell::KeepRecovery(const std::vector<uint8_t>& bytes) {
+  if (!ports_.recovery) return;
+  if (!model_.modified) {
+    ports_.recovery->Drop();
+    return;
+  }
+  std::string reason;
+  if (ports_.recovery->Keep(bytes, model_.filePath, reason) || recoveryFailureTold_) return;
+  recoveryFailureTold_ = true;  // once: every edit would say it again
+  ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                  FormatC(LoadString(str::kRecoveryNotKept), {ports_.recovery->Path(), reason}), str::kOrnaEditor,
+                  BoxStyle::WARNING_OK);
+}
+
+void Shell::OfferRecovery() {
+  if (!ports_.recovery) return;
+  const std::vector<LeftRecovery> left = ports_.recovery->LeftBehind();
+  if (left.empty()) return;
+  const LeftRecovery& newest = left.back();
+  const std::string& path = newest.projectPath;
+  const std::string name = path.empty() ? std::string(LoadString(str::kNoName)) : path;
+  if (ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecoveryOffer), {name}),
+                      str::kOrnaEditor, BoxStyle::QUESTION_YES_NO) != BUTTON_YES) {
+    RecoveryFile::Remove(newest);
+    return;
+  }
+  if (AskSaveModified(model_, Ui()) != 0) return;
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  ProjectModel taken = model_;
+  if (!ReadFileBytes(newest.file, kRecoveryReadMax, bytes, reason) ||
+      LoadProjectImage(taken, ports_.messages, ports_.host.WindowOwner(), bytes, path,
+                       path.empty() ? std::string() : Utf8FromPath(PathFromUtf8(path).filename())) != 0)
+    return;  // told; the file stays for another start
+  model_ = std::move(taken);
+  model_.observer = this;
+  history_.Reset(model_);
+  TakeStamp();
+  // Modified against the file as it is on disk, when there is one.
+  savedBytes_.reset();
+  std::vector<uint8_t> onDisk;
+  if (!path.empty() && ReadFileBytes(path, kRecoveryReadMax, onDisk, reason)) {
+    ProjectModel file;
+    Unseen unseen;
+    if (LoadProjectImage(file, unseen, nullptr, onDisk, path, {}) == 0) savedBytes_ = ProjectFileBytes(file);
+  }
+  model_.modified = true;
+  RefreshWindow();
+  if (!path.empty()) Remember(path);
+  RecoveryFile::Remove(newest);
+}
 
 MenuState Shell::CurrentMenuState() const {
   return {connected_, model_.moduleKind, history_.CanUndo(), history_.CanRedo(), lineBusy_};
@@ -170,6 +276,7 @@ int Shell::Start(const std::string& file) {
   {
     Running running(running_);
     if (StartUp(file) != 0) return -1;
+    OfferRecovery();
   }
   Commit();
   return 0;
@@ -202,7 +309,11 @@ int Shell::StartUp(const std::string& file) {
 
 bool Shell::Close() {
   Running running(running_);
-  if (AskSaveModified(model_, Ui()) != 0) return false;
+  if (AskSaveModified(model_, Ui()) != 0) {
+    ReloadIfAsked();
+    return false;
+  }
+  if (ports_.recovery) ports_.recovery->Drop();  // saved, or given up at the prompt
   DeleteAllGroups(model_);
   ClearMailData(model_);
   // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.
@@ -293,6 +404,7 @@ void Shell::StartHistory() {
   history_.Reset(model_);
   model_.modified = false;
   savedBytes_ = ProjectFileBytes(model_);
+  TakeStamp();
 }
 
 void Shell::Commit() {
@@ -303,8 +415,12 @@ void Shell::Commit() {
   // would write against what the file holds, never what a window reported.
   bool stepped = history_.Record(model_);
   std::vector<uint8_t> bytes = ProjectFileBytes(model_);
-  if (!stepped && !model_.modified) savedBytes_ = bytes;
+  if (!stepped && !model_.modified) {
+    if (model_.filePath != stampedPath_ || savedBytes_ != bytes) TakeStamp();  // a prompt's save wrote the file
+    savedBytes_ = bytes;
+  }
   model_.modified = !savedBytes_ || bytes.empty() || bytes != *savedBytes_;
+  KeepRecovery(bytes);
   UpdateTitle();
   MenuState now = CurrentMenuState();
   if (now.canUndo != shownMenu_.canUndo || now.canRedo != shownMenu_.canRedo) UpdateMenus();
@@ -390,9 +506,13 @@ void Shell::OpenCommand(int, int) {
 }
 
 void Shell::SaveCommand(int id, int) {
-  if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) return;
+  if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) {
+    ReloadIfAsked();
+    return;
+  }
   history_.Record(model_);
   savedBytes_ = ProjectFileBytes(model_);
+  TakeStamp();
   Remember(model_.filePath);
   UpdateTitle();
 }

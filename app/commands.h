@@ -12,7 +12,9 @@
 #include "app/command_host.h"
 #include "app/ids.h"
 #include "app/project_history.h"
+#include "app/file_stamp.h"
 #include "app/recent_files.h"
+#include "app/recovery_file.h"
 #include "model/project.h"
 #include "model/project_file.h"
 #include "platform/file_dialogs.h"
@@ -60,6 +62,7 @@ struct ShellPorts {
   FileDialogs& dialogs;
   Profile& profile;
   int16_t& portIndex;  // portIndex of the window's LinkState
+  RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
 };
 
 class Shell : public ProjectObserver {
@@ -103,6 +106,10 @@ class Shell : public ProjectObserver {
   MenuState CurrentMenuState() const;
   const RecentFiles& Recent() const { return recent_; }
 
+  // The window became the active one again: a file changed on disk meanwhile is
+  // offered to be reloaded (once for each change).
+  void WindowActivated();
+
   // ProjectObserver: the group list follows a deletion at once.
   void GroupRemoved(int index, int currentGroup) override;
 
@@ -139,6 +146,16 @@ class Shell : public ProjectObserver {
   void OpenRecentFile(size_t index);
   void ClearRecentCommand(int id, int code);
   int StartUp(const std::string& file);
+  // The unsaved edits an editor that ended without a save left behind: the newest is offered.
+  void OfferRecovery();
+  // Before a save replaces `path`: asks when the file changed since the open or save.
+  bool MayReplace(const std::string& path);
+  // The answer Reload to MayReplace, carried out once the save has given up.
+  void ReloadIfAsked();
+  // The file's stamp as it is now on disk is the one of the project's file.
+  void TakeStamp();
+  // Keeps the unsaved bytes in the recovery file, or drops it when nothing is unsaved.
+  void KeepRecovery(const std::vector<uint8_t>& bytes);
   int OpenFileNow(const std::string& path);
 
   FileUi Ui();
@@ -166,6 +183,11 @@ class Shell : public ProjectObserver {
   // The bytes the file held at the last open or save; none for a project read
   // from a module, which no file holds yet.
   std::optional<std::vector<uint8_t>> savedBytes_;
+  // The project's file as it was at the last open or save, and the change last asked about.
+  std::string stampedPath_;
+  FileStamp stamp_, askedStamp_;
+  std::string reloadPath_;  // the save's answer was Reload
+  bool recoveryFailureTold_ = false;
   RecentFiles recent_;
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs

@@ -12,6 +12,7 @@ namespace orna {
 
 EditorSession::EditorSession(SessionOptions options)
     : profile_(std::move(options.settingsPath)),
+      recovery_(std::move(options.recoveryFolder)),
       status_(SteadyTicks(), LocalTimeOfDay),
       ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
       ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
@@ -27,7 +28,7 @@ EditorSession::EditorSession(SessionOptions options)
   window_->AttachStatus(status_);
   window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
   shell_ =
-      std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex()});
+      std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(), &recovery_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
 }

@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/recovery_file.h"
 #include "app/subsystems.h"
 #include "settings/profile_file.h"
 #include "status/online_status.h"
@@ -23,6 +24,7 @@ struct SessionOptions {
   MessagePort* messages = nullptr;     // nullptr: message boxes
   FileDialogs* fileDialogs = nullptr;  // nullptr: the file dialogs
   SubsystemFactory makeSubsystems;     // empty: the program's dialogs
+  std::string recoveryFolder;          // where unsaved edits are kept (DefaultRecoveryFolder); empty: nowhere
 };
 
 class EditorSession {
@@ -46,6 +48,7 @@ class EditorSession {
  private:
   ProjectModel model_;
   ProfileFile profile_;
+  RecoveryFile recovery_;
   OnlineStatus status_;
   std::unique_ptr<MessagePort> ownMessages_;
   std::unique_ptr<FileDialogs> ownDialogs_;

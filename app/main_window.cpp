@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -399,7 +400,17 @@ void MainWindow::Reactivate() {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::ActivationChange || isActiveWindow() || reactivateUntil_.hasExpired()) return;
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) {
+    // Back in the window: the project's file may have changed on disk meanwhile. After
+    // the event: a box shown from inside it would take the activation away again.
+    if (shell_)
+      QTimer::singleShot(0, this, [this] {
+        if (shell_ && isActiveWindow() && !QApplication::activeModalWidget()) shell_->WindowActivated();
+      });
+    return;
+  }
+  if (reactivateUntil_.hasExpired()) return;
   QMetaObject::invokeMethod(
       this, [this] { Reactivate(); }, Qt::QueuedConnection);
 }

@@ -93,11 +93,13 @@ class MainWindow : public QMainWindow, public CommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Back in the window: the project's file may have changed on disk meanwhile; a
+  // window that lost the activation just after a file dialog or a drop takes it back.
+  void changeEvent(QEvent* event) override;
   // A frame file dropped on the window opens, as File > Open would.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenu();

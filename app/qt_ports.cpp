@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orna {
 
@@ -40,6 +41,13 @@ void ConfigureMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
     case BoxStyle::WARNING_OK:
       box.setIcon(QMessageBox::Warning);
       box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case BoxStyle::OVERWRITE_RELOAD_CANCEL:
+      box.setIcon(QMessageBox::Warning);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.button(QMessageBox::Yes)->setText(QMessageBox::tr("&Overwrite"));
+      box.button(QMessageBox::No)->setText(QMessageBox::tr("&Reload"));
+      box.setDefaultButton(QMessageBox::Cancel);  // Enter must not destroy the other change
       break;
   }
 }

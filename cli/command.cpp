@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "common/printable_bytes.h"
 #include "orna_version.h"
 
 namespace orna::cli {
@@ -179,7 +180,8 @@ std::string HelpText(const Command& c) {
 std::string Who(const Arguments& args) { return "orna " + std::string(args.Of().name); }
 
 int UsageError(const Arguments& args, CommandIo io, std::string_view error) {
-  io.err << Who(args) << ": " << error << " (see '" << Who(args) << " --help')\n";
+  // The error quotes what was given: shown as characters, never as raw bytes.
+  io.err << Who(args) << ": " << TerminalPath(error) << " (see '" << Who(args) << " --help')\n";
   return kExitUsage;
 }
 

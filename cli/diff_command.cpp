@@ -51,7 +51,7 @@ int RunDiff(const Arguments& a, CommandIo io) {
 bool PrintDifferences(std::ostream& out, const std::vector<Difference>& differences, bool json,
                       const DifferenceJson& shape) {
   if (!json) {
-    for (const Difference& d : differences) out << EscapeControls(FormatDifference(d)) << "\n";
+    for (const Difference& d : differences) out << TerminalText(FormatDifference(d)) << "\n";
     return bool(out.flush());
   }
   JsonWriter writer;

@@ -50,9 +50,10 @@ struct InfoView {
 };
 
 void PrintText(std::ostream& stream, const InfoView& v) {
-  // Names and texts come from the file: a control byte in them must not reach the terminal.
-  auto out = [&stream](const std::string& line) { stream << EscapeControls(line) << "\n"; };
-  out("File: " + v.path);
+  // Names and texts come from the file: a control byte in them must not reach the
+  // terminal, and a byte from 0xA0 is the character the JSON gives it.
+  auto out = [&stream](const std::string& line) { stream << TerminalText(line) << "\n"; };
+  stream << "File: " << TerminalPath(v.path) << "\n";
   out("Kind: " + std::string(v.KindText()));
   out("Parameter block: " + std::to_string(kParaBlockSize) + " bytes");
   out("Frame block: " + std::to_string(v.frameBlockBytes) + " bytes");

@@ -38,7 +38,8 @@ std::string Clip(std::string text, size_t width) {
 }
 
 // The modules as they stand, one line each, for the terminal's table.
-std::string TableText(const PlantFile& plant, const PlantRunner& runner, const std::vector<ModuleRun>& runs) {
+std::string TableText(PlantAction action, const PlantFile& plant, const PlantRunner& runner,
+                      const std::vector<ModuleRun>& runs) {
   std::ostringstream out;
   for (size_t i = 0; i < runs.size(); ++i) {
     const PlantModule& m = plant.parse.list.modules[runner.Selected()[i]];
@@ -46,7 +47,8 @@ std::string TableText(const PlantFile& plant, const PlantRunner& runner, const s
     int64_t end = r.endMs >= 0 ? r.endMs : runner.ElapsedMs();
     double seconds = r.startMs >= 0 ? double(end - r.startMs) / 1000.0 : 0.0;
     std::string what = !Finished(r.state) ? r.progress : r.reason;
-    out << std::left << std::setw(20) << Clip(EscapeControls(m.name), 19) << std::setw(12) << StateWord(r.state)
+    const std::string state = Finished(r.state) ? OutcomeWord(action, r) : StateWord(r.state);
+    out << std::left << std::setw(20) << Clip(EscapeControls(m.name), 19) << std::setw(12) << state
         << std::right << std::setw(7) << std::fixed << std::setprecision(1) << seconds << "s  "
         << Clip(EscapeControls(what), 40) << "\x1b[K\n";
   }
@@ -210,7 +212,7 @@ int Run(const Arguments& a, CommandIo io) {
     const std::vector<ModuleRun> runs = runner.Snapshot();
     if (table) {
       if (drawn) io.err << "\x1b[" << drawn << "F";
-      io.err << TableText(plant, runner, runs) << std::flush;
+      io.err << TableText(action, plant, runner, runs) << std::flush;
       drawn = runs.size();
     } else if (!a.Quiet()) {
       for (size_t i = 0; i < runs.size(); ++i) {

@@ -36,7 +36,7 @@ void PrintTable(std::ostream& out, const ScanResult& result) {
       line += cell;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    out << EscapeControls(line) << "\n";  // the module's texts may hold any byte
+    out << TerminalText(line) << "\n";  // the module's texts may hold any byte
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <istream>
 
+#include "common/printable_bytes.h"
 #include "res/strings.h"
 
 namespace orna::cli {
@@ -100,6 +101,9 @@ int TerminalMessages::Show(const MessageBoxRequest& box) {
   if (!subject_.empty()) line += subject_ + ": ";
   if (NeedsCaption(box)) line += box.caption + ": ";
   line += OneLineText(box.text, subject_);
+  // Paths, arguments and a file's texts reach the terminal as characters, never as
+  // the bytes a terminal would act on.
+  line = TerminalPath(line);
   if (question) return AskedAnswer(err_, *ask_, line, box.style);
   err_ << line << '\n';
   return Answer(box.style, yes_);

@@ -80,7 +80,11 @@ std::optional<std::pair<long, std::string>> LiveLockHolder(const std::string& de
       ::close(fd);
       if (n <= 0) continue;
       long pid = 0;
-      if (n == 4 && !std::isdigit(uint8_t(text[0])) && text[0] != ' ') {
+      // Four bytes that are not all digits and blanks are a binary pid (its high byte
+      // is 0: no pid is that large).
+      const bool ascii =
+          std::all_of(text, text + n, [](char c) { return std::isdigit(uint8_t(c)) || c == ' ' || c == '\n'; });
+      if (n == 4 && !ascii) {
         int32_t binary = 0;
         std::memcpy(&binary, text, 4);
         pid = binary;

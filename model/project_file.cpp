@@ -102,6 +102,7 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   if (!image) return -1;
   std::string path = model.filePath, name = model.fileName;
   if ((path.empty() || saveAs) && !ui.dialogs.ChooseSaveFile(ui.owner, path, name)) return -1;
+  if (ui.mayReplace && !ui.mayReplace(path)) return -1;
   std::string reason;
   // The format keeps the e-mail password in clear: a new file with one is the user's alone.
   bool secret = model.moduleKind == VORNA && !TextEmpty(model.emailSettings.password);

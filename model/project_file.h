@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,8 @@ struct FileUi {
   MessagePort& messages;
   FileDialogs& dialogs;
   Owner owner = nullptr;
+  // Asked before a save replaces the file at the path; false: nothing is written.
+  std::function<bool(const std::string& path)> mayReplace = {};
 };
 
 // Builds the image and writes it to filePath (asking for a file when there is no

@@ -21,6 +21,8 @@ enum class BoxStyle {
   QUESTION_YES_NO_CANCEL,
   INFORMATION_OK,
   WARNING_OK,
+  // A file changed since it was opened: Overwrite (BUTTON_YES), Reload (BUTTON_NO), Cancel.
+  OVERWRITE_RELOAD_CANCEL,
 };
 
 // The platform's button identifiers.

@@ -33,6 +33,11 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
   model.fileName = profile.GetString("File", "FileName", "", kFileNameMax);
   model.filePath = profile.GetString("File", "FilePath", "", kFilePathMax);
   if (model.fileName.empty()) return Reopen::NOTHING;
+  // A name without a path (a file cut inside "FilePath=") names no file to open.
+  if (model.filePath.empty()) {
+    model.fileName.clear();
+    return Reopen::NOTHING;
+  }
   if (OpenProject(model, ui, true) != 0) {
     model.fileName.clear();
     model.filePath.clear();

@@ -184,8 +184,8 @@ void Report(const char* what, const Figures& f, long baud) {
     double line = double(f.bytes) * 10.0 / double(baud);
     std::printf(
         "%-8s %6zu chunks %8llu bytes  wall %7.3f s  line %7.3f s  ratio %.4f (target <= 1.03)  "
-        "cpu %.2f %% of wall (target < 2 %%)\n",
-        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall);
+        "cpu %.2f %% of wall (target < 2 %%), %.2f s\n",
+        what, f.chunks, (unsigned long long)f.bytes, f.wall, line, f.wall / line, 100.0 * f.cpu / f.wall, f.cpu);
   } else {
     std::printf("%-8s %6zu chunks  %.1f us per chunk round trip  cpu %.1f us per chunk\n", what, f.chunks,
                 1e6 * f.wall / double(f.chunks), 1e6 * f.cpu / double(f.chunks));
@@ -198,7 +198,7 @@ void Report(const char* what, const Figures& f, long baud) {
       f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99);
 }
 
-int RunAt(long baud, ModuleKind kind, const char* machine) {
+int RunAt(long baud, ModuleKind kind, const char* machine, const ProjectModel& project) {
   testing::ScratchFolder dir;
   std::vector<std::string> options;
   if (baud) options = {"--baud", std::to_string(baud)};
@@ -217,9 +217,8 @@ int RunAt(long baud, ModuleKind kind, const char* machine) {
     std::fprintf(stderr, "bench: connect failed: %s\n", session.LastMessage().c_str());
     return 1;
   }
-  ProjectModel model = testing::LargestProject(kind);
   testing::ScriptedMessages messages;
-  const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::MODULE, messages, nullptr);
+  const std::optional<ModuleImage> image = BuildImages(project, ImageTarget::MODULE, messages, nullptr);
   if (!image) return 1;
   const std::vector<uint8_t> block = image->frame;
   const uint32_t length = BlockLength(block, FRAME_BLOCK, kind);
@@ -234,8 +233,7 @@ int RunAt(long baud, ModuleKind kind, const char* machine) {
   back.moduleKind = kind;
   Figures r = session.Measure(chunks, simTiming, [&](OnlineContext& ctx) { return ReadBlock(back, ctx, 0, "44"); });
   Report("  read", r, baud);
-  ProjectModel original = testing::LargestProject(kind);
-  if (r.ok && BuildFrameBlock(back) != BuildFrameBlock(original)) {
+  if (r.ok && BuildFrameBlock(back) != BuildFrameBlock(project)) {
     std::printf("  read back differs from what was written\n");
     return 1;
   }
@@ -272,18 +270,27 @@ int main(int argc, char** argv) {
   // As the tool does: the line's waits ask for prompt wake-ups.
   const bool prompt = orna::PreferPromptWakeUps();
   std::printf("prompt wake-ups for the tool and the simulator: %s\n", prompt ? "yes" : "not allowed here");
+  const orna::ProjectModel largest = orna::testing::LargestProject(orna::ORNA);
+  // --at BAUD [GROUPS]: one paced write and read, of the largest project or of one of
+  // GROUPS groups (2 gives a read of some 40 s at 9600 baud).
+  if (argc > 2 && std::string(argv[1]) == "--at") {
+    const int groups = argc > 3 ? std::atoi(argv[3]) : 0;
+    const orna::ProjectModel project =
+        groups > 0 ? orna::testing::FilledProject(orna::ORNA, groups, orna::kSegments) : largest;
+    return orna::RunAt(std::atol(argv[2]), orna::ORNA, "idle", project);
+  }
   // --quick: the paced write and read only, without and with load.
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   int status = 0;
-  status |= orna::RunAt(38400, orna::ORNA, "idle");
+  status |= orna::RunAt(38400, orna::ORNA, "idle", largest);
   {
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     Load load(processors);
     std::printf("(%u busy processes)\n", processors);
-    status |= orna::RunAt(38400, orna::ORNA, "loaded");
+    status |= orna::RunAt(38400, orna::ORNA, "loaded", largest);
   }
   if (quick) return status;
-  status |= orna::RunAt(0, orna::ORNA, "idle");
-  status |= orna::RunAt(0, orna::VORNA, "idle");
+  status |= orna::RunAt(0, orna::ORNA, "idle", largest);
+  status |= orna::RunAt(0, orna::VORNA, "idle", orna::testing::LargestProject(orna::VORNA));
   return status;
 }

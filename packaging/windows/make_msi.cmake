@@ -32,6 +32,21 @@ execute_process(COMMAND "${CPACK_ORNA_WIXL}" -a x64 -D Win64=yes -D "Version=${C
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "wixl could not make ${msi}")
 endif()
+# The PATH entries: appended on install, taken out on uninstall ("=-", "[~];"),
+# the system's with "*".
+string(CONCAT path_rows
+  "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, "
+  "`Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)\n"
+  "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) "
+  "VALUES ('UserPath', '=-PATH', '[~];[INSTALLDIR]', 'PathForThisUser')\n"
+  "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) "
+  "VALUES ('SystemPath', '=-*PATH', '[~];[INSTALLDIR]', 'PathForAllUsers')\n"
+  "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)\n"
+  "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
+execute_process(COMMAND msibuild "${msi}" -q "${path_rows}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "msibuild could not add the PATH entries to ${msi}")
+endif()
 include("${CMAKE_CURRENT_LIST_DIR}/signing.cmake")
 orna_sign_files("${msi}")
 message(STATUS "CPack: - package: ${msi} generated.")

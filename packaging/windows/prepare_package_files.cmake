@@ -2,7 +2,7 @@
 # (CPACK_PRE_BUILD_SCRIPTS): every program and DLL loses its symbols and debug
 # information, which are kept beside the packages for crash analysis
 # (orna-editor-<version>-win64-debug/, each file's .debug with the same path);
-# then the programs are signed when a certificate is given.
+# then our programs and DLL are signed when a certificate is given.
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 set(debug_dir "${CPACK_PACKAGE_DIRECTORY}/${CPACK_ORNA_BASE_NAME}-debug")
 file(GLOB_RECURSE binaries RELATIVE "${staged}" "${staged}/*.exe" "${staged}/*.dll")
@@ -25,5 +25,6 @@ foreach(binary IN LISTS binaries)
 endforeach()
 
 include("${CMAKE_CURRENT_LIST_DIR}/signing.cmake")
-file(GLOB_RECURSE programs "${staged}/*.exe")
+# Ours: the programs and the network plugin (Qt's and the runtime's DLLs are not).
+file(GLOB_RECURSE programs "${staged}/*.exe" "${staged}/orna-*.dll")
 orna_sign_files(${programs})

@@ -394,7 +394,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryCommandInOrder) {
                                 "425 &Memory...",
                                 "426 &Scan Slots...",
                                 "-",
-                                "421 Setting Remote",
+                                "421 Setting R&emote",
                                 "&Option",
                                 "418 &Port...",
                                 "&Help",

@@ -437,6 +437,27 @@ TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
   EXPECT_FALSE(Contains(r.err.substr(last), "  <- ")) << r.err;
 }
 
+// `orna write` runs the editor's check before a write, with its words: a fast
+// module's event whose message the module cannot send stops it before the line.
+TEST(OrnaOnline, AWriteRunsTheEditorsEventMessageCheckFirst) {
+  ScratchFolder dir;
+  ProjectModel project = FilledProject(VORNA, 1, 1);
+  project.emailSettings.useEmail = 1;
+  project.emailSettings.eventFlags = 1;  // RUN=>STOP
+  project.emailSettings.eventMessage[0] = 2;
+  MailItem mx;
+  mx.type = ITEM_MX;
+  project.mailMessages[2].emplace().items = {MailItem{}, mx};
+  ASSERT_TRUE(SaveAs(project, dir / "events.ent"));
+  Simulator sim(dir, {});
+  auto r = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "1", "--what", "all", dir / "events.ent"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.err, "Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX: the message of "
+                              "an event may hold String items only."))
+      << r.err;
+  EXPECT_FALSE(Contains(sim.Log(), "#1 ")) << "nothing went out on the line";
+}
+
 // The lines a reply with a wrong check byte brought are shown marked, and the status
 // says the dump is not known to be the memory.
 TEST(OrnaOnline, AMemoryReplyWithAWrongCheckByteIsShownMarked) {

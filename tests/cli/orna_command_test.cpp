@@ -440,7 +440,8 @@ TEST_F(OrnaCommand, FileNamesPassByteForByte) {
   EXPECT_EQ(Orna({"export", Path(out), "--output=" + Path(json)}).status, 0);
   EXPECT_EQ(Entries(), (std::vector<std::string>{in, json, out}));
   ProgramRun info = Orna({"info", Path(out)});
-  EXPECT_EQ(info.out.substr(0, 6 + Path(out).size()), "File: " + Path(out));
+  // Echoed, a name that is not UTF-8 shows its bytes.
+  EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "File: " + Path("<FF><FE>.ent"));
 }
 
 // Installed, `orna` finds the report program under libexec.
@@ -510,6 +511,34 @@ TEST_F(OrnaCommand, ControlBytesOfAFileNeverReachTheTerminal) {
   ProgramRun json = Orna({"info", "--json", Path("a.ent")});  // JSON escapes it its own way
   EXPECT_NE(json.out.find("G\\u001"), std::string::npos) << json.out;
   for (const ProgramRun& run : {info, diff, json}) EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+}
+
+// Bytes from 0x80 never reach the terminal raw: a file's single-byte letters as
+// the characters the JSON gives them, a path or an argument as its UTF-8 or as <XX>.
+TEST_F(OrnaCommand, ArgumentsPathsAndHighBytesAreShownAsCharacters) {
+  ProjectModel a = FullProject(ORNA);
+  SetText(a.groups[0].name, "Pump\xe9");
+  Write("a.ent", FileBytes(a));
+  Write("b.ent", FileBytes(FullProject(ORNA)));
+  ProgramRun info = Orna({"info", Path("a.ent")});
+  EXPECT_NE(info.out.find("Group 1: Pump\xc3\xa9\n"), std::string::npos) << info.out;
+  ProgramRun diff = Orna({"diff", Path("a.ent"), Path("b.ent")});
+  EXPECT_NE(diff.out.find("Group [Pump\xc3\xa9]"), std::string::npos) << diff.out;
+  // A name given on the command line, echoed in a message and in a usage error.
+  ProgramRun missing = Orna({"info", Path("\x1b[2J\xff.ent")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find(Path("<1B>[2J<FF>.ent")), std::string::npos) << missing.err;
+  ProgramRun usage = Orna({"scan", "--port", "/nowhere", "--slots", "\x1b[31m"});
+  EXPECT_EQ(usage.status, 2);
+  ProgramRun extra = Orna({"scan", "--port", "/nowhere", "caf\xc3\xa9\x9b"});
+  EXPECT_EQ(extra.status, 2);
+  EXPECT_NE(extra.err.find("caf\xc3\xa9<9B>"), std::string::npos) << extra.err;
+  for (const ProgramRun& run : {info, diff, missing, usage, extra})
+    for (const std::string& text : {run.out, run.err}) {
+      EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+      EXPECT_EQ(text.find('\xff'), std::string::npos) << text;
+      EXPECT_EQ(text.find('\xe9'), std::string::npos) << text;
+    }
 }
 
 TEST_F(OrnaCommand, AFolderAndAFullStandardOutputAreNamed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/c_format.h"
 #include "model/project_file.h"
 #include "support/model_fixtures.h"
 #include "support/project_builders.h"
@@ -153,6 +154,25 @@ TEST(CompareProjects, TellsWhatOneSideLacksAndAGroupThatMoved) {
   EXPECT_EQ(lines[0], "Group [ALPHA]: ASCII Conversion: set -> none");
   EXPECT_EQ(lines[1], "Group [ALPHA] frame 00 [R0]: present -> absent");
   EXPECT_EQ(lines[5], "Group [ALPHA]: ASCII Conversion: none -> set");
+}
+
+// A group of 64 members, the most it holds, that differs only in its 64th: the
+// difference is found, in the projects and through their files' bytes alike.
+TEST(CompareProjects, AFullAddressGroupDiffersInItsLastMember) {
+  ProjectModel a = FullProject(VORNA);
+  AddressEntry& group = a.addressBook[20];
+  group = AddressEntry{};
+  group.kind = ADDRESS_GROUP;
+  SetText(group.name, "ALL");
+  group.memberCount = 64;
+  for (int m = 0; m < 64; ++m) group.addressOrMembers[m] = uint8_t(m);
+  ProjectModel b = a;
+  b.addressBook[20].addressOrMembers[63] = 99;
+  std::string members;
+  for (int m = 0; m < 63; ++m) members += FormatC("%03d ", {m});
+  const std::vector<std::string> expected{"Address 020: Member: " + members + "063 -> " + members + "099"};
+  EXPECT_EQ(Lines(a, b), expected);
+  EXPECT_EQ(Lines(ThroughImage(a), ThroughImage(b)), expected);
 }
 
 TEST(CompareProjects, KeepsToTheChosenBlocksAndNeverShowsThePassword) {

@@ -112,8 +112,9 @@ class ReportCommandTest : public ReportPdfTest {
     ReportPdfTest::SetUp();
     if (IsSkipped()) return;
     orna_ = QString::fromStdString(testing::BuildDir() + "/cli/orna");
-    if (!QFileInfo(orna_).isExecutable()) GTEST_SKIP() << "the orna program is not built";
-    if (Report({"--help"}).status != 0) GTEST_SKIP() << "orna has no report command";
+    // A broken or missing `orna report` is a failure of these tests, never a reason to skip them.
+    ASSERT_TRUE(QFileInfo(orna_).isExecutable()) << "the orna program is not built: " << orna_.toStdString();
+    ASSERT_EQ(Report({"--help"}).status, 0) << "orna report --help fails";
   }
   // Saves the project as a frame file: the two image blocks back to back.
   QString SaveEnt(ProjectModel& model, const char* name) {

@@ -239,6 +239,12 @@ class Editor:
         self.process = subprocess.Popen([EDITOR, "--settings=" + settings, project], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         reader.wait_focus("the group list at start", lambda e: e.role == "combo box", since, 30)
+        # A round of Tab and back while the window manager settles on the new window: its
+        # late activation would close a menu opened at once.
+        for keys, role in (("Tab", "push button"), ("shift+Tab", "combo box")):
+            since = reader.mark()
+            key(keys)
+            reader.wait_focus(f"{keys} at start", lambda e, role=role: e.role == role, since)
 
     def close(self):
         for process in (self.process, self.sim):

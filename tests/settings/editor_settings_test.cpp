@@ -214,6 +214,20 @@ TEST(Settings, PathWithoutNameIsNotReopenedButWrittenBack) {
             (std::vector<std::string>{"File/FileName=", "File/FilePath=/data/plant.ent", "PORT/ComPort=0"}));
 }
 
+// A settings file cut inside "FilePath=": nothing is opened and nothing is said.
+TEST(Settings, ANameWithAnEmptyPathIsNotReopened) {
+  ProjectModel model;
+  MemoryProfile profile;
+  profile.values["File/FileName"] = "plant.ent";
+  profile.values["File/FilePath"] = "";
+  ScriptedMessages messages;
+  ScriptedFileDialogs dialogs;
+  int16_t port = 0;
+  EXPECT_EQ(LoadSettings(model, profile, port, {messages, dialogs, nullptr}), Reopen::NOTHING);
+  EXPECT_EQ(model.fileName, "");
+  EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+}
+
 TEST(Settings, ReadsAreCutToTheFieldWidths) {
   ProjectModel model;
   MemoryProfile profile;
