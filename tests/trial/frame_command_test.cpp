@@ -102,6 +102,30 @@ TEST_F(OrnaFrame, ShowGivesASendFramesTelegramFromAMemoryImage) {
   EXPECT_EQ(segments[1].toObject()["area"].toString(), "%MB200");
 }
 
+// A receive frame with two ARRAY segments: each writes its own part of the area,
+// the second where the first ends.
+TEST_F(OrnaFrame, ShowGivesEachArrayOfAReceiveFrameItsOwnAddress) {
+  ProjectModel model;
+  model.groups.push_back(testing::TrialGroup());
+  FrameDef two = testing::MakeFrame("TWO", RECEIVE,
+                                    {testing::ConstSegment({0x02}), testing::LengthSegment(ARRAY, 4),
+                                     testing::ConstSegment({0x2C}), testing::LengthSegment(ARRAY, 3),
+                                     testing::ConstSegment({0x03})});
+  SetText(two.area, "%MB100");
+  model.groups[0].frames[9] = two;
+  project_ = Save("two.ent", testing::FileBytes(model));
+  ProgramRun run = Orna({"frame", "show", "--group", "LINE", "--frame", "TWO"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Receive frame TWO\n"
+            "02 .. .. .. .. 2C .. .. .. 03\n"
+            "    0  CONST 02\n"
+            "    1  ARRAY 4 bytes -> %MB100\n"
+            "    5  CONST 2C\n"
+            "    6  ARRAY 3 bytes -> %MB104\n"
+            "    9  CONST 03\n");
+}
+
 TEST_F(OrnaFrame, MatchNamesEachTelegramsFrameWritesAndResponse) {
   ProgramRun run =
       Orna({"frame", "match", "--group", "LINE", "--hex", "0257112233449903", "0252ABCDEF", "0999", "--json"});
