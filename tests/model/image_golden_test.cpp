@@ -12,6 +12,7 @@
 
 #include "common/text_field.h"
 #include "model/image.h"
+#include "model/record_codec.h"
 #include "support/scripted_messages.h"
 #include "res/strings.h"
 
@@ -284,6 +285,24 @@ TEST(ImageBytes, TheLaidOutBytesReadBackAsTheProject) {
 }
 
 // The checksum is a byte: a stored value with a high byte is a damaged block.
+// The three reserved bytes of a frame record, each with a value of its own: each
+// is read into its own field and written back in its own place.
+TEST(ImageBytes, EachReservedByteOfAFrameRecordKeepsItsPlace) {
+  uint8_t record[kFrameRecordSize] = {};
+  record[23] = 0xA3;
+  record[41] = 0xB4;
+  record[63] = 0xC6;
+  FrameDef frame;
+  DecodeFrameRecord(record, frame);
+  EXPECT_EQ(frame.reserved23, 0xA3);
+  EXPECT_EQ(frame.reserved41, 0xB4);
+  EXPECT_EQ(frame.reserved63, 0xC6);
+  uint8_t written[kFrameRecordSize] = {};
+  EncodeFrameRecord(frame, written);
+  EXPECT_EQ(std::vector<uint8_t>(written, written + kFrameRecordSize),
+            std::vector<uint8_t>(record, record + kFrameRecordSize));
+}
+
 TEST(ImageBytes, AParameterChecksumWithAHighByteIsRefused) {
   for (bool vorna : {false, true}) {
     std::vector<uint8_t> b = ExpectedParaBlock(vorna);
