@@ -9,18 +9,10 @@ constexpr int kConnected = str::kConnectionCompleted, kConnectCaption = str::kCo
 constexpr int kDisconnected = str::kDisconnectionCompleted;
 constexpr int kNotDisconnected = str::kDisconnectionNotCompleted;
 
-// "Can't open port" keeps its text; the system's reason follows so that the user
-// can act on it (wrong device, no access, held by another program).
+// "Can't open port" keeps its text; the system's reason follows.
 void ReportOpenFailure(LinkContext& link, const std::string& reason) {
-  MessageBoxRequest box;
-  box.owner = link.owner;
-  box.textId = str::kCantOpenPort;
-  box.captionId = str::kCommunicationError;
-  box.text = std::string(LoadString(str::kCantOpenPort));
-  if (!reason.empty()) box.text += "\n\n" + reason;
-  box.caption = std::string(LoadString(str::kCommunicationError));
-  box.style = BoxStyle::WARNING_OK;
-  link.messages.Show(box);
+  ShowMessageWithReason(link.messages, link.owner, str::kCantOpenPort, str::kCommunicationError, BoxStyle::WARNING_OK,
+                        reason);
 }
 
 // The 'v' reply is accepted on ACK and a lower-case echo; its BCC and EOT are not read.

@@ -44,14 +44,8 @@ bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages
     reason = line.OpenError();
     line.Close();
   }
-  MessageBoxRequest box;
-  box.textId = str::kCantOpenComPort;
-  box.captionId = str::kCommunicationError;
-  box.text = std::string(LoadString(str::kCantOpenComPort));
-  if (!reason.empty()) box.text += "\n\n" + reason;
-  box.caption = std::string(LoadString(str::kCommunicationError));
-  box.style = BoxStyle::WARNING_OK;
-  messages.Show(box);
+  ShowMessageWithReason(messages, nullptr, str::kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK,
+                        reason);
   return false;
 }
 

@@ -21,6 +21,19 @@ int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, B
   return port.Show(box);
 }
 
+int ShowMessageWithReason(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                          std::string_view reason) {
+  MessageBoxRequest box;
+  box.owner = owner;
+  box.textId = textId;
+  box.captionId = captionId;
+  box.text = std::string(LoadString(textId));
+  if (!reason.empty()) box.text += "\n\n" + std::string(reason);
+  box.caption = std::string(LoadString(captionId));
+  box.style = style;
+  return port.Show(box);
+}
+
 int UnattendedAnswer(BoxStyle style) {
   switch (style) {
     case BoxStyle::QUESTION_YES_NO:

@@ -58,6 +58,12 @@ int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, B
 int ShowMessageById(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
                     std::string_view secondLine);
 
+// The table's text with the system's reason after it, a blank line between, so that
+// the user can act on it (a wrong device, no access, a port held by another program);
+// the table's text alone when there is no reason. Told by textId as the table's box.
+int ShowMessageWithReason(MessagePort& port, Owner owner, int textId, int captionId, BoxStyle style,
+                          std::string_view reason);
+
 // Shows a text the caller formed (from a table format), with a caption from the table.
 int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style);
 
