@@ -307,13 +307,15 @@ int Shell::StartUp(const std::string& file) {
   return 0;
 }
 
-bool Shell::Close() {
+bool Shell::Close(bool unattended) {
   Running running(running_);
-  if (AskSaveModified(model_, Ui()) != 0) {
-    ReloadIfAsked();
-    return false;
+  if (!unattended) {
+    if (AskSaveModified(model_, Ui()) != 0) {
+      ReloadIfAsked();
+      return false;
+    }
+    if (ports_.recovery) ports_.recovery->Drop();  // saved, or given up at the prompt
   }
-  if (ports_.recovery) ports_.recovery->Drop();  // saved, or given up at the prompt
   DeleteAllGroups(model_);
   ClearMailData(model_);
   // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.

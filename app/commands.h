@@ -85,7 +85,9 @@ class Shell : public ProjectObserver {
 
   // The close request: the save prompt, then every group deleted, the e-mail
   // data cleared and the settings written. false when the window stays open.
-  bool Close();
+  // `unattended` (the system ends the editor): no prompt, and unsaved edits stay in
+  // the recovery file for the next start.
+  bool Close(bool unattended = false);
 
   // Opens a frame file by path (dropped on the window, given on the command line):
   // the save prompt, then the file without a dialog. 0 opened.

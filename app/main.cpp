@@ -3,6 +3,7 @@
 // rendering a project to a PNG.
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "app/crash_report.h"
 #include "app/editor_arguments.h"
 #include "app/editor_session.h"
+#include "app/quit_signals.h"
 #include "app/screenshot.h"
 #include "common/program_arguments.h"
 #include "common/utf8_path.h"
@@ -113,6 +115,12 @@ int main(int argc, char** argv) {
                 std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
   orna::CrashIfATestAsks();
+  orna::QuitRequests quitRequests([&session] { session.Window().QuitUnattended(); });
+#ifndef QT_NO_SESSIONMANAGER
+  // The session ends: nobody is there to answer a question.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest,
+                   [&session](QSessionManager&) { session.Window().QuitUnattended(); });
+#endif
   int result = app.exec();
   if (!session.Logic().SettingsWritten())
     std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());

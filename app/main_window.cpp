@@ -475,10 +475,37 @@ void MainWindow::RestorePlacement(const std::string& projectPath) {
   }
 }
 
+void MainWindow::QuitUnattended() {
+  if (unattended_) return;
+  unattended_ = true;
+  subsystems_.CancelOperation();
+  auto* unwind = new QTimer(this);
+  connect(unwind, &QTimer::timeout, this, [this, unwind] {
+    // A dialog of the operation refuses to go while its exchange runs: asked again
+    // until the cancelled exchange has ended.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      subsystems_.CancelOperation();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+      return;
+    }
+    if (shell_ && shell_->LineBusy()) {
+      subsystems_.CancelOperation();
+      return;
+    }
+    unwind->stop();
+    unwind->deleteLater();
+    close();
+  });
+  unwind->start(20);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   const bool first = !closed_;
   const Placement placement = TakePlacement();  // before the close sequence empties the lists
-  if (closed_ || !shell_ || shell_->Close()) {
+  if (closed_ || !shell_ || shell_->Close(unattended_)) {
     // Kept only when the window does close (and the settings were written).
     if (first && shell_ && shell_->SettingsWritten()) SavePlacement(placement);
     closed_ = true;

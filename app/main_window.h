@@ -93,6 +93,14 @@ class MainWindow : public QMainWindow, public CommandHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ public:
+  // The system ends the editor (SIGTERM, SIGHUP, the session's end): the operation
+  // on the line is cancelled, every window of it left as its Cancel leaves it, then
+  // the window closes without a question (unsaved edits stay in the recovery file).
+  void QuitUnattended();
+
+ protected:
   // Back in the window: the project's file may have changed on disk meanwhile; a
   // window that lost the activation just after a file dialog or a drop takes it back.
   void changeEvent(QEvent* event) override;
@@ -146,7 +154,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   LinkStatusBar* statusBar_ = nullptr;
   OperationsLogView* logView_ = nullptr;
   QDockWidget* logDock_ = nullptr;
-  QDeadlineTimer reactivateUntil_;  // expired unless a file dialog or a drop has just ended
+  QDeadlineTimer reactivateUntil_;
+  bool unattended_ = false;  // the close asks nothing  // expired unless a file dialog or a drop has just ended
   bool logSized_ = false;           // the log took its first height
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;

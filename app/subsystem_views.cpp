@@ -107,6 +107,7 @@ class SubsystemViews final : public Subsystems {
       leave();
   }
 
+  void CancelOperation() override { link_.link.RequestCancel(); }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   int16_t& PortIndex() override { return link_.portIndex; }
 

@@ -26,6 +26,8 @@ class Subsystems {
   virtual bool Open(int id, QWidget* parent) = 0;
   // Before a write: whether the enabled e-mail events name usable messages (told otherwise).
   virtual bool CheckEventMessages() = 0;
+  // Asks the operation that runs on the line, if any, to end as its Cancel would.
+  virtual void CancelOperation() {}
   // portIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
 };

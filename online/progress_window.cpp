@@ -1,5 +1,6 @@
 #include "online/progress_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,8 +21,9 @@
 namespace orna {
 namespace {
 
-// Only Cancel ends a transfer: Escape and the close box are ignored, so the
-// window cannot vanish while the caller still awaits a reply.
+// Cancel, Escape and the close box all cancel: the window hides and the transfer
+// ends as its Cancel says (the caller closes the window then). It belongs to the
+// topmost window, so that it stays above the one the user looks at.
 class ProgressDialog final : public QDialog {
  public:
   ProgressDialog(QWidget* parent, std::function<void()> cancelAction)
@@ -40,10 +42,7 @@ class ProgressDialog final : public QDialog {
     cancel_ = TagControl(new QPushButton(QCoreApplication::translate("ProgressWindow", "&Cancel"), this),
                          progress_ctl::kCancel);
     cancel_->setAutoDefault(false);
-    connect(cancel_, &QPushButton::clicked, this, [this] {
-      if (cancelAction_) cancelAction_();
-      hide();
-    });
+    connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(new QLabel(QCoreApplication::translate("ProgressWindow", "Rate(%) : "), this));
@@ -69,12 +68,20 @@ class ProgressDialog final : public QDialog {
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
 
-  void reject() override {}
+  void reject() override { Cancel(); }
 
  protected:
-  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    Cancel();
+  }
 
  private:
+  void Cancel() {
+    if (cancelAction_) cancelAction_();
+    hide();
+  }
+
   std::function<void()> cancelAction_;
 };
 
@@ -84,7 +91,11 @@ QtProgressWindow::~QtProgressWindow() { Close(); }
 
 void QtProgressWindow::Open(Owner owner, std::string_view caption, std::string_view status) {
   Close();
-  auto* dialog = new ProgressDialog(owner, cancelAction_);
+  // The topmost window: a box or dialog opened over the owner meanwhile is where the user looks.
+  QWidget* parent = owner;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && (!owner || modal->isAncestorOf(owner) == false))
+    parent = modal;
+  auto* dialog = new ProgressDialog(parent, cancelAction_);
   dialog->setWindowTitle(FromRecordText(caption));
   const QString stage = FromRecordText(status);
   dialog->status_->setText(stage);

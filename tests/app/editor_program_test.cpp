@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process_runner.h"
@@ -87,6 +90,32 @@ TEST(EditorProgram, WithoutADisplaySaysSoInOneLine) {
     EXPECT_EQ(run.status, 1) << c.label << " (128 and more: ended by a signal)";
     EXPECT_EQ(run.err.rfind("orna-editor: ", 0), 0u) << c.label << ": " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.label << ": " << run.err;
+  }
+}
+
+// Ended by the system (SIGTERM, SIGHUP), the editor closes as a quit does, without
+// a question: exit 0 and the settings written, never the signal's 143 or 129.
+TEST(EditorProgram, ATermOrHangUpSignalEndsItAsAQuitDoes) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder scratch("editor-signal");
+    const fs::path dir = scratch.path();
+    const fs::path sample = fs::path(ORNA_SOURCE_DIR) / "docs" / "sample_project.ent";
+    const fs::path settings = dir / "Orna32.ini";
+    const pid_t pid = orna::testing::Spawn({"env", "QT_QPA_PLATFORM=offscreen", "XDG_STATE_HOME=" + dir.string(),
+                                            Editor(), "--settings=" + settings.string(), sample.string()},
+                                           (dir / "out").string(), (dir / "err").string());
+    ASSERT_GT(pid, 0);
+    // Up once the opened file is among the recent files.
+    for (int i = 0; i < 1000 && !orna::testing::Contains(orna::testing::ReadText(settings.string()), "sample_project");
+         ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(pid, signal);
+    EXPECT_EQ(orna::testing::Wait(pid), 0) << orna::testing::ReadText((dir / "err").string());
+    const std::string written = orna::testing::ReadText(settings.string());
+    EXPECT_TRUE(orna::testing::Contains(written, "FilePath=" + sample.string())) << written;
+    EXPECT_TRUE(orna::testing::Contains(written, "[Window]")) << "the window's keys too: " << written;
   }
 }
 
