@@ -23,6 +23,12 @@ struct CrashFolders {
 };
 CrashFolders folders{};
 
+// The editor keeps its unsaved edits in a recovery file beside the crashes folder
+// within seconds of each change (app/recovery_file.h); the next start offers it.
+constexpr const wchar_t* kUnsavedEditsKept =
+    L"Unsaved edits are kept in a recovery file a few seconds after each change: "
+    L"Orna Editor offers to restore them when it starts again.";
+
 LONG WINAPI WriteMinidump(EXCEPTION_POINTERS* exception) {
   if (folders.crashes[0] == L'\0') return EXCEPTION_CONTINUE_SEARCH;
   ::CreateDirectoryW(folders.parent, nullptr);
@@ -43,19 +49,19 @@ LONG WINAPI WriteMinidump(EXCEPTION_POINTERS* exception) {
     ::CloseHandle(file);
     if (!written) ::DeleteFileW(path);
   }
-  wchar_t text[2 * MAX_PATH + 512];
+  wchar_t text[2 * MAX_PATH + 768];
   if (written)
     std::swprintf(text, sizeof text / sizeof *text,
                   L"Orna Editor stopped because of an internal error.\n\n"
                   L"A crash report was written to\n%ls\n\n"
                   L"Please send this file to the Orna Editor developers (orna-editor@example.org) "
-                  L"with a few words on what you were doing.",
-                  path);
+                  L"with a few words on what you were doing.\n\n%ls",
+                  path, kUnsavedEditsKept);
   else
     std::swprintf(text, sizeof text / sizeof *text,
                   L"Orna Editor stopped because of an internal error.\n\n"
-                  L"No crash report could be written into\n%ls",
-                  folders.crashes);
+                  L"No crash report could be written into\n%ls\n\n%ls",
+                  folders.crashes, kUnsavedEditsKept);
   ::MessageBoxW(nullptr, text, L"Orna Editor: crash report", MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
   return EXCEPTION_EXECUTE_HANDLER;
 }
