@@ -125,7 +125,8 @@ class SerialPortChannel final : public CommChannel {
     if (!openError_.empty()) return 0;
     // Another program's lock is honoured whatever its form, and never removed.
     if (auto holder = LiveLockHolder(device_)) {
-      openError_ = device_ + kHeld + " (process " + std::to_string(holder->first) + ", lock file " + holder->second + ")";
+      openError_ =
+          device_ + kHeld + " (process " + std::to_string(holder->first) + ", lock file " + holder->second + ")";
       return 0;
     }
     port_.setPortName(QString::fromStdString(device_));

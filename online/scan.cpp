@@ -153,7 +153,8 @@ ScanResult ScanSlots(OnlineContext& ctx, SlotRange range, const ScanOptions& opt
       const std::string reason = FormatC(LoadString(str::kScanLineLost), {OneLine(ctx.link->LostLineText())});
       SlotScan& cut = result.scanned.back();
       if (!cut.module) cut = {slot, SlotState::NOT_SCANNED, {}, reason};
-      for (int rest = slot + 1; rest <= range.last; ++rest) result.scanned.push_back({rest, SlotState::NOT_SCANNED, {}, reason});
+      for (int rest = slot + 1; rest <= range.last; ++rest)
+        result.scanned.push_back({rest, SlotState::NOT_SCANNED, {}, reason});
       result.lineLost = true;
       if (options.slotDone)
         for (size_t i = size_t(slot - range.first); i < result.scanned.size(); ++i) options.slotDone(result.scanned[i]);

@@ -230,8 +230,18 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBl
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteFrameData, 0}));
   EXPECT_TRUE(messages.shown.back().text.starts_with("The frame data (frame area 2) of SLOT 0 may now be incomplete"))
       << messages.shown.back().text;
-  // The chunk after Cancel goes out with '*' (frame block), and nothing after it.
-  EXPECT_EQ(WaitForSubCommands('*'), "122*");
+  // The cancel request ('*', the frame block) follows the chunk in flight at the
+  // Cancel: the chunks sent, each once, then the cancel with the next sequence
+  // number, and nothing after it.
+  const std::string sent = WaitForSubCommands('*');
+  ASSERT_GE(sent.size(), 3u) << sent;
+  const size_t chunks = sent.size() - 2;
+  EXPECT_EQ(sent, "1" + std::string(chunks, '2') + "*");
+  const std::string log = sim->Log();
+  const size_t cancel = log.find("<02>z*");
+  ASSERT_NE(cancel, std::string::npos) << log;
+  // After the sub-command: the slot, the area and the "more" flag, two characters each.
+  EXPECT_EQ(std::stoul(log.substr(cancel + 6 + 6, 2), nullptr, 16), chunks) << log.substr(cancel, 40);
 }
 
 // The module takes the first chunk and stays silent. While the write waits for the
