@@ -64,7 +64,7 @@ std::string OutcomeWord(PlantAction action, const ModuleRun& run) {
   return StateWord(run.state);
 }
 
-std::string UtcNowText() {
+std::string UtcNowText(const char* format) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
 #ifdef _WIN32
@@ -73,7 +73,7 @@ std::string UtcNowText() {
   gmtime_r(&now, &utc);
 #endif
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  std::strftime(text, sizeof text, format, &utc);
   return text;
 }
 

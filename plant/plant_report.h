@@ -42,7 +42,7 @@ std::string JsonReport(const PlantReport& report);
 std::string JunitReport(const PlantReport& report);
 std::string HtmlReport(const PlantReport& report);
 
-// "2027-01-04T18:05:00Z" now.
-std::string UtcNowText();
+// The time now in UTC, by a strftime format: "2027-01-04T18:05:00Z" by default.
+std::string UtcNowText(const char* format = "%Y-%m-%dT%H:%M:%SZ");
 
 }  // namespace orna

@@ -13,6 +13,7 @@
 #include "model/project_file.h"
 #include "online/read.h"
 #include "online/verify.h"
+#include "plant/plant_report.h"
 #include "plant/report_text.h"
 #include "res/strings.h"
 
@@ -43,18 +44,7 @@ class NoFileDialogs final : public FileDialogs {
 const char* KindText(ModuleKind kind) { return kind == VORNA ? "VORNA" : "ORNA"; }
 
 // A backup folder's name: the UTC date and time, with no character a file system refuses.
-std::string StampNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &now);
-#else
-  gmtime_r(&now, &utc);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H%M%SZ", &utc);
-  return text;
-}
+std::string StampNow() { return UtcNowText("%Y-%m-%dT%H%M%SZ"); }
 
 bool IsStampName(const std::string& name) {
   // 2027-01-04T180500Z, maybe with -N after it.

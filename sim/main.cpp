@@ -39,6 +39,16 @@ using orna::sim::FrameSplitter;
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
+// Ctrl-C and a plain kill end the simulator at its next turn; a client gone
+// mid-write is an error of that write, not the end of the program.
+void StopOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  ::sigaction(SIGINT, &sa, nullptr);
+  ::sigaction(SIGTERM, &sa, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 // Whether the link at `path` still names `device`: one that another simulator took
 // over (--replace) is its now, and stays.
 bool LinkPointsAt(const std::string& path, const std::string& device) {
@@ -349,11 +359,7 @@ int ServeTcp(const Options& options, Device& device) {
     std::fprintf(stderr, "orna-sim: %s\n", error.c_str());
     return 1;
   }
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  StopOnSignals();
   std::printf("%s\n", bound.c_str());
   std::fflush(stdout);
   Simulator simulator(options, device);
@@ -489,11 +495,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  struct sigaction sa {};
-  sa.sa_handler = OnSignal;
-  ::sigaction(SIGINT, &sa, nullptr);
-  ::sigaction(SIGTERM, &sa, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  StopOnSignals();
 
   std::printf("%s\n", device_path.c_str());
   std::fflush(stdout);
