@@ -285,23 +285,6 @@ TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
   QCoreApplication::removeTranslator(&translator);
 }
 
-// As the dialog opens, with whatever ports the system has (none, here, or a
-// few without descriptions): the header is read whole.
-TEST(PortDialog, OpensWithEveryColumnOfTheSystemPortTableWhole) {
-  EnsureGuiApp();
-  LinkState link;
-  MemoryProfile profile;
-  WithModal([&] { RunPortDialog(nullptr, link, profile); },
-            [&](QDialog& dialog) {
-              auto* table = FindControl<QTreeWidget>(&dialog, 605);
-              ASSERT_NE(table, nullptr);
-              int needed = 0;
-              for (int c = 0; c < table->columnCount(); ++c) needed += table->header()->sectionSize(c);
-              EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
-              ClickControl(dialog, 2);
-            });
-}
-
 TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
   EnsureGuiApp();
   LinkState link;
@@ -310,6 +293,11 @@ TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
             [&](QDialog& dialog) {
               auto* table = FindControl<QTreeWidget>(&dialog, 605);
               ASSERT_NE(table, nullptr);
+              // As it opens, with whatever ports the system has (none here, or a few
+              // without descriptions), the header is read whole.
+              int opened = 0;
+              for (int c = 0; c < table->columnCount(); ++c) opened += table->header()->sectionSize(c);
+              EXPECT_GE(table->viewport()->width(), opened) << "as it opens, the last column is cut";
               // A port as an adapter with a long by-id name and description reports it.
               auto* item = new QTreeWidgetItem(table);
               item->setText(0, "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0");
