@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/editor_session.h"
+#include "app/scripted_session.h"
 #include "app/ids.h"
 #include "link/port_names.h"
 #include "support/dialog_driver.h"
@@ -31,11 +32,7 @@ TEST(EditorOnline, WhileConnectWaitsTheOtherLineCommandsAreGrayedAndDoNotStart) 
   ASSERT_TRUE(testing::SaveAs(testing::FilledProject(ORNA, 1, 1), dir / "plant.ent"));
   testing::ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
-  SessionOptions options;
-  options.settingsPath = dir / "Orna32.ini";
-  options.messages = &messages;
-  options.fileDialogs = &dialogs;
-  EditorSession session(std::move(options));
+  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
   ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
   ASSERT_EQ(session.Start(dir / "plant.ent"), 0);
   MainWindow& w = session.Window();

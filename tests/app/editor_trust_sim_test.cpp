@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/editor_session.h"
+#include "app/scripted_session.h"
 #include "app/ids.h"
 #include "link/port_names.h"
 #include "settings/profile_file.h"
@@ -35,11 +36,7 @@ TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
   ASSERT_TRUE(sim.Running());
   testing::ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
-  SessionOptions options;
-  options.settingsPath = dir / "Orna32.ini";
-  options.messages = &messages;
-  options.fileDialogs = &dialogs;
-  EditorSession session(std::move(options));
+  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
   ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
   ASSERT_EQ(session.Start(dir / "sample.ent"), 0);
   MainWindow& w = session.Window();

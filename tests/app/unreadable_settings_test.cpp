@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/editor_session.h"
+#include "app/scripted_session.h"
 #include "app/ids.h"
 #include "support/gui_support.h"
 #include "support/scratch_folder.h"
@@ -29,11 +30,7 @@ TEST(UnreadableSettings, TheEditorSaysSoAtItsStartAndConnectsNowhere) {
   fs::create_directory(settings);
   testing::ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
-  SessionOptions options;
-  options.settingsPath = settings;
-  options.messages = &messages;
-  options.fileDialogs = &dialogs;
-  EditorSession session(std::move(options));
+  EditorSession session(testing::ScriptedSessionOptions(settings, messages, dialogs));
   ASSERT_EQ(session.Start(dir / "p.ent"), 0);
   const std::string said = "The settings file cannot be read (" + settings +
                            ": Is a directory): COM1 to COM8 are bound to no device until it can.";
