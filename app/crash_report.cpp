@@ -24,9 +24,9 @@ struct CrashFolders {
 CrashFolders folders{};
 
 // The editor keeps its unsaved edits in a recovery file beside the crashes folder
-// within seconds of each change (app/recovery_file.h); the next start offers it.
+// as each change is made (app/recovery_file.h); the next start offers it.
 constexpr const wchar_t* kUnsavedEditsKept =
-    L"Unsaved edits are kept in a recovery file a few seconds after each change: "
+    L"Unsaved edits are kept in a recovery file as each change is made: "
     L"Orna Editor offers to restore them when it starts again.";
 
 LONG WINAPI WriteMinidump(EXCEPTION_POINTERS* exception) {
