@@ -10,7 +10,7 @@
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
 #include "edit/group_editor_dialog.h"
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
@@ -233,7 +233,7 @@ class SubsystemViews final : public Subsystems {
     progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
       int result = -1;
-      RunOffThread([&] { result = operation(context); }, &link_.link);
+      RunOffThread([&] { result = operation(context) ? 0 : -1; }, &link_.link);
       return result;
     });
     progress.Close();
