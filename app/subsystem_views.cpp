@@ -1,4 +1,5 @@
 // Every call from the main window into the dialogs of the other subsystems.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 #include <map>
@@ -16,6 +17,7 @@
 #include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
+#include "online/busy_dialog.h"
 #include "online/context.h"
 #include "online/online_dialogs.h"
 #include "online/progress_window.h"
@@ -108,6 +110,14 @@ class SubsystemViews final : public Subsystems {
   }
 
   void CancelOperation() override { link_.link.RequestCancel(); }
+  bool OperationRunning() override {
+    if (linkBusy_) return true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<BusyDialog*>(window);
+      if (dialog && dialog->isVisible() && dialog->Busy()) return true;
+    }
+    return false;
+  }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   int16_t& PortIndex() override { return link_.portIndex; }
 
