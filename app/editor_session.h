@@ -1,6 +1,6 @@
 // One run of the editor: the project and what the window shows selected in it,
 // the settings file, the ports, the dialogs of the other subsystems, the main
-// window with its logic and the key filter.
+// window with its logic and the key filters.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@
 namespace orna {
 
 class KeyCommandFilter;
+class QuitUnderDialog;
 
 using SubsystemFactory =
     std::function<std::unique_ptr<Subsystems>(ProjectModel&, EditorSelection&, MessagePort&, Profile&, LinkChanged)>;
@@ -62,6 +63,7 @@ class EditorSession {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Shell> shell_;
   std::unique_ptr<KeyCommandFilter> keys_;
+  std::unique_ptr<QuitUnderDialog> quitKeys_;
 };
 
 }  // namespace orna
