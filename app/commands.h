@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/command_host.h"
+#include "app/editor_selection.h"
+#include "app/file_stamp.h"
 #include "app/ids.h"
 #include "app/project_history.h"
-#include "app/file_stamp.h"
 #include "app/recent_files.h"
 #include "app/recovery_file.h"
 #include "model/project.h"
@@ -62,13 +63,15 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;  // portIndex of the window's LinkState
+  int16_t& portIndex;                // portIndex of the window's LinkState
   RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
 };
 
 class Shell : public ProjectObserver {
  public:
-  Shell(ProjectModel& model, ShellPorts ports);
+  // The shell keeps `selection` with the project: it chooses the group and the
+  // line shown, and the editor each command opens acts on them.
+  Shell(ProjectModel& model, EditorSelection& selection, ShellPorts ports);
   ~Shell() override;
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -117,8 +120,8 @@ class Shell : public ProjectObserver {
   // offered to be reloaded (once for each change).
   void WindowActivated();
 
-  // ProjectObserver: the group list follows a deletion at once.
-  void GroupRemoved(int index, int currentGroup) override;
+  // ProjectObserver: the group shown stays in range and the group list follows a deletion at once.
+  void GroupRemoved(int index) override;
 
  private:
   friend bool CommandEnabled(const MenuState& state, int id);
@@ -187,6 +190,7 @@ class Shell : public ProjectObserver {
   void DeleteFrameAtFocus(int control);
 
   ProjectModel& model_;
+  EditorSelection& selection_;
   ShellPorts ports_;
   ProjectHistory history_;
   // The bytes the file held at the last open or save; none for a project read

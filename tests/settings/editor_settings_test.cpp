@@ -328,7 +328,7 @@ TEST(Settings, RememberedFileIsReopened) {
   {
     ProjectModel saved;
     saved.moduleKind = VORNA;
-    testing::AddGroup(saved, testing::ShellGroup("kept", 2, 1));
+    saved.groups.push_back(testing::ShellGroup("kept", 2, 1));
     dialogs.savePath = path;
     ASSERT_EQ(SaveProject(saved, {messages, dialogs, nullptr}, false), 0);
   }
