@@ -41,9 +41,11 @@ struct Editor {
   explicit Editor(const std::string& recoveryFolder = {}, const std::string& markerFolder = {})
       : recovery(recoveryFolder), markers(markerFolder) {
     host.model = &model;
+    host.selection = &selection;
     host.typeAnswer = ORNA;
   }
   ProjectModel model;
+  EditorSelection selection;
   ScriptedHost host;
   ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
@@ -51,7 +53,7 @@ struct Editor {
   int16_t portIndex = 0;
   RecoveryFile recovery;
   OpenMarkers markers;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex, &recovery, &markers}};
+  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery, &markers}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {
