@@ -28,6 +28,8 @@ class Subsystems {
   virtual bool CheckEventMessages() = 0;
   // Asks the operation that runs on the line, if any, to end as its Cancel would.
   virtual void CancelOperation() {}
+  // Whether an exchange on the line is under way (not merely an online window open).
+  virtual bool OperationRunning() { return false; }
   // portIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
 };
