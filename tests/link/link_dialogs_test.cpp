@@ -53,21 +53,22 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
   link.cpuMode = c.before;
   MemoryProfile profile;
   bool ok = false;
-  WithModal(
-      [&] { ok = RunPortDialog(nullptr, link, profile); },
-      [&](QDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "COM Port");
-        auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
-        ASSERT_EQ(ports->count(), 8);
-        EXPECT_EQ(ports->currentIndex(), 1);
-        EXPECT_TRUE(ports->itemText(0).startsWith("COM1"));
-        EXPECT_TRUE(ports->itemText(7).startsWith("COM8"));
-        EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kRedundancy)->isChecked(), c.redundancyCheckedAtOpening);
-        EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kSingle)->isChecked(), !c.redundancyCheckedAtOpening);
-        ports->setCurrentIndex(5);
-        if (c.click) ClickControl(dialog, c.click);
-        ClickControl(dialog, kOkButtonId);
-      });
+  WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              EXPECT_EQ(dialog.windowTitle(), "COM Port");
+              auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
+              ASSERT_EQ(ports->count(), 8);
+              EXPECT_EQ(ports->currentIndex(), 1);
+              EXPECT_TRUE(ports->itemText(0).startsWith("COM1"));
+              EXPECT_TRUE(ports->itemText(7).startsWith("COM8"));
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kRedundancy)->isChecked(),
+                        c.redundancyCheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kSingle)->isChecked(),
+                        !c.redundancyCheckedAtOpening);
+              ports->setCurrentIndex(5);
+              if (c.click) ClickControl(dialog, c.click);
+              ClickControl(dialog, kOkButtonId);
+            });
   EXPECT_TRUE(ok);
   EXPECT_EQ(link.portIndex, 5);
   EXPECT_EQ(link.cpuMode, c.after);
@@ -177,6 +178,7 @@ TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas)
               auto* error = FindControl<QLabel>(&dialog, port_ctl::kBindingError);
               EXPECT_TRUE(error->isVisibleTo(&dialog));
               EXPECT_TRUE(error->text().contains("COM7"));
+              EXPECT_TRUE(error->text().contains(MemoryProfile::kRefusal));  // and why
               ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);

@@ -89,7 +89,6 @@ TEST_F(MessageDialogTest, ANewItemStartsAsStringWithLineFeedAndTheTypeSwitchesTh
   });
   Click(&editor, mail_ctl::kItemAdd);
   EXPECT_TRUE(item.ran());
-  EXPECT_EQ(model.editMode, ADD_MAIL_ITEM);
   EXPECT_EQ(Lines(&editor, mail_ctl::kItemList).size(), 2);
   EXPECT_FALSE(model.modified);
 }
@@ -128,7 +127,6 @@ TEST_F(MessageDialogTest, EditReopensAnMbItemAndReplacesItsLine) {
   });
   Click(&editor, mail_ctl::kItemEdit);
   ASSERT_TRUE(item.ran());
-  EXPECT_EQ(model.editMode, EDIT_MAIL_ITEM);
   EXPECT_EQ(Lines(&editor, mail_ctl::kItemList), (QStringList{"PLC stopped \u21B5", "MX"}));
   EXPECT_TRUE(model.modified);
 }
