@@ -408,9 +408,11 @@ void Shell::UpdateMenus() {
 
 void Shell::ShowRecent() { ports_.host.ShowRecentFiles(recent_.Paths()); }
 
+void Shell::SaveRecent() { settingsWrite_.Tell(ports_.messages, ports_.host.WindowOwner(), recent_.Save(ports_.profile)); }
+
 void Shell::Remember(const std::string& path) {
   recent_.Add(path);
-  recent_.Save(ports_.profile);  // at once: a killed editor keeps them
+  SaveRecent();  // at once: a killed editor keeps them
   ShowRecent();
 }
 
@@ -609,7 +611,7 @@ void Shell::OpenCommandWindow(int id, int) { ports_.host.OpenWindow(id); }
 
 void Shell::ClearRecentCommand(int, int) {
   recent_.Clear();
-  recent_.Save(ports_.profile);  // at once: the next editor started must not offer them either
+  SaveRecent();  // at once: the next editor started must not offer them either
   ShowRecent();
 }
 
@@ -621,7 +623,7 @@ void Shell::OpenRecentFile(size_t index) {
     ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecentFileGone), {path}),
                     str::kOpenFile, BoxStyle::WARNING_OK);
     recent_.Remove(path);
-    recent_.Save(ports_.profile);
+    SaveRecent();
     ShowRecent();
     return;
   }

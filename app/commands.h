@@ -21,6 +21,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
+#include "settings/editor_settings.h"
 
 namespace orna {
 
@@ -109,8 +110,9 @@ class Shell : public ProjectObserver {
   bool Connected() const { return connected_; }
   // Whether a command that uses the line (Connect and Disconnect among them) runs.
   bool LineBusy() const { return lineBusy_; }
-  // Whether the last close wrote the settings file.
-  bool SettingsWritten() const { return settingsWritten_; }
+  // Whether the last close wrote the settings file, and why not.
+  bool SettingsWritten() const { return settingsWritten_.written; }
+  const std::string& SettingsWriteReason() const { return settingsWritten_.reason; }
   MenuState CurrentMenuState() const;
   const RecentFiles& Recent() const { return recent_; }
 
@@ -174,6 +176,8 @@ class Shell : public ProjectObserver {
   void UpdateTitle();
   void UpdateMenus();
   void ShowRecent();
+  // Keeps the recent files in the settings file; the first refusal is told.
+  void SaveRecent();
   void Remember(const std::string& path);
   // After every command: a changed project becomes a step of the history, and
   // `modified`, the title and the Undo/Redo items follow the position. Does
@@ -200,7 +204,8 @@ class Shell : public ProjectObserver {
   RecentFiles recent_;
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs
-  bool settingsWritten_ = false;
+  ProfileWrite settingsWritten_{false, {}, {}};
+  SettingsWriteTeller settingsWrite_;  // a refused write of the recent files
   MenuState shownMenu_;
   // Commands under way: a key posted from inside a dialog arrives while its command
   // still runs, and the project is taken into the history only once that has ended.

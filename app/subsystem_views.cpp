@@ -208,7 +208,7 @@ class SubsystemViews final : public Subsystems {
     const OnlineChoices before = Choices();
     const bool changed = it != windows.end() && it->second(*this, parent);
     // A choice of port, CPU or slot is kept at once: a killed editor must not lose it.
-    if (Choices() != before) profile_.WriteStrings(OnlineChoiceValues(Choices()));
+    if (Choices() != before) settingsWrite_.Tell(messages_, parent, profile_.WriteStrings(OnlineChoiceValues(Choices())));
     DropLostLink();
     ShowPort();  // the Port dialog may have chosen another
     return changed;
@@ -261,6 +261,7 @@ class SubsystemViews final : public Subsystems {
   LinkState link_;
   MenuRelay menu_;
   OnlineStatus* status_;
+  SettingsWriteTeller settingsWrite_;
   bool linkBusy_ = false;
 };
 

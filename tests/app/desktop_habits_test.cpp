@@ -354,6 +354,28 @@ TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
   EXPECT_EQ(profile.values["Recent Files/File3"], "");
 }
 
+// A settings file that refuses writes (read-only, a full disk) loses the recent
+// files and the choices: the user is told why, once, rather than at every open.
+TEST_F(DesktopShell, ARefusedSettingsWriteIsToldOnceWithItsReason) {
+  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("a", 1, 0)); });
+  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("b", 1, 0)); });
+  host.typeAnswer = ORNA;
+  ASSERT_EQ(shell.Start(), 0);
+  profile.writable = false;
+  ASSERT_EQ(shell.OpenFile(first), 0);
+  ASSERT_EQ(messages.TextIds(), std::vector<int>{0});
+  EXPECT_EQ(messages.shown[0].text, "The file [Orna32.ini] could not be saved: Read-only file system.");
+  EXPECT_EQ(messages.shown[0].captionId, str::kOrnaEditor);
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
+  ASSERT_EQ(shell.OpenFile(second), 0);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  // The close's write is refused too; the program says why as it ends.
+  ASSERT_TRUE(shell.Close());
+  EXPECT_FALSE(shell.SettingsWritten());
+  EXPECT_EQ(shell.SettingsWriteReason(), testing::MemoryProfile::kRefusal);
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 struct KindCase {
   const char* what;
   int answer;  // to the drop question
