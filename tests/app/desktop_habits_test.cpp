@@ -357,8 +357,8 @@ TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
 // A settings file that refuses writes (read-only, a full disk) loses the recent
 // files and the choices: the user is told why, once, rather than at every open.
 TEST_F(DesktopShell, ARefusedSettingsWriteIsToldOnceWithItsReason) {
-  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("a", 1, 0)); });
-  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("b", 1, 0)); });
+  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("a", 1, 0)); });
+  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("b", 1, 0)); });
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
   profile.writable = false;
