@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/port_setting.h"
 #include "model/project.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
@@ -16,7 +17,8 @@ class QWidget;
 
 namespace orna {
 
-class Subsystems {
+// The link's port, as the settings file keeps it, is chosen here too (PortSetting).
+class Subsystems : public PortSetting {
  public:
   virtual ~Subsystems() = default;
   // The window of a command or editor id (app/ids.h), run to its end: true when
@@ -28,8 +30,6 @@ class Subsystems {
   virtual bool CheckEventMessages() = 0;
   // Asks the operation that runs on the line, if any, to end as its Cancel would.
   virtual void CancelOperation() {}
-  // portIndex of the window's LinkState, which the settings file keeps.
-  virtual int16_t& PortIndex() = 0;
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.

@@ -80,7 +80,8 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
       if (a.Flag(option)) return cli::UsageError(a, io, "remote read takes only --port");
   }
   TerminalPorts t(a, io);
-  if (!ComNameBound(t, *port)) return cli::kExitUsage;
+  std::optional<PortChoice> chosen = ChooseTerminalPort(t, *port);
+  if (!chosen) return cli::kExitUsage;
   t.messages.SetSubject(*port);
   if (!t.traceError.empty()) {
     t.err << t.messages.Who() << ": " << t.traceError << "\n";
@@ -88,7 +89,7 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   }
   LinkState state;
   state.config = t.line;
-  state.portOverride = *port;
+  state.port = std::move(*chosen);
   Link line;
   InterruptGuard interrupt;
   interrupt.Watch(line);

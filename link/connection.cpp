@@ -39,15 +39,6 @@ void CloseLink(LinkState& state) { state.link.Close(); }
 
 }  // namespace
 
-std::string PortName(int16_t portIndex) {
-  if (portIndex < 0 || portIndex > 7) return {};
-  return "COM" + std::to_string(portIndex + 1);
-}
-
-std::string LinkPortName(const LinkState& state) {
-  return state.portOverride.empty() ? PortName(state.portIndex) : state.portOverride;
-}
-
 std::string CpuLabel(int16_t cpuMode) {
   switch (cpuMode) {
     case 1:
@@ -61,9 +52,9 @@ std::string CpuLabel(int16_t cpuMode) {
 
 int Connect(LinkState& state, LinkContext& link, CpuChooser& chooser, LinkMenu& menu) {
   if (!state.link.IsOpen()) {
-    // A portIndex outside 0..7 (a hand-edited settings file) names no port: the
-    // open fails with that reason rather than opening some other port.
-    if (!state.link.Open(LinkPortName(state), state.config)) {
+    // A choice that opens nothing (no port name, or COM names while the settings
+    // file cannot be read) fails with that reason rather than opening some other port.
+    if (!state.link.Open(state.port, state.config)) {
       ReportOpenFailure(link, state.link.OpenError());
       CloseLink(state);
       return -1;

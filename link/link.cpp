@@ -6,7 +6,6 @@
 
 #include "common/c_format.h"
 #include "link/loader_bytes.h"
-#include "link/port_names.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
 
@@ -30,16 +29,15 @@ class Dropping final : public ReplyTaker {
 
 Link::~Link() { Close(); }
 
-bool Link::Open(std::string_view portName, const LinkConfig& config) {
+bool Link::Open(const PortChoice& port, const LinkConfig& config) {
   Close();
   openError_.clear();
   abandoned_ = false;
   lost_ = false;
   quietMs_ = 0;
-  std::string unbound;
-  const std::string device = ResolvePortDevice(portName, config.portBindings, &unbound);
+  const std::string& device = port.device;
   if (device.empty()) {
-    openError_ = !unbound.empty() ? unbound : FormatC(LoadString(str::kNamesNoSerialPort), {portName});
+    openError_ = !port.unbound.empty() ? port.unbound : FormatC(LoadString(str::kNamesNoSerialPort), {port.name});
     return false;
   }
   std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;

@@ -13,6 +13,7 @@
 
 #include "link/comm_channel.h"
 #include "link/link_config.h"
+#include "link/port_names.h"
 #include "link/waker.h"
 
 namespace orna {
@@ -61,10 +62,10 @@ class Link {
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
-  // Opens the channel config.makeChannel makes for the port name ("COM3", a device
-  // path), bound as config.portBindings says; its bytes are traced to config.trace.
+  // Opens the channel config.makeChannel makes for the chosen port's device, as it
+  // was resolved at the choice; its bytes are traced to config.trace.
   // False with OpenError set when it cannot be opened; the link is then closed.
-  bool Open(std::string_view portName, const LinkConfig& config);
+  bool Open(const PortChoice& port, const LinkConfig& config);
   // Drops unread input and releases the port; closing a closed link does nothing.
   void Close();
   bool IsOpen() const { return channel_ != nullptr; }

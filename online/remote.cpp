@@ -40,7 +40,7 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
   std::string reason;
   if (!state.link.IsOpen()) {
-    if (line.Open(LinkPortName(state), state.config)) return true;
+    if (line.Open(state.port, state.config)) return true;
     reason = line.OpenError();
     line.Close();
   }

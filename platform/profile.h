@@ -28,13 +28,20 @@ class Profile {
     for (const std::string& key : keys) values.push_back(GetString(section, key, fallback, maxChars));
     return values;
   }
+  // As GetStrings, and from the same read why the profile cannot be read (see
+  // Unreadable): `unreadable` is empty when it could be read.
+  virtual std::vector<std::string> ReadStrings(std::string_view section, const std::vector<std::string>& keys,
+                                               std::string_view fallback, size_t maxChars, std::string& unreadable) {
+    unreadable = Unreadable();
+    return GetStrings(section, keys, fallback, maxChars);
+  }
   // Writes the key; false when the file could not be written.
   virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
-  // Writes every key in one step where the file allows it, so that a reader finds
-  // all of them or none; false when one could not be written.
   // Why a profile that exists cannot be read, naming it ("PATH: reason"); empty when
   // it can be read or there is none. Whatever such a profile would bind is not known.
   virtual std::string Unreadable() { return {}; }
+  // Writes every key in one step where the file allows it, so that a reader finds
+  // all of them or none; false when one could not be written.
   virtual bool WriteStrings(const std::vector<ProfileValue>& values) {
     bool ok = true;
     // A profile that cannot drop keys leaves a removed key empty.

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orna::testing::ScriptedMessages messages;
   orna::Link channel;
   orna::OnlineContext ctx{messages, nullptr, line.ticks, orna::NoProgress(), &channel};
-  channel.Open("COM1", orna::testing::ScriptedConfig(line));
+  channel.Open(orna::ChoosePort("COM1", nullptr), orna::testing::ScriptedConfig(line));
   AnswerWith(line, data, size);
 
   switch (road) {

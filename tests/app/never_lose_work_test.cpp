@@ -43,9 +43,9 @@ struct Editor {
   ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
   testing::MemoryProfile profile;
-  int16_t portIndex = 0;
+  testing::KeptPort port;
   RecoveryFile recovery;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex, &recovery}};
+  Shell shell{model, {host, messages, dialogs, profile, port, &recovery}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {

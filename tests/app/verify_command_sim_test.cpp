@@ -33,7 +33,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   ASSERT_TRUE(BindPortDevice(profile, 0, sim.Device()));
   ThreadCheckingMessages messages;
   auto views = MakeSubsystemViews(model, messages, profile, {});
-  views->PortIndex() = 0;
+  views->ChoosePort(0);
   views->Open(CMD_CONNECT, nullptr);
   messages.Clear();
 

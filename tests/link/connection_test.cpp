@@ -37,7 +37,10 @@ struct ScriptedChooser : CpuChooser {
 
 class ConnectionTest : public ::testing::Test {
  protected:
-  ConnectionTest() { state.config = ScriptedConfig(line); }
+  ConnectionTest() {
+    state.config = ScriptedConfig(line);
+    state.port = ChoosePort("COM1", nullptr);
+  }
 
   ScriptedLine line;
   ScriptedMessages messages;
@@ -86,7 +89,7 @@ TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) 
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
   state.cpuMode = 1;
-  state.portIndex = 2;
+  state.port = ChoosePort("COM3", nullptr);
   struct Case {
     int16_t choice;
     const char* select;
@@ -162,11 +165,32 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
   EXPECT_FALSE(state.link.IsOpen());
 }
 
-TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
-  state.portIndex = 9;
-  EXPECT_EQ(Connect(state, link, chooser, menu), -1);
-  EXPECT_TRUE(line.openedDevices.empty());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kCantOpenPort});
+// A choice that opens no device opens none at the connect either: no default
+// device in its place, and the box says why.
+TEST_F(ConnectionTest, AChoiceWithoutADeviceOpensNothingAndSaysWhy) {
+  testing::MemoryProfile unreadable;
+  unreadable.unreadable = "/home/u/.config/orna-editor/Orna32.ini: Permission denied";
+  struct Case {
+    const char* name;
+    PortChoice port;
+    std::string why;
+  } cases[] = {
+      {"nothing chosen", PortChoice{}, "\"\" names no serial port"},
+      {"past the list", ChoosePort("COM9", nullptr), "\"COM9\" names no serial port"},
+      {"not a port name", ChoosePort("LPT1", nullptr), "\"LPT1\" names no serial port"},
+      {"settings file unreadable", ChoosePort("COM2", &unreadable),
+       "The settings file cannot be read (" + unreadable.unreadable +
+           "): COM1 to COM8 are bound to no device until it can."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    state.port = c.port;
+    EXPECT_EQ(Connect(state, link, chooser, menu), -1);
+    EXPECT_TRUE(line.openedDevices.empty());
+    ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kCantOpenPort});
+    EXPECT_EQ(messages.shown[0].text, "Can't open port\n\n" + c.why);
+  }
 }
 
 TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {
@@ -243,6 +267,31 @@ TEST(PortNames, ResolveToDevices) {
   EXPECT_EQ(PortName(0), "COM1");
   EXPECT_EQ(PortName(7), "COM8");
   EXPECT_EQ(PortName(8), "");
+  EXPECT_EQ(ComPortIndex("COM1"), 0);
+  EXPECT_EQ(ComPortIndex("COM8"), 7);
+  EXPECT_EQ(ComPortIndex("COM9"), -1);
+  EXPECT_EQ(ComPortIndex("/dev/ttyS0"), -1);
+}
+
+// A COM name is bound in one read of the settings, a device path or a network port
+// in none; a settings file that cannot be read binds COM names to nothing, with why.
+TEST(PortNames, AChoiceReadsTheBindingsOnceAndOnlyForAComName) {
+  testing::MemoryProfile profile;
+  profile.values["PORT/COM3Device"] = "/dev/ttyUSB0";
+  EXPECT_EQ(ChoosePort("COM3", &profile), (PortChoice{"COM3", "/dev/ttyUSB0", ""}));
+  EXPECT_EQ(profile.reads, 1u);
+  EXPECT_EQ(ChoosePort("/dev/ttyACM0", &profile), (PortChoice{"/dev/ttyACM0", "/dev/ttyACM0", ""}));
+  EXPECT_EQ(ChoosePort("tcp://plc:4000", &profile).device, "tcp://plc:4000");
+  EXPECT_EQ(profile.reads, 1u);
+
+  profile.unreadable = "/cfg/Orna32.ini: Is a directory";
+  const PortChoice unbound = ChoosePort("COM3", &profile);
+  EXPECT_EQ(unbound.device, "") << "no default device in place of a binding that may be there";
+  EXPECT_EQ(unbound.unbound,
+            "The settings file cannot be read (/cfg/Orna32.ini: Is a directory): COM1 to COM8 are bound to no device "
+            "until it can.");
+  EXPECT_EQ(ChoosePort("/dev/ttyACM0", &profile).device, "/dev/ttyACM0") << "a device path needs no settings";
+  EXPECT_EQ(ChoosePort("COM9", &profile).unbound, "") << "no COM name of the settings: nothing to say of them";
 }
 
 TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
@@ -257,11 +306,11 @@ TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   EXPECT_EQ(status.inQueue, 7u);
   EXPECT_EQ(link.Wait(10), WaitResult::LINE_LOST);
   // A name that is not a port opens nothing; a failed open leaves its reason.
-  EXPECT_FALSE(link.Open("LPT1", ScriptedConfig(line)));
+  EXPECT_FALSE(link.Open(ChoosePort("LPT1", nullptr), ScriptedConfig(line)));
   EXPECT_NE(link.OpenError(), "");
   EXPECT_TRUE(line.openedDevices.empty());
   // Three bytes waiting, one asked for: one read, two left.
-  ASSERT_TRUE(link.Open("COM2", ScriptedConfig(line)));
+  ASSERT_TRUE(link.Open(ChoosePort("COM2", nullptr), ScriptedConfig(line)));
   EXPECT_EQ(link.OpenError(), "");
   line.input = {1, 2, 3};
   EXPECT_EQ(link.Read(&byte, 1), 1);
@@ -277,10 +326,10 @@ TEST(LinkObject, TraceGoesToTheSinkTheLinkWasOpenedWithAndShowsControlBytes) {
   {
     ScriptedLine line;
     Link link;
-    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
+    ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
     link.Close();
     // Opened without a sink: nothing is traced.
-    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line)));
+    ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line)));
     link.Close();
   }
   EXPECT_EQ(traced, "CloseCom out2\n");

@@ -42,7 +42,7 @@ class ReplyTest : public ::testing::Test {
   ScriptedMessages messages;
   LinkContext link{messages, nullptr, line.ticks, channel};
 
-  void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
+  void SetUp() override { ASSERT_TRUE(channel.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
   bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = str::kNoResponse) {

@@ -213,7 +213,7 @@ TEST(PortChannels, LinkOpenUsesThemAndTracesOnlyWhenAsked) {
   EXPECT_FALSE(LinkTraceSink(false));
   EXPECT_TRUE(LinkTraceSink(true));
   Link link;
-  EXPECT_FALSE(link.Open("/dev/orna-no-such-port", LinkConfig{MakeSerialPortChannel, nullptr, {}, {}}));
+  EXPECT_FALSE(link.Open(ChoosePort("/dev/orna-no-such-port", nullptr), LinkConfig{MakeSerialPortChannel, {}, {}}));
   EXPECT_NE(link.OpenError().find("/dev/orna-no-such-port"), std::string::npos);
 }
 
