@@ -329,6 +329,11 @@ bool Shell::Close(bool unattended) {
   return true;
 }
 
+bool Shell::AskCancelAndQuit(Owner over) {
+  return ShowMessageById(ports_.messages, over, str::kCancelOperationToQuit, str::kOrnaEditor,
+                         BoxStyle::QUESTION_YES_NO) == BUTTON_YES;
+}
+
 int Shell::OpenFile(const std::string& path) {
   int result;
   {

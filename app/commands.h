@@ -89,6 +89,9 @@ class Shell : public ProjectObserver {
   // `unattended` (the system ends the editor): no prompt, and unsaved edits stay in
   // the recovery file for the next start.
   bool Close(bool unattended = false);
+  // A quit asked for while an operation runs on the line: true when the user
+  // confirms that it is to be cancelled (the box is shown over `over`).
+  bool AskCancelAndQuit(Owner over);
 
   // Opens a frame file by path (dropped on the window, given on the command line):
   // the save prompt, then the file without a dialog. 0 opened.

@@ -2,6 +2,7 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "app/quit_under_dialog.h"
 #include "common/c_format.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
@@ -29,10 +30,12 @@ EditorSession::EditorSession(SessionOptions options)
       std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, *subsystems_, &recovery_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
+  quitKeys_ = std::make_unique<QuitUnderDialog>(window_.get());
 }
 
 EditorSession::~EditorSession() {
   status_.changed = nullptr;
+  quitKeys_.reset();
   keys_.reset();
   window_->SetShell(nullptr);
   shell_.reset();

@@ -1,5 +1,5 @@
 // One run of the editor: the project, the settings file, the ports, the dialogs
-// of the other subsystems, the main window with its logic and the key filter.
+// of the other subsystems, the main window with its logic and the key filters.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 namespace orna {
 
 class KeyCommandFilter;
+class QuitUnderDialog;
 
 using SubsystemFactory = std::function<std::unique_ptr<Subsystems>(ProjectModel&, MessagePort&, Profile&, LinkChanged)>;
 
@@ -58,6 +59,7 @@ class EditorSession {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Shell> shell_;
   std::unique_ptr<KeyCommandFilter> keys_;
+  std::unique_ptr<QuitUnderDialog> quitKeys_;
 };
 
 }  // namespace orna

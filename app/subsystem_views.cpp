@@ -1,4 +1,5 @@
 // Every call from the main window into the dialogs of the other subsystems.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 #include <algorithm>
@@ -10,13 +11,14 @@
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
 #include "edit/group_editor_dialog.h"
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
 #include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
+#include "online/busy_dialog.h"
 #include "online/context.h"
 #include "online/online_dialogs.h"
 #include "online/progress_window.h"
@@ -109,6 +111,14 @@ class SubsystemViews final : public Subsystems {
   }
 
   void CancelOperation() override { link_.link.RequestCancel(); }
+  bool OperationRunning() override {
+    if (linkBusy_) return true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<BusyDialog*>(window);
+      if (dialog && dialog->isVisible() && dialog->Busy()) return true;
+    }
+    return false;
+  }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   int16_t PortIndex() const override { return int16_t(std::max(ComPortIndex(link_.port.name), 0)); }
   // Resolved here, on the window's thread: the operations open the device as it is.
@@ -228,7 +238,7 @@ class SubsystemViews final : public Subsystems {
     progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
       int result = -1;
-      RunOffThread([&] { result = operation(context); }, &link_.link);
+      RunOffThread([&] { result = operation(context) ? 0 : -1; }, &link_.link);
       return result;
     });
     progress.Close();

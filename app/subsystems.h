@@ -30,6 +30,8 @@ class Subsystems : public PortSetting {
   virtual bool CheckEventMessages() = 0;
   // Asks the operation that runs on the line, if any, to end as its Cancel would.
   virtual void CancelOperation() {}
+  // Whether an exchange on the line is under way (not merely an online window open).
+  virtual bool OperationRunning() { return false; }
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.

@@ -29,34 +29,30 @@ class Dropping final : public ReplyTaker {
 
 Link::~Link() { Close(); }
 
-bool Link::Open(const PortChoice& port, const LinkConfig& config) {
+LinkResult Link::Open(const PortChoice& port, const LinkConfig& config) {
   Close();
-  openError_.clear();
   abandoned_ = false;
   lost_ = false;
   quietMs_ = 0;
+  auto failed = [](std::string reason) {
+    return LinkResult::Failure(LinkCode::OPEN_FAILED, str::kCantOpenPort, str::kCommunicationError, std::move(reason));
+  };
   const std::string& device = port.device;
-  if (device.empty()) {
-    openError_ = !port.unbound.empty() ? port.unbound : FormatC(LoadString(str::kNamesNoSerialPort), {port.name});
-    return false;
-  }
+  if (device.empty())
+    return failed(!port.unbound.empty() ? port.unbound : FormatC(LoadString(str::kNamesNoSerialPort), {port.name}));
   std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;
-  if (!channel) {
-    openError_ = std::string(LoadString(str::kNoSerialPortSupport));
-    return false;
-  }
+  if (!channel) return failed(std::string(LoadString(str::kNoSerialPortSupport)));
   channel->AttachWaker(&waker_);
   channel->AttachTrace(config.trace);
   channel->AttachByteTrace(config.byteTrace);
   if (channel->Open() != 1) {
-    openError_ = channel->OpenError();
-    if (openError_.empty()) openError_ = FormatC(LoadString(str::kCannotBeOpened), {device});
-    return false;
+    std::string reason = channel->OpenError();
+    return failed(!reason.empty() ? std::move(reason) : FormatC(LoadString(str::kCannotBeOpened), {device}));
   }
   channel_ = std::move(channel);
   trace_ = config.trace;
   openedOn_ = std::this_thread::get_id();
-  return true;
+  return LinkResult::Ok();
 }
 
 void Link::CheckThread() const {

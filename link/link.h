@@ -13,6 +13,7 @@
 
 #include "link/comm_channel.h"
 #include "link/link_config.h"
+#include "link/link_result.h"
 #include "link/port_names.h"
 #include "link/waker.h"
 
@@ -64,13 +65,13 @@ class Link {
 
   // Opens the channel config.makeChannel makes for the chosen port's device, as it
   // was resolved at the choice; its bytes are traced to config.trace.
-  // False with OpenError set when it cannot be opened; the link is then closed.
-  bool Open(const PortChoice& port, const LinkConfig& config);
+  // When it cannot be opened: OPEN_FAILED, "Can't open port" with the reason (a
+  // choice without a device and why, no such device, no access, a port held by
+  // another program); the link is then closed.
+  [[nodiscard]] LinkResult Open(const PortChoice& port, const LinkConfig& config);
   // Drops unread input and releases the port; closing a closed link does nothing.
   void Close();
   bool IsOpen() const { return channel_ != nullptr; }
-  // The reason of the last failed Open; empty after a successful one.
-  const std::string& OpenError() const { return openError_; }
   // After a wait that said LINE_LOST or a refused write: the box's text, the channel's reason where it
   // has one (a network server names itself), else the table's port-closed text.
   std::string LostLineText() const;
@@ -118,7 +119,6 @@ class Link {
 
   std::unique_ptr<CommChannel> channel_;
   TraceSink trace_;
-  std::string openError_;
   Waker waker_;
   bool abandoned_ = false;
   bool lost_ = false;
