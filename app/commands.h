@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/command_host.h"
+#include "app/editor_selection.h"
+#include "app/file_stamp.h"
 #include "app/ids.h"
 #include "app/project_history.h"
-#include "app/file_stamp.h"
 #include "app/port_setting.h"
 #include "app/recent_files.h"
 #include "app/recovery_file.h"
@@ -21,6 +22,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
+#include "settings/editor_settings.h"
 
 namespace orna {
 
@@ -62,13 +64,15 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  PortSetting& port;  // the link's COM port, which the settings file keeps
+  PortSetting& port;                 // the link's COM port, which the settings file keeps
   RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
 };
 
 class Shell : public ProjectObserver {
  public:
-  Shell(ProjectModel& model, ShellPorts ports);
+  // The shell keeps `selection` with the project: it chooses the group and the
+  // line shown, and the editor each command opens acts on them.
+  Shell(ProjectModel& model, EditorSelection& selection, ShellPorts ports);
   ~Shell() override;
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -107,8 +111,9 @@ class Shell : public ProjectObserver {
   bool Connected() const { return connected_; }
   // Whether a command that uses the line (Connect and Disconnect among them) runs.
   bool LineBusy() const { return lineBusy_; }
-  // Whether the last close wrote the settings file.
-  bool SettingsWritten() const { return settingsWritten_; }
+  // Whether the last close wrote the settings file, and why not.
+  bool SettingsWritten() const { return settingsWritten_.written; }
+  const std::string& SettingsWriteReason() const { return settingsWritten_.reason; }
   MenuState CurrentMenuState() const;
   const RecentFiles& Recent() const { return recent_; }
 
@@ -116,8 +121,8 @@ class Shell : public ProjectObserver {
   // offered to be reloaded (once for each change).
   void WindowActivated();
 
-  // ProjectObserver: the group list follows a deletion at once.
-  void GroupRemoved(int index, int currentGroup) override;
+  // ProjectObserver: the group shown stays in range and the group list follows a deletion at once.
+  void GroupRemoved(int index) override;
 
  private:
   friend bool CommandEnabled(const MenuState& state, int id);
@@ -172,6 +177,8 @@ class Shell : public ProjectObserver {
   void UpdateTitle();
   void UpdateMenus();
   void ShowRecent();
+  // Keeps the recent files in the settings file; the first refusal is told.
+  void SaveRecent();
   void Remember(const std::string& path);
   // After every command: a changed project becomes a step of the history, and
   // `modified`, the title and the Undo/Redo items follow the position. Does
@@ -184,6 +191,7 @@ class Shell : public ProjectObserver {
   void DeleteFrameAtFocus(int control);
 
   ProjectModel& model_;
+  EditorSelection& selection_;
   ShellPorts ports_;
   ProjectHistory history_;
   // The bytes the file held at the last open or save; none for a project read
@@ -197,7 +205,8 @@ class Shell : public ProjectObserver {
   RecentFiles recent_;
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs
-  bool settingsWritten_ = false;
+  ProfileWrite settingsWritten_{false, {}, {}};
+  SettingsWriteTeller settingsWrite_;  // a refused write of the recent files
   MenuState shownMenu_;
   // Commands under way: a key posted from inside a dialog arrives while its command
   // still runs, and the project is taken into the history only once that has ended.

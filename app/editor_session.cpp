@@ -21,13 +21,14 @@ EditorSession::EditorSession(SessionOptions options)
     status_.SetConnected(connected, cpuLabel);
     if (shell_) shell_->SetConnected(connected, cpuLabel);
   };
-  subsystems_ = options.makeSubsystems ? options.makeSubsystems(model_, *messages_, profile_, linkChanged)
-                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged, &status_);
+  subsystems_ = options.makeSubsystems
+                    ? options.makeSubsystems(model_, selection_, *messages_, profile_, linkChanged)
+                    : MakeSubsystemViews(model_, selection_, *messages_, profile_, linkChanged, &status_);
   window_ = std::make_unique<MainWindow>(*subsystems_);
   window_->AttachStatus(status_);
   window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
-  shell_ =
-      std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, *subsystems_, &recovery_});
+  shell_ = std::make_unique<Shell>(model_, selection_,
+                                   ShellPorts{*window_, *messages_, *dialogs_, profile_, *subsystems_, &recovery_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
   quitKeys_ = std::make_unique<QuitUnderDialog>(window_.get());

@@ -1,5 +1,6 @@
-// One run of the editor: the project, the settings file, the ports, the dialogs
-// of the other subsystems, the main window with its logic and the key filters.
+// One run of the editor: the project and what the window shows selected in it,
+// the settings file, the ports, the dialogs of the other subsystems, the main
+// window with its logic and the key filters.
 #pragma once
 
 #include <functional>
@@ -18,7 +19,8 @@ namespace orna {
 class KeyCommandFilter;
 class QuitUnderDialog;
 
-using SubsystemFactory = std::function<std::unique_ptr<Subsystems>(ProjectModel&, MessagePort&, Profile&, LinkChanged)>;
+using SubsystemFactory =
+    std::function<std::unique_ptr<Subsystems>(ProjectModel&, EditorSelection&, MessagePort&, Profile&, LinkChanged)>;
 
 struct SessionOptions {
   std::string settingsPath;            // the "Orna32.ini" to read and write
@@ -42,12 +44,14 @@ class EditorSession {
 
   MainWindow& Window() { return *window_; }
   ProjectModel& Model() { return model_; }
+  EditorSelection& Selection() { return selection_; }
   Shell& Logic() { return *shell_; }
   ProfileFile& Settings() { return profile_; }
   OnlineStatus& Status() { return status_; }
 
  private:
   ProjectModel model_;
+  EditorSelection selection_;
   ProfileFile profile_;
   RecoveryFile recovery_;
   OnlineStatus status_;

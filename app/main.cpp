@@ -129,7 +129,10 @@ int main(int argc, char** argv) {
   });
 #endif
   int result = app.exec();
-  if (!session.Logic().SettingsWritten())
-    std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());
+  if (!session.Logic().SettingsWritten()) {
+    const std::string& reason = session.Logic().SettingsWriteReason();
+    std::fprintf(stderr, "orna-editor: could not write the settings file %s%s%s\n", settingsPath.c_str(),
+                 reason.empty() ? "" : ": ", reason.c_str());
+  }
   return result;
 }

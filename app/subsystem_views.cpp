@@ -79,9 +79,14 @@ class WindowThreadMenu final : public LinkMenu {
 
 class SubsystemViews final : public Subsystems {
  public:
-  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged,
-                 OnlineStatus* status)
-      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
+  SubsystemViews(ProjectModel& model, EditorSelection& selection, MessagePort& messages, Profile& profile,
+                 LinkChanged linkChanged, OnlineStatus* status)
+      : model_(model),
+        selection_(selection),
+        messages_(messages),
+        profile_(profile),
+        menu_(std::move(linkChanged)),
+        status_(status) {
     // The trace as the logging rules say. The port comes with the shell's start (ChoosePort).
     link_.config = PortLinkConfig(false);
     const OnlineChoices kept = LoadOnlineChoices(profile_, Choices(), kSlotCount);
@@ -127,8 +132,16 @@ class SubsystemViews final : public Subsystems {
     ShowPort();
   }
 
-  bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
-  bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
+  bool FrameEditor(QWidget* parent) {
+    const FrameEdit edit{selection_.currentGroup, selection_.editMode, selection_.currentFrameSlot};
+    return OpenFrameEditor(parent, model_, edit, messages_);
+  }
+  bool GroupCommand(QWidget* parent) {
+    GroupEdit edit{selection_.editMode, selection_.currentGroup};
+    const bool changed = RunGroupCommand(parent, model_, edit, messages_);
+    selection_.currentGroup = edit.group;
+    return changed;
+  }
   bool BasicParams(QWidget* parent) { return OpenBasicParams(parent, model_, messages_); }
   void PortDialog(QWidget* parent) { RunPortDialog(parent, link_, profile_); }
 
@@ -162,8 +175,8 @@ class SubsystemViews final : public Subsystems {
   void Preview(QWidget* parent) { OpenPreview(parent, model_); }
   void About(QWidget* parent) { OpenAbout(parent); }
   void TryFrame(QWidget* parent) {
-    const int slot = RefreshFrameInfo(model_).slot;
-    if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
+    const int slot = RefreshFrameInfo(model_, selection_).slot;
+    if (slot >= 0) RunTrialDialog(parent, *CurrentGroup(model_, selection_), slot);
   }
 
   bool Open(int id, QWidget* parent) override {
@@ -191,7 +204,10 @@ class SubsystemViews final : public Subsystems {
          [](SubsystemViews& s, QWidget* p) { return ReadScannedSlot(p, s.model_, s.link_, s.messages_); }},
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
-        {CMD_PLANT, [](SubsystemViews& s, QWidget* p) { return RunPlantWindow(p, s.link_.config, &s.profile_, s.messages_), false; }},
+        {CMD_PLANT,
+         [](SubsystemViews& s, QWidget* p) {
+           return RunPlantWindow(p, s.link_.config, &s.profile_, s.messages_), false;
+         }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
         {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
@@ -200,7 +216,7 @@ class SubsystemViews final : public Subsystems {
     const OnlineChoices before = Choices();
     const bool changed = it != windows.end() && it->second(*this, parent);
     // A choice of port, CPU or slot is kept at once: a killed editor must not lose it.
-    if (Choices() != before) profile_.WriteStrings(OnlineChoiceValues(Choices()));
+    if (Choices() != before) settingsWrite_.Tell(messages_, parent, profile_.WriteStrings(OnlineChoiceValues(Choices())));
     DropLostLink();
     if (link_.port != chosen) ShowPort();  // the Port dialog chose another
     return changed;
@@ -246,19 +262,21 @@ class SubsystemViews final : public Subsystems {
   }
 
   ProjectModel& model_;
+  EditorSelection& selection_;
   MessagePort& messages_;
   Profile& profile_;
   LinkState link_;
   MenuRelay menu_;
   OnlineStatus* status_;
+  SettingsWriteTeller settingsWrite_;
   bool linkBusy_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged, OnlineStatus* status) {
-  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged), status);
+std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, EditorSelection& selection, MessagePort& messages,
+                                               Profile& profile, LinkChanged linkChanged, OnlineStatus* status) {
+  return std::make_unique<SubsystemViews>(model, selection, messages, profile, std::move(linkChanged), status);
 }
 
 }  // namespace orna

@@ -90,17 +90,18 @@ PortBindings ReadPortBindings(Profile& profile) {
   return bindings;
 }
 
-bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed) {
+ProfileWrite WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed) {
   std::vector<ProfileValue> values;
   for (const PortBinding& b : changed) {
-    if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return false;
+    if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return ProfileWrite::Refused("no such port");
     values.push_back({"PORT", BindingKey(b.portIndex), b.device});
   }
-  return values.empty() || profile.WriteStrings(values);
+  if (values.empty()) return {};
+  return profile.WriteStrings(values);
 }
 
-bool BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
-  if (portIndex < 0 || portIndex >= kBindablePorts) return false;
+ProfileWrite BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
+  if (portIndex < 0 || portIndex >= kBindablePorts) return ProfileWrite::Refused("no such port");
   return profile.WriteString("PORT", BindingKey(portIndex), device);
 }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace orna {
+#include "platform/profile.h"
 
-class Profile;
+namespace orna {
 
 inline constexpr int kBindablePorts = 8;  // COM1..COM8
 
@@ -47,7 +47,7 @@ std::string PortName(int portIndex);
 // 0..7 for "COM1".."COM8"; -1 for any other name.
 int ComPortIndex(std::string_view name);
 // Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.
-bool BindPortDevice(Profile& profile, int portIndex, std::string_view device);
+ProfileWrite BindPortDevice(Profile& profile, int portIndex, std::string_view device);
 
 // Every binding, in one read of the profile.
 PortBindings ReadPortBindings(Profile& profile);
@@ -56,8 +56,8 @@ struct PortBinding {
   int portIndex;
   std::string device;
 };
-// Keeps every changed binding in one write; false when the profile could not be written
-// (then none of them is kept).
-bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed);
+// Keeps every changed binding in one write; refused, with the reason, when the
+// profile could not be written (then none of them is kept).
+ProfileWrite WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed);
 
 }  // namespace orna

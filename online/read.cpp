@@ -181,8 +181,6 @@ void ApplyRead(ProjectModel& project, ProjectModel&& read) {
   project.emailSettings = read.emailSettings;
   project.addressBook = read.addressBook;
   project.mailMessages = std::move(read.mailMessages);
-  project.currentGroup = read.currentGroup;
-  project.currentFrameSlot = read.currentFrameSlot;
   project.modified = read.modified;
 }
 

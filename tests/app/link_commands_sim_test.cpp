@@ -38,7 +38,7 @@ struct LinkCommands : ::testing::Test {
     ASSERT_TRUE(sim->Running());
     ASSERT_TRUE(BindPortDevice(profile, 0, sim->Device()));
     views = MakeSubsystemViews(
-        model, messages, profile,
+        model, selection, messages, profile,
         [this](bool on, std::string_view label) {
           changes.emplace_back(on, std::string(label));
           menuOffThread += QThread::currentThread() != qApp->thread();
@@ -48,6 +48,7 @@ struct LinkCommands : ::testing::Test {
   }
 
   ProjectModel model;
+  EditorSelection selection;
   ThreadCheckingMessages messages;
   MemoryProfile profile;
   OnlineStatus status{SteadyTicks(), [] { return std::string("12:00:00"); }};
