@@ -302,16 +302,31 @@ TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
   EXPECT_FALSE(model.modified);  // nothing was carried out
 }
 
+// The group shown is deleted: the one that took its line is shown, or the new last one.
 TEST_F(ShellTest, CarriedOutDeletionRefreshesListsAndMarksModified) {
-  AddGroup(model, selection, ShellGroup("a", 1, 0));
-  AddGroup(model, selection, ShellGroup("b", 0, 1));
-  host.onGroupCommand = [&] { return DeleteGroup(model, selection.currentGroup) == 0; };
-  shell.Dispatch(ID_DELETE_GROUP);
-  EXPECT_TRUE(model.modified);
-  EXPECT_EQ(host.groups.names, std::vector<std::string>{"b"});
-  EXPECT_EQ(host.groups.selected, 0);
-  EXPECT_EQ(host.lists.send.lines.front(), "00 S0");
-  EXPECT_EQ(host.asciiLabel, "ASCII Conversion : none");
+  struct Case {
+    int shown;
+    const char* left;
+    const char* firstLine;  // of the list that is not empty
+  } cases[] = {{0, "b", "00 S0"}, {1, "a", "00 R0"}};
+  for (const Case& c : cases) {
+    model.groups.clear();
+    AddGroup(model, selection, ShellGroup("a", 1, 0));
+    AddGroup(model, selection, ShellGroup("b", 0, 1));
+    model.groups[0].asciiConversion = 2;
+    model.groups[1].asciiConversion = 2;
+    selection.currentGroup = c.shown;
+    model.modified = false;
+    host.onGroupCommand = [&] { return DeleteGroup(model, selection.currentGroup) == 0; };
+    shell.Dispatch(ID_DELETE_GROUP);
+    EXPECT_TRUE(model.modified) << c.left;
+    EXPECT_EQ(host.groups.names, std::vector<std::string>{c.left});
+    EXPECT_EQ(host.groups.selected, 0) << c.left;
+    EXPECT_EQ(selection.currentGroup, 0) << c.left;
+    const FrameList& filled = host.lists.receive.lines.size() > 1 ? host.lists.receive : host.lists.send;
+    EXPECT_EQ(filled.lines.front(), c.firstLine);
+    EXPECT_EQ(host.asciiLabel, "ASCII Conversion : set") << c.left;
+  }
 }
 
 TEST_F(ShellTest, GroupListSelectionSwitchesTheFrameLists) {
@@ -459,16 +474,47 @@ TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
 
 TEST_F(ShellTest, ReadDialogLeftWithoutAReadGivesTheProjectBack) {
   AddGroup(model, selection, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("h", 0, 2));
   model.modified = true;
   model.filePath = "/work/pumps.ent";
+  host.selected[ID_GROUP_LIST] = 1;
+  shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  host.selected[ID_SEND_LIST] = 1;
+  shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
   messages.answers = {BUTTON_NO};
   host.readTakes = false;
   shell.Dispatch(CMD_READ);
   EXPECT_EQ(host.log, Log{"Read"});
-  ASSERT_EQ(model.GroupCount(), 1);
+  ASSERT_EQ(model.GroupCount(), 2);
   EXPECT_EQ(GetText(model.groups[0].name), "g");
   EXPECT_TRUE(model.modified);
   EXPECT_EQ(model.filePath, "/work/pumps.ent");
+  // As it was shown: the second group and its send line.
+  EXPECT_EQ(host.groups.selected, 1);
+  EXPECT_EQ(host.lists.send.selected, 1);
+  EXPECT_EQ(host.info.caption, "Frame information[01:S1]");
+}
+
+// What a read takes is shown from its first group, whichever group was shown before.
+TEST_F(ShellTest, AReadShowsTheFirstGroupItTook) {
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("h", 0, 2));
+  host.selected[ID_GROUP_LIST] = 1;
+  shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  host.onRead = [&] { model.groups = {ShellGroup("r1", 2, 0), ShellGroup("r2", 0, 1)}; };
+  messages.answers = {BUTTON_NO};  // the save prompt before the read
+  shell.Dispatch(CMD_READ);
+  EXPECT_EQ(host.groups.names, (std::vector<std::string>{"r1", "r2"}));
+  EXPECT_EQ(host.groups.selected, 0);
+  EXPECT_EQ(host.lists.receive.lines.front(), "00 R0");
+
+  // A read that takes no frames leaves no group shown.
+  host.onRead = [&] { model.basicParams.stationNo = 3; };
+  messages.answers = {BUTTON_NO};
+  shell.Dispatch(CMD_READ);
+  EXPECT_TRUE(host.groups.names.empty());
+  EXPECT_EQ(host.groups.selected, -1);
+  EXPECT_EQ(selection.currentGroup, -1);
 }
 
 // The scan reads into scratch models only: a scan closed without choosing a slot

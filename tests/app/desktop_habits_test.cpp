@@ -110,6 +110,46 @@ TEST_F(DesktopShell, UndoAndRedoTakeBackEveryAcceptedChange) {
   EXPECT_TRUE(host.menu.canRedo);
 }
 
+// Choosing a group is no change of the project; an undo or a redo shows the group
+// that was last shown in the state it comes back to.
+TEST_F(DesktopShell, UndoAndRedoComeBackToTheGroupLastShownAndChoosingOneIsNoStep) {
+  const std::string path = WriteProject("two.ent", [](ProjectModel& m) {
+    m.groups.push_back(ShellGroup("a", 1, 0));
+    m.groups.push_back(ShellGroup("b", 0, 1));
+  });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  EXPECT_EQ(host.groups.selected, 0);  // an opened file shows its first group
+  auto show = [&](int group) {
+    host.selected[ID_GROUP_LIST] = group;
+    shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  };
+  show(1);
+  host.selected[ID_SEND_LIST] = 0;
+  shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
+  EXPECT_FALSE(model.modified);
+  EXPECT_FALSE(host.menu.canUndo);
+  EXPECT_EQ(host.title, "Orna Editor[two.ent]");
+
+  host.onEditor = [&](int) {
+    model.basicParams.stationNo = 9;
+    return true;
+  };
+  shell.Dispatch(CMD_BASIC_PARAMS);
+  show(0);
+  EXPECT_TRUE(host.menu.canUndo);
+  EXPECT_FALSE(host.menu.canRedo) << "the group chosen after the change took no step";
+
+  shell.Dispatch(CMD_UNDO);
+  EXPECT_EQ(model.basicParams.stationNo, 0);
+  EXPECT_EQ(host.groups.selected, 1);
+  EXPECT_EQ(host.lists.send.selected, -1) << "no frame line is chosen in a state put back";
+  EXPECT_FALSE(model.modified);
+  shell.Dispatch(CMD_REDO);
+  EXPECT_EQ(model.basicParams.stationNo, 9);
+  EXPECT_EQ(host.groups.selected, 0);
+  EXPECT_TRUE(model.modified);
+}
+
 TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
@@ -317,8 +357,8 @@ TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
 // A settings file that refuses writes (read-only, a full disk) loses the recent
 // files and the choices: the user is told why, once, rather than at every open.
 TEST_F(DesktopShell, ARefusedSettingsWriteIsToldOnceWithItsReason) {
-  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("a", 1, 0)); });
-  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("b", 1, 0)); });
+  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("a", 1, 0)); });
+  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("b", 1, 0)); });
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
   profile.writable = false;
