@@ -35,7 +35,6 @@ namespace orna {
 namespace {
 
 constexpr int kPortCount = kBindablePorts;
-constexpr int kDeviceEdit = 604, kSystemPorts = 605, kRefresh = 606, kBindingError = 607;
 constexpr size_t kDeviceMax = 259;
 
 QString DefaultDevice(int index) { return QString::fromStdString(ChoosePort(PortName(index), PortBindings{}).device); }
@@ -55,7 +54,7 @@ class PortDialog final : public QDialog {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPcBox());
     layout->addWidget(BuildPlcBox());
-    error_ = TagControl(new QLabel(this), kBindingError);
+    error_ = TagControl(new QLabel(this), port_ctl::kBindingError);
     error_->setStyleSheet(QStringLiteral("color: #b00020"));
     error_->hide();
     layout->addWidget(error_);
@@ -96,7 +95,7 @@ class PortDialog final : public QDialog {
     ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
-    device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
+    device_ = TagControl(new QLineEdit(pc), port_ctl::kDeviceEdit);
     device_->setMaxLength(int(kDeviceMax));
     // Room for a by-id path or a network port ("rfc2217://plc-server:4001") at once.
     ShowCharacters(device_, 36, FieldText::WORDS);
@@ -104,14 +103,14 @@ class PortDialog final : public QDialog {
     // The binding is one line of the profile file: no control characters in it.
     device_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), device_));
-    system_ = TagControl(new QTreeWidget(pc), kSystemPorts);
+    system_ = TagControl(new QTreeWidget(pc), port_ctl::kSystemPorts);
     system_->setRootIsDecorated(false);
     system_->setHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
     system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The header and eight ports at once: the table is read, not scrolled.
     system_->setMinimumHeight(system_->header()->sizeHint().height() + 8 * system_->fontMetrics().height() * 5 / 4 +
                               2 * system_->frameWidth());
-    refresh_ = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
+    refresh_ = TagControl(new QPushButton(tr("Refresh"), pc), port_ctl::kRefresh);
     refresh_->setAutoDefault(false);
 
     auto* deviceRow = new QHBoxLayout;

@@ -17,6 +17,10 @@ inline constexpr int kDialog = 600;
 inline constexpr int kPortList = 601;
 inline constexpr int kPcBox = 602;
 inline constexpr int kPlcBox = 603;
+inline constexpr int kDeviceEdit = 604;
+inline constexpr int kSystemPorts = 605;
+inline constexpr int kRefresh = 606;
+inline constexpr int kBindingError = 607;
 inline constexpr int kSingle = 1106;
 inline constexpr int kRedundancy = 1107;
 }  // namespace port_ctl

@@ -135,15 +135,15 @@ std::string_view EmergencyText(int index) {
 int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
   if (!StationInRange(form.self)) {
     ShowMessageById(messages, owner, str::kInvalidSelfStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1001;
+    return remote_ctl::kSelfStation;
   }
   if (!StationInRange(form.mother)) {
     ShowMessageById(messages, owner, str::kInvalidMotherStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1002;
+    return remote_ctl::kMotherStation;
   }
   if (!StrToLWhole(form.interval)) {
     ShowMessageById(messages, owner, str::kInvalidTxScanTime, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1003;
+    return remote_ctl::kInterval;
   }
   return 0;
 }

@@ -15,6 +15,18 @@
 
 namespace orna {
 
+// Control ids of dialog 1000, which the field check names.
+namespace remote_ctl {
+inline constexpr int kDialog = 1000;
+inline constexpr int kSelfStation = 1001;
+inline constexpr int kMotherStation = 1002;
+inline constexpr int kInterval = 1003;
+inline constexpr int kEmergency = 1004;
+inline constexpr int kMedia = 1005;
+inline constexpr int kRead = 1006;
+inline constexpr int kWrite = 1007;
+}  // namespace remote_ctl
+
 inline constexpr int kEmergencyChoices = 3;  // "Latch", "User Define", "Clear"
 inline constexpr size_t kRemoteWriteFrameSize = 60;
 inline constexpr size_t kRemoteReadFrameSize = 8;

@@ -13,6 +13,8 @@
 #include "app/subsystems.h"
 #include "link/port_names.h"
 #include "model/project.h"
+#include "online/memory_dialog.h"
+#include "online/progress_window.h"
 #include "platform/ticks.h"
 #include "status/online_status.h"
 #include "support/gui_support.h"
@@ -101,7 +103,7 @@ TEST_F(LinkCommands, WhileTheModuleIsSilentTheWindowsThreadKeepsHandlingEvents) 
 // The open progress window of a wait on the line, or nullptr.
 QWidget* ProgressWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "id_112" && w->isVisible()) return w;
+    if (w->objectName() == ControlName(progress_ctl::kWindow) && w->isVisible()) return w;
   return nullptr;
 }
 
@@ -114,8 +116,8 @@ TEST_F(LinkCommands, ConnectShowsWhatItWaitsForAndTakesCancel) {
   QTimer::singleShot(300, [&] {
     QWidget* window = ProgressWindowShown();
     ASSERT_NE(window, nullptr);
-    status = FindControl<QLabel>(window, 800)->text();
-    FindControl<QPushButton>(window, 803)->click();
+    status = FindControl<QLabel>(window, progress_ctl::kStatus)->text();
+    FindControl<QPushButton>(window, progress_ctl::kCancel)->click();
   });
   views->Open(CMD_CONNECT, nullptr);
   EXPECT_EQ(status, "Waiting for the PLC to answer the connect request......");
@@ -133,8 +135,8 @@ TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
   ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
-                       FindControl<QLineEdit>(&dialog, 302)->setText("1000");
-                       testing::ClickControl(dialog, 1);
+                       FindControl<QLineEdit>(&dialog, memory_ctl::kAddress)->setText("1000");
+                       testing::ClickControl(dialog, memory_ctl::kRead);
                      });
   EXPECT_EQ(changes.back(), (std::pair<bool, std::string>{false, ""}));
   ASSERT_EQ(messages.shown.size(), 2u) << sim->Log();
@@ -153,10 +155,10 @@ TEST_F(LinkCommands, QuittingDuringAnOperationCancelsItAndDisconnects) {
   ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
-                       FindControl<QLineEdit>(&dialog, 302)->setText("1000");
+                       FindControl<QLineEdit>(&dialog, memory_ctl::kAddress)->setText("1000");
                        // What quit() does once the program's event loop runs (this test has none).
                        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
-                       testing::ClickControl(dialog, 1);
+                       testing::ClickControl(dialog, memory_ctl::kRead);
                      });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted}) << "cancelled, not timed out";
   // The program's own event loop ends as the quit asks before the editor goes.

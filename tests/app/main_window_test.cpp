@@ -33,6 +33,8 @@
 #include "app/project_fixtures.h"
 #include "app/qt_ports.h"
 #include "app/scripted_host.h"
+#include "edit/frame_form.h"
+#include "edit/group_editor.h"
 #include "model/project_file.h"
 #include "support/dialog_driver.h"
 #include "support/scratch_folder.h"
@@ -78,7 +80,7 @@ void ChooseKind(QDialog* dialog, int kind) {
 }
 
 void NameGroup(QDialog* dialog, const QString& name) {
-  auto* edit = Control<QLineEdit>(dialog, 201);
+  auto* edit = Control<QLineEdit>(dialog, group_ctl::kName);
   ASSERT_NE(edit, nullptr);
   edit->setText(name);
   Control<QPushButton>(dialog, ID_OK)->click();
@@ -86,11 +88,11 @@ void NameGroup(QDialog* dialog, const QString& name) {
 
 // A frame with one CONST segment of hex data.
 void FillFrame(QDialog* dialog, const QString& name, const QString& hex) {
-  auto* edit = Control<QLineEdit>(dialog, 301);
+  auto* edit = Control<QLineEdit>(dialog, frame_ctl::kName);
   ASSERT_NE(edit, nullptr);
   edit->setText(name);
-  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
-  Control<QLineEdit>(dialog, 320)->setText(hex);
+  Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
+  Control<QLineEdit>(dialog, frame_ctl::kData)->setText(hex);
   Control<QPushButton>(dialog, ID_OK)->click();
 }
 
@@ -268,7 +270,7 @@ TEST_F(MainWindowTest, InsertAndDeleteInsideTheFrameEditorChangeNothingInTheWind
   messages.Clear();
   {
     NextModal editor([&](QDialog* d) {
-      auto* name = Control<QLineEdit>(d, 301);
+      auto* name = Control<QLineEdit>(d, frame_ctl::kName);
       name->setFocus();
       name->setCursorPosition(0);
       PressKey(d, Qt::Key_Delete);  // takes the 'R' of the name, nothing else

@@ -32,7 +32,7 @@ std::string Binding(MemoryProfile& profile, int com) {
   return profile.GetString("PORT", "COM" + std::to_string(com) + "Device", "<none>", 259);
 }
 
-void TypeDevice(QDialog& dialog, const QString& text) { testing::Type(dialog, 604, text); }
+void TypeDevice(QDialog& dialog, const QString& text) { testing::Type(dialog, port_ctl::kDeviceEdit, text); }
 
 struct CpuModeCase {
   const char* name;
@@ -56,16 +56,18 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "COM Port");
-              auto* ports = FindControl<QComboBox>(&dialog, 601);
+              auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
               ASSERT_EQ(ports->count(), 8);
               EXPECT_EQ(ports->currentIndex(), 1);
               EXPECT_TRUE(ports->itemText(0).startsWith("COM1"));
               EXPECT_TRUE(ports->itemText(7).startsWith("COM8"));
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1107)->isChecked(), c.redundancyCheckedAtOpening);
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1106)->isChecked(), !c.redundancyCheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kRedundancy)->isChecked(),
+                        c.redundancyCheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kSingle)->isChecked(),
+                        !c.redundancyCheckedAtOpening);
               ports->setCurrentIndex(5);
               if (c.click) ClickControl(dialog, c.click);
-              ClickControl(dialog, 1);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_TRUE(ok);
   EXPECT_EQ(link.port.name, "COM6");
@@ -74,9 +76,9 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortDialogCpuMode,
-                         ::testing::Values(CpuModeCase{"SingleToRedundancy", 0, 1107, false, 1},
+                         ::testing::Values(CpuModeCase{"SingleToRedundancy", 0, port_ctl::kRedundancy, false, 1},
                                            CpuModeCase{"CpuBStaysRedundancyAsOne", 2, 0, true, 1},
-                                           CpuModeCase{"RedundancyToSingle", 1, 1106, true, 0},
+                                           CpuModeCase{"RedundancyToSingle", 1, port_ctl::kSingle, true, 0},
                                            CpuModeCase{"SingleStays", 0, 0, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -89,10 +91,10 @@ TEST(PortDialog, CancelKeepsPortModeAndBindings) {
   bool ok = true;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(0);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(0);
               TypeDevice(dialog, "/dev/ttyUSB7");
-              ClickControl(dialog, 1106);
-              ClickControl(dialog, 2);
+              ClickControl(dialog, port_ctl::kSingle);
+              ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
   EXPECT_EQ(link.port.name, "COM4");
@@ -113,8 +115,8 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
   profile.values["PORT/COM6Device"] = "/dev/ttyUSB1";
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              auto* ports = FindControl<QComboBox>(&dialog, 601);
-              auto* device = FindControl<QLineEdit>(&dialog, 604);
+              auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
+              auto* device = FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit);
               // Beside each name: its binding, or the device it opens by default.
               EXPECT_TRUE(ports->itemText(3).contains(kComFourOpens)) << ports->itemText(3).toStdString();
               EXPECT_TRUE(ports->itemText(4).contains("/dev/ttyACM0"));
@@ -132,7 +134,7 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
               device->insert(QStringLiteral("\n"));
               device->insert(QStringLiteral("\t"));
               EXPECT_EQ(device->text(), "/dev/pts/42");
-              ClickControl(dialog, 1);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_EQ(profile.reads, 1u) << "the bindings are read once";
   EXPECT_EQ(profile.batches, std::vector<size_t>{3}) << "and the changed ones written at once";
@@ -168,16 +170,16 @@ TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas)
   bool ok = true;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(6);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(6);
               TypeDevice(dialog, "/dev/ttyUSB0");
-              ClickControl(dialog, 1107);
-              ClickControl(dialog, 1);
+              ClickControl(dialog, port_ctl::kRedundancy);
+              ClickControl(dialog, kOkButtonId);
               EXPECT_TRUE(dialog.isVisible());
-              auto* error = FindControl<QLabel>(&dialog, 607);
+              auto* error = FindControl<QLabel>(&dialog, port_ctl::kBindingError);
               EXPECT_TRUE(error->isVisibleTo(&dialog));
               EXPECT_TRUE(error->text().contains("COM7"));
               EXPECT_TRUE(error->text().contains(MemoryProfile::kRefusal));  // and why
-              ClickControl(dialog, 2);
+              ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
   EXPECT_EQ(link.port.name, "COM1");
@@ -195,8 +197,8 @@ TEST(PortDialog, ASettingsFileThatCannotBeReadBindsTheChosenNameToNothing) {
   bool ok = false;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(3);
-              ClickControl(dialog, 1);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(3);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_TRUE(ok);
   EXPECT_EQ(profile.reads, 1u);
@@ -228,8 +230,8 @@ TEST_P(CpuDialog, OpensOnTheCurrentCpuAndStoresTheChoiceOnOk) {
   WithModal([&] { chosen = chooser.ChooseCpu(mode); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1201)->isChecked(), c.cpuACheckedAtOpening);
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1202)->isChecked(), !c.cpuACheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuA)->isChecked(), c.cpuACheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuB)->isChecked(), !c.cpuACheckedAtOpening);
               if (c.click) ClickControl(dialog, c.click);
               ClickControl(dialog, c.button);
             });
@@ -239,10 +241,10 @@ TEST_P(CpuDialog, OpensOnTheCurrentCpuAndStoresTheChoiceOnOk) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CpuDialog,
                          ::testing::Values(CpuChoiceCase{"KeepCpuA", 1, true, 0, 1, true, 1},
-                                           CpuChoiceCase{"CpuAToCpuB", 1, true, 1202, 1, true, 2},
-                                           CpuChoiceCase{"CpuBToCpuA", 2, false, 1201, 1, true, 1},
+                                           CpuChoiceCase{"CpuAToCpuB", 1, true, cpu_ctl::kCpuB, 1, true, 2},
+                                           CpuChoiceCase{"CpuBToCpuA", 2, false, cpu_ctl::kCpuA, 1, true, 1},
                                            CpuChoiceCase{"SingleOpensOnCpuB", 0, false, 0, 1, true, 2},
-                                           CpuChoiceCase{"CancelKeepsTheMode", 2, false, 1201, 2, false, 2}),
+                                           CpuChoiceCase{"CancelKeepsTheMode", 2, false, cpu_ctl::kCpuA, 2, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Puts a mark before every text it is asked for: a text shown without it never
@@ -293,17 +295,17 @@ TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
               ExpectTranslatedAndLabelled(dialog);
-              EXPECT_EQ(FindControl<QLineEdit>(&dialog, 604)->accessibleName(), kMark + "Device:");
-              EXPECT_FALSE(FindControl<QLineEdit>(&dialog, 604)->placeholderText().isEmpty());
-              ClickControl(dialog, 2);
+              EXPECT_EQ(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit)->accessibleName(), kMark + "Device:");
+              EXPECT_FALSE(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit)->placeholderText().isEmpty());
+              ClickControl(dialog, kCancelButtonId);
             });
   QtCpuChooser chooser(nullptr);
   int16_t mode = 1;
   WithModal([&] { chooser.ChooseCpu(mode); },
             [&](QDialog& dialog) {
               ExpectTranslatedAndLabelled(dialog);
-              EXPECT_FALSE(FindControl<QGroupBox>(&dialog, 1203)->accessibleName().isEmpty());
-              ClickControl(dialog, 2);
+              EXPECT_FALSE(FindControl<QGroupBox>(&dialog, cpu_ctl::kCpuBox)->accessibleName().isEmpty());
+              ClickControl(dialog, kCancelButtonId);
             });
   QCoreApplication::removeTranslator(&translator);
 }
@@ -314,7 +316,7 @@ TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              auto* table = FindControl<QTreeWidget>(&dialog, 605);
+              auto* table = FindControl<QTreeWidget>(&dialog, port_ctl::kSystemPorts);
               ASSERT_NE(table, nullptr);
               // As it opens, with whatever ports the system has (none here, or a few
               // without descriptions), the header is read whole.
@@ -336,7 +338,7 @@ TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
                 needed += table->header()->sectionSize(c);
               }
               EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
-              ClickControl(dialog, 2);
+              ClickControl(dialog, kCancelButtonId);
             });
 }
 

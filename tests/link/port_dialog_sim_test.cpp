@@ -38,10 +38,10 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(2);
-              QTest::keyClicks(FindControl<QLineEdit>(&dialog, 604), device);
-              ClickControl(dialog, 1107);
-              ClickControl(dialog, 1);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(2);
+              QTest::keyClicks(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit), device);
+              ClickControl(dialog, port_ctl::kRedundancy);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_EQ(link.port, (PortChoice{"COM3", device.toStdString(), ""}));
   EXPECT_EQ(link.cpuMode, 1);
@@ -66,9 +66,9 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   WithModal([&] { RunOffThread([&] { result = orna::Connect(link, ctx, offThread, menu) ? 0 : -1; }); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1201)->isChecked());
-              ClickControl(dialog, 1202);
-              ClickControl(dialog, 1);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuA)->isChecked());
+              ClickControl(dialog, cpu_ctl::kCpuB);
+              ClickControl(dialog, kOkButtonId);
             });
   ASSERT_EQ(result, 0) << (messages.shown.empty() ? std::string() : messages.Texts().front());
   EXPECT_EQ(profile.reads, 0u);

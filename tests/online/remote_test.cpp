@@ -70,9 +70,15 @@ TEST(RemoteFrames, FieldCheckNamesTheControl) {
     const char *self, *mother, *interval;
     int control, text;
   } cases[] = {
-      {"64", "0", "200", 1001, str::kInvalidSelfStationNo}, {"-1", "0", "200", 1001, str::kInvalidSelfStationNo}, {"1x", "0", "200", 1001, str::kInvalidSelfStationNo},
-      {"", "63", "200", 0, 0},        {"0", "64", "200", 1002, str::kInvalidMotherStationNo}, {"0", "0", "2x", 1003, str::kInvalidTxScanTime},
-      {"0", "0", "99999999", 0, 0},   {"0", "0", "-5", 0, 0},         {" +7", "0", "", 0, 0},
+      {"64", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"-1", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"1x", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"", "63", "200", 0, 0},
+      {"0", "64", "200", remote_ctl::kMotherStation, str::kInvalidMotherStationNo},
+      {"0", "0", "2x", remote_ctl::kInterval, str::kInvalidTxScanTime},
+      {"0", "0", "99999999", 0, 0},
+      {"0", "0", "-5", 0, 0},
+      {" +7", "0", "", 0, 0},
   };
   for (const auto& c : cases) {
     testing::ScriptedMessages messages;
