@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       else
         orna::RemoteWrite(form, state, channel, messages, nullptr, line.ticks);
       std::span<const uint8_t> bytes(data, size);
-      orna::CheckRemoteReply(bytes, messages, nullptr);
+      orna::ReportLinkFailure(messages, nullptr, orna::CheckRemoteReply(bytes));
       if (size >= orna::kRemoteReadReplySize)
         orna::RemoteFormFromReply(
             std::span<const uint8_t, orna::kRemoteReadReplySize>(data, orna::kRemoteReadReplySize));

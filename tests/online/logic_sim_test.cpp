@@ -83,9 +83,9 @@ TEST(LogicOverPty, RemoteParametersOverPacedLines) {
     state.port = ChoosePort(sim.Device(), nullptr);
     Link line;
     RemoteForm written{"7", "62", "1500", 0, 4};
-    ASSERT_EQ(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(0);
+    ASSERT_TRUE(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()).Written()) << messages.Texts().at(0);
     RemoteForm back;
-    ASSERT_EQ(RemoteRead(back, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(1);
+    ASSERT_TRUE(RemoteRead(back, state, line, messages, nullptr, SteadyTicks())) << messages.Texts().at(1);
     EXPECT_EQ(back.self, "7");
     EXPECT_EQ(back.mother, "62");
     EXPECT_EQ(back.interval, "1500");
