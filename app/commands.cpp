@@ -173,15 +173,47 @@ Shell::~Shell() {
 
 FileUi Shell::Ui() {
   return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner(),
-                [this](const std::string& path) { return MayReplace(path); }};
+                [this](const std::string& path) { return MayReplace(path); },
+                [this](const std::string& path) { return MayOpen(path); }};
 }
 
 void Shell::TakeStamp() {
   stampedPath_ = model_.filePath;
   stamp_ = askedStamp_ = stampedPath_.empty() ? FileStamp{} : StampOf(stampedPath_);
+  FollowFile();
+}
+
+bool Shell::MayOpen(const std::string& path) {
+  openingPath_ = path;
+  openingReadOnly_ = false;
+  if (!ports_.markers) return true;
+  const std::optional<MarkHolder> holder = ports_.markers->HeldElsewhere(path);
+  if (!holder) return true;
+  const int answer = ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                                     FormatC(LoadString(str::kFileOpenElsewhere), {path, holder->pid, holder->host}),
+                                     str::kOrnaEditor, BoxStyle::OPEN_ANYWAY_READONLY_CANCEL);
+  openingReadOnly_ = answer == BUTTON_NO;
+  return answer == BUTTON_YES || answer == BUTTON_NO;
+}
+
+void Shell::FollowFile() {
+  // A file opened after the question takes its answer; a file of another name
+  // (a new project, Save As) is this editor's own.
+  if (!openingPath_.empty() && openingPath_ == model_.filePath)
+    readOnly_ = openingReadOnly_;
+  else if (model_.filePath != markedPath_)
+    readOnly_ = false;
+  openingPath_.clear();
+  markedPath_ = model_.filePath;
+  if (ports_.markers) ports_.markers->Follow(readOnly_ ? std::string() : markedPath_);
 }
 
 bool Shell::MayReplace(const std::string& path) {
+  if (readOnly_ && path == markedPath_) {
+    ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kReadOnlyNotReplaced), {path}),
+                    str::kOrnaEditor, BoxStyle::ERROR_OK);
+    return false;
+  }
   if (path != stampedPath_ || !stamp_.exists) return true;
   const FileStamp now = StampOf(path);
   if (now == stamp_ || !now.exists) return true;
@@ -346,6 +378,7 @@ int Shell::OpenFile(const std::string& path) {
 int Shell::OpenFileNow(const std::string& path) {
   const bool wasModified = model_.modified;
   if (AskSaveModified(model_, Ui()) != 0) return -1;
+  if (!MayOpen(path)) return -1;
   if (OpenProjectFile(model_, ports_.messages, ports_.host.WindowOwner(), path) != 0) {
     model_.modified = wasModified;  // the project stays, and so do its unsaved changes
     return -1;
@@ -399,7 +432,9 @@ void Shell::RefreshWindow() {
 
 void Shell::RefillFrameLists() { ports_.host.ShowFrameLists(orna::RefillFrameLists(model_, selection_)); }
 void Shell::RefreshFrameInfo() { ports_.host.ShowFrameInfo(orna::RefreshFrameInfo(model_, selection_)); }
-void Shell::UpdateTitle() { ports_.host.ShowTitle(WindowTitle(model_)); }
+void Shell::UpdateTitle() {
+  ports_.host.ShowTitle(WindowTitle(model_) + (readOnly_ ? std::string(LoadString(str::kReadOnlyTitle)) : std::string()));
+}
 
 void Shell::UpdateMenus() {
   shownMenu_ = CurrentMenuState();
@@ -523,7 +558,15 @@ void Shell::OpenCommand(int, int) {
 }
 
 void Shell::SaveCommand(int id, int) {
-  if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) {
+  bool saveAs = id == CMD_SAVE_AS;
+  if (readOnly_ && !saveAs && model_.filePath == markedPath_) {
+    if (ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                        FormatC(LoadString(str::kReadOnlySaveAs), {model_.filePath}), str::kOrnaEditor,
+                        BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
+      return;
+    saveAs = true;
+  }
+  if (SaveProject(model_, Ui(), saveAs) != 0) {
     ReloadIfAsked();
     return;
   }

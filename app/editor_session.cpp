@@ -14,6 +14,7 @@ namespace orna {
 EditorSession::EditorSession(SessionOptions options)
     : profile_(std::move(options.settingsPath)),
       recovery_(std::move(options.recoveryFolder)),
+      markers_(std::move(options.markerFolder)),
       status_(SteadyTicks(), LocalTimeOfDay),
       ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
       ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
@@ -29,8 +30,9 @@ EditorSession::EditorSession(SessionOptions options)
   window_ = std::make_unique<MainWindow>(*subsystems_);
   window_->AttachStatus(status_);
   window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
-  shell_ = std::make_unique<Shell>(
-      model_, selection_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(), &recovery_});
+  shell_ = std::make_unique<Shell>(model_, selection_,
+                                   ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(),
+                                              &recovery_, &markers_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
   quitKeys_ = std::make_unique<QuitUnderDialog>(window_.get());

@@ -5,16 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/editor_process.h"
 #include "common/utf8_path.h"
 #include "files/file_io.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace orna {
 namespace fs = std::filesystem;
@@ -23,27 +16,6 @@ namespace {
 
 constexpr const char* kPrefix = "recovery-";
 constexpr size_t kPathFileMax = 32 * 1024;
-
-long ThisProcess() {
-#ifdef _WIN32
-  return long(GetCurrentProcessId());
-#else
-  return long(getpid());
-#endif
-}
-
-bool ProcessRuns(long pid) {
-  if (pid == ThisProcess()) return true;
-#ifdef _WIN32
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
-  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return runs;
-#else
-  return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-#endif
-}
 
 std::string CompanionOf(const std::string& file) { return Utf8FromPath(fs::path(PathFromUtf8(file)).replace_extension(".path")); }
 

@@ -591,6 +591,31 @@ TEST(QtMessagePort, EachStyleHasItsIconAndButtons) {
   EXPECT_EQ(ButtonOfResult(QMessageBox::No), BUTTON_NO);
 }
 
+// The three-way boxes name their answers; Enter takes the one that loses nothing.
+TEST(QtMessagePort, TheThreeWayFileBoxesNameTheirButtonsAndDefaultToTheSafeOne) {
+  testing::TestApp<QApplication>();
+  struct Case {
+    BoxStyle style;
+    const char* yes;
+    const char* no;
+    QMessageBox::StandardButton safe;
+  };
+  for (const Case& c : {Case{BoxStyle::OVERWRITE_RELOAD_CANCEL, "&Overwrite", "&Reload", QMessageBox::Cancel},
+                        Case{BoxStyle::OPEN_ANYWAY_READONLY_CANCEL, "Open &Anyway", "Open &Read-Only", QMessageBox::No}}) {
+    SCOPED_TRACE(int(c.style));
+    QMessageBox box;
+    MessageBoxRequest request;
+    request.caption = "Orna Editor";
+    request.text = "plant.ent";
+    request.style = c.style;
+    ConfigureMessageBox(box, request);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), c.yes);
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), c.no);
+    EXPECT_EQ(box.defaultButton(), box.button(c.safe));
+  }
+}
+
 TEST(QtFileDialogs, FrameFileFiltersSuffixAndModes) {
   testing::TestApp<QApplication>();
   QFileDialog save;

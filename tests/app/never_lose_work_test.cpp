@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/editor_process.h"
+#include "app/open_marker.h"
 #include "app/project_fixtures.h"
 #include "app/project_history.h"
 #include "app/recovery_file.h"
@@ -32,9 +35,11 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One editor: its window, boxes, dialogs, settings and, when given, its recovery folder.
+// One editor: its window, boxes, dialogs, settings and, when given, its recovery
+// folder and the folder of the marks of open files.
 struct Editor {
-  explicit Editor(const std::string& recoveryFolder = {}) : recovery(recoveryFolder) {
+  explicit Editor(const std::string& recoveryFolder = {}, const std::string& markerFolder = {})
+      : recovery(recoveryFolder), markers(markerFolder) {
     host.model = &model;
     host.selection = &selection;
     host.typeAnswer = ORNA;
@@ -47,7 +52,8 @@ struct Editor {
   testing::MemoryProfile profile;
   int16_t portIndex = 0;
   RecoveryFile recovery;
-  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery}};
+  OpenMarkers markers;
+  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery, &markers}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {
@@ -212,6 +218,129 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     EXPECT_TRUE(next.shell.Close());
     EXPECT_FALSE(fs::exists(RecoveryFilePath(state)));
   }
+}
+
+// Another editor that has `path` open: a process of its own that marks the file
+// and waits. Crash() kills it, as a crash would, leaving its mark behind.
+class OtherEditor {
+ public:
+  OtherEditor(const std::string& folder, const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      OpenMarkers marks(folder);
+      marks.Follow(path);
+      const char byte = 1;
+      [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    [[maybe_unused]] auto n = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+  }
+  ~OtherEditor() { Crash(); }
+  void Crash() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  long Pid() const { return long(pid_); }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Whether an editor in another process would be told that this one has `path` open.
+bool OthersAreTold(const std::string& folder, const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::optional<MarkHolder> holder = OpenMarkers(folder).HeldElsewhere(path);
+    ::_exit(holder && holder->pid == long(::getppid()) ? 0 : 1);
+  }
+  int status = 1;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(NeverLoseWork, AFileOpenInAnotherEditorIsToldAndMayBeOpenedAnywayOrReadOnly) {
+  const std::string marks = (fs::path(dir.path()) / "run" / "orna-editor").string();
+  WriteFile(1);
+  OtherEditor other(marks, file);
+  ASSERT_GT(other.Pid(), 0);
+  struct Case {
+    int answer;
+    bool opened;
+    bool readOnly;
+    bool byOpenDialog;  // File > Open, else a file dropped or named at start
+  };
+  for (const Case& c : {Case{BUTTON_CANCEL, false, false, true}, Case{BUTTON_YES, true, false, false},
+                        Case{BUTTON_NO, true, true, true}}) {
+    SCOPED_TRACE(c.answer);
+    Editor editor({}, marks);
+    ASSERT_EQ(editor.shell.Start(), 0);
+    editor.messages.answers = {c.answer};
+    if (c.byOpenDialog) {
+      editor.dialogs.openPath = file;
+      editor.shell.Dispatch(CMD_OPEN);
+    } else {
+      editor.shell.OpenFile(file);
+    }
+    ASSERT_EQ(editor.messages.Texts().size(), 1u);
+    EXPECT_EQ(editor.messages.Texts()[0], file + " is already open in another Orna Editor (process " +
+                                              std::to_string(other.Pid()) + " on " + ThisHost() +
+                                              "). Open it anyway, open it read-only, or open nothing?");
+    EXPECT_EQ(editor.messages.shown[0].style, BoxStyle::OPEN_ANYWAY_READONLY_CANCEL);
+    EXPECT_EQ(editor.model.filePath, c.opened ? file : std::string());
+    EXPECT_EQ(editor.shell.ReadOnly(), c.readOnly);
+    if (c.opened) {
+      EXPECT_EQ(editor.host.title, c.readOnly ? "Orna Editor[plant.ent] (read-only)" : "Orna Editor[plant.ent]");
+    }
+    EXPECT_FALSE(OthersAreTold(marks, file)) << "the other editor's mark stays its own";
+    if (!c.readOnly) continue;
+
+    // Read-only: Save is refused, and Save As offered in its place.
+    editor.Edit(7);
+    const std::string before = ReadAll(file);
+    editor.messages.Clear();
+    editor.messages.answers = {BUTTON_NO};
+    editor.shell.Dispatch(CMD_SAVE);
+    EXPECT_EQ(editor.messages.Texts(), std::vector<std::string>{file + " is open read-only here, as another Orna "
+                                                                       "Editor has it open. Save the project under "
+                                                                       "another name?"});
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(editor.model.modified);
+    editor.dialogs.savePaths = {file};  // Save As onto the same file: refused as well
+    editor.shell.Dispatch(CMD_SAVE_AS);
+    EXPECT_EQ(ReadAll(file), before);
+    ASSERT_EQ(editor.messages.Texts().size(), 2u);
+    EXPECT_EQ(editor.messages.TextIds()[1], 0);
+    EXPECT_EQ(editor.messages.Texts()[1].rfind(file + " is open read-only here", 0), 0u) << editor.messages.Texts()[1];
+    const std::string copy = dir / "copy.ent";
+    editor.dialogs.savePaths = {copy};
+    editor.messages.answers = {BUTTON_YES};
+    editor.shell.Dispatch(CMD_SAVE);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(editor.shell.ReadOnly()) << "the copy is this editor's own";
+    EXPECT_EQ(editor.host.title, "Orna Editor[copy.ent]");
+    EXPECT_TRUE(OthersAreTold(marks, copy));
+  }
+
+  // The other editor crashes: its mark is left over and counts for nothing.
+  other.Crash();
+  {
+    Editor editor({}, marks);
+    ASSERT_EQ(editor.shell.Start(), 0);
+    EXPECT_EQ(editor.shell.OpenFile(file), 0);
+    EXPECT_TRUE(editor.messages.shown.empty()) << editor.messages.Texts().front();
+    EXPECT_TRUE(OthersAreTold(marks, file)) << "the mark is this editor's now";
+    editor.Edit(9);
+    editor.shell.Dispatch(CMD_SAVE);  // a save replaces the file by another: the mark follows
+    EXPECT_TRUE(OthersAreTold(marks, file));
+  }
+  EXPECT_FALSE(OthersAreTold(marks, file)) << "gone with the editor";
 }
 
 }  // namespace
