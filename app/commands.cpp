@@ -321,11 +321,15 @@ int Shell::StartUp(const std::string& file) {
   ResetMainWindow(true);
   recent_.Load(ports_.profile);
   ShowRecent();
+  int16_t portIndex = ports_.port.PortIndex();
+  // A file named here is opened in place of the remembered one.
+  const Reopen reopened = LoadSettings(model_, ports_.profile, portIndex, Ui(), file.empty());
+  // The remembered port, its device resolved once, before anything is opened on it.
+  ports_.port.ChoosePort(portIndex);
   bool opened = false;
   if (!file.empty()) {
-    LoadSettings(model_, ports_.profile, ports_.portIndex, Ui(), false);
     opened = OpenFileNow(file) == 0;
-  } else if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) {
+  } else if (reopened == Reopen::OPENED) {
     ShowFirstGroup(selection_, model_);
     RefreshWindow();
     Remember(model_.filePath);
@@ -354,7 +358,7 @@ bool Shell::Close(bool unattended) {
   DeleteAllGroups(model_);
   ClearMailData(model_);
   // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.
-  std::vector<ProfileValue> values = SettingsValues(model_, ports_.portIndex);
+  std::vector<ProfileValue> values = SettingsValues(model_, ports_.port.PortIndex());
   for (ProfileValue& v : recent_.Values()) values.push_back(std::move(v));
   settingsWritten_ = ports_.profile.WriteStrings(values);
   return true;

@@ -14,6 +14,7 @@
 #include "app/file_stamp.h"
 #include "app/ids.h"
 #include "app/project_history.h"
+#include "app/port_setting.h"
 #include "app/recent_files.h"
 #include "app/open_marker.h"
 #include "app/recovery_file.h"
@@ -64,7 +65,7 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;                // portIndex of the window's LinkState
+  PortSetting& port;                 // the link's COM port, which the settings file keeps
   RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
   OpenMarkers* markers = nullptr;    // the marks of the files open in this user's editors; none: none
 };

@@ -100,9 +100,9 @@ std::optional<RemoteRequest> ParseRemoteRequest(const cli::Arguments& a, cli::Co
 
 // The link of the command's exchanges with the module, which Ctrl-C interrupts.
 struct RemoteLine {
-  RemoteLine(TerminalPorts& ports, const std::string& port) : t(ports) {
+  RemoteLine(TerminalPorts& ports, PortChoice port) : t(ports) {
     state.config = t.line;
-    state.portOverride = port;
+    state.port = std::move(port);
     interrupt.Watch(line);
   }
 
@@ -178,13 +178,14 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   const std::optional<RemoteRequest> request = ParseRemoteRequest(a, io, status);
   if (!request) return status;
   TerminalPorts t(a, io);
-  if (!ComNameBound(t, request->port)) return cli::kExitUsage;
+  std::optional<PortChoice> chosen = ChooseTerminalPort(t, request->port);
+  if (!chosen) return cli::kExitUsage;
   t.messages.SetSubject(request->port);
   if (!t.traceError.empty()) {
     t.err << t.messages.Who() << ": " << t.traceError << "\n";
     return cli::kExitFailed;
   }
-  RemoteLine remote(t, request->port);
+  RemoteLine remote(t, std::move(*chosen));
   if (request->write) return WriteRemote(remote, request->changes, a.Flag("defaults"));
   RemoteForm form;
   const LinkResult read = RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());

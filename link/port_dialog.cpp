@@ -34,12 +34,10 @@
 namespace orna {
 namespace {
 
-constexpr int kPortCount = 8;
+constexpr int kPortCount = kBindablePorts;
 constexpr size_t kDeviceMax = 259;
 
-QString DefaultDevice(int index) {
-  return QString::fromStdString(ResolvePortDevice(PortName(int16_t(index)), nullptr));
-}
+QString DefaultDevice(int index) { return QString::fromStdString(ChoosePort(PortName(index), PortBindings{}).device); }
 
 class PortDialog final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(PortDialog)
@@ -48,9 +46,10 @@ class PortDialog final : public QDialog {
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
     TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
-    const std::array<std::string, kBindablePorts> bound = ReadPortBindings(profile_);
+    const PortBindings bound = ReadPortBindings(profile_);
+    unreadable_ = bound.unreadable;
     for (int i = 0; i < kPortCount; ++i)
-      stored_[size_t(i)] = pending_[size_t(i)] = QString::fromStdString(bound[size_t(i)]).trimmed();
+      stored_[size_t(i)] = pending_[size_t(i)] = QString::fromStdString(bound.devices[size_t(i)]).trimmed();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPcBox());
@@ -64,7 +63,7 @@ class PortDialog final : public QDialog {
     QWidget* order[] = {ports_, device_, refresh_, system_, single_, redundancy_};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
+    const int index = std::max(ComPortIndex(link_.port.name), 0);
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
     ports_->setCurrentIndex(index);
     shown_ = index;
@@ -154,8 +153,8 @@ class PortDialog final : public QDialog {
   void UpdatePortText(int i) {
     const QString& bound = pending_[size_t(i)];
     QString device = bound.isEmpty() ? DefaultDevice(i) : bound;
-    ports_->setItemText(i, QString::fromStdString(PortChoiceText(FromRecordText(PortName(int16_t(i))).toStdString(),
-                                                                 device.toStdString())));
+    ports_->setItemText(
+        i, QString::fromStdString(PortChoiceText(FromRecordText(PortName(i)).toStdString(), device.toStdString())));
   }
 
   void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + tr(" (default)")); }
@@ -214,14 +213,18 @@ class PortDialog final : public QDialog {
       if (pending_[size_t(i)] != stored_[size_t(i)]) changed.push_back({i, pending_[size_t(i)].toStdString()});
     if (const ProfileWrite written = WritePortBindings(profile_, changed); !written) {
       QString text = tr("The device of %1 could not be saved in the profile file.")
-                         .arg(FromRecordText(PortName(int16_t(changed.front().portIndex))));
+                         .arg(FromRecordText(PortName(changed.front().portIndex)));
       if (!written.reason.empty()) text += "\n" + QString::fromStdString(written.reason);
       error_->setText(text);
       error_->show();
       return;
     }
     stored_ = pending_;
-    link_.portIndex = int16_t(ports_->currentIndex());
+    // The device shown beside the name is the one the line opens: the bindings as
+    // the dialog kept them, without reading the profile again.
+    PortBindings kept{{}, unreadable_};
+    for (int i = 0; i < kPortCount; ++i) kept.devices[size_t(i)] = pending_[size_t(i)].toStdString();
+    link_.port = ChoosePort(PortName(ports_->currentIndex()), kept);
     link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
@@ -230,6 +233,7 @@ class PortDialog final : public QDialog {
   Profile& profile_;
   std::array<QString, kPortCount> stored_;
   std::array<QString, kPortCount> pending_;
+  std::string unreadable_;  // why the profile could not be read as the dialog opened
   int shown_ = 0;
   QPushButton* refresh_ = nullptr;
   QComboBox* ports_ = nullptr;

@@ -42,7 +42,7 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 LinkResult OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
   LinkResult opened = LinkResult::Failure(LinkCode::OPEN_FAILED, str::kCantOpenComPort, str::kCommunicationError);
   if (!state.link.IsOpen()) {
-    LinkResult tried = line.Open(LinkPortName(state), state.config);
+    LinkResult tried = line.Open(state.port, state.config);
     if (tried) return tried;
     opened.reason = std::move(tried.reason);
     line.Close();

@@ -15,6 +15,8 @@
 #include "model/project.h"
 #include "online/memory_dialog.h"
 #include "online/progress_window.h"
+#include "platform/ticks.h"
+#include "status/online_status.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
 #include "support/scripted_messages.h"
@@ -37,22 +39,41 @@ struct LinkCommands : ::testing::Test {
     sim = std::make_unique<Simulator>(simArgs);
     ASSERT_TRUE(sim->Running());
     ASSERT_TRUE(BindPortDevice(profile, 0, sim->Device()));
-    views = MakeSubsystemViews(model, selection, messages, profile, [this](bool on, std::string_view label) {
-      changes.emplace_back(on, std::string(label));
-      menuOffThread += QThread::currentThread() != qApp->thread();
-    });
-    views->PortIndex() = 0;
+    views = MakeSubsystemViews(
+        model, selection, messages, profile,
+        [this](bool on, std::string_view label) {
+          changes.emplace_back(on, std::string(label));
+          menuOffThread += QThread::currentThread() != qApp->thread();
+        },
+        &status);
+    views->ChoosePort(0);
   }
 
   ProjectModel model;
   EditorSelection selection;
   ThreadCheckingMessages messages;
   MemoryProfile profile;
+  OnlineStatus status{SteadyTicks(), [] { return std::string("12:00:00"); }};
   std::unique_ptr<Simulator> sim;
   std::unique_ptr<Subsystems> views;
   std::vector<std::pair<bool, std::string>> changes;
   int menuOffThread = 0;
 };
+
+// Another program rebinds COM1 after it was chosen: the status bar keeps showing the
+// device chosen, and the connect opens that very device; no operation reads the settings.
+TEST_F(LinkCommands, TheConnectOpensTheDeviceShownNotOneBoundAfterTheChoice) {
+  Start({});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(PortText(status.Status()), "COM1 (" + sim->Device() + ")");
+  profile.values["PORT/COM1Device"] = "/dev/orna-no-such-port";
+  profile.reads = 0;
+  views->Open(CMD_CONNECT, nullptr);
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted}) << sim->Log();
+  EXPECT_EQ(PortText(status.Status()), "COM1 (" + sim->Device() + ")");
+  views->Open(CMD_DISCONNECT, nullptr);
+  EXPECT_EQ(profile.reads, 0u) << "an operation read the settings";
+}
 
 TEST_F(LinkCommands, ConnectAndDisconnectShowTheirBoxesFromTheWindowsThread) {
   Start({});

@@ -50,10 +50,10 @@ struct Editor {
   ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
   testing::MemoryProfile profile;
-  int16_t portIndex = 0;
+  testing::KeptPort port;
   RecoveryFile recovery;
   OpenMarkers markers;
-  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery, &markers}};
+  Shell shell{model, selection, {host, messages, dialogs, profile, port, &recovery, &markers}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {

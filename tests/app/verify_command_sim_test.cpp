@@ -35,7 +35,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   ThreadCheckingMessages messages;
   EditorSelection selection;
   auto views = MakeSubsystemViews(model, selection, messages, profile, {});
-  views->PortIndex() = 0;
+  views->ChoosePort(0);
   views->Open(CMD_CONNECT, nullptr);
   messages.Clear();
 

@@ -49,7 +49,7 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
   EnsureGuiApp();
   const CpuModeCase c = GetParam();
   LinkState link;
-  link.portIndex = 1;
+  link.port = ChoosePort("COM2", nullptr);
   link.cpuMode = c.before;
   MemoryProfile profile;
   bool ok = false;
@@ -70,7 +70,7 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
               ClickControl(dialog, kOkButtonId);
             });
   EXPECT_TRUE(ok);
-  EXPECT_EQ(link.portIndex, 5);
+  EXPECT_EQ(link.port.name, "COM6");
   EXPECT_EQ(link.cpuMode, c.after);
   EXPECT_TRUE(profile.values.empty()) << "no binding was changed";
 }
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortDialogCpuMode,
 TEST(PortDialog, CancelKeepsPortModeAndBindings) {
   EnsureGuiApp();
   LinkState link;
-  link.portIndex = 3;
+  link.port = ChoosePort("COM4", nullptr);
   link.cpuMode = 2;
   MemoryProfile profile;
   bool ok = true;
@@ -97,7 +97,7 @@ TEST(PortDialog, CancelKeepsPortModeAndBindings) {
               ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.portIndex, 3);
+  EXPECT_EQ(link.port.name, "COM4");
   EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(profile.values.empty());
 }
@@ -138,7 +138,7 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
             });
   EXPECT_EQ(profile.reads, 1u) << "the bindings are read once";
   EXPECT_EQ(profile.batches, std::vector<size_t>{3}) << "and the changed ones written at once";
-  EXPECT_EQ(link.portIndex, 2);
+  EXPECT_EQ(link.port, (PortChoice{"COM3", "/dev/pts/42", ""})) << "the device shown is the one the link opens";
   EXPECT_EQ(Binding(profile, 3), "/dev/pts/42");
   EXPECT_EQ(Binding(profile, 5), "/dev/serial/by-id/usb-Plant_Adapter_A1-if00");
   EXPECT_EQ(Binding(profile, 6), "");
@@ -164,7 +164,7 @@ TEST(PortDialog, APortIsNamedAsItsUsersNameItAndOnlyOnce) {
 TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas) {
   EnsureGuiApp();
   LinkState link;
-  link.portIndex = 0;
+  link.port = ChoosePort("COM1", nullptr);
   MemoryProfile profile;
   profile.writable = false;
   bool ok = true;
@@ -182,8 +182,30 @@ TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas)
               ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.portIndex, 0);
+  EXPECT_EQ(link.port.name, "COM1");
   EXPECT_EQ(link.cpuMode, 0);
+}
+
+// Nothing is known of the bindings: the chosen COM name opens no device, and the
+// connect will say why, rather than open a default one.
+TEST(PortDialog, ASettingsFileThatCannotBeReadBindsTheChosenNameToNothing) {
+  EnsureGuiApp();
+  LinkState link;
+  link.port = ChoosePort("COM1", nullptr);
+  MemoryProfile profile;
+  profile.unreadable = "/cfg/Orna32.ini: Is a directory";
+  bool ok = false;
+  WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(3);
+              ClickControl(dialog, kOkButtonId);
+            });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(profile.reads, 1u);
+  EXPECT_EQ(link.port.name, "COM4");
+  EXPECT_EQ(link.port.device, "");
+  EXPECT_NE(link.port.unbound.find("/cfg/Orna32.ini: Is a directory"), std::string::npos) << link.port.unbound;
+  EXPECT_TRUE(profile.writes.empty());
 }
 
 struct CpuChoiceCase {

@@ -38,7 +38,7 @@ struct Menu : LinkMenu {
 
 // Every open of the link reaches the server at `url`, whatever port it names.
 LinkConfig ServerConfig(std::string url) {
-  return LinkConfig{[url](const std::string&) { return MakeNetworkChannel(url); }, nullptr, {}, {}};
+  return LinkConfig{[url](const std::string&) { return MakeNetworkChannel(url); }, {}, {}};
 }
 
 enum class Server { RAW, TELNET };
@@ -220,7 +220,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     server = std::make_unique<Ser2Net>(dir, sim->Device());
     ASSERT_TRUE(server->Running()) << "ser2net did not start (scripts/deps installs it): " << server->Output();
     state.config = ServerConfig(Url(*server, GetParam()));
-    state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
+    state.port = ChoosePort("/ser2net", nullptr);  // any device path: the factory above makes the network channel
     LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
     ASSERT_TRUE(Connect(state, link, chooser, menu)) << messages.Texts().at(0) << sim->Log();

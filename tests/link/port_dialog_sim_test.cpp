@@ -33,7 +33,7 @@ class RecordingMenu final : public LinkMenu {
 TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   StartSimulator();
   ASSERT_FALSE(HasFatalFailure());
-  link.portOverride.clear();  // the link goes by portIndex, as the editor's does
+  link.port = ChoosePort("COM1", nullptr);  // a COM name, as the editor's link has
   const QString device = QString::fromStdString(sim->Device());
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
@@ -43,11 +43,12 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
               ClickControl(dialog, port_ctl::kRedundancy);
               ClickControl(dialog, kOkButtonId);
             });
-  EXPECT_EQ(link.portIndex, 2);
+  EXPECT_EQ(link.port, (PortChoice{"COM3", device.toStdString(), ""}));
   EXPECT_EQ(link.cpuMode, 1);
   EXPECT_EQ(profile.GetString("PORT", "COM3Device", "", 259), device.toStdString());
 
-  link.config.portBindings = &profile;
+  // The connect opens the chosen device as it is: the profile is not read again.
+  profile.reads = 0;
   QtCpuChooser chooser(nullptr);
   RecordingMenu menu;
   LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
@@ -70,6 +71,7 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
               ClickControl(dialog, kOkButtonId);
             });
   ASSERT_EQ(result, 0) << (messages.shown.empty() ? std::string() : messages.Texts().front());
+  EXPECT_EQ(profile.reads, 0u);
   EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(menu.connected);
   EXPECT_EQ(menu.label, "CPU : Redundancy-B");

@@ -37,7 +37,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   testing::RecordingProgress progress;
   LinkState state;
   state.config.makeChannel = MakeSerialPortChannel;
-  state.portOverride = sim.Device();
+  state.port = ChoosePort(sim.Device(), nullptr);
   state.cpuMode = 1;
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
@@ -80,7 +80,7 @@ TEST(LogicOverPty, RemoteParametersOverPacedLines) {
     testing::ScriptedMessages messages;
     LinkState state;
     state.config.makeChannel = MakeSerialPortChannel;
-    state.portOverride = sim.Device();
+    state.port = ChoosePort(sim.Device(), nullptr);
     Link line;
     RemoteForm written{"7", "62", "1500", 0, 4};
     ASSERT_TRUE(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()).Written()) << messages.Texts().at(0);

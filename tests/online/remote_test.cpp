@@ -101,7 +101,7 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
-  state.portIndex = 1;
+  state.port = ChoosePort("COM2", nullptr);
   rig.line.Answer(WriteReply());
   EXPECT_TRUE(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks).Written());
   EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{DefaultComDevice(2)});
@@ -118,6 +118,7 @@ TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
+  state.port = ChoosePort("COM1", nullptr);
   std::vector<uint8_t> reply = ReadReply(12, 34, 500, 0, 9);
   reply.insert(reply.end(), {1, 2, 3});  // more than 64 bytes: the rest is dropped
   rig.line.Answer(reply);
@@ -158,6 +159,7 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     Link line;
     LinkState state;
     state.config = testing::ScriptedConfig(rig.line);
+    state.port = ChoosePort("COM1", nullptr);
     rig.line.Answer(c.reply);
     EXPECT_FALSE(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks).Written());
     ASSERT_EQ(rig.messages.TextIds(), c.texts);
@@ -172,7 +174,7 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   OnlineRig rig;  // the PLC connection holds the port
   LinkState connected;
   connected.config = testing::ScriptedConfig(rig.line);
-  ASSERT_TRUE(connected.link.Open("COM1", connected.config));
+  ASSERT_TRUE(connected.link.Open(ChoosePort("COM1", nullptr), connected.config));
   Link line;
   RemoteForm form;
   form.self = "5";
