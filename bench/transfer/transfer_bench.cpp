@@ -89,8 +89,16 @@ double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The times the process gave up the processor to wait: its wake-ups.
+long WakeUps() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw;
+}
+
 struct Figures {
   double wall = 0, cpu = 0;
+  long wakeUps = 0;
   uint64_t bytes = 0;
   size_t chunks = 0;
   bool ok = false;
@@ -147,10 +155,12 @@ class Session {
     reactions_.pending = false;
     uint64_t before = sent_ + received_;
     double cpu0 = CpuSeconds();
+    long wakeUps0 = WakeUps();
     auto t0 = Clock::now();
     f.ok = transfer(ctx_);
     f.wall = std::chrono::duration<double>(Clock::now() - t0).count();
     f.cpu = CpuSeconds() - cpu0;
+    f.wakeUps = WakeUps() - wakeUps0;
     f.bytes = sent_ + received_ - before;
     f.chunks = chunks;
     f.reactionP50 = Percentile(reactions_.samples, 0.50);
@@ -194,8 +204,10 @@ void Report(const char* what, const Figures& f, long baud) {
       "         reaction, reply's last byte to the next request's first byte: p50 %.0f us  p99 %.0f us "
       "(target p99 < 1000)\n"
       "         of it the tool's own, wake-up to request: p50 %.0f us  p99 %.0f us; the simulator's "
-      "own lateness p99 %.0f us\n",
-      f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99);
+      "own lateness p99 %.0f us\n"
+      "         wake-ups of the tool %ld, %.1f per chunk\n",
+      f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99, f.wakeUps,
+      f.chunks ? double(f.wakeUps) / double(f.chunks) : 0.0);
 }
 
 int RunAt(long baud, ModuleKind kind, const char* machine, const ProjectModel& project) {
