@@ -160,9 +160,10 @@ bool CommandEnabled(const MenuState& state, int id) {
   return true;
 }
 
-Shell::Shell(ProjectModel& model, ShellPorts ports) : model_(model), ports_(ports) {
+Shell::Shell(ProjectModel& model, EditorSelection& selection, ShellPorts ports)
+    : model_(model), selection_(selection), ports_(ports) {
   model_.observer = this;
-  history_.Reset(model_);
+  history_.Reset(model_, selection_);
   savedBytes_ = ProjectFileBytes(model_);
 }
 
@@ -252,7 +253,8 @@ void Shell::OfferRecovery() {
     return;  // told; the file stays for another start
   model_ = std::move(taken);
   model_.observer = this;
-  history_.Reset(model_);
+  ShowFirstGroup(selection_, model_);
+  history_.Reset(model_, selection_);
   TakeStamp();
   // Modified against the file as it is on disk, when there is one.
   savedBytes_.reset();
@@ -292,6 +294,7 @@ int Shell::StartUp(const std::string& file) {
     LoadSettings(model_, ports_.profile, ports_.portIndex, Ui(), false);
     opened = OpenFileNow(file) == 0;
   } else if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) {
+    ShowFirstGroup(selection_, model_);
     RefreshWindow();
     Remember(model_.filePath);
     opened = true;
@@ -325,6 +328,11 @@ bool Shell::Close(bool unattended) {
   return true;
 }
 
+bool Shell::AskCancelAndQuit(Owner over) {
+  return ShowMessageById(ports_.messages, over, str::kCancelOperationToQuit, str::kOrnaEditor,
+                         BoxStyle::QUESTION_YES_NO) == BUTTON_YES;
+}
+
 int Shell::OpenFile(const std::string& path) {
   int result;
   {
@@ -342,6 +350,7 @@ int Shell::OpenFileNow(const std::string& path) {
     model_.modified = wasModified;  // the project stays, and so do its unsaved changes
     return -1;
   }
+  ShowFirstGroup(selection_, model_);
   Remember(model_.filePath);
   RefreshWindow();
   StartHistory();
@@ -365,7 +374,10 @@ int Shell::AskModuleKind() {
   return 1;
 }
 
-void Shell::GroupRemoved(int, int) { ports_.host.ShowGroupList(BuildGroupList(model_)); }
+void Shell::GroupRemoved(int) {
+  KeepGroupInRange(selection_, model_);
+  ports_.host.ShowGroupList(BuildGroupList(model_, selection_));
+}
 
 void Shell::ResetMainWindow(bool grayOnline) {
   model_.fileName.clear();
@@ -376,17 +388,17 @@ void Shell::ResetMainWindow(bool grayOnline) {
 }
 
 void Shell::RefreshWindow() {
-  ports_.host.ShowGroupList(BuildGroupList(model_));
+  ports_.host.ShowGroupList(BuildGroupList(model_, selection_));
   RefillFrameLists();
-  ports_.host.ShowAsciiLabel(AsciiLabel(model_));
+  ports_.host.ShowAsciiLabel(AsciiLabel(model_, selection_));
   RefreshFrameInfo();
   UpdateTitle();
   ports_.host.ShowLinkLabel(FormatLinkLabel(model_.moduleKind));
   UpdateMenus();
 }
 
-void Shell::RefillFrameLists() { ports_.host.ShowFrameLists(orna::RefillFrameLists(model_)); }
-void Shell::RefreshFrameInfo() { ports_.host.ShowFrameInfo(orna::RefreshFrameInfo(model_)); }
+void Shell::RefillFrameLists() { ports_.host.ShowFrameLists(orna::RefillFrameLists(model_, selection_)); }
+void Shell::RefreshFrameInfo() { ports_.host.ShowFrameInfo(orna::RefreshFrameInfo(model_, selection_)); }
 void Shell::UpdateTitle() { ports_.host.ShowTitle(WindowTitle(model_)); }
 
 void Shell::UpdateMenus() {
@@ -396,14 +408,16 @@ void Shell::UpdateMenus() {
 
 void Shell::ShowRecent() { ports_.host.ShowRecentFiles(recent_.Paths()); }
 
+void Shell::SaveRecent() { settingsWrite_.Tell(ports_.messages, ports_.host.WindowOwner(), recent_.Save(ports_.profile)); }
+
 void Shell::Remember(const std::string& path) {
   recent_.Add(path);
-  recent_.Save(ports_.profile);  // at once: a killed editor keeps them
+  SaveRecent();  // at once: a killed editor keeps them
   ShowRecent();
 }
 
 void Shell::StartHistory() {
-  history_.Reset(model_);
+  history_.Reset(model_, selection_);
   model_.modified = false;
   savedBytes_ = ProjectFileBytes(model_);
   TakeStamp();
@@ -415,7 +429,7 @@ void Shell::Commit() {
   // said. A project that is not modified after a command that changed nothing had
   // its save prompt answered: it stands as its file. Modified is then what a save
   // would write against what the file holds, never what a window reported.
-  bool stepped = history_.Record(model_);
+  bool stepped = history_.Record(model_, selection_);
   std::vector<uint8_t> bytes = ProjectFileBytes(model_);
   if (!stepped && !model_.modified) {
     if (model_.filePath != stampedPath_ || savedBytes_ != bytes) TakeStamp();  // a prompt's save wrote the file
@@ -502,6 +516,7 @@ void Shell::OpenCommand(int, int) {
     model_.modified = wasModified;
     return;
   }
+  ShowFirstGroup(selection_, model_);
   Remember(model_.filePath);
   RefreshWindow();
   StartHistory();
@@ -512,7 +527,7 @@ void Shell::SaveCommand(int id, int) {
     ReloadIfAsked();
     return;
   }
-  history_.Record(model_);
+  history_.Record(model_, selection_);
   savedBytes_ = ProjectFileBytes(model_);
   TakeStamp();
   Remember(model_.filePath);
@@ -529,14 +544,19 @@ void Shell::ScanCommand(int, int) {
 }
 
 void Shell::ReadInto(int window) {
-  // A read window left without reading anything gives the project back as it was.
+  // A read window left without reading anything gives the project back as it was,
+  // with the group and line it showed.
   ProjectModel kept = model_;
+  const EditorSelection keptSelection = selection_;
   if (NewProject(model_, Ui()) != 0) return;
   RefreshWindow();
-  if (!ports_.host.OpenWindow(window))
+  if (!ports_.host.OpenWindow(window)) {
     model_ = std::move(kept);
-  else
+    selection_ = keptSelection;
+  } else {
+    ShowFirstGroup(selection_, model_);
     savedBytes_.reset();  // what is read has no file yet; undo goes back to the project before
+  }
   RefreshWindow();
 }
 
@@ -552,6 +572,7 @@ void Shell::WriteFrameAreaOne(int, int) {
 
 void Shell::SelectTypeCommand(int, int) {
   const ProjectContent before = TakeContent(model_);
+  const int shownGroup = selection_.currentGroup;
   const std::string name = model_.fileName, path = model_.filePath;
   const bool wasModified = model_.modified;
   if (NewProject(model_, Ui()) != 0) return;
@@ -561,6 +582,7 @@ void Shell::SelectTypeCommand(int, int) {
       !TakeModuleKind(model_, ModuleKind(chosen), ports_.messages, ports_.host.WindowOwner())) {
     // The e-mail data was not to be dropped: the project comes back as it was.
     PutContent(model_, before);
+    ShowRestoredGroup(selection_, model_, shownGroup);
     model_.fileName = name;
     model_.filePath = path;
     model_.modified = wasModified;
@@ -572,13 +594,13 @@ void Shell::SelectTypeCommand(int, int) {
 }
 
 void Shell::UndoCommand(int, int) {
-  if (!history_.Undo(model_)) return;
+  if (!history_.Undo(model_, selection_)) return;
   model_.modified = true;  // until Commit compares the bytes with the file's
   RefreshWindow();
 }
 
 void Shell::RedoCommand(int, int) {
-  if (!history_.Redo(model_)) return;
+  if (!history_.Redo(model_, selection_)) return;
   model_.modified = true;  // until Commit compares the bytes with the file's
   RefreshWindow();
 }
@@ -589,7 +611,7 @@ void Shell::OpenCommandWindow(int id, int) { ports_.host.OpenWindow(id); }
 
 void Shell::ClearRecentCommand(int, int) {
   recent_.Clear();
-  recent_.Save(ports_.profile);  // at once: the next editor started must not offer them either
+  SaveRecent();  // at once: the next editor started must not offer them either
   ShowRecent();
 }
 
@@ -601,7 +623,7 @@ void Shell::OpenRecentFile(size_t index) {
     ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kRecentFileGone), {path}),
                     str::kOpenFile, BoxStyle::WARNING_OK);
     recent_.Remove(path);
-    recent_.Save(ports_.profile);
+    SaveRecent();
     ShowRecent();
     return;
   }
@@ -611,9 +633,9 @@ void Shell::OpenRecentFile(size_t index) {
 void Shell::GroupListChanged(int, int code) {
   if (code != NOTIFY_SELCHANGE) return;
   int line = ports_.host.SelectedLine(ID_GROUP_LIST);
-  model_.currentGroup = int16_t(line >= 0 && line < model_.GroupCount() ? line : -1);
+  selection_.currentGroup = model_.Group(line) ? line : -1;
   RefillFrameLists();
-  ports_.host.ShowAsciiLabel(AsciiLabel(model_));
+  ports_.host.ShowAsciiLabel(AsciiLabel(model_, selection_));
   RefreshFrameInfo();
 }
 
@@ -628,12 +650,12 @@ void Shell::FrameListCommand(int control, int code) {
     case NOTIFY_SETFOCUS: {
       int caret = host.CaretLine(control);
       if (caret < 0) caret = 0;
-      if (caret >= FrameListLineCount(model_, list)) return;
+      if (caret >= FrameListLineCount(model_, selection_, list)) return;
       host.SelectLine(control, caret);
       [[fallthrough]];
     }
     case NOTIFY_SELCHANGE:
-      if (!SelectFrameLine(model_, list, host.SelectedLine(control))) return;
+      if (!SelectFrameLine(selection_, model_, list, host.SelectedLine(control))) return;
       host.SelectLine(other, -1);
       RefreshFrameInfo();
       return;
@@ -643,24 +665,24 @@ void Shell::FrameListCommand(int control, int code) {
 }
 
 void Shell::OpenFrameEditorForSelection() {
-  FrameGroup* group = model_.CurrentGroup();
+  FrameGroup* group = CurrentGroup(model_, selection_);
   if (!group) return;
-  int list = model_.selectedList;
-  int line = model_.selectedItem;
+  int list = selection_.selectedList;
+  int line = selection_.selectedItem;
   if (list != kReceiveList && list != kSendList) return;
-  if (line < 0 || line >= FrameListLineCount(model_, list)) return;
-  bool add = IsAddItem(model_, list, line);
+  if (line < 0 || line >= FrameListLineCount(model_, selection_, list)) return;
+  bool add = IsAddItem(model_, selection_, list, line);
   int receive = CountFrames(group, RECEIVE);
   int send = CountFrames(group, SEND);
   if (list == kReceiveList) {
-    model_.editMode = add ? (send > 0 ? INSERT_RECEIVE : ADD_RECEIVE) : EDIT_RECEIVE;
-    model_.currentFrameSlot = int16_t(line);
+    selection_.editMode = add ? (send > 0 ? INSERT_RECEIVE : ADD_RECEIVE) : EDIT_RECEIVE;
+    selection_.currentFrameSlot = line;
   } else {
-    model_.editMode = add ? ADD_SEND : EDIT_SEND;
-    model_.currentFrameSlot = int16_t(receive + line);
+    selection_.editMode = add ? ADD_SEND : EDIT_SEND;
+    selection_.currentFrameSlot = receive + line;
   }
   bool changed = ports_.host.OpenWindow(WINDOW_FRAME_EDITOR);
-  model_.editMode = EDIT_NONE;
+  selection_.editMode = EDIT_NONE;
   if (changed) {
     model_.modified = true;
     RefillFrameLists();
@@ -669,21 +691,21 @@ void Shell::OpenFrameEditorForSelection() {
 }
 
 void Shell::GroupAction(EditMode mode) {
-  model_.editMode = mode;
+  selection_.editMode = mode;
   bool done = ports_.host.OpenWindow(WINDOW_GROUP_EDITOR);
-  model_.editMode = EDIT_NONE;
+  selection_.editMode = EDIT_NONE;
   if (!done) return;
   model_.modified = true;
-  ports_.host.ShowGroupList(BuildGroupList(model_));
+  ports_.host.ShowGroupList(BuildGroupList(model_, selection_));
   RefillFrameLists();
-  ports_.host.ShowAsciiLabel(AsciiLabel(model_));
+  ports_.host.ShowAsciiLabel(AsciiLabel(model_, selection_));
   RefreshFrameInfo();
 }
 
 void Shell::DeleteFrameAtFocus(int control) {
   int list = control == ID_RECEIVE_LIST ? kReceiveList : kSendList;
   int caret = ports_.host.CaretLine(control);
-  if (DeleteSelectedFrame(model_, list, caret, ports_.messages, ports_.host.WindowOwner()) < 0) return;
+  if (DeleteSelectedFrame(model_, selection_, list, caret, ports_.messages, ports_.host.WindowOwner()) < 0) return;
   model_.modified = true;
   RefillFrameLists();
   RefreshFrameInfo();

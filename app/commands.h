@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/command_host.h"
+#include "app/editor_selection.h"
+#include "app/file_stamp.h"
 #include "app/ids.h"
 #include "app/project_history.h"
-#include "app/file_stamp.h"
 #include "app/recent_files.h"
 #include "app/recovery_file.h"
 #include "model/project.h"
@@ -20,6 +21,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
+#include "settings/editor_settings.h"
 
 namespace orna {
 
@@ -61,13 +63,15 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;  // portIndex of the window's LinkState
+  int16_t& portIndex;                // portIndex of the window's LinkState
   RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
 };
 
 class Shell : public ProjectObserver {
  public:
-  Shell(ProjectModel& model, ShellPorts ports);
+  // The shell keeps `selection` with the project: it chooses the group and the
+  // line shown, and the editor each command opens acts on them.
+  Shell(ProjectModel& model, EditorSelection& selection, ShellPorts ports);
   ~Shell() override;
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -88,6 +92,9 @@ class Shell : public ProjectObserver {
   // `unattended` (the system ends the editor): no prompt, and unsaved edits stay in
   // the recovery file for the next start.
   bool Close(bool unattended = false);
+  // A quit asked for while an operation runs on the line: true when the user
+  // confirms that it is to be cancelled (the box is shown over `over`).
+  bool AskCancelAndQuit(Owner over);
 
   // Opens a frame file by path (dropped on the window, given on the command line):
   // the save prompt, then the file without a dialog. 0 opened.
@@ -103,8 +110,9 @@ class Shell : public ProjectObserver {
   bool Connected() const { return connected_; }
   // Whether a command that uses the line (Connect and Disconnect among them) runs.
   bool LineBusy() const { return lineBusy_; }
-  // Whether the last close wrote the settings file.
-  bool SettingsWritten() const { return settingsWritten_; }
+  // Whether the last close wrote the settings file, and why not.
+  bool SettingsWritten() const { return settingsWritten_.written; }
+  const std::string& SettingsWriteReason() const { return settingsWritten_.reason; }
   MenuState CurrentMenuState() const;
   const RecentFiles& Recent() const { return recent_; }
 
@@ -112,8 +120,8 @@ class Shell : public ProjectObserver {
   // offered to be reloaded (once for each change).
   void WindowActivated();
 
-  // ProjectObserver: the group list follows a deletion at once.
-  void GroupRemoved(int index, int currentGroup) override;
+  // ProjectObserver: the group shown stays in range and the group list follows a deletion at once.
+  void GroupRemoved(int index) override;
 
  private:
   friend bool CommandEnabled(const MenuState& state, int id);
@@ -168,6 +176,8 @@ class Shell : public ProjectObserver {
   void UpdateTitle();
   void UpdateMenus();
   void ShowRecent();
+  // Keeps the recent files in the settings file; the first refusal is told.
+  void SaveRecent();
   void Remember(const std::string& path);
   // After every command: a changed project becomes a step of the history, and
   // `modified`, the title and the Undo/Redo items follow the position. Does
@@ -180,6 +190,7 @@ class Shell : public ProjectObserver {
   void DeleteFrameAtFocus(int control);
 
   ProjectModel& model_;
+  EditorSelection& selection_;
   ShellPorts ports_;
   ProjectHistory history_;
   // The bytes the file held at the last open or save; none for a project read
@@ -193,7 +204,8 @@ class Shell : public ProjectObserver {
   RecentFiles recent_;
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs
-  bool settingsWritten_ = false;
+  ProfileWrite settingsWritten_{false, {}, {}};
+  SettingsWriteTeller settingsWrite_;  // a refused write of the recent files
   MenuState shownMenu_;
   // Commands under way: a key posted from inside a dialog arrives while its command
   // still runs, and the project is taken into the history only once that has ended.

@@ -2,6 +2,7 @@
 
 #include "app/key_commands.h"
 #include "app/qt_ports.h"
+#include "app/quit_under_dialog.h"
 #include "common/c_format.h"
 #include "link/connection.h"
 #include "link/port_names.h"
@@ -22,19 +23,22 @@ EditorSession::EditorSession(SessionOptions options)
     status_.SetConnected(connected, cpuLabel);
     if (shell_) shell_->SetConnected(connected, cpuLabel);
   };
-  subsystems_ = options.makeSubsystems ? options.makeSubsystems(model_, *messages_, profile_, linkChanged)
-                                       : MakeSubsystemViews(model_, *messages_, profile_, linkChanged, &status_);
+  subsystems_ = options.makeSubsystems
+                    ? options.makeSubsystems(model_, selection_, *messages_, profile_, linkChanged)
+                    : MakeSubsystemViews(model_, selection_, *messages_, profile_, linkChanged, &status_);
   window_ = std::make_unique<MainWindow>(*subsystems_);
   window_->AttachStatus(status_);
   window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
-  shell_ =
-      std::make_unique<Shell>(model_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(), &recovery_});
+  shell_ = std::make_unique<Shell>(
+      model_, selection_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(), &recovery_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
+  quitKeys_ = std::make_unique<QuitUnderDialog>(window_.get());
 }
 
 EditorSession::~EditorSession() {
   status_.changed = nullptr;
+  quitKeys_.reset();
   keys_.reset();
   window_->SetShell(nullptr);
   shell_.reset();

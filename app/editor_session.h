@@ -1,5 +1,6 @@
-// One run of the editor: the project, the settings file, the ports, the dialogs
-// of the other subsystems, the main window with its logic and the key filter.
+// One run of the editor: the project and what the window shows selected in it,
+// the settings file, the ports, the dialogs of the other subsystems, the main
+// window with its logic and the key filters.
 #pragma once
 
 #include <functional>
@@ -16,8 +17,10 @@
 namespace orna {
 
 class KeyCommandFilter;
+class QuitUnderDialog;
 
-using SubsystemFactory = std::function<std::unique_ptr<Subsystems>(ProjectModel&, MessagePort&, Profile&, LinkChanged)>;
+using SubsystemFactory =
+    std::function<std::unique_ptr<Subsystems>(ProjectModel&, EditorSelection&, MessagePort&, Profile&, LinkChanged)>;
 
 struct SessionOptions {
   std::string settingsPath;            // the "Orna32.ini" to read and write
@@ -41,12 +44,14 @@ class EditorSession {
 
   MainWindow& Window() { return *window_; }
   ProjectModel& Model() { return model_; }
+  EditorSelection& Selection() { return selection_; }
   Shell& Logic() { return *shell_; }
   ProfileFile& Settings() { return profile_; }
   OnlineStatus& Status() { return status_; }
 
  private:
   ProjectModel model_;
+  EditorSelection selection_;
   ProfileFile profile_;
   RecoveryFile recovery_;
   OnlineStatus status_;
@@ -58,6 +63,7 @@ class EditorSession {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<Shell> shell_;
   std::unique_ptr<KeyCommandFilter> keys_;
+  std::unique_ptr<QuitUnderDialog> quitKeys_;
 };
 
 }  // namespace orna

@@ -65,7 +65,7 @@ enum CommandId : int {
 // The windows the main window opens that no command of their own names.
 enum WindowId : int {
   WINDOW_FRAME_EDITOR = 900,
-  WINDOW_GROUP_EDITOR = 901,  // acts on the model's editMode
+  WINDOW_GROUP_EDITOR = 901,  // acts on the selection's editMode
   WINDOW_SLOT_READ = 902,     // reads the slot the scan chose, as the Read dialog would
   WINDOW_TRY_FRAME = 903,     // the frame the panel shows, tried offline
 };
@@ -78,7 +78,7 @@ enum NotifyCode : int {
   NOTIFY_SETFOCUS = 4,
 };
 
-// The `selectedList` values of the model.
+// The `selectedList` values of the editor selection.
 inline constexpr int kReceiveList = 2;
 inline constexpr int kSendList = 1;
 

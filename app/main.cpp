@@ -2,6 +2,7 @@
 // Options exist for tests and documentation only: another settings file, and
 // rendering a project to a PNG.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QSessionManager>
 #include <algorithm>
@@ -118,11 +119,20 @@ int main(int argc, char** argv) {
   orna::QuitRequests quitRequests([&session] { session.Window().QuitUnattended(); });
 #ifndef QT_NO_SESSIONMANAGER
   // The session ends: nobody is there to answer a question.
-  QObject::connect(&app, &QGuiApplication::commitDataRequest,
-                   [&session](QSessionManager&) { session.Window().QuitUnattended(); });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [&session](QSessionManager&) {
+    session.Window().QuitUnattended();
+    // Windows ends the process once its end of session is answered: the operation
+    // is cancelled and the window closed (the settings written) before that.
+    const QDeadlineTimer deadline(5000);
+    while (session.Window().isVisible() && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  });
 #endif
   int result = app.exec();
-  if (!session.Logic().SettingsWritten())
-    std::fprintf(stderr, "orna-editor: could not write the settings file %s\n", settingsPath.c_str());
+  if (!session.Logic().SettingsWritten()) {
+    const std::string& reason = session.Logic().SettingsWriteReason();
+    std::fprintf(stderr, "orna-editor: could not write the settings file %s%s%s\n", settingsPath.c_str(),
+                 reason.empty() ? "" : ": ", reason.c_str());
+  }
   return result;
 }

@@ -32,30 +32,30 @@ void FillList(FrameList& list, const FrameGroup& group, int firstSlot, int count
 
 }  // namespace
 
-GroupList BuildGroupList(const ProjectModel& model) {
+GroupList BuildGroupList(const ProjectModel& model, const EditorSelection& selection) {
   GroupList list;
   for (const FrameGroup& g : model.groups) list.names.push_back(EscapeControls(GetText(g.name)));
-  list.selected = model.CurrentGroup() ? model.currentGroup : -1;
+  list.selected = CurrentGroup(model, selection) ? selection.currentGroup : -1;
   return list;
 }
 
-FrameLists RefillFrameLists(const ProjectModel& model) {
+FrameLists RefillFrameLists(const ProjectModel& model, const EditorSelection& selection) {
   FrameLists lists;
-  const FrameGroup* group = model.CurrentGroup();
+  const FrameGroup* group = CurrentGroup(model, selection);
   if (!group) return lists;
   Counts c = CountsOf(group);
   FillList(lists.receive, *group, 0, c.receive, ReceiveHasAddLine(c));
   FillList(lists.send, *group, c.receive, c.send, SendHasAddLine(c));
-  FrameList* chosen = model.selectedList == kReceiveList ? &lists.receive
-                      : model.selectedList == kSendList  ? &lists.send
-                                                         : nullptr;
-  if (chosen && model.selectedItem >= 0 && model.selectedItem < int(chosen->lines.size()))
-    chosen->selected = model.selectedItem;
+  FrameList* chosen = selection.selectedList == kReceiveList ? &lists.receive
+                      : selection.selectedList == kSendList  ? &lists.send
+                                                             : nullptr;
+  if (chosen && selection.selectedItem >= 0 && selection.selectedItem < int(chosen->lines.size()))
+    chosen->selected = selection.selectedItem;
   return lists;
 }
 
-int FrameListLineCount(const ProjectModel& model, int list) {
-  const FrameGroup* group = model.CurrentGroup();
+int FrameListLineCount(const ProjectModel& model, const EditorSelection& selection, int list) {
+  const FrameGroup* group = CurrentGroup(model, selection);
   if (!group) return 0;
   Counts c = CountsOf(group);
   if (list == kReceiveList) return c.receive + (ReceiveHasAddLine(c) ? 1 : 0);
@@ -63,8 +63,8 @@ int FrameListLineCount(const ProjectModel& model, int list) {
   return 0;
 }
 
-bool IsAddItem(const ProjectModel& model, int list, int line) {
-  const FrameGroup* group = model.CurrentGroup();
+bool IsAddItem(const ProjectModel& model, const EditorSelection& selection, int list, int line) {
+  const FrameGroup* group = CurrentGroup(model, selection);
   if (!group) return false;
   Counts c = CountsOf(group);
   if (list == kReceiveList) return ReceiveHasAddLine(c) && line == c.receive;
@@ -72,8 +72,8 @@ bool IsAddItem(const ProjectModel& model, int list, int line) {
   return false;
 }
 
-int SlotOfLine(const ProjectModel& model, int list, int line) {
-  const FrameGroup* group = model.CurrentGroup();
+int SlotOfLine(const ProjectModel& model, const EditorSelection& selection, int list, int line) {
+  const FrameGroup* group = CurrentGroup(model, selection);
   if (!group || line < 0) return -1;
   Counts c = CountsOf(group);
   int slot = -1;
@@ -82,23 +82,23 @@ int SlotOfLine(const ProjectModel& model, int list, int line) {
   return slot >= 0 && group->frames[slot] ? slot : -1;
 }
 
-bool SelectFrameLine(ProjectModel& model, int list, int line) {
+bool SelectFrameLine(EditorSelection& selection, const ProjectModel& model, int list, int line) {
   if (line < 0 || (list != kReceiveList && list != kSendList)) return false;
-  model.selectedItem = int16_t(line);
-  model.selectedList = int16_t(list);
-  int receive = CountFrames(model.CurrentGroup(), RECEIVE);
-  model.currentFrameSlot = int16_t(list == kReceiveList ? line : line + receive);
+  selection.selectedItem = line;
+  selection.selectedList = list;
+  int receive = CountFrames(CurrentGroup(model, selection), RECEIVE);
+  selection.currentFrameSlot = list == kReceiveList ? line : line + receive;
   return true;
 }
 
-FrameInfo RefreshFrameInfo(const ProjectModel& model) {
+FrameInfo RefreshFrameInfo(const ProjectModel& model, const EditorSelection& selection) {
   FrameInfo info;
-  int slot = SlotOfLine(model, model.selectedList, model.selectedItem);
+  int slot = SlotOfLine(model, selection, selection.selectedList, selection.selectedItem);
   if (slot < 0) {
     info.caption = FormatPanelCaption(nullptr, 0);
     return info;
   }
-  const FrameDef& frame = *model.CurrentGroup()->frames[slot];
+  const FrameDef& frame = *CurrentGroup(model, selection)->frames[slot];
   // The slot of the line shown, so that the caption stays right after a group change.
   // A name from a file may hold any byte: its control bytes are shown, not acted on.
   info.caption = EscapeControls(FormatPanelCaption(&frame, slot));
@@ -109,17 +109,20 @@ FrameInfo RefreshFrameInfo(const ProjectModel& model) {
   return info;
 }
 
-std::string AsciiLabel(const ProjectModel& model) { return FormatAsciiLabel(model.CurrentGroup()); }
+std::string AsciiLabel(const ProjectModel& model, const EditorSelection& selection) {
+  return FormatAsciiLabel(CurrentGroup(model, selection));
+}
 
-int DeleteSelectedFrame(ProjectModel& model, int list, int caretLine, MessagePort& messages, Owner owner) {
-  FrameGroup* group = model.CurrentGroup();
+int DeleteSelectedFrame(ProjectModel& model, const EditorSelection& selection, int list, int caretLine,
+                        MessagePort& messages, Owner owner) {
+  FrameGroup* group = CurrentGroup(model, selection);
   if (!group) return -1;
   if (caretLine < 0) {
     ShowMessageById(messages, owner, str::kNoSelectedFrame, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return -1;
   }
-  if (IsAddItem(model, list, caretLine)) return -1;
-  int slot = SlotOfLine(model, list, caretLine);
+  if (IsAddItem(model, selection, list, caretLine)) return -1;
+  int slot = SlotOfLine(model, selection, list, caretLine);
   if (slot < 0) return -1;
   const std::string name = GetText(group->frames[slot]->name);
   if (ShowMessageText(messages, owner, FormatC(LoadString(str::kAskDeleteSelectedGroup), {name}), str::kOrnaEditor,

@@ -478,6 +478,28 @@ void MainWindow::RestorePlacement(const std::string& projectPath) {
 void MainWindow::QuitUnattended() {
   if (unattended_) return;
   unattended_ = true;
+  Unwind();
+}
+
+void MainWindow::QuitAsked() {
+  if (quitting_ || unattended_) return;
+  if (!QApplication::activeModalWidget()) {
+    close();
+    return;
+  }
+  // Cancelling a transfer may leave a block incomplete in the module: the user who
+  // asked to quit in the middle of one says so once more. A window of the editor
+  // with nothing under way goes as its Cancel would.
+  quitting_ = true;
+  const bool cancel = !subsystems_.OperationRunning() || (shell_ && shell_->AskCancelAndQuit(QApplication::activeModalWidget()));
+  if (!cancel) {
+    quitting_ = false;
+    return;
+  }
+  Unwind();
+}
+
+void MainWindow::Unwind() {
   subsystems_.CancelOperation();
   auto* unwind = new QTimer(this);
   connect(unwind, &QTimer::timeout, this, [this, unwind] {
@@ -497,7 +519,8 @@ void MainWindow::QuitUnattended() {
     }
     unwind->stop();
     unwind->deleteLater();
-    close();
+    // Asked by the user: the save prompt may still keep the window open.
+    if (!close()) quitting_ = false;
   });
   unwind->start(20);
 }

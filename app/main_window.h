@@ -99,6 +99,11 @@ class MainWindow : public QMainWindow, public CommandHost {
   // on the line is cancelled, every window of it left as its Cancel leaves it, then
   // the window closes without a question (unsaved edits stay in the recovery file).
   void QuitUnattended();
+  // The user asks to quit (Ctrl+Q, the window's close button) while a window of the
+  // editor is modal over this one: an operation on the line is cancelled once the
+  // user confirms, every window left as its Cancel leaves it, then the window
+  // closes as Exit closes it (the save prompt included).
+  void QuitAsked();
 
  protected:
   // Back in the window: the project's file may have changed on disk meanwhile; a
@@ -110,6 +115,8 @@ class MainWindow : public QMainWindow, public CommandHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Cancels the operation and rejects the windows over this one until none is left, then closes.
+  void Unwind();
   void BuildMenu();
   void BuildControls();
   // The boxes of the window, each with its controls: the groups, the link labels,
@@ -154,8 +161,9 @@ class MainWindow : public QMainWindow, public CommandHost {
   LinkStatusBar* statusBar_ = nullptr;
   OperationsLogView* logView_ = nullptr;
   QDockWidget* logDock_ = nullptr;
-  QDeadlineTimer reactivateUntil_;
-  bool unattended_ = false;  // the close asks nothing  // expired unless a file dialog or a drop has just ended
+  QDeadlineTimer reactivateUntil_;  // expired unless a file dialog or a drop has just ended
+  bool unattended_ = false;  // the close asks nothing
+  bool quitting_ = false;    // a quit asked for by the user is under way
   bool logSized_ = false;           // the log took its first height
   std::vector<QMenu*> popups_;
   std::map<int, QAction*> actions_;

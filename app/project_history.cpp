@@ -6,23 +6,17 @@
 namespace orna {
 
 ProjectContent TakeContent(const ProjectModel& model) {
-  return {model.moduleKind,    model.groups,      model.currentGroup, model.basicParams,
+  return {model.moduleKind,    model.groups,      model.basicParams,
           model.emailSettings, model.addressBook, model.mailMessages};
 }
 
 void PutContent(ProjectModel& model, const ProjectContent& content) {
   model.moduleKind = content.moduleKind;
   model.groups = content.groups;
-  model.currentGroup = content.currentGroup < model.GroupCount() ? content.currentGroup : int16_t(-1);
-  if (model.currentGroup < 0 && !model.groups.empty()) model.currentGroup = 0;
   model.basicParams = content.basicParams;
   model.emailSettings = content.emailSettings;
   model.addressBook = content.addressBook;
   model.mailMessages = content.mailMessages;
-  // The selected line may not exist in the state put back.
-  model.selectedList = 0;
-  model.selectedItem = 0;
-  model.editMode = EDIT_NONE;
 }
 
 std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model) {
@@ -53,51 +47,53 @@ bool SameProject(const ProjectContent& a, const ProjectContent& b) {
 
 }  // namespace
 
-void ProjectHistory::Reset(const ProjectModel& model, bool saved) {
+void ProjectHistory::Reset(const ProjectModel& model, const EditorSelection& selection, bool saved) {
   states_.clear();
-  states_.push_back(TakeContent(model));
-  names_.assign(1, std::string());
+  states_.push_back({TakeContent(model), selection.currentGroup, std::string()});
   position_ = 0;
   saved_ = saved ? 0 : kNone;
 }
 
-bool ProjectHistory::Record(const ProjectModel& model) {
+bool ProjectHistory::Record(const ProjectModel& model, const EditorSelection& selection) {
   if (states_.empty()) {
-    Reset(model);
+    Reset(model, selection);
     return false;
   }
   ProjectContent now = TakeContent(model);
-  if (SameProject(now, states_[position_])) {
-    states_[position_] = std::move(now);  // undo comes back to the group last shown
+  if (SameProject(now, states_[position_].content)) {
+    states_[position_].content = std::move(now);
+    states_[position_].shownGroup = selection.currentGroup;  // undo comes back to the group last shown
     return false;
   }
   states_.resize(position_ + 1);
-  names_.resize(position_ + 1);
   if (saved_ != kNone && saved_ > position_) saved_ = kNone;  // that state can no longer be reached
-  names_.push_back(ChangeName(states_[position_], now));
-  states_.push_back(std::move(now));
+  std::string name = ChangeName(states_[position_].content, now);
+  states_.push_back({std::move(now), selection.currentGroup, std::move(name)});
   ++position_;
   if (states_.size() > limit_) {
     states_.pop_front();
-    names_.pop_front();
-    names_.front().clear();
+    states_.front().name.clear();
     --position_;
     saved_ = saved_ == 0 || saved_ == kNone ? kNone : saved_ - 1;
   }
   return true;
 }
 
-bool ProjectHistory::Undo(ProjectModel& model) {
+void ProjectHistory::MoveTo(size_t position, ProjectModel& model, EditorSelection& selection) {
+  position_ = position;
+  PutContent(model, states_[position_].content);
+  ShowRestoredGroup(selection, model, states_[position_].shownGroup);
+}
+
+bool ProjectHistory::Undo(ProjectModel& model, EditorSelection& selection) {
   if (!CanUndo()) return false;
-  --position_;
-  PutContent(model, states_[position_]);
+  MoveTo(position_ - 1, model, selection);
   return true;
 }
 
-bool ProjectHistory::Redo(ProjectModel& model) {
+bool ProjectHistory::Redo(ProjectModel& model, EditorSelection& selection) {
   if (!CanRedo()) return false;
-  ++position_;
-  PutContent(model, states_[position_]);
+  MoveTo(position_ + 1, model, selection);
   return true;
 }
 

@@ -24,7 +24,7 @@ void RecentFiles::Load(Profile& profile) {
   }
 }
 
-bool RecentFiles::Save(Profile& profile) const { return profile.WriteStrings(Values()); }
+ProfileWrite RecentFiles::Save(Profile& profile) const { return profile.WriteStrings(Values()); }
 
 std::vector<ProfileValue> RecentFiles::Values() const {
   std::vector<ProfileValue> values;

@@ -19,7 +19,7 @@ class RecentFiles {
   // Writes a key per path and removes the keys past them, so that a shorter list
   // leaves neither a stale entry nor an empty key behind. false when the file
   // could not be written.
-  bool Save(Profile& profile) const;
+  ProfileWrite Save(Profile& profile) const;
   // The same keys and values, for a write together with other keys.
   std::vector<ProfileValue> Values() const;
 

@@ -1,4 +1,5 @@
 // Every call from the main window into the dialogs of the other subsystems.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
 #include <map>
@@ -9,13 +10,14 @@
 #include "app/subsystems.h"
 #include "edit/frame_editor_dialog.h"
 #include "edit/group_editor_dialog.h"
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/cpu_dialog.h"
 #include "link/port_channels.h"
 #include "link/port_dialog.h"
 #include "link/port_names.h"
 #include "mail/mail_dialogs.h"
 #include "mail/mail_settings.h"
+#include "online/busy_dialog.h"
 #include "online/context.h"
 #include "online/online_dialogs.h"
 #include "online/progress_window.h"
@@ -76,9 +78,14 @@ class WindowThreadMenu final : public LinkMenu {
 
 class SubsystemViews final : public Subsystems {
  public:
-  SubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile, LinkChanged linkChanged,
-                 OnlineStatus* status)
-      : model_(model), messages_(messages), profile_(profile), menu_(std::move(linkChanged)), status_(status) {
+  SubsystemViews(ProjectModel& model, EditorSelection& selection, MessagePort& messages, Profile& profile,
+                 LinkChanged linkChanged, OnlineStatus* status)
+      : model_(model),
+        selection_(selection),
+        messages_(messages),
+        profile_(profile),
+        menu_(std::move(linkChanged)),
+        status_(status) {
     // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
     link_.config = PortLinkConfig(&profile_, false);
     const OnlineChoices kept = LoadOnlineChoices(profile_, Choices(), kSlotCount);
@@ -108,11 +115,27 @@ class SubsystemViews final : public Subsystems {
   }
 
   void CancelOperation() override { link_.link.RequestCancel(); }
+  bool OperationRunning() override {
+    if (linkBusy_) return true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<BusyDialog*>(window);
+      if (dialog && dialog->isVisible() && dialog->Busy()) return true;
+    }
+    return false;
+  }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
   int16_t& PortIndex() override { return link_.portIndex; }
 
-  bool FrameEditor(QWidget* parent) { return OpenFrameEditor(parent, model_, messages_); }
-  bool GroupCommand(QWidget* parent) { return RunGroupCommand(parent, model_, messages_); }
+  bool FrameEditor(QWidget* parent) {
+    const FrameEdit edit{selection_.currentGroup, selection_.editMode, selection_.currentFrameSlot};
+    return OpenFrameEditor(parent, model_, edit, messages_);
+  }
+  bool GroupCommand(QWidget* parent) {
+    GroupEdit edit{selection_.editMode, selection_.currentGroup};
+    const bool changed = RunGroupCommand(parent, model_, edit, messages_);
+    selection_.currentGroup = edit.group;
+    return changed;
+  }
   bool BasicParams(QWidget* parent) { return OpenBasicParams(parent, model_, messages_); }
   void PortDialog(QWidget* parent) { RunPortDialog(parent, link_, profile_); }
 
@@ -146,8 +169,8 @@ class SubsystemViews final : public Subsystems {
   void Preview(QWidget* parent) { OpenPreview(parent, model_); }
   void About(QWidget* parent) { OpenAbout(parent); }
   void TryFrame(QWidget* parent) {
-    const int slot = RefreshFrameInfo(model_).slot;
-    if (slot >= 0) RunTrialDialog(parent, *model_.CurrentGroup(), slot);
+    const int slot = RefreshFrameInfo(model_, selection_).slot;
+    if (slot >= 0) RunTrialDialog(parent, *CurrentGroup(model_, selection_), slot);
   }
 
   bool Open(int id, QWidget* parent) override {
@@ -175,7 +198,8 @@ class SubsystemViews final : public Subsystems {
          [](SubsystemViews& s, QWidget* p) { return ReadScannedSlot(p, s.model_, s.link_, s.messages_); }},
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
-        {CMD_PLANT, [](SubsystemViews& s, QWidget* p) { return RunPlantWindow(p, s.link_.config, s.messages_), false; }},
+        {CMD_PLANT,
+         [](SubsystemViews& s, QWidget* p) { return RunPlantWindow(p, s.link_.config, s.messages_), false; }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
         {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
@@ -184,7 +208,7 @@ class SubsystemViews final : public Subsystems {
     const OnlineChoices before = Choices();
     const bool changed = it != windows.end() && it->second(*this, parent);
     // A choice of port, CPU or slot is kept at once: a killed editor must not lose it.
-    if (Choices() != before) profile_.WriteStrings(OnlineChoiceValues(Choices()));
+    if (Choices() != before) settingsWrite_.Tell(messages_, parent, profile_.WriteStrings(OnlineChoiceValues(Choices())));
     DropLostLink();
     ShowPort();  // the Port dialog may have chosen another
     return changed;
@@ -223,7 +247,7 @@ class SubsystemViews final : public Subsystems {
     progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
       int result = -1;
-      RunOffThread([&] { result = operation(context); }, &link_.link);
+      RunOffThread([&] { result = operation(context) ? 0 : -1; }, &link_.link);
       return result;
     });
     progress.Close();
@@ -231,19 +255,21 @@ class SubsystemViews final : public Subsystems {
   }
 
   ProjectModel& model_;
+  EditorSelection& selection_;
   MessagePort& messages_;
   Profile& profile_;
   LinkState link_;
   MenuRelay menu_;
   OnlineStatus* status_;
+  SettingsWriteTeller settingsWrite_;
   bool linkBusy_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged, OnlineStatus* status) {
-  return std::make_unique<SubsystemViews>(model, messages, profile, std::move(linkChanged), status);
+std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, EditorSelection& selection, MessagePort& messages,
+                                               Profile& profile, LinkChanged linkChanged, OnlineStatus* status) {
+  return std::make_unique<SubsystemViews>(model, selection, messages, profile, std::move(linkChanged), status);
 }
 
 }  // namespace orna

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/editor_selection.h"
 #include "model/project.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
@@ -28,6 +29,8 @@ class Subsystems {
   virtual bool CheckEventMessages() = 0;
   // Asks the operation that runs on the line, if any, to end as its Cancel would.
   virtual void CancelOperation() {}
+  // Whether an exchange on the line is under way (not merely an online window open).
+  virtual bool OperationRunning() { return false; }
   // portIndex of the window's LinkState, which the settings file keeps.
   virtual int16_t& PortIndex() = 0;
 };
@@ -37,9 +40,11 @@ using LinkChanged = std::function<void(bool connected, std::string_view cpuLabel
 
 class OnlineStatus;
 
-// The program's dialogs, over the serial port channels. With `status`, the port and
+// The program's dialogs, over the serial port channels. The editors act on the
+// group, the slot and the edit `selection` holds. With `status`, the port and
 // every online operation are told to it.
-std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, MessagePort& messages, Profile& profile,
-                                               LinkChanged linkChanged, OnlineStatus* status = nullptr);
+std::unique_ptr<Subsystems> MakeSubsystemViews(ProjectModel& model, EditorSelection& selection, MessagePort& messages,
+                                               Profile& profile, LinkChanged linkChanged,
+                                               OnlineStatus* status = nullptr);
 
 }  // namespace orna

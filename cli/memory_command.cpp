@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/json_writer.h"
 #include "cli/online_shared.h"
@@ -69,104 +72,164 @@ std::string ClockTime() {
 
 std::string Hex4(uint32_t address) { return FormatC("%04lX", {unsigned(address)}); }
 
-int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
+// What `orna memory` was asked for, once its options passed.
+struct MemoryRequest {
+  std::string port;
+  int32_t slot = 0;
+  int16_t cpu = 0;
+  uint32_t start = 0;  // even: the same rule as the dialog's address field
+  uint32_t pages = 1;
+  std::optional<uint32_t> watch;  // seconds between dumps
+  std::optional<uint32_t> count;  // dumps again after the first, with a watch
+  bool json = false;
+};
+
+// The request from the options; on a missing or wrong one, the usage error is told
+// and its exit status left in `status`.
+std::optional<MemoryRequest> ParseMemoryRequest(const cli::Arguments& a, cli::CommandIo io, int& status) {
   auto port = ParsePortOption(a.Get("port"));
   auto slot = ParseSlotOption(a.Get("slot"));
   auto cpu = ParseCpuOption(a.Get("cpu"));
   auto address = ParseMemoryAddress(a.Get("address"));
   std::optional<uint32_t> pages = uint32_t(1);
   if (auto p = a.Get("pages")) pages = ReadDialogUnsigned(*p);
-  if (!port) return cli::UsageError(a, io, "memory needs --port");
-  if (!slot && !a.Get("slot")) return cli::UsageError(a, io, "memory needs --slot 0..55");
-  if (!slot) return cli::InvalidValue(a, io, "slot", kSlotValues);
-  if (!cpu) return cli::InvalidValue(a, io, "cpu", kCpuValues);
-  if (!pages || *pages == 0 || *pages > 256) return cli::InvalidValue(a, io, "pages", "1..256");
-  if (!a.Get("address")) return cli::UsageError(a, io, "memory needs --address HEX");
-  if (!address) return cli::InvalidValue(a, io, "address", "0..FFFF, at most 4 hex digits");
-  if (!a.Positionals().empty()) return cli::UsageError(a, io, "unexpected " + a.Positionals()[0]);
-  std::optional<uint32_t> watch;
+  auto refuse = [&](int exitStatus) -> std::optional<MemoryRequest> {
+    status = exitStatus;
+    return std::nullopt;
+  };
+  if (!port) return refuse(cli::UsageError(a, io, "memory needs --port"));
+  if (!slot && !a.Get("slot")) return refuse(cli::UsageError(a, io, "memory needs --slot 0..55"));
+  if (!slot) return refuse(cli::InvalidValue(a, io, "slot", kSlotValues));
+  if (!cpu) return refuse(cli::InvalidValue(a, io, "cpu", kCpuValues));
+  if (!pages || *pages == 0 || *pages > 256) return refuse(cli::InvalidValue(a, io, "pages", "1..256"));
+  if (!a.Get("address")) return refuse(cli::UsageError(a, io, "memory needs --address HEX"));
+  if (!address) return refuse(cli::InvalidValue(a, io, "address", "0..FFFF, at most 4 hex digits"));
+  if (!a.Positionals().empty()) return refuse(cli::UsageError(a, io, "unexpected " + a.Positionals()[0]));
+  MemoryRequest request;
+  request.port = *port;
+  request.slot = *slot;
+  request.cpu = *cpu;
+  request.start = *address & ~1u;
+  request.pages = *pages;
+  request.json = a.Flag("json");
   if (auto w = a.Get("watch")) {
-    watch = ReadDialogUnsigned(*w);
-    if (!watch || *watch == 0 || *watch > 3600) return cli::InvalidValue(a, io, "watch", "1..3600 seconds");
-    if (a.Flag("json")) return cli::UsageError(a, io, "--watch prints lines, not JSON");
+    request.watch = ReadDialogUnsigned(*w);
+    if (!request.watch || *request.watch == 0 || *request.watch > 3600)
+      return refuse(cli::InvalidValue(a, io, "watch", "1..3600 seconds"));
+    if (request.json) return refuse(cli::UsageError(a, io, "--watch prints lines, not JSON"));
   }
-  std::optional<uint32_t> count;
   if (auto c = a.Get("count")) {
-    count = ReadDialogUnsigned(*c);
-    if (!count || *count == 0 || *count > 1000000) return cli::InvalidValue(a, io, "count", "1..1000000");
-    if (!watch) return cli::UsageError(a, io, "--count goes with --watch");
+    request.count = ReadDialogUnsigned(*c);
+    if (!request.count || *request.count == 0 || *request.count > 1000000)
+      return refuse(cli::InvalidValue(a, io, "count", "1..1000000"));
+    if (!request.watch) return refuse(cli::UsageError(a, io, "--count goes with --watch"));
   }
-  // The same rule as the dialog's address field: an odd address is lowered by one.
-  const uint32_t start = *address & ~1u;
-  const uint32_t fitting = (kMaxMemoryAddress + 1 - start + kPageBytes - 1) / kPageBytes;
-  if (*pages > fitting) {
+  return request;
+}
+
+// The dump on a connected line: the pages read again from the first each round; a
+// watch prints only the lines that differ from the round before, each with the time
+// it was read. JSON rows go to `json` when the request asks for them.
+class MemoryDumper {
+ public:
+  MemoryDumper(TerminalPorts& t, const MemoryRequest& request, cli::CommandIo io, cli::JsonWriter& json)
+      : t_(t), request_(request), io_(io), json_(json) {}
+
+  int Run() {
+    for (uint32_t round = 0;; ++round) {
+      std::vector<std::string> lines;
+      if (std::optional<int> failed = Round(round > 0, lines)) return *failed;
+      if (!request_.watch || (request_.count && round == *request_.count)) return cli::kExitDone;
+      shown_ = std::move(lines);
+      // Waits in short steps: Ctrl-C ends the watch at once.
+      for (uint32_t waited = 0; waited < *request_.watch * 1000 && !t_.ctx.CancelRequested(); waited += 50)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (t_.ctx.CancelRequested()) return cli::kExitCancelled;
+    }
+  }
+
+  // Whether a line that came with a wrong check byte was shown.
+  bool UnsureShown() const { return unsureShown_; }
+
+ private:
+  // Every page of one round, its lines appended to `lines`; the exit status when
+  // the round failed.
+  std::optional<int> Round(bool again, std::vector<std::string>& lines) {
+    const std::string stamp = again ? ClockTime() + "  " : std::string();
+    for (uint32_t page = 0; page < request_.pages; ++page) {
+      const uint32_t at = request_.start + page * kPageBytes;
+      std::optional<MemoryPage> read = ReadMemoryPage(t_.ctx, request_.slot, at);
+      if (!read) return cli::kExitFailed;
+      PrintPage(*read, at, again, stamp, lines);
+      io_.out << std::flush;
+      if (!read->stoppedEarly) continue;
+      // The module has no data from there on: a page without any is a failure,
+      // one that stopped part way is told, and the dump ends with it.
+      const uint32_t end = at + uint32_t(read->bytes.size());
+      if (read->bytes.empty()) {
+        io_.err << "orna memory: the module gave no data at " << Hex4(end) << "\n";
+        return cli::kExitFailed;
+      }
+      if (!again) io_.err << "orna memory: the module has no data from " << Hex4(end) << " on; the dump stops there\n";
+      break;
+    }
+    return std::nullopt;
+  }
+
+  // The page's lines of 16 bytes: as JSON rows, else printed when they changed.
+  void PrintPage(const MemoryPage& read, uint32_t at, bool again, const std::string& stamp,
+                 std::vector<std::string>& lines) {
+    const std::vector<uint8_t>& bytes = read.bytes;
+    for (size_t offset = 0; offset < bytes.size(); offset += 16) {
+      const size_t count = std::min<size_t>(16, bytes.size() - offset);
+      const uint32_t lineAddress = at + uint32_t(offset);
+      const bool unsure = read.Unsure(offset, count);
+      std::string line = DumpLine(lineAddress, bytes.data() + offset, count);
+      if (unsure) line += kUnsureLineMark;
+      unsureShown_ = unsureShown_ || unsure;
+      const bool changed = !again || lines.size() >= shown_.size() || shown_[lines.size()] != line;
+      lines.push_back(line);
+      if (request_.json)
+        DumpLineJson(json_, lineAddress, bytes.data() + offset, count, unsure);
+      else if (changed)
+        io_.out << stamp << line << "\n";
+    }
+  }
+
+  TerminalPorts& t_;
+  const MemoryRequest& request_;
+  cli::CommandIo io_;
+  cli::JsonWriter& json_;
+  std::vector<std::string> shown_;  // the lines of the round before
+  bool unsureShown_ = false;
+};
+
+int MemoryCommand(const cli::Arguments& a, cli::CommandIo io) {
+  int status = cli::kExitDone;
+  std::optional<MemoryRequest> request = ParseMemoryRequest(a, io, status);
+  if (!request) return status;
+  const uint32_t fitting = (kMaxMemoryAddress + 1 - request->start + kPageBytes - 1) / kPageBytes;
+  if (request->pages > fitting) {
     io.err << "orna memory: the module memory ends at FFFF; the dump stops there\n";
-    pages = fitting;
+    request->pages = fitting;
   }
   TerminalPorts t(a, io);
-  const bool json = a.Flag("json");
   cli::JsonWriter writer;
-  if (json) {
+  if (request->json) {
     writer.BeginDocument();
-    writer.Field("slot", *slot);
-    writer.Field("address", start);
+    writer.Field("slot", request->slot);
+    writer.Field("address", request->start);
     writer.ArrayField("rows");
   }
-  bool unsureShown = false;
-  int status = RunConnected(t, *port, *cpu, [&] {
-    std::vector<std::string> shown;
-    // Each round reads the pages again from the first; a watch prints only the
-    // lines that differ from the round before, each with the time it was read.
-    for (uint32_t round = 0;; ++round) {
-      const bool again = round > 0;
-      const std::string stamp = again ? ClockTime() + "  " : std::string();
-      std::vector<std::string> lines;
-      for (uint32_t page = 0; page < *pages; ++page) {
-        const uint32_t at = start + page * kPageBytes;
-        std::optional<MemoryPage> read = ReadMemoryPage(t.ctx, *slot, at);
-        if (!read) return cli::kExitFailed;
-        const std::vector<uint8_t>& bytes = read->bytes;
-        for (size_t offset = 0; offset < bytes.size(); offset += 16) {
-          const size_t count = std::min<size_t>(16, bytes.size() - offset);
-          const uint32_t lineAddress = at + uint32_t(offset);
-          const bool unsure = read->Unsure(offset, count);
-          std::string line = DumpLine(lineAddress, bytes.data() + offset, count);
-          if (unsure) line += kUnsureLineMark;
-          unsureShown = unsureShown || unsure;
-          const bool changed = !again || lines.size() >= shown.size() || shown[lines.size()] != line;
-          lines.push_back(line);
-          if (json)
-            DumpLineJson(writer, lineAddress, bytes.data() + offset, count, unsure);
-          else if (changed)
-            io.out << stamp << line << "\n";
-        }
-        io.out << std::flush;
-        if (!read->stoppedEarly) continue;
-        // The module has no data from there on: a page without any is a failure,
-        // one that stopped part way is told, and the dump ends with it.
-        const uint32_t end = at + uint32_t(bytes.size());
-        if (bytes.empty()) {
-          io.err << "orna memory: the module gave no data at " << Hex4(end) << "\n";
-          return cli::kExitFailed;
-        }
-        if (!again) io.err << "orna memory: the module has no data from " << Hex4(end) << " on; the dump stops there\n";
-        break;
-      }
-      if (!watch || (count && round == *count)) return cli::kExitDone;
-      shown = std::move(lines);
-      // Waits in short steps: Ctrl-C ends the watch at once.
-      for (uint32_t waited = 0; waited < *watch * 1000 && !t.ctx.CancelRequested(); waited += 50)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (t.ctx.CancelRequested()) return cli::kExitCancelled;
-    }
-  });
-  if (json && status == cli::kExitDone) {
+  MemoryDumper dumper(t, *request, io, writer);
+  status = RunConnected(t, request->port, request->cpu, [&] { return dumper.Run(); });
+  if (request->json && status == cli::kExitDone) {
     writer.EndArray();
     writer.EndObject();
     io.out << writer.Text() << std::flush;
   }
   // Shown, but not as the memory: the status says the dump cannot be relied on.
-  if (unsureShown) {
+  if (dumper.UnsureShown()) {
     io.err << "orna memory: " << LoadString(str::kMemoryCheckByteWrong) << "\n";
     if (status == cli::kExitDone) status = cli::kExitFailed;
   }

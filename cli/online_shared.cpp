@@ -7,7 +7,7 @@
 
 #include "common/c_number.h"
 #include "common/text_field.h"
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/line_priority.h"
 #include "link/network_address.h"
 #include "link/port_names.h"
@@ -161,7 +161,7 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
     state.link.ClearCancel();
     return true;
   };
-  if (Connect(state, link, chooser, menu) != 0) {
+  if (!Connect(state, link, chooser, menu)) {
     if (!cancelled()) return cli::kExitFailed;
     // The PLC may have taken the connect request before the Ctrl-C: it is told
     // goodbye, after its reply to the connect is out of the way.
@@ -173,7 +173,7 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
   }
   int status = work();
   if (cancelled()) status = cli::kExitCancelled;
-  if (Disconnect(state, link, menu) != 0 && status == cli::kExitDone) {
+  if (!Disconnect(state, link, menu) && status == cli::kExitDone) {
     // The work is done and stays done: only the goodbye to the PLC failed.
     t.err << t.messages.Who() << ": " << port << ": warning: the work was done, but the PLC was not disconnected\n"
           << std::flush;

@@ -791,8 +791,6 @@ bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& 
   model.emailSettings = m.emailSettings;
   model.addressBook = m.addressBook;
   model.mailMessages = std::move(m.mailMessages);
-  model.currentGroup = model.groups.empty() ? -1 : 0;
-  model.currentFrameSlot = 0;
   if (broken) *broken = std::move(errors.broken);
   return true;
 }

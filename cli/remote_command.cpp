@@ -1,5 +1,7 @@
 // `orna remote`: the remote parameters of the module, read or written.
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/json_names.h"
 #include "cli/json_writer.h"
@@ -52,85 +54,107 @@ struct RemoteChanges {
   }
 };
 
-int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
+// What `orna remote` was asked for, once its options passed.
+struct RemoteRequest {
+  std::string port;
+  bool write = false;
+  RemoteChanges changes;  // for a write
+};
+
+// The request from the options; on a wrong one, the usage error is told and its
+// exit status left in `status`.
+std::optional<RemoteRequest> ParseRemoteRequest(const cli::Arguments& a, cli::CommandIo io, int& status) {
+  auto refuse = [&](int exitStatus) -> std::optional<RemoteRequest> {
+    status = exitStatus;
+    return std::nullopt;
+  };
   auto port = ParsePortOption(a.Get("port"));
   if (a.Positionals().size() != 1 || (a.Positionals()[0] != "read" && a.Positionals()[0] != "write"))
-    return cli::UsageError(a, io, "remote needs read or write");
-  if (!port) return cli::UsageError(a, io, "remote needs --port");
-  const bool write = a.Positionals()[0] == "write";
-  RemoteForm form;
-  RemoteChanges changes;
-  if (write) {
-    if (a.Flag("json")) return cli::UsageError(a, io, "--json is for remote read");
-    changes.self = a.Get("self");
-    changes.mother = a.Get("mother");
-    changes.interval = a.Get("interval");
-    if (auto e = a.Get("emergency")) {
-      auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, EmergencyJsonName);
-      if (!i) return cli::InvalidValue(a, io, "emergency", "latch, user, clear");
-      changes.emergency = *i;
-    }
-    if (auto m = a.Get("media")) {
-      auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, MediaJsonName);
-      if (!i) return cli::InvalidValue(a, io, "media", kMediaValues);
-      changes.media = *i;
-    }
-  } else {
+    return refuse(cli::UsageError(a, io, "remote needs read or write"));
+  if (!port) return refuse(cli::UsageError(a, io, "remote needs --port"));
+  RemoteRequest request;
+  request.port = *port;
+  request.write = a.Positionals()[0] == "write";
+  if (!request.write) {
     for (const char* option : {"self", "mother", "interval", "emergency", "media", "defaults"})
-      if (a.Flag(option)) return cli::UsageError(a, io, "remote read takes only --port");
+      if (a.Flag(option)) return refuse(cli::UsageError(a, io, "remote read takes only --port"));
+    return request;
   }
-  TerminalPorts t(a, io);
-  if (!ComNameBound(t, *port)) return cli::kExitUsage;
-  t.messages.SetSubject(*port);
-  if (!t.traceError.empty()) {
-    t.err << t.messages.Who() << ": " << t.traceError << "\n";
-    return cli::kExitFailed;
+  if (a.Flag("json")) return refuse(cli::UsageError(a, io, "--json is for remote read"));
+  RemoteChanges& changes = request.changes;
+  changes.self = a.Get("self");
+  changes.mother = a.Get("mother");
+  changes.interval = a.Get("interval");
+  if (auto e = a.Get("emergency")) {
+    auto i = ListIndex(*e, EmergencyText, kEmergencyChoices, EmergencyJsonName);
+    if (!i) return refuse(cli::InvalidValue(a, io, "emergency", "latch, user, clear"));
+    changes.emergency = *i;
   }
-  LinkState state;
-  state.config = t.line;
-  state.portOverride = *port;
-  Link line;
-  InterruptGuard interrupt;
-  interrupt.Watch(line);
-  auto cancelled = [&] {
+  if (auto m = a.Get("media")) {
+    auto i = ListIndex(*m, VornaMediaText, kVornaMediaCount, MediaJsonName);
+    if (!i) return refuse(cli::InvalidValue(a, io, "media", kMediaValues));
+    changes.media = *i;
+  }
+  return request;
+}
+
+// The link of the command's exchanges with the module, which Ctrl-C interrupts.
+struct RemoteLine {
+  RemoteLine(TerminalPorts& ports, const std::string& port) : t(ports) {
+    state.config = t.line;
+    state.portOverride = port;
+    interrupt.Watch(line);
+  }
+
+  // True, after saying so, once Ctrl-C came.
+  bool Cancelled() {
     if (!interrupt.Interrupted()) return false;
     t.err << t.messages.Who() << ": cancelled\n" << std::flush;
     return true;
-  };
-  if (write) {
-    // The given fields are checked before the line is used.
-    RemoteForm given;
-    changes.ApplyTo(given);
-    if (CheckRemoteForm(given, t.messages, nullptr) != 0) return cli::kExitUsage;
-    if (!a.Flag("defaults")) {
-      // A field not given keeps the module's value: a write of the dialog's defaults
-      // in its place could take a fibre module off its network.
-      if (RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks()) != 0) {
-        if (cancelled()) return cli::kExitCancelled;
-        t.err << "orna remote: the module's values could not be read, so nothing was written "
-                 "(--defaults writes the editor's defaults for the fields not given)\n";
-        return cli::kExitFailed;
-      }
-      t.err << "orna remote: the module holds " << DescribeRemoteForm(form) << "\n";
-      if (form.emergency < 0 && !changes.emergency) {
-        t.err << "orna remote: the module's emergency data is none of latch, user or clear: give --emergency\n";
-        return cli::kExitUsage;
-      }
-      if (form.media < 0 && !changes.media) {
-        t.err << "orna remote: the module's media is none this program knows: give --media\n";
-        return cli::kExitUsage;
-      }
-    }
-    changes.ApplyTo(form);
-    t.err << "orna remote: writing " << DescribeRemoteForm(form) << "\n" << std::flush;
-    int r = RemoteWrite(form, state, line, t.messages, nullptr, SteadyTicks());
-    if (cancelled()) return cli::kExitCancelled;
-    return r == 0 ? cli::kExitDone : r == -1 ? cli::kExitFailed : cli::kExitUsage;
   }
-  int r = RemoteRead(form, state, line, t.messages, nullptr, SteadyTicks());
-  if (cancelled()) return cli::kExitCancelled;
-  if (r != 0) return cli::kExitFailed;
-  if (a.Flag("json")) {
+
+  TerminalPorts& t;
+  LinkState state;
+  Link line;
+  InterruptGuard interrupt;
+};
+
+int WriteRemote(RemoteLine& remote, const RemoteChanges& changes, bool defaults) {
+  TerminalPorts& t = remote.t;
+  // The given fields are checked before the line is used.
+  RemoteForm given;
+  changes.ApplyTo(given);
+  if (CheckRemoteForm(given, t.messages, nullptr) != 0) return cli::kExitUsage;
+  RemoteForm form;
+  if (!defaults) {
+    // A field not given keeps the module's value: a write of the dialog's defaults
+    // in its place could take a fibre module off its network.
+    if (RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks()) != 0) {
+      if (remote.Cancelled()) return cli::kExitCancelled;
+      t.err << "orna remote: the module's values could not be read, so nothing was written "
+               "(--defaults writes the editor's defaults for the fields not given)\n";
+      return cli::kExitFailed;
+    }
+    t.err << "orna remote: the module holds " << DescribeRemoteForm(form) << "\n";
+    if (form.emergency < 0 && !changes.emergency) {
+      t.err << "orna remote: the module's emergency data is none of latch, user or clear: give --emergency\n";
+      return cli::kExitUsage;
+    }
+    if (form.media < 0 && !changes.media) {
+      t.err << "orna remote: the module's media is none this program knows: give --media\n";
+      return cli::kExitUsage;
+    }
+  }
+  changes.ApplyTo(form);
+  t.err << "orna remote: writing " << DescribeRemoteForm(form) << "\n" << std::flush;
+  int r = RemoteWrite(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
+  if (remote.Cancelled()) return cli::kExitCancelled;
+  return r == 0 ? cli::kExitDone : r == -1 ? cli::kExitFailed : cli::kExitUsage;
+}
+
+// What the module holds, as lines or as one JSON object.
+int PrintRemoteForm(const RemoteForm& form, bool asJson, cli::CommandIo io) {
+  if (asJson) {
     cli::JsonWriter json;
     json.BeginDocument();
     json.Field("selfStation", std::stoi(form.self));
@@ -147,6 +171,26 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
          << "\nEmergency Data: " << ChoiceText(form.emergency, form.emergencyValue, EmergencyText)
          << "\nMedia: " << ChoiceText(form.media, form.mediaValue, VornaMediaText) << "\n";
   return io.out.flush() ? cli::kExitDone : cli::kExitFailed;
+}
+
+int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
+  int status = cli::kExitDone;
+  const std::optional<RemoteRequest> request = ParseRemoteRequest(a, io, status);
+  if (!request) return status;
+  TerminalPorts t(a, io);
+  if (!ComNameBound(t, request->port)) return cli::kExitUsage;
+  t.messages.SetSubject(request->port);
+  if (!t.traceError.empty()) {
+    t.err << t.messages.Who() << ": " << t.traceError << "\n";
+    return cli::kExitFailed;
+  }
+  RemoteLine remote(t, request->port);
+  if (request->write) return WriteRemote(remote, request->changes, a.Flag("defaults"));
+  RemoteForm form;
+  int r = RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
+  if (remote.Cancelled()) return cli::kExitCancelled;
+  if (r != 0) return cli::kExitFailed;
+  return PrintRemoteForm(form, a.Flag("json"), io);
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ QLineEdit* NewEdit(QWidget* parent, int id, int limit, bool capitals = false) {
 
 }  // namespace
 
-FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
-    : QDialog(parent), model_(model), messages_(messages), mode_(model.editMode), slot_(model.currentFrameSlot) {
+FrameEditorDialog::FrameEditorDialog(QWidget* parent, ProjectModel& model, const FrameEdit& edit, MessagePort& messages)
+    : QDialog(parent), model_(model), messages_(messages), group_(edit.group), mode_(edit.mode), slot_(edit.slot) {
   Build();
-  const FrameGroup* group = model_.CurrentGroup();
+  const FrameGroup* group = model_.Group(group_);
   const FrameDef* frame = nullptr;
   if (group && slot_ >= 0 && slot_ < kFrameSlots && group->frames[size_t(slot_)])
     frame = &*group->frames[size_t(slot_)];
@@ -290,7 +290,7 @@ void FrameEditorDialog::ApplyVisibility() {
 }
 
 void FrameEditorDialog::accept() {
-  FrameGroup* group = model_.CurrentGroup();
+  FrameGroup* group = model_.Group(group_);
   if (!group) return;
   FrameForm form = Form();
   if (int focus = ValidateFrameForm(form, *group, mode_, slot_, messages_, this)) {
@@ -302,10 +302,10 @@ void FrameEditorDialog::accept() {
   QDialog::accept();
 }
 
-bool OpenFrameEditor(QWidget* parent, ProjectModel& model, MessagePort& messages) {
-  if (!model.CurrentGroup() || !IsFrameEditMode(model.editMode)) return false;
-  if (model.currentFrameSlot < 0 || model.currentFrameSlot >= kMaxFrames) return false;
-  FrameEditorDialog dialog(parent, model, messages);
+bool OpenFrameEditor(QWidget* parent, ProjectModel& model, const FrameEdit& edit, MessagePort& messages) {
+  if (!model.Group(edit.group) || !IsFrameEditMode(edit.mode)) return false;
+  if (edit.slot < 0 || edit.slot >= kMaxFrames) return false;
+  FrameEditorDialog dialog(parent, model, edit, messages);
   return dialog.exec() == QDialog::Accepted;
 }
 

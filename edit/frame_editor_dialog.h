@@ -20,12 +20,20 @@ namespace orna {
 
 class FieldChecks;
 
+// What the frame editor works on: a group of the project, the edit (ADD_RECEIVE,
+// INSERT_RECEIVE, EDIT_RECEIVE, ADD_SEND, EDIT_SEND) and the frame's slot.
+struct FrameEdit {
+  int group = -1;
+  int mode = EDIT_NONE;
+  int slot = 0;
+};
+
 class FrameEditorDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Edits the frame at model.currentFrameSlot of the current group for model.editMode.
-  FrameEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  // Edits the frame at edit.slot of group edit.group for edit.mode.
+  FrameEditorDialog(QWidget* parent, ProjectModel& model, const FrameEdit& edit, MessagePort& messages);
   ~FrameEditorDialog() override;
 
   FrameForm Form() const;
@@ -56,6 +64,7 @@ class FrameEditorDialog : public QDialog {
 
   ProjectModel& model_;
   MessagePort& messages_;
+  int group_;
   int mode_;
   int slot_;
   QLineEdit* name_ = nullptr;
@@ -70,8 +79,8 @@ class FrameEditorDialog : public QDialog {
   std::array<SegmentControls, kSegments> rows_;
 };
 
-// Runs dialog 300 modally for model.editMode and model.currentFrameSlot on the
-// current group; true when the frame was stored (`modified` is then set).
-bool OpenFrameEditor(QWidget* parent, ProjectModel& model, MessagePort& messages);
+// Runs dialog 300 modally for the edit; true when the frame was stored (`modified`
+// is then set). false at once for a group or a slot that does not exist.
+bool OpenFrameEditor(QWidget* parent, ProjectModel& model, const FrameEdit& edit, MessagePort& messages);
 
 }  // namespace orna

@@ -67,13 +67,12 @@ int InsertGroupSorted(ProjectModel& model, std::string_view name) {
   int index = int(at - lines.begin());
   lines.insert(at, std::string(name));
   if (ReorderGroups(model, lines) != 0) return -1;
-  model.currentGroup = int16_t(index);
   return index;
 }
 
-GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, Owner owner) {
+GroupCommandStart BeginGroupCommand(ProjectModel& model, GroupEdit& edit, MessagePort& messages, Owner owner) {
   GroupCommandStart start;
-  switch (model.editMode) {
+  switch (edit.mode) {
     case ADD_GROUP:
       if (model.GroupCount() >= kMaxGroups) {
         ShowMessageById(messages, owner, str::kCantAddGroup, str::kOrnaEditor, BoxStyle::ERROR_OK);
@@ -82,15 +81,16 @@ GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, 
       start.openEditor = true;
       return start;
     case EDIT_GROUP:
-      start.openEditor = model.CurrentGroup() != nullptr;
+      start.openEditor = model.Group(edit.group) != nullptr;
       return start;
     case DELETE_GROUP: {
-      const FrameGroup* group = model.CurrentGroup();
+      const FrameGroup* group = model.Group(edit.group);
       if (!group) return start;
       std::string text = FormatC(LoadString(str::kAskDeleteSelectedGroup), {GetText(group->name)});
       if (ShowMessageText(messages, owner, text, str::kOrnaEditor, BoxStyle::QUESTION_OK_CANCEL) != BUTTON_OK)
         return start;
-      DeleteGroup(model, model.currentGroup);
+      DeleteGroup(model, edit.group);
+      edit.group = std::min(edit.group, model.GroupCount() - 1);
       model.modified = true;
       start.changed = true;
       return start;
@@ -100,40 +100,36 @@ GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, 
   }
 }
 
-GroupForm LoadGroupForm(const ProjectModel& model) {
+GroupForm LoadGroupForm(const ProjectModel& model, const GroupEdit& edit) {
   GroupForm form;
-  const FrameGroup* group = model.CurrentGroup();
-  if (model.editMode == EDIT_GROUP && group) {
+  const FrameGroup* group = model.Group(edit.group);
+  if (edit.mode == EDIT_GROUP && group) {
     form.name = GetText(group->name);
     form.asciiConversion = group->asciiConversion == 2;
   }
   return form;
 }
 
-int AcceptGroupForm(const GroupForm& form, ProjectModel& model, MessagePort& messages, Owner owner) {
-  bool adding = model.editMode == ADD_GROUP;
-  if (!adding && (model.editMode != EDIT_GROUP || !model.CurrentGroup())) return group_ctl::kName;
+int AcceptGroupForm(const GroupForm& form, ProjectModel& model, GroupEdit& edit, MessagePort& messages, Owner owner) {
+  bool adding = edit.mode == ADD_GROUP;
+  if (!adding && (edit.mode != EDIT_GROUP || !model.Group(edit.group))) return group_ctl::kName;
   if (adding && model.GroupCount() >= kMaxGroups) {
     ShowMessageById(messages, owner, str::kCantAddGroup, str::kOrnaEditor, BoxStyle::ERROR_OK);
     return group_ctl::kName;
   }
-
-  int16_t selected = model.currentGroup;
-  // While a group is added, currentGroup is its slot to be, so that the rule excepts no group.
-  if (adding) model.currentGroup = int16_t(model.GroupCount());
-  bool ok = ValidateName(form.name, NameKind::GROUP, model, messages, owner);
-  model.currentGroup = selected;
-  if (!ok) return group_ctl::kName;
+  // A group being added is no group yet: the rule excepts none.
+  if (!ValidateGroupName(form.name, model, adding ? -1 : edit.group, messages, owner)) return group_ctl::kName;
 
   if (adding) {
     model.groups.emplace_back();
     SetText(model.groups.back().name, form.name);
   } else {
-    SetText(model.groups[size_t(model.currentGroup)].name, form.name);
+    SetText(model.groups[size_t(edit.group)].name, form.name);
   }
   int index = InsertGroupSorted(model, form.name);
-  if (index < 0) index = adding ? model.GroupCount() - 1 : model.currentGroup;
+  if (index < 0) index = adding ? model.GroupCount() - 1 : edit.group;
   model.groups[size_t(index)].asciiConversion = form.asciiConversion ? 2 : 1;
+  edit.group = index;
   model.modified = true;
   return 0;
 }

@@ -26,22 +26,29 @@ inline constexpr int kAsciiConversion = 202;
 // process's locale; distinct names never compare equal.
 bool GroupNameLess(std::string_view a, std::string_view b);
 
+// What a group command acts on: its mode (ADD_GROUP, EDIT_GROUP, DELETE_GROUP)
+// and the group the window shows. After an add or a rename `group` is the group
+// added or renamed; after a delete, the one that took its line, else the last.
+struct GroupEdit {
+  int mode = EDIT_NONE;
+  int group = -1;
+};
+
 // Puts every group at the index of the line that carries its name. -1, with the
 // groups unchanged, when the lines are not a permutation of the groups' names.
 int ReorderGroups(ProjectModel& model, const std::vector<std::string>& lines);
 
 // The group named `name` (a new or renamed one) moves to its sorted place among
-// the others, becomes currentGroup, and its index is returned; -1 when no group
-// has that name.
+// the others, and its index is returned; -1 when no group has that name.
 int InsertGroupSorted(ProjectModel& model, std::string_view name);
 
-// The first part of RunGroupCommand for model.editMode: the checks before the
+// The first part of RunGroupCommand for edit.mode: the checks before the
 // dialog, and the whole of a delete.
 struct GroupCommandStart {
   bool openEditor = false;  // ADD_GROUP or EDIT_GROUP: dialog 200 runs next
   bool changed = false;     // the groups changed (a confirmed delete)
 };
-GroupCommandStart BeginGroupCommand(ProjectModel& model, MessagePort& messages, Owner owner = nullptr);
+GroupCommandStart BeginGroupCommand(ProjectModel& model, GroupEdit& edit, MessagePort& messages, Owner owner = nullptr);
 
 // Dialog 200's values.
 struct GroupForm {
@@ -50,11 +57,12 @@ struct GroupForm {
 };
 
 // Empty for ADD_GROUP; the current group's values for EDIT_GROUP.
-GroupForm LoadGroupForm(const ProjectModel& model);
+GroupForm LoadGroupForm(const ProjectModel& model, const GroupEdit& edit);
 
 // OK: checks the name and, when it passes, adds or renames the group, keeps the
 // order, sets asciiConversion and `modified`. 0, or the control to focus (201)
-// with the model unchanged.
-int AcceptGroupForm(const GroupForm& form, ProjectModel& model, MessagePort& messages, Owner owner = nullptr);
+// with the model and `edit` unchanged.
+int AcceptGroupForm(const GroupForm& form, ProjectModel& model, GroupEdit& edit, MessagePort& messages,
+                    Owner owner = nullptr);
 
 }  // namespace orna

@@ -16,8 +16,8 @@
 
 namespace orna {
 
-GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
-    : QDialog(parent), model_(model), messages_(messages) {
+GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, GroupEdit& edit, MessagePort& messages)
+    : QDialog(parent), model_(model), edit_(edit), messages_(messages) {
   setWindowTitle(tr("Edit Group"));
   auto* grid = new QGridLayout(this);
   name_ = new QLineEdit(this);
@@ -34,7 +34,7 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
   QDialogButtonBox* buttons = MakeOkCancelButtons(this);
   grid->addWidget(buttons, 2, 0, 1, 2);
 
-  GroupForm form = LoadGroupForm(model_);
+  GroupForm form = LoadGroupForm(model_, edit_);
   name_->setText(FromRecordText(form.name));
   ascii_->setChecked(form.asciiConversion);
   GiveMnemonics(this);
@@ -44,17 +44,17 @@ GroupEditorDialog::GroupEditorDialog(QWidget* parent, ProjectModel& model, Messa
 
 void GroupEditorDialog::accept() {
   GroupForm form{ToRecordText(name_->text()), ascii_->isChecked()};
-  if (int focus = AcceptGroupForm(form, model_, messages_, this)) {
+  if (int focus = AcceptGroupForm(form, model_, edit_, messages_, this)) {
     FocusControl(this, focus);
     return;
   }
   QDialog::accept();
 }
 
-bool RunGroupCommand(QWidget* parent, ProjectModel& model, MessagePort& messages) {
-  GroupCommandStart start = BeginGroupCommand(model, messages, parent);
+bool RunGroupCommand(QWidget* parent, ProjectModel& model, GroupEdit& edit, MessagePort& messages) {
+  GroupCommandStart start = BeginGroupCommand(model, edit, messages, parent);
   if (!start.openEditor) return start.changed;
-  GroupEditorDialog dialog(parent, model, messages);
+  GroupEditorDialog dialog(parent, model, edit, messages);
   return dialog.exec() == QDialog::Accepted;
 }
 

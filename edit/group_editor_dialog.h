@@ -16,21 +16,23 @@ class GroupEditorDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // For model.editMode ADD_GROUP or EDIT_GROUP.
-  GroupEditorDialog(QWidget* parent, ProjectModel& model, MessagePort& messages);
+  // For edit.mode ADD_GROUP or EDIT_GROUP; OK leaves the group added or renamed in edit.group.
+  GroupEditorDialog(QWidget* parent, ProjectModel& model, GroupEdit& edit, MessagePort& messages);
 
  public slots:
   void accept() override;
 
  private:
   ProjectModel& model_;
+  GroupEdit& edit_;
   MessagePort& messages_;
   QLineEdit* name_ = nullptr;
   QCheckBox* ascii_ = nullptr;
 };
 
-// Carries out model.editMode (ADD_GROUP, EDIT_GROUP, DELETE_GROUP) on the current
-// group; true when the groups changed. Sets `modified` on OK and on a delete.
-bool RunGroupCommand(QWidget* parent, ProjectModel& model, MessagePort& messages);
+// Carries out edit.mode (ADD_GROUP, EDIT_GROUP, DELETE_GROUP) on edit.group; true
+// when the groups changed, with edit.group the group to show. Sets `modified` on
+// OK and on a delete.
+bool RunGroupCommand(QWidget* parent, ProjectModel& model, GroupEdit& edit, MessagePort& messages);
 
 }  // namespace orna

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNameMaxChars = 16;
 
+enum class NameKind { GROUP, FRAME };
+
 std::string_view KindWord(NameKind kind) { return LoadString(kind == NameKind::GROUP ? str::kGroup : str::kFrame); }
 
 // Step 1 of the rule: length and character range.
@@ -42,16 +44,12 @@ bool ValidateFrameName(std::string_view text, const FrameGroup& group, int mode,
   return true;
 }
 
-bool ValidateName(std::string_view text, NameKind kind, const ProjectModel& model, MessagePort& messages, Owner owner) {
-  if (kind == NameKind::FRAME) {
-    static const FrameGroup kNoGroup;
-    const FrameGroup* group = model.CurrentGroup();
-    return ValidateFrameName(text, group ? *group : kNoGroup, model.editMode, model.currentFrameSlot, messages, owner);
-  }
-  if (!NameShapeOk(text, kind, messages, owner)) return false;
+bool ValidateGroupName(std::string_view text, const ProjectModel& model, int exceptGroup, MessagePort& messages,
+                       Owner owner) {
+  if (!NameShapeOk(text, NameKind::GROUP, messages, owner)) return false;
   for (int i = 0; i < model.GroupCount(); ++i) {
-    if (i == model.currentGroup) continue;
-    if (TextEquals(model.groups[size_t(i)].name, text)) return ReportTaken(kind, messages, owner);
+    if (i == exceptGroup) continue;
+    if (TextEquals(model.groups[size_t(i)].name, text)) return ReportTaken(NameKind::GROUP, messages, owner);
   }
   return true;
 }

@@ -9,16 +9,14 @@
 
 namespace orna {
 
-enum class NameKind { GROUP, FRAME };
+// 1..16 characters, each below 0x80, and unique among model.groups except the
+// one at `exceptGroup` (-1, or an index past the last, for a group still to be
+// added). Shows str::kInvalidName or str::kNameAlreadyExists on failure.
+bool ValidateGroupName(std::string_view text, const ProjectModel& model, int exceptGroup, MessagePort& messages,
+                       Owner owner = nullptr);
 
-// 1..16 characters, each below 0x80, and unique. GROUP: among model.groups except
-// the one at model.currentGroup. FRAME: among the frames of the current group
-// except the target slot (model.currentFrameSlot) when model.editMode edits a
-// stored frame. Shows str::kInvalidName or str::kNameAlreadyExists on failure.
-bool ValidateName(std::string_view text, NameKind kind, const ProjectModel& model, MessagePort& messages,
-                  Owner owner = nullptr);
-
-// The frame form of the rule, for a group and a target slot given directly.
+// The frame form of the rule: unique among the frames of the group except the
+// target slot when `mode` edits a stored frame.
 bool ValidateFrameName(std::string_view text, const FrameGroup& group, int mode, int slot, MessagePort& messages,
                        Owner owner = nullptr);
 

@@ -1,13 +1,14 @@
-// Connecting to the PLC through the CPU's loader port (command 411) and
-// disconnecting (412), with the CPU choice of a redundant PLC and the menu and
-// status-label changes that go with them.
+// The session's side of the connection to the PLC: the link and the port and CPU
+// chosen, the menu and CPU choice that connecting (online/connect.h) meets, and
+// the port and CPU names.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "link/loader_frames.h"
+#include "link/link.h"
+#include "link/link_config.h"
 
 namespace orna {
 
@@ -64,17 +65,5 @@ std::string PortName(int16_t portIndex);
 std::string LinkPortName(const LinkState& state);
 // "CPU : Single", "CPU : Redundancy-A", "CPU : Redundancy-B".
 std::string CpuLabel(int16_t cpuMode);
-
-// The context of a request on the state's link.
-inline LinkContext LinkOf(LinkState& state, MessagePort& messages, Owner owner, Ticks& ticks) {
-  return LinkContext{messages, owner, ticks, state.link};
-}
-
-// Command 411 on context.link (the state's link). 0 connected; -1 not connected, with
-// the port closed again (silently when a Cancel ended the wait).
-int Connect(LinkState& state, LinkContext& context, CpuChooser& chooser, LinkMenu& menu);
-// Command 412. 0 when the PLC confirmed, -1 otherwise; the port is closed in both cases.
-// On a link whose line was lost nothing is sent and no box is shown.
-int Disconnect(LinkState& state, LinkContext& context, LinkMenu& menu);
 
 }  // namespace orna

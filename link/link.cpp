@@ -30,35 +30,30 @@ class Dropping final : public ReplyTaker {
 
 Link::~Link() { Close(); }
 
-bool Link::Open(std::string_view portName, const LinkConfig& config) {
+LinkResult Link::Open(std::string_view portName, const LinkConfig& config) {
   Close();
-  openError_.clear();
   abandoned_ = false;
   lost_ = false;
   quietMs_ = 0;
+  auto failed = [](std::string reason) {
+    return LinkResult::Failure(LinkCode::OPEN_FAILED, str::kCantOpenPort, str::kCommunicationError, std::move(reason));
+  };
   std::string unbound;
   const std::string device = ResolvePortDevice(portName, config.portBindings, &unbound);
-  if (device.empty()) {
-    openError_ = !unbound.empty() ? unbound : FormatC(LoadString(str::kNamesNoSerialPort), {portName});
-    return false;
-  }
+  if (device.empty()) return failed(!unbound.empty() ? unbound : FormatC(LoadString(str::kNamesNoSerialPort), {portName}));
   std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;
-  if (!channel) {
-    openError_ = std::string(LoadString(str::kNoSerialPortSupport));
-    return false;
-  }
+  if (!channel) return failed(std::string(LoadString(str::kNoSerialPortSupport)));
   channel->AttachWaker(&waker_);
   channel->AttachTrace(config.trace);
   channel->AttachByteTrace(config.byteTrace);
   if (channel->Open() != 1) {
-    openError_ = channel->OpenError();
-    if (openError_.empty()) openError_ = FormatC(LoadString(str::kCannotBeOpened), {device});
-    return false;
+    std::string reason = channel->OpenError();
+    return failed(!reason.empty() ? std::move(reason) : FormatC(LoadString(str::kCannotBeOpened), {device}));
   }
   channel_ = std::move(channel);
   trace_ = config.trace;
   openedOn_ = std::this_thread::get_id();
-  return true;
+  return LinkResult::Ok();
 }
 
 void Link::CheckThread() const {

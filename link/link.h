@@ -13,6 +13,7 @@
 
 #include "link/comm_channel.h"
 #include "link/link_config.h"
+#include "link/link_result.h"
 #include "link/waker.h"
 
 namespace orna {
@@ -66,13 +67,13 @@ class Link {
 
   // Opens the channel config.makeChannel makes for the port name ("COM3", a device
   // path), bound as config.portBindings says; its bytes are traced to config.trace.
-  // False with OpenError set when it cannot be opened; the link is then closed.
-  bool Open(std::string_view portName, const LinkConfig& config);
+  // When it cannot be opened: OPEN_FAILED, "Can't open port" with the reason (an
+  // unbound name, no such device, no access, a port held by another program); the
+  // link is then closed.
+  [[nodiscard]] LinkResult Open(std::string_view portName, const LinkConfig& config);
   // Drops unread input and releases the port; closing a closed link does nothing.
   void Close();
   bool IsOpen() const { return channel_ != nullptr; }
-  // The reason of the last failed Open; empty after a successful one.
-  const std::string& OpenError() const { return openError_; }
   // After a wait that said LINE_LOST or a refused write: the box's text, the channel's reason where it
   // has one (a network server names itself), else the table's port-closed text.
   std::string LostLineText() const;
@@ -121,7 +122,6 @@ class Link {
 
   std::unique_ptr<CommChannel> channel_;
   TraceSink trace_;
-  std::string openError_;
   Waker waker_;
   bool abandoned_ = false;
   bool lost_ = false;

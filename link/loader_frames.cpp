@@ -21,35 +21,24 @@ int AnyCaseNibble(char c) {
   return ModuleNibble(c);
 }
 
-void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
-  ShowMessageById(messages, owner, textId, captionId, BoxStyle::INFORMATION_OK);
-}
-
 // The echo's BCC in reply[2..3] must be the echo itself.
 bool EchoBccMatches(const LoaderReply& reply) { return HexPairToByte(char(reply[2]), char(reply[3])) == reply[1]; }
 
-// What an ACK reply of one request must hold, and the box of each failure.
+LinkResult BadReply(int textId, int captionId) { return LinkResult::Failure(LinkCode::BAD_REPLY, textId, captionId); }
+
+// What an ACK reply of one request must hold, and the message of each failure.
 struct AckRule {
   char command, commandUpper;  // the echo in reply[1], either case
   int wrongCommandText;        // caption 2010
   int noEotText, noEotCaption;
 };
 
-// The echo, its BCC, then the EOT; the first that is wrong shows its box. 1 when all hold.
-int CheckAck(MessagePort& messages, Owner owner, const LoaderReply& reply, const AckRule& rule) {
-  if (reply[1] != rule.command && reply[1] != rule.commandUpper) {
-    Info(messages, owner, rule.wrongCommandText, str::kResponseAck);
-    return 0;
-  }
-  if (!EchoBccMatches(reply)) {
-    Info(messages, owner, str::kBccNotCoincident, str::kResponseAck);
-    return 0;
-  }
-  if (reply[4] != EOT) {
-    Info(messages, owner, rule.noEotText, rule.noEotCaption);
-    return 0;
-  }
-  return 1;
+// The echo, its BCC, then the EOT; the first that is wrong is the result.
+LinkResult CheckAck(const LoaderReply& reply, const AckRule& rule) {
+  if (reply[1] != rule.command && reply[1] != rule.commandUpper) return BadReply(rule.wrongCommandText, str::kResponseAck);
+  if (!EchoBccMatches(reply)) return BadReply(str::kBccNotCoincident, str::kResponseAck);
+  if (reply[4] != EOT) return BadReply(rule.noEotText, rule.noEotCaption);
+  return LinkResult::Ok();
 }
 
 }  // namespace
@@ -87,13 +76,14 @@ std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body) {
   return std::vector<uint8_t>(frame.begin(), frame.end());
 }
 
-void SendLoaderFrame(LinkContext& link, char command, std::string_view body) {
+void SendLoaderFrame(const LoaderLine& line, char command, std::string_view body) {
   // Built before the line is settled, so that the request leaves as soon as it is.
   std::vector<uint8_t> frame = BuildLoaderFrame(command, body);
   // Bytes still waiting belong to an exchange that was given up (a cancelled chunk,
   // a reply after its time-out): they must not be taken for the reply to this one.
-  link.link.SettleLine(link.ticks);
-  link.link.Write(frame.data(), frame.size());
+  line.link.SettleLine(line.ticks);
+  // A refused write loses the line: the reply's wait says so.
+  line.link.Write(frame.data(), frame.size());
 }
 
 bool IsStaleReply(const LoaderReply& reply, char command) {
@@ -155,75 +145,67 @@ class LoaderReplyTaker final : public ReplyTaker {
 
 }  // namespace
 
-bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
-               int timeoutCaptionId, bool clearLineErrors) {
+LinkResult ReadReply(const LoaderLine& line, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
+                     int timeoutCaptionId, bool clearLineErrors) {
   reply.Clear();
-  if (link.link.Lost()) {
-    // The request never went out (a refused write, or a line lost before it): no
-    // reply is waited for.
-    ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
-    return false;
-  }
+  Link& link = line.link;
+  // The request never went out (a refused write, or a line lost before it): no
+  // reply is waited for.
+  if (link.Lost()) return LinkResult::Failure(LinkCode::LINE_LOST, 0, timeoutCaptionId, link.LostLineText());
   LoaderReplyTaker taker(reply, command, std::min(keep, reply.bytes.size()));
   ReplyWait wait;
   wait.timeoutMs = timeoutMs;
   wait.queryStatus = clearLineErrors;
-  switch (link.link.AwaitReply(link.ticks, taker, wait)) {
+  switch (link.AwaitReply(line.ticks, taker, wait)) {
     case Awaited::COMPLETE:
-      return true;
+      return LinkResult::Ok();
     case Awaited::CANCELLED:
-      link.link.MarkAbandoned();
-      return false;
+      link.MarkAbandoned();
+      return LinkResult::Failure(LinkCode::CANCELLED, 0, 0);
     case Awaited::LINE_LOST:
-      link.link.MarkAbandoned(kQuietAfterTimeOutMs);
-      ShowMessageText(link.messages, link.owner, link.link.LostLineText(), timeoutCaptionId, BoxStyle::INFORMATION_OK);
-      return false;
+      link.MarkAbandoned(kQuietAfterTimeOutMs);
+      return LinkResult::Failure(LinkCode::LINE_LOST, 0, timeoutCaptionId, link.LostLineText());
     case Awaited::TIMED_OUT:
     case Awaited::QUIET:
       break;
   }
-  link.link.MarkAbandoned(kQuietAfterTimeOutMs);
-  Info(link.messages, link.owner, str::kTimeOut, timeoutCaptionId);
-  return false;
+  link.MarkAbandoned(kQuietAfterTimeOutMs);
+  return LinkResult::Failure(LinkCode::TIMED_OUT, str::kTimeOut, timeoutCaptionId);
 }
 
-int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  return CheckAck(messages, owner, reply, {'y', 'Y', str::kNoYResponse, str::kCantOpenPort, str::kCommunicationError});
+LinkResult CheckLinkAck(const LoaderReply& reply) {
+  return CheckAck(reply, {'y', 'Y', str::kNoYResponse, str::kCantOpenPort, str::kCommunicationError});
 }
 
-int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  return CheckAck(messages, owner, reply, {'z', 'Z', str::kNoZResponse, str::kEotNoResponse, str::kResponseAck});
+LinkResult CheckTransferAck(const LoaderReply& reply) {
+  return CheckAck(reply, {'z', 'Z', str::kNoZResponse, str::kEotNoResponse, str::kResponseAck});
 }
 
-int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply) {
-  if (reply[0] != NAK) {
-    Info(messages, owner, str::kUnknownReply, str::kResponseError);
-    return 0;
-  }
+LinkResult NegativeReplyResult(const LoaderReply& reply) {
+  if (reply[0] != NAK) return BadReply(str::kUnknownReply, str::kResponseError);
+  auto refused = [](int textId) { return LinkResult::Failure(LinkCode::REFUSED, textId, str::kResponseNak); };
   switch (HexPairToByte(char(reply[1]), char(reply[2]))) {
     case 1:
-      Info(messages, owner, str::kErrorMessage01, str::kResponseNak);
-      break;
+      return refused(str::kErrorMessage01);
     case 2:
-      Info(messages, owner, str::kErrorMessage02, str::kResponseNak);
-      break;
+      return refused(str::kErrorMessage02);
     case 3:
-      Info(messages, owner, str::kErrorMessage03, str::kResponseNak);
-      break;
+      return refused(str::kErrorMessage03);
     default:
-      Info(messages, owner, reply[5] == EOT ? str::kNakOccurred : str::kEotNoResponse, str::kResponseNak);
-      break;
+      return refused(reply[5] == EOT ? str::kNakOccurred : str::kEotNoResponse);
   }
-  return 0;
 }
 
-bool TransferExchange(LinkContext& link, std::string_view body, uint32_t timeoutMs) {
-  SendLoaderFrame(link, 'z', body);
+LinkResult TransferReplyResult(const LoaderReply& reply) {
+  return reply[0] == ACK ? CheckTransferAck(reply) : NegativeReplyResult(reply);
+}
+
+LinkResult TransferExchange(const LoaderLine& line, std::string_view body, uint32_t timeoutMs) {
+  SendLoaderFrame(line, 'z', body);
   LoaderReply reply;
-  if (!ReadReply(link, 'z', reply, 6, timeoutMs)) return false;
-  if (reply[0] == ACK) return CheckTransferAck(link.messages, link.owner, reply) == 1;
-  ReportNegativeReply(link.messages, link.owner, reply);
-  return false;
+  LinkResult replied = ReadReply(line, 'z', reply, 6, timeoutMs);
+  if (!replied) return replied;
+  return TransferReplyResult(reply);
 }
 
 }  // namespace orna

@@ -1,6 +1,7 @@
 // The loader frames: requests STX cmd body BCC ETX, replies ACK/NAK ... EOT, the
 // hex-ASCII codec, reading a reply against the tick counter, and the reply checks
-// shared by several requests with their messages.
+// shared by several requests. Each says what became of the exchange as a LinkResult;
+// the operation that made the request tells the user.
 #pragma once
 
 #include <array>
@@ -11,8 +12,8 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/link_result.h"
 #include "link/loader_bytes.h"
-#include "platform/message_port.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
 
@@ -22,11 +23,9 @@ inline constexpr uint32_t kReplyTimeoutMs = 3000;
 inline constexpr uint32_t kBlockWriteTimeoutMs = 10000;
 inline constexpr size_t kReplyBufferSize = 131;
 
-// What a request needs to reach the PLC: the message port with the owner window of
-// its boxes, the tick counter the waits measure against, and the open link.
-struct LinkContext {
-  MessagePort& messages;
-  Owner owner;
+// What a request needs to reach the PLC: the tick counter the waits measure
+// against, and the open link.
+struct LoaderLine {
   Ticks& ticks;
   Link& link;
 };
@@ -60,7 +59,7 @@ std::vector<uint8_t> BuildLoaderFrame(char command, std::string_view body);
 
 // Settles the line (the late reply of an exchange that was given up, then any stray
 // bytes), then sends the whole frame with one write.
-void SendLoaderFrame(LinkContext& link, char command, std::string_view body);
+void SendLoaderFrame(const LoaderLine& line, char command, std::string_view body);
 
 // Whether an ACK reply echoes another request of ours than `command` (either case):
 // it is the late reply of an exchange that was given up, not the answer.
@@ -68,22 +67,26 @@ bool IsStaleReply(const LoaderReply& reply, char command);
 
 // Reads the reply to the request `command` to EOT, keeping the first `keep` bytes (at
 // most kReplyBufferSize); a stale reply (IsStaleReply) is dropped and the wait goes
-// on. After more than `timeoutMs` without EOT: "Time out error" with
-// `timeoutCaptionId`, false; when the device went away, the port-closed text instead.
-// A Cancel on the link ends the wait at once, silently, with false. Every false marks
-// the exchange as given up. `clearLineErrors`: the disconnect variant, which queries
-// the status after each empty read.
-bool ReadReply(LinkContext& link, char command, LoaderReply& reply, size_t keep, uint32_t timeoutMs,
-               int timeoutCaptionId = str::kNoResponse, bool clearLineErrors = false);
+// on. After more than `timeoutMs` without EOT: TIMED_OUT, "Time out error" with
+// `timeoutCaptionId`; when the device went away or the request never went out,
+// LINE_LOST with the link's LostLineText under the same caption. A Cancel on the
+// link ends the wait at once: CANCELLED. Every failure marks the exchange as given
+// up. `clearLineErrors`: the disconnect variant, which queries the status after
+// each empty read.
+[[nodiscard]] LinkResult ReadReply(const LoaderLine& line, char command, LoaderReply& reply, size_t keep,
+                                   uint32_t timeoutMs, int timeoutCaptionId = str::kNoResponse, bool clearLineErrors = false);
 
-// Checks of an ACK reply; 1 accepted, 0 rejected after the message.
-int CheckLinkAck(MessagePort& messages, Owner owner, const LoaderReply& reply);
-int CheckTransferAck(MessagePort& messages, Owner owner, const LoaderReply& reply);
-// The message of a reply that is not an accepted ACK; 0.
-int ReportNegativeReply(MessagePort& messages, Owner owner, const LoaderReply& reply);
+// The checks of an ACK reply to a 'y' and to a 'z' request: its echo, the echo's BCC,
+// then the EOT; the first that is wrong is the BAD_REPLY.
+[[nodiscard]] LinkResult CheckLinkAck(const LoaderReply& reply);
+[[nodiscard]] LinkResult CheckTransferAck(const LoaderReply& reply);
+// A reply that is not an ACK: REFUSED with the text of the NAK's code, or BAD_REPLY
+// for anything else (an ACK included: the caller had one it could not take).
+[[nodiscard]] LinkResult NegativeReplyResult(const LoaderReply& reply);
+// A 'z' reply as a whole: ACK through CheckTransferAck, anything else NegativeReplyResult.
+[[nodiscard]] LinkResult TransferReplyResult(const LoaderReply& reply);
 
-// Sends the request and reads its 'z' reply (6 bytes kept): ACK through CheckTransferAck,
-// anything else through ReportNegativeReply. True when accepted.
-bool TransferExchange(LinkContext& link, std::string_view body, uint32_t timeoutMs);
+// Sends the request and reads its 'z' reply (6 bytes kept), judged by TransferReplyResult.
+[[nodiscard]] LinkResult TransferExchange(const LoaderLine& line, std::string_view body, uint32_t timeoutMs);
 
 }  // namespace orna

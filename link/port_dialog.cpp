@@ -213,9 +213,11 @@ class PortDialog final : public QDialog {
     std::vector<PortBinding> changed;
     for (int i = 0; i < kPortCount; ++i)
       if (pending_[size_t(i)] != stored_[size_t(i)]) changed.push_back({i, pending_[size_t(i)].toStdString()});
-    if (!WritePortBindings(profile_, changed)) {
-      error_->setText(tr("The device of %1 could not be saved in the profile file.")
-                          .arg(FromRecordText(PortName(int16_t(changed.front().portIndex)))));
+    if (const ProfileWrite written = WritePortBindings(profile_, changed); !written) {
+      QString text = tr("The device of %1 could not be saved in the profile file.")
+                         .arg(FromRecordText(PortName(int16_t(changed.front().portIndex))));
+      if (!written.reason.empty()) text += "\n" + QString::fromStdString(written.reason);
+      error_->setText(text);
       error_->show();
       return;
     }

@@ -63,17 +63,18 @@ std::array<std::string, kBindablePorts> ReadPortBindings(Profile& profile) {
   return bindings;
 }
 
-bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed) {
+ProfileWrite WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed) {
   std::vector<ProfileValue> values;
   for (const PortBinding& b : changed) {
-    if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return false;
+    if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return ProfileWrite::Refused("no such port");
     values.push_back({"PORT", "COM" + std::to_string(b.portIndex + 1) + "Device", b.device});
   }
-  return values.empty() || profile.WriteStrings(values);
+  if (values.empty()) return {};
+  return profile.WriteStrings(values);
 }
 
-bool BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
-  if (portIndex < 0 || portIndex > 7) return false;
+ProfileWrite BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
+  if (portIndex < 0 || portIndex > 7) return ProfileWrite::Refused("no such port");
   return profile.WriteString("PORT", "COM" + std::to_string(portIndex + 1) + "Device", device);
 }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-namespace orna {
+#include "platform/profile.h"
 
-class Profile;
+namespace orna {
 
 // The device of a port name, following the bindings of `profile` (nullptr for the
 // defaults only). Any other name gives the empty text; so does a COM name while the
@@ -25,7 +25,7 @@ std::string UnboundComReason(std::string_view name, Profile* profile);
 // The binding key of a port name ("COM3" -> "COM3Device"); empty for another name.
 std::string PortBindingKey(std::string_view name);
 // Keeps (or, with an empty device, removes the meaning of) the binding of COM<index+1>.
-bool BindPortDevice(Profile& profile, int portIndex, std::string_view device);
+ProfileWrite BindPortDevice(Profile& profile, int portIndex, std::string_view device);
 
 inline constexpr int kBindablePorts = 8;  // COM1..COM8
 // The device bound to each of COM1..COM8 ("" for none), in one read of the profile.
@@ -35,8 +35,8 @@ struct PortBinding {
   int portIndex;
   std::string device;
 };
-// Keeps every changed binding in one write; false when the profile could not be written
-// (then none of them is kept).
-bool WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed);
+// Keeps every changed binding in one write; refused, with the reason, when the
+// profile could not be written (then none of them is kept).
+ProfileWrite WritePortBindings(Profile& profile, const std::vector<PortBinding>& changed);
 
 }  // namespace orna

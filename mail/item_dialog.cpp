@@ -15,8 +15,9 @@
 
 namespace orna {
 
-ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret)
-    : QDialog(parent), model_(model), messages_(messages), editor_(editor), caret_(caret) {
+ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int mode,
+                       int caret)
+    : QDialog(parent), model_(model), messages_(messages), editor_(editor), mode_(mode), caret_(caret) {
   setWindowTitle(tr("E-Mail"));
   TagControl(this, mail_id::kItemDialog);
   type_ = TagControl(new QComboBox(this), mail_id::kItemType);
@@ -27,7 +28,7 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
   ShowCharacters(length_, 6);
   ShowCharacters(data_, 48, FieldText::WORDS);
 
-  bool edit = model_.editMode == EDIT_MAIL_ITEM && caret_ >= 0 && caret_ < int(editor_.lines.size());
+  bool edit = mode_ == EDIT_MAIL_ITEM && caret_ >= 0 && caret_ < int(editor_.lines.size());
   ItemForm form = edit ? LoadItemForm(editor_.lines[caret_]) : NewItemForm();
   type_->setCurrentIndex(form.type);
   length_->setText(FromRecordText(form.length));
@@ -71,7 +72,7 @@ void ItemDialog::accept() {
   form.data = ToRecordText(data_->text());
   form.lineFeed = lineFeed_->isChecked();
   // The failing field is this editor's, so its message belongs to it too.
-  ItemStoreResult result = StoreItem(form, model_, editor_, caret_, messages_, this);
+  ItemStoreResult result = StoreItem(form, model_, editor_, mode_, caret_, messages_, this);
   if (result.row < 0) {
     if (result.focusControl != 0) FocusControl(this, result.focusControl);
     return;

@@ -1,5 +1,5 @@
-// Dialog 1600 "E-Mail": one item of a message, added or edited by the mode the
-// project's editMode holds.
+// Dialog 1600 "E-Mail": one item of a message, added (ADD_MAIL_ITEM) or edited
+// (EDIT_MAIL_ITEM) as the message editor asks.
 #pragma once
 
 #include <QDialog>
@@ -18,7 +18,7 @@ class ItemDialog : public QDialog {
   Q_OBJECT
 
  public:
-  ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int caret);
+  ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, MessageEditor& editor, int mode, int caret);
   ~ItemDialog() override;
 
   void accept() override;
@@ -31,6 +31,7 @@ class ItemDialog : public QDialog {
   ProjectModel& model_;
   MessagePort& messages_;
   MessageEditor& editor_;
+  int mode_;
   int caret_;
   int storedRow_ = -1;
   QComboBox* type_;

@@ -120,9 +120,9 @@ ItemForm LoadItemForm(const MailItem& item) {
 
 ItemFields EnabledItemFields(int type) { return {type == ITEM_MB, type == ITEM_STRING}; }
 
-ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEditor& editor, int caretRow,
+ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEditor& editor, int mode, int caretRow,
                           MessagePort& messages, Owner owner) {
-  bool edit = model.editMode == EDIT_MAIL_ITEM;
+  bool edit = mode == EDIT_MAIL_ITEM;
   if (edit && (caretRow < 0 || caretRow >= int(editor.lines.size()))) return {-1, 0};
   if (!edit && !CanAddItem(editor, messages, owner)) return {-1, 0};
 

@@ -103,7 +103,7 @@ struct ItemStoreResult {
 // OK of the item editor in the given mode (ADD_MAIL_ITEM, EDIT_MAIL_ITEM):
 // checks the form and stores the item into the caret line or a new last line.
 // The project is marked modified on success.
-ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEditor& editor, int caretRow,
+ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEditor& editor, int mode, int caretRow,
                           MessagePort& messages, Owner owner);
 
 }  // namespace orna

@@ -85,8 +85,7 @@ void MessageDialog::OnEdit() {
 }
 
 void MessageDialog::RunItemEditor(int16_t mode, int caret) {
-  model_.editMode = mode;  // stays set after the editor closes
-  ItemDialog dialog(this, model_, messages_, editor_, caret);
+  ItemDialog dialog(this, model_, messages_, editor_, mode, caret);
   if (dialog.exec() != QDialog::Accepted) return;
   FillItems();
   SelectOnly(items_, dialog.storedRow());

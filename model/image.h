@@ -84,8 +84,7 @@ int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std:
 // Checks a frame block of the model's kind and, only when it is sound throughout
 // (checksum, counts, every position and record inside the block), replaces the
 // groups and the e-mail data: that is reset as a file open resets it (ResetMailData)
-// and, for VORNA, overwritten by what the block carries; currentFrameSlot 0,
-// currentGroup 0 or -1. On a refusal the message is shown
+// and, for VORNA, overwritten by what the block carries. On a refusal the message is shown
 // ("File CheckSum Error!" or "This file is invalid!") and the model is unchanged.
 int ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
 

@@ -205,8 +205,6 @@ void TakeFrameContent(ProjectModel& model, FrameContent&& content) {
   model.emailSettings = content.emailSettings;
   model.addressBook = content.addressBook;
   model.mailMessages = std::move(content.mailMessages);
-  model.currentFrameSlot = 0;
-  model.currentGroup = model.groups.empty() ? -1 : 0;
 }
 
 int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block) {

@@ -15,14 +15,12 @@ int CountFrames(const FrameGroup* group, FrameDirection direction) {
 int DeleteGroup(ProjectModel& model, int index) {
   if (index < 0 || index >= model.GroupCount()) return -1;
   model.groups.erase(model.groups.begin() + index);
-  if (model.currentGroup > model.GroupCount() - 1) model.currentGroup = int16_t(model.GroupCount() - 1);
-  if (model.observer) model.observer->GroupRemoved(index, model.currentGroup);
+  if (model.observer) model.observer->GroupRemoved(index);
   return 0;
 }
 
 void DeleteAllGroups(ProjectModel& model) {
   while (model.GroupCount() > 0) DeleteGroup(model, 0);
-  model.currentGroup = -1;
 }
 
 int DeleteFrame(FrameGroup& group, int slot) {

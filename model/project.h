@@ -1,6 +1,6 @@
 // The one project the editor works on: module kind, groups of frames, basic
-// parameters, the fast module's e-mail data, the file identity, the modified
-// flag and the selection state the main window and the editors share.
+// parameters, the fast module's e-mail data, the file identity and the modified
+// flag. What a window shows selected is the window's, not the project's.
 #pragma once
 
 #include <array>
@@ -29,18 +29,13 @@ struct MailMessage {
 class ProjectObserver {
  public:
   virtual ~ProjectObserver() = default;
-  // Group `index` was removed; `currentGroup` is the line to select now (-1 for none).
-  virtual void GroupRemoved(int index, int currentGroup) = 0;
+  // Group `index` was removed; the groups after it moved up by one.
+  virtual void GroupRemoved(int index) = 0;
 };
 
 struct ProjectModel {
   ModuleKind moduleKind = ORNA;
   std::vector<FrameGroup> groups;  // in the order of the group list; at most kMaxGroups
-  int16_t currentGroup = -1;
-  int16_t editMode = EDIT_NONE;
-  int16_t currentFrameSlot = 0;
-  int16_t selectedList = 0;  // 2 receive list, 1 send list, 0 none yet
-  int16_t selectedItem = 0;
   BasicParams basicParams;
   EmailSettings emailSettings;
   std::array<AddressEntry, kAddressEntries> addressBook{};
@@ -52,18 +47,17 @@ struct ProjectModel {
   ProjectObserver* observer = nullptr;
 
   int GroupCount() const { return int(groups.size()); }
-  FrameGroup* CurrentGroup() {
-    return currentGroup >= 0 && currentGroup < GroupCount() ? &groups[currentGroup] : nullptr;
-  }
-  const FrameGroup* CurrentGroup() const {
-    return currentGroup >= 0 && currentGroup < GroupCount() ? &groups[currentGroup] : nullptr;
+  // Group `index`; nullptr when there is none (-1 among them).
+  FrameGroup* Group(int index) { return index >= 0 && index < GroupCount() ? &groups[size_t(index)] : nullptr; }
+  const FrameGroup* Group(int index) const {
+    return index >= 0 && index < GroupCount() ? &groups[size_t(index)] : nullptr;
   }
 };
 
 // Number of slots 0..15 of the group holding a frame of that direction; 0 for no group.
 int CountFrames(const FrameGroup* group, FrameDirection direction);
 
-// Removes group i with its frames, keeps currentGroup valid and tells the observer.
+// Removes group i with its frames and tells the observer.
 // -1 when there is no group i.
 int DeleteGroup(ProjectModel& model, int index);
 

@@ -157,7 +157,6 @@ int NewProject(ProjectModel& model, FileUi ui) {
   DeleteAllGroups(model);
   model.fileName.clear();
   model.filePath.clear();
-  model.currentGroup = -1;
   return 0;
 }
 

@@ -16,7 +16,7 @@ struct OnlineContext {
   ProgressWindow& progress;
   Link* link = nullptr;  // the open link the operation runs on
 
-  LinkContext Line() const { return LinkContext{messages, owner, ticks, *link}; }
+  LoaderLine Line() const { return LoaderLine{ticks, *link}; }
   // A Cancel reached the link (the progress window's, or Ctrl-C), also while a reply was awaited.
   bool CancelRequested() const { return link != nullptr && link->CancelRequested(); }
 };

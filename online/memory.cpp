@@ -6,6 +6,7 @@
 
 #include "common/c_format.h"
 #include "common/c_number.h"
+#include "online/link_report.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -53,7 +54,7 @@ std::optional<MemoryPage> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint3
     ShowMessageById(ctx.messages, ctx.owner, str::kInsufficientMemory, str::kSystemError, BoxStyle::INFORMATION_OK);
     return std::nullopt;
   }
-  LinkContext link = ctx.Line();
+  const LoaderLine line = ctx.Line();
   MemoryPage page;
   page.start = start;
   const uint32_t length = PageLength(start);
@@ -62,9 +63,13 @@ std::optional<MemoryPage> ReadMemoryPage(OnlineContext& ctx, int32_t slot, uint3
     if (ctx.CancelRequested()) return std::nullopt;
     const uint32_t address = start + received;
     const uint32_t asked = MemoryRequestAddress(address);
-    SendLoaderFrame(link, 'z', MemoryReadBody(slot, asked));
+    SendLoaderFrame(line, 'z', MemoryReadBody(slot, asked));
     LoaderReply reply;
-    if (!ReadReply(link, 'z', reply, kReplyBufferSize, kReplyTimeoutMs, kNoResponse)) return std::nullopt;
+    if (const LinkResult replied = ReadReply(line, 'z', reply, kReplyBufferSize, kReplyTimeoutMs, kNoResponse);
+        !replied) {
+      ReportLinkFailure(ctx.messages, ctx.owner, replied);
+      return std::nullopt;
+    }
     if (reply[0] == NAK) {
       if (reply[5] == EOT) {
         unsigned code = HexPairToByte(char(reply[1]), char(reply[2]));

@@ -8,6 +8,7 @@
 
 #include "common/c_format.h"
 #include "model/image.h"
+#include "online/link_report.h"
 #include "online/transfer.h"
 #include "res/strings.h"
 
@@ -80,7 +81,7 @@ class ReadSteps final : public ChunkSteps {
 
   ChunkResult Taken(const LoaderReply& reply) override {
     if (reply[0] == NAK) {
-      ReportNegativeReply(ctx_.messages, ctx_.owner, reply);
+      ReportLinkFailure(ctx_.messages, ctx_.owner, NegativeReplyResult(reply));
       return ChunkResult::FAILED;
     }
     if (reply[0] != ACK) return Fail(str::kUnknownReply);
@@ -180,8 +181,6 @@ void ApplyRead(ProjectModel& project, ProjectModel&& read) {
   project.emailSettings = read.emailSettings;
   project.addressBook = read.addressBook;
   project.mailMessages = std::move(read.mailMessages);
-  project.currentGroup = read.currentGroup;
-  project.currentFrameSlot = read.currentFrameSlot;
   project.modified = read.modified;
 }
 

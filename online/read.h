@@ -79,8 +79,8 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
 // writes the window's project.
 ProjectModel ReadScratch(const ProjectModel& project);
 // Puts what a read took into the project (the window's thread does, after the
-// read): the kind, the basic parameters, the groups and the e-mail data, the
-// selection a taken frame block resets, and `modified`.
+// read): the kind, the basic parameters, the groups and the e-mail data, and
+// `modified`. What the window shows selected is the window's to choose.
 void ApplyRead(ProjectModel& project, ProjectModel&& read);
 
 }  // namespace orna

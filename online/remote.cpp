@@ -7,6 +7,7 @@
 #include "common/bytes.h"
 #include "common/c_format.h"
 #include "common/c_number.h"
+#include "link/loader_bytes.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -40,8 +41,9 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
   std::string reason;
   if (!state.link.IsOpen()) {
-    if (line.Open(LinkPortName(state), state.config)) return true;
-    reason = line.OpenError();
+    LinkResult opened = line.Open(LinkPortName(state), state.config);
+    if (opened) return true;
+    reason = std::move(opened.reason);
     line.Close();
   }
   ShowMessageWithReason(messages, nullptr, str::kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK,

@@ -1,20 +1,24 @@
 #include "online/transfer.h"
 
+#include "online/link_report.h"
+
 namespace orna {
 
 bool RunChunkedTransfer(OnlineContext& ctx, std::string_view caption, std::string_view status, ChunkSteps& steps) {
   if (ctx.CancelRequested()) return false;
-  LinkContext link = ctx.Line();
+  const LoaderLine line = ctx.Line();
   ctx.progress.Open(ctx.owner, caption, status);
   uint8_t sequence = 0;
   for (;;) {
     const bool cancel = ctx.CancelRequested();
-    SendLoaderFrame(link, 'z', steps.Body(cancel, sequence));
+    SendLoaderFrame(line, 'z', steps.Body(cancel, sequence));
     sequence = sequence == 99 ? 0 : uint8_t(sequence + 1);
     if (cancel) break;
     steps.Sent();
     LoaderReply reply;
-    const bool replied = ReadReply(link, 'z', reply, steps.ReplyBytesKept(), steps.ReplyTimeoutMs());
+    const LinkResult awaited = ReadReply(line, 'z', reply, steps.ReplyBytesKept(), steps.ReplyTimeoutMs());
+    ReportLinkFailure(ctx.messages, ctx.owner, awaited);
+    const bool replied = awaited.Succeeded();
     const ChunkResult result = replied ? steps.Taken(reply) : ChunkResult::FAILED;
     if (result == ChunkResult::MORE) continue;
     if (result == ChunkResult::DONE) {

@@ -5,6 +5,7 @@
 
 #include "common/c_format.h"
 #include "model/image.h"
+#include "online/link_report.h"
 #include "online/transfer.h"
 #include "res/strings.h"
 
@@ -58,8 +59,9 @@ std::string BlockWriteBody(char subCommand, int32_t slot, std::string_view areaC
 }
 
 bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType) {
-  LinkContext link = ctx.Line();
-  return TransferExchange(link, StopRequestBody(slot, portType), kReplyTimeoutMs);
+  const LinkResult stopped = TransferExchange(ctx.Line(), StopRequestBody(slot, portType), kReplyTimeoutMs);
+  ReportLinkFailure(ctx.messages, ctx.owner, stopped);
+  return stopped.Succeeded();
 }
 
 namespace {
@@ -82,12 +84,10 @@ class WriteSteps final : public ChunkSteps {
   size_t ReplyBytesKept() const override { return 6; }
   uint32_t ReplyTimeoutMs() const override { return kBlockWriteTimeoutMs; }
   ChunkResult Taken(const LoaderReply& reply) override {
-    bool ok = false;
-    if (reply[0] == ACK)
-      ok = CheckTransferAck(ctx_.messages, ctx_.owner, reply) == 1;
-    else
-      ReportNegativeReply(ctx_.messages, ctx_.owner, reply);
-    if (!ok) return ChunkResult::FAILED;
+    if (const LinkResult taken = TransferReplyResult(reply); !taken) {
+      ReportLinkFailure(ctx_.messages, ctx_.owner, taken);
+      return ChunkResult::FAILED;
+    }
     // The share the module has confirmed: 100 only once the last chunk's reply is in,
     // never while it is still awaited.
     ctx_.progress.SetRate(RateText(position_, uint32_t(block_.size())));

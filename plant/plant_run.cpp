@@ -5,7 +5,7 @@
 #include <map>
 #include <thread>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/port_names.h"
 #include "online/progress.h"
 
@@ -218,7 +218,7 @@ void PlantRunner::RunPort(const PortGroup& group, PlantWork& work) {
         SetProgress(index, ModuleState::CONNECTING, "connecting");
         CollectingMessages said;
         LinkContext line = LinkOf(state, said, nullptr, SteadyTicks());
-        if (Connect(state, line, chooser, menu) != 0) {
+        if (!Connect(state, line, chooser, menu)) {
           if (cancelled_) {
             run.state = ModuleState::CANCELLED;
             run.reason = "cancelled while connecting";

@@ -5,9 +5,28 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orna {
+
+// What became of a write: written, or refused with the reason (the system's words,
+// or what could not be stored), which the caller tells the user with the file's name.
+struct ProfileWrite {
+  bool written = true;
+  std::string reason;
+  std::string file;  // the file refused, where the profile is one
+
+  static ProfileWrite Refused(std::string reason, std::string file = {}) {
+    return {false, std::move(reason), std::move(file)};
+  }
+  explicit operator bool() const { return written; }
+  // Both must be written; the first refusal's reason is kept.
+  ProfileWrite& operator&=(ProfileWrite other) {
+    if (written && !other.written) *this = std::move(other);
+    return *this;
+  }
+};
 
 struct ProfileValue {
   std::string section, key, value;
@@ -28,18 +47,18 @@ class Profile {
     for (const std::string& key : keys) values.push_back(GetString(section, key, fallback, maxChars));
     return values;
   }
-  // Writes the key; false when the file could not be written.
-  virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
-  // Writes every key in one step where the file allows it, so that a reader finds
-  // all of them or none; false when one could not be written.
+  // Writes the key; refused when the file could not be written.
+  virtual ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
   // Why a profile that exists cannot be read, naming it ("PATH: reason"); empty when
   // it can be read or there is none. Whatever such a profile would bind is not known.
   virtual std::string Unreadable() { return {}; }
-  virtual bool WriteStrings(const std::vector<ProfileValue>& values) {
-    bool ok = true;
+  // Writes every key in one step where the file allows it, so that a reader finds
+  // all of them or none; refused when one could not be written.
+  virtual ProfileWrite WriteStrings(const std::vector<ProfileValue>& values) {
+    ProfileWrite result;
     // A profile that cannot drop keys leaves a removed key empty.
-    for (const ProfileValue& v : values) ok = WriteString(v.section, v.key, v.remove ? std::string() : v.value) && ok;
-    return ok;
+    for (const ProfileValue& v : values) result &= WriteString(v.section, v.key, v.remove ? std::string() : v.value);
+    return result;
   }
 };
 

@@ -257,6 +257,7 @@ ORNA_STRING(3303, kRecoveryNotKept, QT_TRANSLATE_NOOP("StringTable", "The unsave
 ORNA_STRING(3304, kFileChangedBeforeSave, QT_TRANSLATE_NOOP("StringTable", "%s was changed on disk since it was opened or saved here. Overwrite it with this project, reload it (the changes here are lost), or save nothing?"))
 ORNA_STRING(3305, kFileChangedReload, QT_TRANSLATE_NOOP("StringTable", "%s was changed on disk. Reload it?"))
 ORNA_STRING(3306, kFileChangedReloadModified, QT_TRANSLATE_NOOP("StringTable", "%s was changed on disk. Reload it and lose the changes made here?"))
+ORNA_STRING(3320, kCancelOperationToQuit, QT_TRANSLATE_NOOP("StringTable", "An operation is running on the line. Cancel it and quit Orna Editor?"))
 ORNA_STRING(3400, kTransferFrameData, QT_TRANSLATE_NOOP("StringTable", "Transfer frame data"))
 ORNA_STRING(3401, kSlotHoldsFile, QT_TRANSLATE_NOOP("StringTable", "The module in slot %d holds %s."))
 ORNA_STRING(3402, kSlotNoAnswer, QT_TRANSLATE_NOOP("StringTable", "(no answer)"))

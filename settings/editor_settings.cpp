@@ -7,6 +7,7 @@
 #include "common/c_number.h"
 #include "common/utf8_path.h"
 #include "model/records.h"
+#include "res/strings.h"
 
 namespace orna {
 
@@ -46,7 +47,14 @@ Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, F
   return Reopen::OPENED;
 }
 
-bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex) {
+void SettingsWriteTeller::Tell(MessagePort& messages, Owner owner, const ProfileWrite& write) {
+  if (write.written || told_) return;
+  told_ = true;
+  ShowMessageText(messages, owner, FormatC(LoadString(str::kSaveFailed), {write.file, write.reason}), str::kOrnaEditor,
+                  BoxStyle::WARNING_OK);
+}
+
+ProfileWrite SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex) {
   return profile.WriteStrings(SettingsValues(model, portIndex));
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/project_file.h"
+#include "platform/message_port.h"
 #include "platform/profile.h"
 
 namespace orna {
@@ -23,9 +24,21 @@ enum class Reopen { NOTHING, OPENED, FAILED };
 // Without `reopen` (another file is to be opened) only the port index is taken.
 Reopen LoadSettings(ProjectModel& model, Profile& profile, int16_t& portIndex, FileUi ui, bool reopen = true);
 
-// Writes the three values; false when the file could not be written. A name or
-// path that a profile line cannot hold is written empty, so nothing wrong is reopened.
-bool SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex);
+// Writes the three values; refused, with the reason, when the file could not be
+// written. A name or path that a profile line cannot hold is written empty, so
+// nothing wrong is reopened.
+ProfileWrite SaveSettings(const ProjectModel& model, Profile& profile, int16_t portIndex);
+// Tells the first refused write of the settings file in a session: "The file [PATH]
+// could not be saved: REASON." The later ones would only say it again, the file
+// being as it was until the user acts.
+class SettingsWriteTeller {
+ public:
+  void Tell(MessagePort& messages, Owner owner, const ProfileWrite& write);
+
+ private:
+  bool told_ = false;
+};
+
 // The three values SaveSettings writes, for a write together with other keys.
 std::vector<ProfileValue> SettingsValues(const ProjectModel& model, int16_t portIndex);
 

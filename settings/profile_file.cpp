@@ -218,29 +218,30 @@ std::string ProfileFile::Unreadable() {
   return path_ + ": " + why;
 }
 
-bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+ProfileWrite ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
 }
 
-bool ProfileFile::WriteStrings(const std::vector<ProfileValue>& values) {
-  std::string text;
-  const ReadResult read = ReadWhole(path_, text);
-  if (read == ReadResult::FAILED) return false;
+ProfileWrite ProfileFile::WriteStrings(const std::vector<ProfileValue>& values) {
+  std::string text, why;
+  // Written over, a file that cannot be read would lose what it holds.
+  if (ReadWhole(path_, text, &why) == ReadResult::FAILED) return ProfileWrite::Refused(why, path_);
   ProfileText profile(text);
-  bool allStorable = true, changed = false;
+  ProfileWrite result;
+  bool changed = false;
   for (const ProfileValue& v : values) {
     if (v.remove) {
       changed = profile.Remove(v.section, v.key) || changed;
       continue;
     }
     if (v.value.find_first_of("\r\n") != std::string::npos) {
-      allStorable = false;
+      result &= ProfileWrite::Refused("the value of " + v.key + " holds a line break", path_);
       continue;
     }
     profile.Set(v.section, v.key, v.value);
     changed = true;
   }
-  if (!changed) return allStorable;
+  if (!changed) return result;
 
   std::error_code ec;
   std::filesystem::path target = PathFromUtf8(path_);
@@ -249,9 +250,9 @@ bool ProfileFile::WriteStrings(const std::vector<ProfileValue>& values) {
   // file is refused, and a crash never leaves half a file.
   const std::string content = profile.Text();
   std::string reason;
-  bool written =
-      WriteOutputFile(path_, {std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size())}, reason);
-  return written && allStorable;
+  if (!WriteOutputFile(path_, {std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size())}, reason))
+    return ProfileWrite::Refused(reason, path_);
+  return result;
 }
 
 }  // namespace orna

@@ -43,12 +43,12 @@ class ProfileFile : public Profile {
   // One read of the file for all the keys.
   std::vector<std::string> GetStrings(std::string_view section, const std::vector<std::string>& keys,
                                       std::string_view fallback, size_t maxChars) override;
-  // Refuses (false) a value with a line break, and a file that exists but cannot
-  // be read, which would otherwise lose what it holds.
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
+  // Refuses a value with a line break, and a file that exists but cannot be read,
+  // which would otherwise lose what it holds; each with its reason.
+  ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) override;
   // One read and one atomic write for all the keys; a value with a line break is
-  // left out and makes the result false.
-  bool WriteStrings(const std::vector<ProfileValue>& values) override;
+  // left out and refuses the write as a whole.
+  ProfileWrite WriteStrings(const std::vector<ProfileValue>& values) override;
 
   std::string Unreadable() override;
   const std::string& Path() const { return path_; }

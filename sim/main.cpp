@@ -20,6 +20,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -382,10 +383,9 @@ int ServeTcp(const Options& options, Device& device) {
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options options;
+// What the command line asks for. nullopt when the simulator is to run, else the
+// exit status: 0 after --help or --version, 2 after a usage error.
+std::optional<int> ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -437,8 +437,12 @@ int main(int argc, char** argv) {
       return Usage(("unknown argument \"" + a + "\"").c_str());
     }
   }
+  return std::nullopt;
+}
 
-  Device device;
+// The device as the options set it up: memory, faults and the preloaded frame
+// files. False after saying which file could not be loaded.
+bool SetUpDevice(const Options& options, Device& device) {
   device.SetMemorySize(uint32_t(options.memorySize));
   if (options.memoryCounter >= 0) device.SetMemoryCounter(uint32_t(options.memoryCounter));
   for (const Fault& f : options.faults) device.AddFault(f);
@@ -446,58 +450,76 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> file;
     if (!ReadFile(path, file)) {
       std::fprintf(stderr, "orna-sim: %s: %s\n", path.c_str(), std::strerror(errno));
-      return 1;
+      return false;
     }
     if (!device.LoadProject(slot, file)) {
       std::fprintf(stderr, "orna-sim: %s: not a frame file (too short)\n", path.c_str());
-      return 1;
+      return false;
     }
   }
+  return true;
+}
 
-  if (!options.listen.empty()) return ServeTcp(options, device);
+// The pseudo-terminal, both ends: the master the simulator serves and the slave it
+// holds open itself, so that the terminal does not hang up each time a client closes
+// it; the slave also gets raw settings before any client comes.
+struct Terminal {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
 
-  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+bool OpenTerminal(Terminal& terminal) {
+  terminal.master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal.master < 0 || ::grantpt(terminal.master) != 0 || ::unlockpt(terminal.master) != 0) {
     std::perror("orna-sim: pseudo-terminal");
-    return 1;
+    return false;
   }
-  std::string device_path = ::ptsname(master);
-  // Held open by the simulator itself, so that the terminal does not hang up each
-  // time a client closes it; also gives it raw settings before any client comes.
-  int slave = ::open(device_path.c_str(), O_RDWR | O_NOCTTY);
-  if (slave < 0) {
+  terminal.path = ::ptsname(terminal.master);
+  terminal.slave = ::open(terminal.path.c_str(), O_RDWR | O_NOCTTY);
+  if (terminal.slave < 0) {
     std::perror("orna-sim: open terminal");
-    return 1;
+    return false;
   }
   termios t{};
-  if (::tcgetattr(slave, &t) == 0) {
+  if (::tcgetattr(terminal.slave, &t) == 0) {
     ::cfmakeraw(&t);
     ::cfsetspeed(&t, B38400);
-    ::tcsetattr(slave, TCSANOW, &t);
+    ::tcsetattr(terminal.slave, TCSANOW, &t);
   }
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+  ::fcntl(terminal.master, F_SETFL, ::fcntl(terminal.master, F_GETFL) | O_NONBLOCK);
+  return true;
+}
 
-  if (!options.link.empty()) {
-    // A link that exists may be a running simulator's: taking it would leave that one unreachable.
-    struct stat st {};
-    if (::lstat(options.link.c_str(), &st) == 0) {
-      if (!options.replaceLink || !S_ISLNK(st.st_mode)) {
-        std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(),
-                     S_ISLNK(st.st_mode) ? "exists (--replace takes the link over)"
-                                         : "exists and is not a symbolic link; it is left as it is");
-        return 1;
-      }
-      ::unlink(options.link.c_str());
+// --link: the symbolic link to the device. False after saying why it was not made.
+bool MakeLink(const Options& options, const std::string& devicePath) {
+  // A link that exists may be a running simulator's: taking it would leave that one unreachable.
+  struct stat st {};
+  if (::lstat(options.link.c_str(), &st) == 0) {
+    if (!options.replaceLink || !S_ISLNK(st.st_mode)) {
+      std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(),
+                   S_ISLNK(st.st_mode) ? "exists (--replace takes the link over)"
+                                       : "exists and is not a symbolic link; it is left as it is");
+      return false;
     }
-    if (::symlink(device_path.c_str(), options.link.c_str()) != 0) {
-      std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(), std::strerror(errno));
-      return 1;
-    }
+    ::unlink(options.link.c_str());
   }
+  if (::symlink(devicePath.c_str(), options.link.c_str()) != 0) {
+    std::fprintf(stderr, "orna-sim: %s: %s\n", options.link.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// Serves the pseudo-terminal until a signal or a hang-up fault.
+int ServeTerminal(const Options& options, Device& device) {
+  Terminal terminal;
+  if (!OpenTerminal(terminal)) return 1;
+  if (!options.link.empty() && !MakeLink(options, terminal.path)) return 1;
 
   StopOnSignals();
 
-  std::printf("%s\n", device_path.c_str());
+  std::printf("%s\n", terminal.path.c_str());
   std::fflush(stdout);
 
   if (options.prompt) {
@@ -506,9 +528,19 @@ int main(int argc, char** argv) {
     if (sched_setscheduler(0, SCHED_FIFO, &param) != 0) std::fprintf(stderr, "orna-sim: --prompt: not allowed here\n");
   }
   Simulator simulator(options, device);
-  int status = simulator.Run(master);
-  ::close(slave);
-  ::close(master);
-  if (!options.link.empty() && LinkPointsAt(options.link, device_path)) ::unlink(options.link.c_str());
+  int status = simulator.Run(terminal.master);
+  ::close(terminal.slave);
+  ::close(terminal.master);
+  if (!options.link.empty() && LinkPointsAt(options.link, terminal.path)) ::unlink(options.link.c_str());
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const std::optional<int> status = ParseArguments(argc, argv, options)) return *status;
+  Device device;
+  if (!SetUpDevice(options, device)) return 1;
+  return options.listen.empty() ? ServeTerminal(options, device) : ServeTcp(options, device);
 }

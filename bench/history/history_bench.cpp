@@ -35,7 +35,6 @@ ProjectModel FullProject() {
     }
     m.groups.push_back(group);
   }
-  m.currentGroup = 0;
   for (int k = 0; k < 32; ++k) {
     m.addressBook[k].kind = ADDRESS_USER;
     SetText(m.addressBook[k].name, "\"user" + std::to_string(k) + "\"");
@@ -66,33 +65,36 @@ void BM_BuildImagesBaseline(benchmark::State& state) {
 // Every command: the project is compared with the current step and found unchanged.
 void BM_RecordUnchanged(benchmark::State& state) {
   ProjectModel m = FullProject();
+  EditorSelection shown;
   ProjectHistory history;
-  history.Reset(m);
-  for (auto _ : state) benchmark::DoNotOptimize(history.Record(m));
+  history.Reset(m, shown);
+  for (auto _ : state) benchmark::DoNotOptimize(history.Record(m, shown));
   state.counters["snapshot_bytes"] = double(SnapshotBytes(m));
 }
 
 // A change deep in the last frame: the comparison runs to the end, then a copy is kept.
 void BM_RecordChange(benchmark::State& state) {
   ProjectModel m = FullProject();
+  EditorSelection shown;
   ProjectHistory history;
-  history.Reset(m);
+  history.Reset(m, shown);
   uint8_t n = 0;
   for (auto _ : state) {
     m.groups.back().frames[kMaxFrames - 1]->segments[0].data[kConstDataMax - 1] = ++n;
-    benchmark::DoNotOptimize(history.Record(m));
+    benchmark::DoNotOptimize(history.Record(m, shown));
   }
 }
 
 void BM_UndoRedo(benchmark::State& state) {
   ProjectModel m = FullProject();
+  EditorSelection shown;
   ProjectHistory history;
-  history.Reset(m);
+  history.Reset(m, shown);
   m.basicParams.ttl = 1;
-  history.Record(m);
+  history.Record(m, shown);
   for (auto _ : state) {
-    history.Undo(m);
-    history.Redo(m);
+    history.Undo(m, shown);
+    history.Redo(m, shown);
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
 #include "link/serial_port_channel.h"
@@ -71,7 +71,7 @@ Figures Transfer(const std::function<std::unique_ptr<CommChannel>()>& makeChanne
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(0);
   NoLinkMenu menu;
-  if (Connect(state, link, chooser, menu) != 0) {
+  if (!Connect(state, link, chooser, menu)) {
     std::fprintf(stderr, "bench: connect failed: %s\n", messages.shown.empty() ? "" : messages.shown[0].text.c_str());
     return f;
   }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/line_priority.h"
 #include "link/serial_port_channel.h"
 #include "model/image.h"
@@ -145,7 +145,7 @@ class Session {
       return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_, reactions_);
     };
     state_.portOverride = device;
-    connected_ = Connect(state_, link_, chooser_, menu_) == 0;
+    connected_ = Connect(state_, link_, chooser_, menu_).Succeeded();
   }
   ~Session() {
     if (connected_) Disconnect(state_, link_, menu_);

@@ -8,6 +8,7 @@
 
 #include "link/link_fakes.h"
 #include "model/project.h"
+#include "online/link_report.h"
 #include "online/memory.h"
 #include "online/read.h"
 #include "online/remote.h"
@@ -41,18 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orna::testing::ScriptedMessages messages;
   orna::Link channel;
   orna::OnlineContext ctx{messages, nullptr, line.ticks, orna::NoProgress(), &channel};
-  channel.Open("COM1", orna::testing::ScriptedConfig(line));
+  if (!channel.Open("COM1", orna::testing::ScriptedConfig(line))) return 0;
   AnswerWith(line, data, size);
 
   switch (road) {
     case 0: {
-      orna::LinkContext link = ctx.Line();
+      const orna::LoaderLine link = ctx.Line();
       orna::SendLoaderFrame(link, 'y', "CFF");
       orna::LoaderReply reply;
       if (orna::ReadReply(link, 'y', reply, size % 140, 3000)) {
-        orna::CheckLinkAck(messages, nullptr, reply);
-        orna::CheckTransferAck(messages, nullptr, reply);
-        orna::ReportNegativeReply(messages, nullptr, reply);
+        orna::ReportLinkFailure(messages, nullptr, orna::CheckLinkAck(reply));
+        orna::ReportLinkFailure(messages, nullptr, orna::TransferReplyResult(reply));
+        orna::ReportLinkFailure(messages, nullptr, orna::NegativeReplyResult(reply));
         orna::DecodeBlockReadReply(reply);
       }
       break;

@@ -18,8 +18,8 @@ using testing::ShellGroup;
 ProjectModel Before() {
   ProjectModel m;
   m.moduleKind = VORNA;
-  testing::AddGroup(m, ShellGroup("Line", 1, 1));
-  testing::AddGroup(m, ShellGroup("Pump", 2, 0));
+  m.groups.push_back(ShellGroup("Line", 1, 1));
+  m.groups.push_back(ShellGroup("Pump", 2, 0));
   SetText(m.groups[1].frames[1]->name, "Ans&1");
   return m;
 }
@@ -54,18 +54,19 @@ TEST(ChangeName, NamesWhatTheStepDid) {
 
 TEST(ChangeName, TheHistoryNamesTheStepsOfUndoAndRedo) {
   ProjectModel m = Before();
+  EditorSelection shown;
   ProjectHistory history;
-  history.Reset(m);
+  history.Reset(m, shown);
   EXPECT_EQ(history.UndoName(), "");
   m.groups[1].frames[1].reset();
-  history.Record(m);
+  history.Record(m, shown);
   m.basicParams.ttl = 9;
-  history.Record(m);
+  history.Record(m, shown);
   EXPECT_EQ(history.UndoName(), "Basic Parameters");
-  history.Undo(m);
+  history.Undo(m, shown);
   EXPECT_EQ(history.UndoName(), "Delete Frame 'Ans&1'");
   EXPECT_EQ(history.RedoName(), "Basic Parameters");
-  history.Undo(m);
+  history.Undo(m, shown);
   EXPECT_EQ(history.UndoName(), "");
   EXPECT_EQ(history.RedoName(), "Delete Frame 'Ans&1'");
 }

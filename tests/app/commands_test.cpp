@@ -123,7 +123,7 @@ TEST_F(ShellTest, WhileTheLineIsInUseNoOtherLineCommandStarts) {
 }
 
 TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
-  AddGroup(model, ShellGroup("g", 2, 1));
+  AddGroup(model, selection, ShellGroup("g", 2, 1));
   host.focus = ID_RECEIVE_LIST;
   const ProjectModel before = model;
   for (int id : {0, 3, 100, 111, 118, 119, 120, 152, 400, 403, 408, 410, 415, 427, 449, 451, 800, 65535, -1}) {
@@ -135,7 +135,7 @@ TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
   EXPECT_EQ(model.GroupCount(), before.GroupCount());
   EXPECT_EQ(model.modified, before.modified);
   EXPECT_EQ(model.frameArea, before.frameArea);
-  EXPECT_EQ(model.editMode, EDIT_NONE);
+  EXPECT_EQ(selection.editMode, EDIT_NONE);
 }
 
 TEST_F(ShellTest, WriteIsNotOpenedWhenTheEventCheckFails) {
@@ -186,9 +186,9 @@ class FrameEditorOpening : public ShellTest, public ::testing::WithParamInterfac
 
 TEST_P(FrameEditorOpening, ModeAndSlotFollowTheSelectedLine) {
   const EditorCase& c = GetParam();
-  AddGroup(model, ShellGroup("g", c.receive, c.send));
-  model.selectedList = int16_t(c.list);
-  model.selectedItem = int16_t(c.line);
+  AddGroup(model, selection, ShellGroup("g", c.receive, c.send));
+  selection.selectedList = c.list;
+  selection.selectedItem = c.line;
   shell.Dispatch(ID_RECEIVE_LIST, NOTIFY_DBLCLK);
   if (c.editMode == EDIT_NONE) {
     EXPECT_TRUE(host.log.empty());
@@ -196,7 +196,7 @@ TEST_P(FrameEditorOpening, ModeAndSlotFollowTheSelectedLine) {
   }
   ASSERT_EQ(host.editorCalls.size(), 1u);
   EXPECT_EQ(host.editorCalls[0], std::make_pair(c.editMode, c.slot));
-  EXPECT_EQ(model.editMode, EDIT_NONE);
+  EXPECT_EQ(selection.editMode, EDIT_NONE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FrameEditorOpening,
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, FrameEditorOpening,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ShellTest, FrameEditorWithoutGroupDoesNothing) {
-  model.selectedList = kReceiveList;
+  selection.selectedList = kReceiveList;
   host.focus = ID_RECEIVE_LIST;
   for (int id : {int(ID_OK), int(CMD_INSERT_KEY)}) shell.Dispatch(id);
   shell.Dispatch(ID_SEND_LIST, NOTIFY_DBLCLK);
@@ -219,9 +219,9 @@ TEST_F(ShellTest, FrameEditorWithoutGroupDoesNothing) {
 }
 
 TEST_F(ShellTest, ChangedFrameRefillsTheListsAndAlwaysRefreshesThePanel) {
-  AddGroup(model, ShellGroup("g", 0, 0));
-  model.selectedList = kReceiveList;
-  model.selectedItem = 0;
+  AddGroup(model, selection, ShellGroup("g", 0, 0));
+  selection.selectedList = kReceiveList;
+  selection.selectedItem = 0;
   host.onFrameEditor = [&] {
     model.groups[0].frames[0] = testing::ShellFrame("NEW", RECEIVE);
     return true;
@@ -244,9 +244,9 @@ class KeyFocusRules : public ShellTest, public ::testing::WithParamInterface<Key
 
 TEST_P(KeyFocusRules, OnlyTheFocusAtHandlingTimeDecides) {
   const KeyCase& c = GetParam();
-  AddGroup(model, ShellGroup("g", 1, 1));
-  model.selectedList = kReceiveList;
-  model.selectedItem = 0;
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
+  selection.selectedList = kReceiveList;
+  selection.selectedItem = 0;
   host.focus = c.focus;
   host.caret[ID_RECEIVE_LIST] = 0;
   host.caret[ID_SEND_LIST] = 0;
@@ -276,9 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
-  AddGroup(model, ShellGroup("g", 2, 2));
-  model.selectedList = kSendList;
-  model.selectedItem = 1;
+  AddGroup(model, selection, ShellGroup("g", 2, 2));
+  selection.selectedList = kSendList;
+  selection.selectedItem = 1;
   host.focus = ID_SEND_LIST;
   host.caret[ID_SEND_LIST] = 1;
   shell.Dispatch(CMD_DELETE_KEY);
@@ -291,63 +291,78 @@ TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
 }
 
 TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
-  AddGroup(model, ShellGroup("g", 1, 0));
-  Shell opened{model, {host, messages, dialogs, profile, portIndex}};  // the group is where the project starts
+  AddGroup(model, selection, ShellGroup("g", 1, 0));
+  Shell opened{model, selection, {host, messages, dialogs, profile, portIndex}};  // the group is where the project starts
   for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) opened.Dispatch(id);
   ASSERT_EQ(host.editorCalls.size(), 3u);
   EXPECT_EQ(host.editorCalls[0].first, ADD_GROUP);
   EXPECT_EQ(host.editorCalls[1].first, DELETE_GROUP);
   EXPECT_EQ(host.editorCalls[2].first, EDIT_GROUP);
-  EXPECT_EQ(model.editMode, EDIT_NONE);
+  EXPECT_EQ(selection.editMode, EDIT_NONE);
   EXPECT_FALSE(model.modified);  // nothing was carried out
 }
 
+// The group shown is deleted: the one that took its line is shown, or the new last one.
 TEST_F(ShellTest, CarriedOutDeletionRefreshesListsAndMarksModified) {
-  AddGroup(model, ShellGroup("a", 1, 0));
-  AddGroup(model, ShellGroup("b", 0, 1));
-  host.onGroupCommand = [&] { return DeleteGroup(model, model.currentGroup) == 0; };
-  shell.Dispatch(ID_DELETE_GROUP);
-  EXPECT_TRUE(model.modified);
-  EXPECT_EQ(host.groups.names, std::vector<std::string>{"b"});
-  EXPECT_EQ(host.groups.selected, 0);
-  EXPECT_EQ(host.lists.send.lines.front(), "00 S0");
-  EXPECT_EQ(host.asciiLabel, "ASCII Conversion : none");
+  struct Case {
+    int shown;
+    const char* left;
+    const char* firstLine;  // of the list that is not empty
+  } cases[] = {{0, "b", "00 S0"}, {1, "a", "00 R0"}};
+  for (const Case& c : cases) {
+    model.groups.clear();
+    AddGroup(model, selection, ShellGroup("a", 1, 0));
+    AddGroup(model, selection, ShellGroup("b", 0, 1));
+    model.groups[0].asciiConversion = 2;
+    model.groups[1].asciiConversion = 2;
+    selection.currentGroup = c.shown;
+    model.modified = false;
+    host.onGroupCommand = [&] { return DeleteGroup(model, selection.currentGroup) == 0; };
+    shell.Dispatch(ID_DELETE_GROUP);
+    EXPECT_TRUE(model.modified) << c.left;
+    EXPECT_EQ(host.groups.names, std::vector<std::string>{c.left});
+    EXPECT_EQ(host.groups.selected, 0) << c.left;
+    EXPECT_EQ(selection.currentGroup, 0) << c.left;
+    const FrameList& filled = host.lists.receive.lines.size() > 1 ? host.lists.receive : host.lists.send;
+    EXPECT_EQ(filled.lines.front(), c.firstLine);
+    EXPECT_EQ(host.asciiLabel, "ASCII Conversion : set") << c.left;
+  }
 }
 
 TEST_F(ShellTest, GroupListSelectionSwitchesTheFrameLists) {
-  AddGroup(model, ShellGroup("a", 1, 0));
-  AddGroup(model, ShellGroup("b", 0, 2));
+  AddGroup(model, selection, ShellGroup("a", 1, 0));
+  AddGroup(model, selection, ShellGroup("b", 0, 2));
   model.groups[1].asciiConversion = 2;
   host.selected[ID_GROUP_LIST] = 1;
   shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
-  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(selection.currentGroup, 1);
   EXPECT_EQ(host.lists.send.lines.size(), 3u);
   EXPECT_EQ(host.asciiLabel, "ASCII Conversion : set");
 }
 
 TEST_F(ShellTest, ListSelectionTakesTheLineAndClearsTheOtherList) {
-  AddGroup(model, ShellGroup("g", 2, 1));
+  AddGroup(model, selection, ShellGroup("g", 2, 1));
   host.selected[ID_RECEIVE_LIST] = 1;
   host.selected[ID_SEND_LIST] = 0;
   shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
-  EXPECT_EQ(model.selectedList, kSendList);
-  EXPECT_EQ(model.currentFrameSlot, 2);
+  EXPECT_EQ(selection.selectedList, kSendList);
+  EXPECT_EQ(selection.currentFrameSlot, 2);
   EXPECT_EQ(host.selected[ID_RECEIVE_LIST], -1);
   EXPECT_EQ(host.info.caption, "Frame information[02:S0]");
 }
 
 TEST_F(ShellTest, FocusMakesTheCaretLineTheSelection) {
-  AddGroup(model, ShellGroup("g", 2, 1));
+  AddGroup(model, selection, ShellGroup("g", 2, 1));
   host.caret[ID_RECEIVE_LIST] = 1;
   shell.Dispatch(ID_RECEIVE_LIST, NOTIFY_SETFOCUS);
   EXPECT_EQ(host.selected[ID_RECEIVE_LIST], 1);
-  EXPECT_EQ(model.selectedList, kReceiveList);
-  EXPECT_EQ(model.selectedItem, 1);
+  EXPECT_EQ(selection.selectedList, kReceiveList);
+  EXPECT_EQ(selection.selectedItem, 1);
 
   host.caret.erase(ID_SEND_LIST);  // a list never visited: its first line
   shell.Dispatch(ID_SEND_LIST, NOTIFY_SETFOCUS);
-  EXPECT_EQ(model.selectedList, kSendList);
-  EXPECT_EQ(model.selectedItem, 0);
+  EXPECT_EQ(selection.selectedList, kSendList);
+  EXPECT_EQ(selection.selectedItem, 0);
   EXPECT_EQ(host.selected[ID_RECEIVE_LIST], -1);
 }
 
@@ -390,7 +405,7 @@ TEST_F(ShellTest, StartForgetsARememberedFileThatCannotBeOpened) {
 }
 
 TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.modified = true;
   messages.answers = {BUTTON_CANCEL};
   EXPECT_FALSE(shell.Close());
@@ -400,7 +415,7 @@ TEST_F(ShellTest, CloseCancelledAtThePromptKeepsEverything) {
 }
 
 TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.modified = true;
   model.fileName = "plant.ent";
   model.filePath = "/data/plant.ent";
@@ -421,7 +436,7 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
 }
 
 TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.moduleKind = VORNA;
   model.emailSettings.useEmail = 1;
   model.modified = true;
@@ -439,7 +454,7 @@ TEST_F(ShellTest, NewAsksTheKindFirstAndChangesNothingWhenThePromptStops) {
 }
 
 TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.fileName = "plant.ent";
   model.filePath = "/data/plant.ent";
   model.mailMessages[0] = MailMessage{};
@@ -452,29 +467,60 @@ TEST_F(ShellTest, NewStartsAnEmptyProjectWithoutMailData) {
   EXPECT_TRUE(host.lists.receive.lines.empty());
 
   host.typeAnswer = -1;  // Cancel in the type dialog: nothing happens
-  AddGroup(model, ShellGroup("h", 0, 0));
+  AddGroup(model, selection, ShellGroup("h", 0, 0));
   shell.Dispatch(CMD_NEW);
   EXPECT_EQ(model.GroupCount(), 1);
 }
 
 TEST_F(ShellTest, ReadDialogLeftWithoutAReadGivesTheProjectBack) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("h", 0, 2));
   model.modified = true;
   model.filePath = "/work/pumps.ent";
+  host.selected[ID_GROUP_LIST] = 1;
+  shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  host.selected[ID_SEND_LIST] = 1;
+  shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
   messages.answers = {BUTTON_NO};
   host.readTakes = false;
   shell.Dispatch(CMD_READ);
   EXPECT_EQ(host.log, Log{"Read"});
-  ASSERT_EQ(model.GroupCount(), 1);
+  ASSERT_EQ(model.GroupCount(), 2);
   EXPECT_EQ(GetText(model.groups[0].name), "g");
   EXPECT_TRUE(model.modified);
   EXPECT_EQ(model.filePath, "/work/pumps.ent");
+  // As it was shown: the second group and its send line.
+  EXPECT_EQ(host.groups.selected, 1);
+  EXPECT_EQ(host.lists.send.selected, 1);
+  EXPECT_EQ(host.info.caption, "Frame information[01:S1]");
+}
+
+// What a read takes is shown from its first group, whichever group was shown before.
+TEST_F(ShellTest, AReadShowsTheFirstGroupItTook) {
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("h", 0, 2));
+  host.selected[ID_GROUP_LIST] = 1;
+  shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  host.onRead = [&] { model.groups = {ShellGroup("r1", 2, 0), ShellGroup("r2", 0, 1)}; };
+  messages.answers = {BUTTON_NO};  // the save prompt before the read
+  shell.Dispatch(CMD_READ);
+  EXPECT_EQ(host.groups.names, (std::vector<std::string>{"r1", "r2"}));
+  EXPECT_EQ(host.groups.selected, 0);
+  EXPECT_EQ(host.lists.receive.lines.front(), "00 R0");
+
+  // A read that takes no frames leaves no group shown.
+  host.onRead = [&] { model.basicParams.stationNo = 3; };
+  messages.answers = {BUTTON_NO};
+  shell.Dispatch(CMD_READ);
+  EXPECT_TRUE(host.groups.names.empty());
+  EXPECT_EQ(host.groups.selected, -1);
+  EXPECT_EQ(selection.currentGroup, -1);
 }
 
 // The scan reads into scratch models only: a scan closed without choosing a slot
 // leaves the project alone and asks nothing; a chosen slot goes through Read's frame.
 TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.modified = true;
   host.scanChoosesSlot = false;
   shell.Dispatch(CMD_SCAN);
@@ -495,7 +541,7 @@ TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
   host.log.clear();
   messages.Clear();
   host.readTakes = true;
-  host.onRead = [&] { AddGroup(model, ShellGroup("read", 1, 0)); };
+  host.onRead = [&] { AddGroup(model, selection, ShellGroup("read", 1, 0)); };
   messages.answers = {BUTTON_NO};
   shell.Dispatch(CMD_SCAN);
   EXPECT_EQ(host.log, (Log{"Scan", "SlotRead"}));
@@ -505,7 +551,7 @@ TEST_F(ShellTest, ScanTouchesTheProjectOnlyThroughReadIntoProject) {
 
 TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
   for (int id : {CMD_SELECT_TYPE, CMD_READ}) {
-    AddGroup(model, ShellGroup("g", 1, 1));
+    AddGroup(model, selection, ShellGroup("g", 1, 1));
     model.modified = true;
     host.log.clear();
     messages.Clear();
@@ -526,7 +572,7 @@ TEST_F(ShellTest, SelectTypeAndReadRunThePromptBeforeTheirDialog) {
 
 TEST_F(ShellTest, SaveAndOpenFollowTheFileInTheTitle) {
   std::string path = ::testing::TempDir() + "shell_save_open.ent";
-  AddGroup(model, ShellGroup("g", 1, 1));
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
   model.modified = true;
   dialogs.savePath = path;
   shell.Dispatch(CMD_SAVE);

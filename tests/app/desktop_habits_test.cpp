@@ -58,7 +58,7 @@ class DesktopShell : public testing::ShellFixture {
   void AddsGroup(const std::string& name) {
     host.onGroupCommand = [this, name] {
       model.groups.push_back(ShellGroup(name, 1, 0));
-      model.currentGroup = int16_t(model.GroupCount() - 1);
+      selection.currentGroup = model.GroupCount() - 1;
       return true;
     };
   }
@@ -110,6 +110,46 @@ TEST_F(DesktopShell, UndoAndRedoTakeBackEveryAcceptedChange) {
   EXPECT_TRUE(host.menu.canRedo);
 }
 
+// Choosing a group is no change of the project; an undo or a redo shows the group
+// that was last shown in the state it comes back to.
+TEST_F(DesktopShell, UndoAndRedoComeBackToTheGroupLastShownAndChoosingOneIsNoStep) {
+  const std::string path = WriteProject("two.ent", [](ProjectModel& m) {
+    m.groups.push_back(ShellGroup("a", 1, 0));
+    m.groups.push_back(ShellGroup("b", 0, 1));
+  });
+  ASSERT_EQ(shell.OpenFile(path), 0);
+  EXPECT_EQ(host.groups.selected, 0);  // an opened file shows its first group
+  auto show = [&](int group) {
+    host.selected[ID_GROUP_LIST] = group;
+    shell.Dispatch(ID_GROUP_LIST, NOTIFY_SELCHANGE);
+  };
+  show(1);
+  host.selected[ID_SEND_LIST] = 0;
+  shell.Dispatch(ID_SEND_LIST, NOTIFY_SELCHANGE);
+  EXPECT_FALSE(model.modified);
+  EXPECT_FALSE(host.menu.canUndo);
+  EXPECT_EQ(host.title, "Orna Editor[two.ent]");
+
+  host.onEditor = [&](int) {
+    model.basicParams.stationNo = 9;
+    return true;
+  };
+  shell.Dispatch(CMD_BASIC_PARAMS);
+  show(0);
+  EXPECT_TRUE(host.menu.canUndo);
+  EXPECT_FALSE(host.menu.canRedo) << "the group chosen after the change took no step";
+
+  shell.Dispatch(CMD_UNDO);
+  EXPECT_EQ(model.basicParams.stationNo, 0);
+  EXPECT_EQ(host.groups.selected, 1);
+  EXPECT_EQ(host.lists.send.selected, -1) << "no frame line is chosen in a state put back";
+  EXPECT_FALSE(model.modified);
+  shell.Dispatch(CMD_REDO);
+  EXPECT_EQ(model.basicParams.stationNo, 9);
+  EXPECT_EQ(host.groups.selected, 0);
+  EXPECT_TRUE(model.modified);
+}
+
 TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
   host.typeAnswer = ORNA;
   ASSERT_EQ(shell.Start(), 0);
@@ -143,7 +183,7 @@ TEST_F(DesktopShell, ModifiedFollowsTheUndoPositionAroundASave) {
 TEST_F(DesktopShell, WindowsThatChangeNoSavedByteNeitherMarkNorStep) {
   const std::string path = WriteProject("plant.ent", [](ProjectModel& m) {
     m.moduleKind = VORNA;
-    AddGroup(m, ShellGroup("line", 2, 1));
+    m.groups.push_back(ShellGroup("line", 2, 1));
   });
   ASSERT_EQ(shell.OpenFile(path), 0);
   // As the file's decoding leaves them: the fields the image building fills, stale.
@@ -222,7 +262,6 @@ TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
   shell.Dispatch(ID_ADD_GROUP);
   host.onRead = [&] {
     model.groups = {ShellGroup("module", 1, 1)};
-    model.currentGroup = 0;
     model.modified = true;
   };
   messages.answers = {BUTTON_NO};  // the save prompt before the read
@@ -236,10 +275,10 @@ TEST_F(DesktopShell, AReadIntoTheProjectIsOneStepBack) {
 
 TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion) {
   const std::string remembered =
-      WriteProject("remembered.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("old", 1, 0)); });
+      WriteProject("remembered.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("old", 1, 0)); });
   const std::string given = WriteProject("given.ent", [](ProjectModel& m) {
     FillMail(m);
-    AddGroup(m, ShellGroup("new", 1, 1));
+    m.groups.push_back(ShellGroup("new", 1, 1));
   });
   Remember(remembered);
   profile.values["PORT/ComPort"] = "3";
@@ -255,9 +294,10 @@ TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion)
 
   // A file that cannot be opened: its message, then the usual question.
   ProjectModel other;
+  EditorSelection otherSelection;
   ScriptedHost otherHost;
   otherHost.typeAnswer = ORNA;
-  Shell second{other, {otherHost, messages, dialogs, profile, portIndex}};
+  Shell second{other, otherSelection, {otherHost, messages, dialogs, profile, portIndex}};
   messages.Clear();
   ASSERT_EQ(second.Start(dir / "missing.ent"), 0);
   EXPECT_EQ(messages.shown.size(), 1u);
@@ -267,8 +307,8 @@ TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion)
 }
 
 TEST_F(DesktopShell, ADroppedFileGoesThroughTheSavePrompt) {
-  const std::string path = WriteProject("dropped.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("d", 0, 1)); });
-  AddGroup(model, ShellGroup("unsaved", 1, 0));
+  const std::string path = WriteProject("dropped.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("d", 0, 1)); });
+  AddGroup(model, selection, ShellGroup("unsaved", 1, 0));
   model.modified = true;
   messages.answers = {BUTTON_CANCEL};
   EXPECT_NE(shell.OpenFile(path), 0);
@@ -284,7 +324,7 @@ TEST_F(DesktopShell, ADroppedFileGoesThroughTheSavePrompt) {
 }
 
 TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
-  const std::string kept = WriteProject("kept.ent", [](ProjectModel& m) { AddGroup(m, ShellGroup("k", 1, 0)); });
+  const std::string kept = WriteProject("kept.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("k", 1, 0)); });
   const std::string gone = dir / "gone.ent";
   profile.values["Recent Files/File1"] = gone;
   profile.values["Recent Files/File2"] = kept;
@@ -314,6 +354,28 @@ TEST_F(DesktopShell, RecentFilesOpenAndAMissingOneIsSaidAndDropped) {
   EXPECT_EQ(profile.values["Recent Files/File3"], "");
 }
 
+// A settings file that refuses writes (read-only, a full disk) loses the recent
+// files and the choices: the user is told why, once, rather than at every open.
+TEST_F(DesktopShell, ARefusedSettingsWriteIsToldOnceWithItsReason) {
+  const std::string first = WriteProject("first.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("a", 1, 0)); });
+  const std::string second = WriteProject("second.ent", [](ProjectModel& m) { m.groups.push_back(ShellGroup("b", 1, 0)); });
+  host.typeAnswer = ORNA;
+  ASSERT_EQ(shell.Start(), 0);
+  profile.writable = false;
+  ASSERT_EQ(shell.OpenFile(first), 0);
+  ASSERT_EQ(messages.TextIds(), std::vector<int>{0});
+  EXPECT_EQ(messages.shown[0].text, "The file [Orna32.ini] could not be saved: Read-only file system.");
+  EXPECT_EQ(messages.shown[0].captionId, str::kOrnaEditor);
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
+  ASSERT_EQ(shell.OpenFile(second), 0);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  // The close's write is refused too; the program says why as it ends.
+  ASSERT_TRUE(shell.Close());
+  EXPECT_FALSE(shell.SettingsWritten());
+  EXPECT_EQ(shell.SettingsWriteReason(), testing::MemoryProfile::kRefusal);
+  EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 struct KindCase {
   const char* what;
   int answer;  // to the drop question
@@ -325,7 +387,7 @@ class StartUpKind : public DesktopShell, public ::testing::WithParamInterface<Ki
 TEST_P(StartUpKind, OffersTheReopenedKindAndAsksBeforeDroppingMail) {
   const std::string path = WriteProject("mail.ent", [](ProjectModel& m) {
     FillMail(m);
-    AddGroup(m, ShellGroup("g", 1, 0));
+    m.groups.push_back(ShellGroup("g", 1, 0));
   });
   Remember(path);
   host.typeAnswer = ORNA;
@@ -362,7 +424,7 @@ TEST_F(DesktopShell, SelectTypeKeepsTheProjectWhenTheMailIsNotToBeDropped) {
   ASSERT_EQ(shell.OpenFile(WriteProject("plant.ent",
                                         [](ProjectModel& m) {
                                           FillMail(m);
-                                          AddGroup(m, ShellGroup("g", 1, 1));
+                                          m.groups.push_back(ShellGroup("g", 1, 1));
                                         })),
             0);
   host.log.clear();

@@ -35,7 +35,7 @@ struct LinkCommands : ::testing::Test {
     sim = std::make_unique<Simulator>(simArgs);
     ASSERT_TRUE(sim->Running());
     ASSERT_TRUE(BindPortDevice(profile, 0, sim->Device()));
-    views = MakeSubsystemViews(model, messages, profile, [this](bool on, std::string_view label) {
+    views = MakeSubsystemViews(model, selection, messages, profile, [this](bool on, std::string_view label) {
       changes.emplace_back(on, std::string(label));
       menuOffThread += QThread::currentThread() != qApp->thread();
     });
@@ -43,6 +43,7 @@ struct LinkCommands : ::testing::Test {
   }
 
   ProjectModel model;
+  EditorSelection selection;
   ThreadCheckingMessages messages;
   MemoryProfile profile;
   std::unique_ptr<Simulator> sim;

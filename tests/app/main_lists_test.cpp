@@ -21,13 +21,14 @@ const std::string kAdd = "            -  Add  -";
 
 TEST(RefillFrameLists, ReceiveLinesComeFirstAndSendLinesContinueTheNumbering) {
   ProjectModel model;
+  EditorSelection selection;
   FrameGroup g;
   g.frames[0] = ShellFrame("A", RECEIVE);
   g.frames[1] = ShellFrame("B", RECEIVE);
   g.frames[2] = ShellFrame("C", SEND);
-  AddGroup(model, g);
+  AddGroup(model, selection, g);
 
-  FrameLists lists = RefillFrameLists(model);
+  FrameLists lists = RefillFrameLists(model, selection);
   EXPECT_EQ(lists.receive.lines, (std::vector<std::string>{"00 A", "01 B", kAdd}));
   EXPECT_EQ(lists.send.lines, (std::vector<std::string>{"02 C", kAdd}));
 }
@@ -42,17 +43,18 @@ class AddLineLimits : public ::testing::TestWithParam<AddLineCase> {};
 TEST_P(AddLineLimits, AddLineOnlyWhereAnotherFrameFits) {
   const AddLineCase& c = GetParam();
   ProjectModel model;
-  AddGroup(model, ShellGroup("g", c.receive, c.send));
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("g", c.receive, c.send));
 
-  FrameLists lists = RefillFrameLists(model);
+  FrameLists lists = RefillFrameLists(model, selection);
   ASSERT_EQ(lists.receive.lines.size(), size_t(c.receive + (c.receiveAdd ? 1 : 0)));
   ASSERT_EQ(lists.send.lines.size(), size_t(c.send + (c.sendAdd ? 1 : 0)));
   EXPECT_EQ(!lists.receive.lines.empty() && lists.receive.lines.back() == kAdd, c.receiveAdd);
   EXPECT_EQ(!lists.send.lines.empty() && lists.send.lines.back() == kAdd, c.sendAdd);
-  EXPECT_EQ(IsAddItem(model, kReceiveList, c.receive), c.receiveAdd);
-  EXPECT_EQ(IsAddItem(model, kSendList, c.send), c.sendAdd);
-  EXPECT_EQ(FrameListLineCount(model, kReceiveList), int(lists.receive.lines.size()));
-  EXPECT_EQ(FrameListLineCount(model, kSendList), int(lists.send.lines.size()));
+  EXPECT_EQ(IsAddItem(model, selection, kReceiveList, c.receive), c.receiveAdd);
+  EXPECT_EQ(IsAddItem(model, selection, kSendList, c.send), c.sendAdd);
+  EXPECT_EQ(FrameListLineCount(model, selection, kReceiveList), int(lists.receive.lines.size()));
+  EXPECT_EQ(FrameListLineCount(model, selection, kSendList), int(lists.send.lines.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, AddLineLimits,
@@ -63,22 +65,24 @@ INSTANTIATE_TEST_SUITE_P(Limits, AddLineLimits,
 
 TEST(IsAddItem, FalseForFrameLinesOtherListsAndNoGroup) {
   ProjectModel model;
-  EXPECT_FALSE(IsAddItem(model, kReceiveList, 0));  // no group
-  AddGroup(model, ShellGroup("g", 1, 1));
-  EXPECT_FALSE(IsAddItem(model, kReceiveList, 0));
-  EXPECT_TRUE(IsAddItem(model, kReceiveList, 1));
-  EXPECT_FALSE(IsAddItem(model, 0, 1));
-  EXPECT_FALSE(IsAddItem(model, 3, 1));
+  EditorSelection selection;
+  EXPECT_FALSE(IsAddItem(model, selection, kReceiveList, 0));  // no group
+  AddGroup(model, selection, ShellGroup("g", 1, 1));
+  EXPECT_FALSE(IsAddItem(model, selection, kReceiveList, 0));
+  EXPECT_TRUE(IsAddItem(model, selection, kReceiveList, 1));
+  EXPECT_FALSE(IsAddItem(model, selection, 0, 1));
+  EXPECT_FALSE(IsAddItem(model, selection, 3, 1));
 }
 
 TEST(RefillFrameLists, NoGroupsGiveEmptyListsLabelAndPanel) {
   ProjectModel model;
-  model.selectedList = kReceiveList;
-  FrameLists lists = RefillFrameLists(model);
+  EditorSelection selection;
+  selection.selectedList = kReceiveList;
+  FrameLists lists = RefillFrameLists(model, selection);
   EXPECT_TRUE(lists.receive.lines.empty());
   EXPECT_TRUE(lists.send.lines.empty());
-  EXPECT_EQ(AsciiLabel(model), "");
-  FrameInfo info = RefreshFrameInfo(model);
+  EXPECT_EQ(AsciiLabel(model, selection), "");
+  FrameInfo info = RefreshFrameInfo(model, selection);
   EXPECT_EQ(info.caption, "Frame information");
   EXPECT_EQ(info.summary, "");
   EXPECT_EQ(info.segments, "");
@@ -86,47 +90,50 @@ TEST(RefillFrameLists, NoGroupsGiveEmptyListsLabelAndPanel) {
 
 TEST(RefillFrameLists, SelectionKeepsItsIndexAcrossGroupsWhenTheLineExists) {
   ProjectModel model;
-  AddGroup(model, ShellGroup("big", 3, 2));
-  AddGroup(model, ShellGroup("small", 1, 0));
-  model.selectedList = kReceiveList;
-  model.selectedItem = 2;
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("big", 3, 2));
+  AddGroup(model, selection, ShellGroup("small", 1, 0));
+  selection.selectedList = kReceiveList;
+  selection.selectedItem = 2;
 
-  FrameLists lists = RefillFrameLists(model);
+  FrameLists lists = RefillFrameLists(model, selection);
   EXPECT_EQ(lists.receive.selected, 2);
   EXPECT_EQ(lists.send.selected, -1);
 
-  model.currentGroup = 1;  // lines "00 R0" and the add line: line 2 does not exist
-  lists = RefillFrameLists(model);
+  selection.currentGroup = 1;  // lines "00 R0" and the add line: line 2 does not exist
+  lists = RefillFrameLists(model, selection);
   EXPECT_EQ(lists.receive.selected, -1);
-  model.selectedItem = 1;
-  EXPECT_EQ(RefillFrameLists(model).receive.selected, 1);
+  selection.selectedItem = 1;
+  EXPECT_EQ(RefillFrameLists(model, selection).receive.selected, 1);
 
-  model.selectedList = kSendList;
-  model.selectedItem = 0;
-  lists = RefillFrameLists(model);
+  selection.selectedList = kSendList;
+  selection.selectedItem = 0;
+  lists = RefillFrameLists(model, selection);
   EXPECT_EQ(lists.receive.selected, -1);
   EXPECT_EQ(lists.send.selected, 0);
 }
 
 TEST(SelectFrameLine, SendLinesNameTheSlotAfterTheReceiveFrames) {
   ProjectModel model;
-  AddGroup(model, ShellGroup("g", 2, 2));
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("g", 2, 2));
 
-  ASSERT_TRUE(SelectFrameLine(model, kSendList, 1));
-  EXPECT_EQ(model.selectedList, kSendList);
-  EXPECT_EQ(model.selectedItem, 1);
-  EXPECT_EQ(model.currentFrameSlot, 3);
+  ASSERT_TRUE(SelectFrameLine(selection, model, kSendList, 1));
+  EXPECT_EQ(selection.selectedList, kSendList);
+  EXPECT_EQ(selection.selectedItem, 1);
+  EXPECT_EQ(selection.currentFrameSlot, 3);
 
-  ASSERT_TRUE(SelectFrameLine(model, kReceiveList, 1));
-  EXPECT_EQ(model.currentFrameSlot, 1);
+  ASSERT_TRUE(SelectFrameLine(selection, model, kReceiveList, 1));
+  EXPECT_EQ(selection.currentFrameSlot, 1);
 
-  EXPECT_FALSE(SelectFrameLine(model, kSendList, -1));  // no selected line: nothing changes
-  EXPECT_EQ(model.selectedList, kReceiveList);
-  EXPECT_EQ(model.currentFrameSlot, 1);
+  EXPECT_FALSE(SelectFrameLine(selection, model, kSendList, -1));  // no selected line: nothing changes
+  EXPECT_EQ(selection.selectedList, kReceiveList);
+  EXPECT_EQ(selection.currentFrameSlot, 1);
 }
 
 TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
   ProjectModel model;
+  EditorSelection selection;
   FrameGroup g;
   FrameDef r = ShellFrame("R1", RECEIVE, {ConstSegment({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})});
   SetText(r.responseFrameName, "S1");
@@ -136,16 +143,16 @@ TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
   s.immediateResponse = 1;
   SetText(s.area, "%MB10");
   g.frames[1] = s;
-  AddGroup(model, g);
+  AddGroup(model, selection, g);
 
-  SelectFrameLine(model, kReceiveList, 0);
-  FrameInfo info = RefreshFrameInfo(model);
+  SelectFrameLine(selection, model, kReceiveList, 0);
+  FrameInfo info = RefreshFrameInfo(model, selection);
   EXPECT_EQ(info.caption, "Frame information[00:R1]");
   EXPECT_EQ(info.summary, "Receive, 12byte ,Immediate Response:S1, Receiving Area:%MB100");
   EXPECT_EQ(info.segments, "HEX\t: 0102030405060708090A0B0C\r\n");
 
-  SelectFrameLine(model, kSendList, 0);
-  info = RefreshFrameInfo(model);
+  SelectFrameLine(selection, model, kSendList, 0);
+  info = RefreshFrameInfo(model, selection);
   EXPECT_EQ(info.caption, "Frame information[01:S1]");
   EXPECT_EQ(info.summary, "Send, FFFF, Immediate Response Sending, Sending Area:%MB10");
   EXPECT_EQ(info.segments, "ASCII\t: OK\r\nARRAY\t: FFFF\r\n");
@@ -153,53 +160,57 @@ TEST(RefreshFrameInfo, ShowsTheSelectedFrame) {
 
 TEST(RefreshFrameInfo, ControlBytesOfAFileAreShownNotActedOn) {
   ProjectModel model;
+  EditorSelection selection;
   FrameGroup g;
   SetText(g.name, "G\x1b[2J");
   g.frames[0] = ShellFrame("R\x07\x9b", RECEIVE, {ConstSegment({1})});
-  AddGroup(model, g);
-  SelectFrameLine(model, kReceiveList, 0);
-  EXPECT_EQ(BuildGroupList(model).names, std::vector<std::string>{"G<1B>[2J"});
-  EXPECT_EQ(RefillFrameLists(model).receive.lines.at(0), "00 R<07><9B>");
-  EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information[00:R<07><9B>]");
+  AddGroup(model, selection, g);
+  SelectFrameLine(selection, model, kReceiveList, 0);
+  EXPECT_EQ(BuildGroupList(model, selection).names, std::vector<std::string>{"G<1B>[2J"});
+  EXPECT_EQ(RefillFrameLists(model, selection).receive.lines.at(0), "00 R<07><9B>");
+  EXPECT_EQ(RefreshFrameInfo(model, selection).caption, "Frame information[00:R<07><9B>]");
 }
 
 TEST(RefreshFrameInfo, EmptyPanelForTheAddLineAndForLinesWithoutAFrame) {
   ProjectModel model;
-  AddGroup(model, ShellGroup("three", 3, 2));
-  AddGroup(model, ShellGroup("one", 1, 4));
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("three", 3, 2));
+  AddGroup(model, selection, ShellGroup("one", 1, 4));
 
-  SelectFrameLine(model, kReceiveList, 3);  // the add line
-  EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information");
-  EXPECT_EQ(RefreshFrameInfo(model).summary, "");
+  SelectFrameLine(selection, model, kReceiveList, 3);  // the add line
+  EXPECT_EQ(RefreshFrameInfo(model, selection).caption, "Frame information");
+  EXPECT_EQ(RefreshFrameInfo(model, selection).summary, "");
 
   // Receive line 2 of the first group; in the second group that line does not
   // exist, although slot 2 holds a send frame: nothing is shown for it.
-  SelectFrameLine(model, kReceiveList, 2);
-  model.currentGroup = 1;
-  FrameInfo info = RefreshFrameInfo(model);
+  SelectFrameLine(selection, model, kReceiveList, 2);
+  selection.currentGroup = 1;
+  FrameInfo info = RefreshFrameInfo(model, selection);
   EXPECT_EQ(info.caption, "Frame information");
   EXPECT_EQ(info.summary, "");
 
-  model.selectedList = 0;
-  model.selectedItem = 0;
-  EXPECT_EQ(RefreshFrameInfo(model).summary, "");
+  selection.selectedList = 0;
+  selection.selectedItem = 0;
+  EXPECT_EQ(RefreshFrameInfo(model, selection).summary, "");
 }
 
 TEST(RefreshFrameInfo, CaptionNamesTheSlotOfTheLineShown) {
   ProjectModel model;
-  AddGroup(model, ShellGroup("a", 1, 1));
-  AddGroup(model, ShellGroup("b", 3, 1));
-  SelectFrameLine(model, kSendList, 0);  // slot 1 in group a
-  model.currentGroup = 1;                // the same line is slot 3 in group b
-  EXPECT_EQ(RefreshFrameInfo(model).caption, "Frame information[03:S0]");
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("a", 1, 1));
+  AddGroup(model, selection, ShellGroup("b", 3, 1));
+  SelectFrameLine(selection, model, kSendList, 0);  // slot 1 in group a
+  selection.currentGroup = 1;                // the same line is slot 3 in group b
+  EXPECT_EQ(RefreshFrameInfo(model, selection).caption, "Frame information[03:S0]");
 }
 
 TEST(AsciiLabel, FollowsTheCurrentGroup) {
   ProjectModel model;
-  AddGroup(model, ShellGroup("a", 0, 0));
-  EXPECT_EQ(AsciiLabel(model), "ASCII Conversion : none");
+  EditorSelection selection;
+  AddGroup(model, selection, ShellGroup("a", 0, 0));
+  EXPECT_EQ(AsciiLabel(model, selection), "ASCII Conversion : none");
   model.groups[0].asciiConversion = 2;
-  EXPECT_EQ(AsciiLabel(model), "ASCII Conversion : set");
+  EXPECT_EQ(AsciiLabel(model, selection), "ASCII Conversion : set");
 }
 
 class DeleteSelectedFrameTest : public ::testing::Test {
@@ -214,17 +225,18 @@ class DeleteSelectedFrameTest : public ::testing::Test {
     reply.immediateResponse = 1;
     g.frames[2] = reply;
     g.frames[3] = ShellFrame("SB", SEND);
-    AddGroup(model, g);
+    AddGroup(model, selection, g);
   }
   FrameGroup& Group() { return model.groups[0]; }
   std::string NameAt(int slot) { return Group().frames[slot] ? GetText(Group().frames[slot]->name) : ""; }
 
   ProjectModel model;
+  EditorSelection selection;
   ScriptedMessages messages;
 };
 
 TEST_F(DeleteSelectedFrameTest, OkDeletesTheFrameAndClosesTheGap) {
-  EXPECT_EQ(DeleteSelectedFrame(model, kReceiveList, 0, messages, nullptr), 0);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kReceiveList, 0, messages, nullptr), 0);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, "Delete selected group[RA]?");
   EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
@@ -236,30 +248,30 @@ TEST_F(DeleteSelectedFrameTest, OkDeletesTheFrameAndClosesTheGap) {
 
 TEST_F(DeleteSelectedFrameTest, CancelDeletesNothing) {
   messages.answers = {BUTTON_CANCEL};
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 1, messages, nullptr), -1);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 1, messages, nullptr), -1);
   EXPECT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(NameAt(3), "SB");
 }
 
 TEST_F(DeleteSelectedFrameTest, NothingToDeleteShowsOnlyTheMissingSelection) {
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 2, messages, nullptr), -1);  // the add line
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 5, messages, nullptr), -1);  // past the end
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 2, messages, nullptr), -1);  // the add line
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 5, messages, nullptr), -1);  // past the end
   EXPECT_TRUE(messages.shown.empty());
 
-  EXPECT_EQ(DeleteSelectedFrame(model, kReceiveList, -1, messages, nullptr), -1);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kReceiveList, -1, messages, nullptr), -1);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].textId, str::kNoSelectedFrame);
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
 
   ProjectModel empty;
   messages.Clear();
-  EXPECT_EQ(DeleteSelectedFrame(empty, kReceiveList, -1, messages, nullptr), -1);
+  EXPECT_EQ(DeleteSelectedFrame(empty, EditorSelection{}, kReceiveList, -1, messages, nullptr), -1);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DeleteSelectedFrameTest, ReferencedReplyAnsweredNoDeletesNothing) {
   messages.answers = {BUTTON_OK, BUTTON_OK, BUTTON_NO};
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 0, messages, nullptr), -1);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 0, messages, nullptr), -1);
   ASSERT_EQ(messages.shown.size(), 3u);
   EXPECT_EQ(messages.shown[1].textId, str::kFrameIsForImmediateResponse);
   EXPECT_EQ(messages.shown[1].style, BoxStyle::ERROR_OK);
@@ -271,14 +283,14 @@ TEST_F(DeleteSelectedFrameTest, ReferencedReplyAnsweredNoDeletesNothing) {
 
 TEST_F(DeleteSelectedFrameTest, ReferencedReplyAnsweredYesClearsTheReferences) {
   messages.answers = {BUTTON_OK, BUTTON_OK, BUTTON_YES};
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 0, messages, nullptr), 2);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 0, messages, nullptr), 2);
   EXPECT_EQ(NameAt(2), "SB");
   EXPECT_EQ(GetText(Group().frames[1]->responseFrameName), "");
 }
 
 TEST_F(DeleteSelectedFrameTest, OnlyAnImmediateResponseFrameAsksAboutReferences) {
   Group().frames[2]->immediateResponse = 0;
-  EXPECT_EQ(DeleteSelectedFrame(model, kSendList, 0, messages, nullptr), 2);
+  EXPECT_EQ(DeleteSelectedFrame(model, selection, kSendList, 0, messages, nullptr), 2);
   EXPECT_EQ(messages.TextIds(), std::vector<int>{0});  // the delete prompt only
 }
 

@@ -36,16 +36,18 @@ std::string ReadAll(const std::string& path) {
 struct Editor {
   explicit Editor(const std::string& recoveryFolder = {}) : recovery(recoveryFolder) {
     host.model = &model;
+    host.selection = &selection;
     host.typeAnswer = ORNA;
   }
   ProjectModel model;
+  EditorSelection selection;
   ScriptedHost host;
   ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
   testing::MemoryProfile profile;
   int16_t portIndex = 0;
   RecoveryFile recovery;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex, &recovery}};
+  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editor_selection.h"
 #include "support/project_builders.h"
 
 namespace orna::testing {
@@ -28,9 +29,10 @@ inline FrameGroup ShellGroup(std::string_view name, int receive, int send) {
   return g;
 }
 
-inline void AddGroup(ProjectModel& model, FrameGroup group) {
+// Adds the group; the first group added is the one shown.
+inline void AddGroup(ProjectModel& model, EditorSelection& selection, FrameGroup group) {
   model.groups.push_back(std::move(group));
-  if (model.currentGroup < 0) model.currentGroup = 0;
+  if (selection.currentGroup < 0) selection.currentGroup = 0;
 }
 
 }  // namespace orna::testing

@@ -10,13 +10,12 @@
 namespace orna {
 namespace {
 
-using testing::AddGroup;
 using testing::ShellGroup;
 
 ProjectModel TwoGroups() {
   ProjectModel m;
-  AddGroup(m, ShellGroup("a", 2, 1));
-  AddGroup(m, ShellGroup("b", 0, 1));
+  m.groups.push_back(ShellGroup("a", 2, 1));
+  m.groups.push_back(ShellGroup("b", 0, 1));
   m.mailMessages[4] = MailMessage{};
   m.mailMessages[4]->items.resize(2);
   return m;
@@ -56,78 +55,115 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(ProjectContent, TheShownGroupAndTheFileAreNoPartOfIt) {
+TEST(ProjectContent, TheFileIsNoPartOfIt) {
   const ProjectModel before = TwoGroups();
   ProjectModel after = before;
-  after.currentGroup = 1;
   after.fileName = "other.ent";
-  after.selectedItem = 3;
+  after.filePath = "/elsewhere/other.ent";
   EXPECT_TRUE(SameContent(TakeContent(before), TakeContent(after)));
 }
 
 TEST(ProjectHistory, UndoAndRedoWalkTheStepsAndModifiedFollowsTheSavedOne) {
   ProjectModel m = TwoGroups();
   m.fileName = "plant.ent";
+  EditorSelection shown;
   ProjectHistory history;
-  history.Reset(m);
+  history.Reset(m, shown);
   EXPECT_FALSE(history.CanUndo());
-  EXPECT_FALSE(history.Record(m));  // nothing changed: no step
+  EXPECT_FALSE(history.Record(m, shown));  // nothing changed: no step
 
   m.basicParams.ttl = 60;
-  EXPECT_TRUE(history.Record(m));
+  EXPECT_TRUE(history.Record(m, shown));
   DeleteGroup(m, 0);
-  EXPECT_TRUE(history.Record(m));
+  EXPECT_TRUE(history.Record(m, shown));
   EXPECT_FALSE(history.AtSavedState());
 
-  ASSERT_TRUE(history.Undo(m));
+  ASSERT_TRUE(history.Undo(m, shown));
   EXPECT_EQ(m.GroupCount(), 2);
   EXPECT_EQ(m.basicParams.ttl, 60);
-  ASSERT_TRUE(history.Undo(m));
+  ASSERT_TRUE(history.Undo(m, shown));
   EXPECT_EQ(m.basicParams.ttl, 50);
   EXPECT_TRUE(history.AtSavedState());
   EXPECT_EQ(m.fileName, "plant.ent");  // undo does not unsave or rename
-  EXPECT_FALSE(history.Undo(m));
+  EXPECT_FALSE(history.Undo(m, shown));
 
-  ASSERT_TRUE(history.Redo(m));
+  ASSERT_TRUE(history.Redo(m, shown));
   history.MarkSaved();
   EXPECT_TRUE(history.AtSavedState());
-  ASSERT_TRUE(history.Undo(m));
+  ASSERT_TRUE(history.Undo(m, shown));
   EXPECT_FALSE(history.AtSavedState());  // the saved state is now one step on
 
   // A new change drops the redo steps, the saved one among them.
   m.basicParams.retryLimit = 7;
-  EXPECT_TRUE(history.Record(m));
+  EXPECT_TRUE(history.Record(m, shown));
   EXPECT_FALSE(history.CanRedo());
-  ASSERT_TRUE(history.Undo(m));
+  ASSERT_TRUE(history.Undo(m, shown));
   EXPECT_FALSE(history.AtSavedState());
 }
 
 TEST(ProjectHistory, PutsBackAGroupThatStillExistsAndForgetsTheLineSelection) {
   ProjectModel m = TwoGroups();
-  m.currentGroup = 1;
+  EditorSelection shown;
+  shown.currentGroup = 1;
   ProjectHistory history;
-  history.Reset(m);
+  history.Reset(m, shown);
   DeleteGroup(m, 1);
-  m.selectedList = kSendList;
-  m.selectedItem = 1;
-  history.Record(m);
-  history.Undo(m);
-  EXPECT_EQ(m.currentGroup, 1);
-  EXPECT_EQ(m.selectedList, 0);
-  history.Redo(m);
-  EXPECT_EQ(m.currentGroup, 0);  // group 1 is gone again
+  shown.currentGroup = 0;
+  shown.selectedList = kSendList;
+  shown.selectedItem = 1;
+  history.Record(m, shown);
+  history.Undo(m, shown);
+  EXPECT_EQ(shown.currentGroup, 1);
+  EXPECT_EQ(shown.selectedList, 0);
+  EXPECT_EQ(shown.selectedItem, 0);
+  shown.currentGroup = 1;
+  history.Record(m, shown);
+  history.Redo(m, shown);
+  EXPECT_EQ(shown.currentGroup, 0);  // group 1 is gone again
+}
+
+// Choosing a group is no step, but each state comes back with the group last shown in it.
+TEST(ProjectHistory, EachStateComesBackWithTheGroupLastShownInIt) {
+  ProjectModel m = TwoGroups();
+  EditorSelection shown;
+  shown.currentGroup = 0;
+  ProjectHistory history;
+  history.Reset(m, shown);
+  shown.currentGroup = 1;
+  EXPECT_FALSE(history.Record(m, shown));
+  EXPECT_FALSE(history.CanUndo());
+  m.basicParams.ttl = 61;
+  EXPECT_TRUE(history.Record(m, shown));
+  shown.currentGroup = 0;
+  EXPECT_FALSE(history.Record(m, shown));
+
+  ASSERT_TRUE(history.Undo(m, shown));
+  EXPECT_EQ(shown.currentGroup, 1);
+  ASSERT_TRUE(history.Redo(m, shown));
+  EXPECT_EQ(shown.currentGroup, 0);
+
+  // A state with no group shown comes back showing its first group; one without groups, none.
+  EditorSelection none;
+  history.Reset(m, none);
+  m.groups.clear();
+  EXPECT_TRUE(history.Record(m, none));
+  ASSERT_TRUE(history.Undo(m, none));
+  EXPECT_EQ(none.currentGroup, 0);
+  ASSERT_TRUE(history.Redo(m, none));
+  EXPECT_EQ(none.currentGroup, -1);
 }
 
 TEST(ProjectHistory, KeepsTheNewestStepsUpToItsLimit) {
   ProjectModel m;
+  EditorSelection shown;
   ProjectHistory history(3);
-  history.Reset(m);
+  history.Reset(m, shown);
   for (uint16_t ttl = 1; ttl <= 5; ++ttl) {
     m.basicParams.ttl = ttl;
-    history.Record(m);
+    history.Record(m, shown);
   }
   int undone = 0;
-  while (history.Undo(m)) ++undone;
+  while (history.Undo(m, shown)) ++undone;
   EXPECT_EQ(undone, 2);
   EXPECT_EQ(m.basicParams.ttl, 3);
   EXPECT_FALSE(history.AtSavedState());  // the saved state fell off the end

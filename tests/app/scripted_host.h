@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_host.h"
+#include "app/editor_selection.h"
 #include "app/ids.h"
 #include "platform/file_dialogs.h"
 
@@ -45,6 +46,7 @@ class ScriptedHost : public CommandHost {
   // editMode and currentFrameSlot as the editors saw them.
   std::vector<std::pair<int, int>> editorCalls;
   const ProjectModel* model = nullptr;
+  const EditorSelection* selection = nullptr;
 
   Owner WindowOwner() override { return nullptr; }
   void ShowGroupList(const GroupList& g) override { groups = g; }
@@ -77,11 +79,11 @@ class ScriptedHost : public CommandHost {
     switch (id) {
       case WINDOW_FRAME_EDITOR:
         log.push_back("FrameEditor");
-        if (model) editorCalls.emplace_back(model->editMode, model->currentFrameSlot);
+        if (selection) editorCalls.emplace_back(selection->editMode, selection->currentFrameSlot);
         return onFrameEditor ? onFrameEditor() : editorResult;
       case WINDOW_GROUP_EDITOR:
         log.push_back("GroupCommand");
-        if (model) editorCalls.emplace_back(model->editMode, -1);
+        if (selection) editorCalls.emplace_back(selection->editMode, -1);
         return onGroupCommand ? onGroupCommand() : editorResult;
       case CMD_WRITE:
       case CMD_WRITE_FRAME_AREA_1:

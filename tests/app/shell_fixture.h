@@ -14,15 +14,19 @@ namespace orna::testing {
 
 class ShellFixture : public ::testing::Test {
  protected:
-  ShellFixture() { host.model = &model; }
+  ShellFixture() {
+    host.model = &model;
+    host.selection = &selection;
+  }
 
   ProjectModel model;
+  EditorSelection selection;
   ScriptedHost host;
   ScriptedMessages messages;
   ScriptedFileDialogs dialogs;
   MemoryProfile profile;
   int16_t portIndex = 0;
-  Shell shell{model, {host, messages, dialogs, profile, portIndex}};
+  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex}};
 };
 
 }  // namespace orna::testing

@@ -32,7 +32,8 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   testing::MemoryProfile profile;
   ASSERT_TRUE(BindPortDevice(profile, 0, sim.Device()));
   ThreadCheckingMessages messages;
-  auto views = MakeSubsystemViews(model, messages, profile, {});
+  EditorSelection selection;
+  auto views = MakeSubsystemViews(model, selection, messages, profile, {});
   views->PortIndex() = 0;
   views->Open(CMD_CONNECT, nullptr);
   messages.Clear();

@@ -50,7 +50,6 @@ TEST_P(JsonRoundTrip, ExportThenImportGivesTheIdenticalFile) {
   ASSERT_TRUE(ImportProjectJson(json, back, error)) << error << "\n" << json;
   EXPECT_EQ(FileBytes(back), FileBytes(m));
   EXPECT_EQ(back.moduleKind, GetParam());
-  EXPECT_EQ(back.currentGroup, 0);
   EXPECT_EQ(ExportProjectJson(back, true), json);
 }
 

@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "cli/ctrl_c.h"
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/serial_port_channel.h"
 #include "online/online_fakes.h"
 #include "online/scan.h"
@@ -171,7 +171,7 @@ struct ScanRig {
     link = std::make_unique<LinkContext>(LinkOf(state, messages, nullptr, SteadyTicks()));
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
-    connected = Connect(state, *link, chooser, menu) == 0;
+    connected = Connect(state, *link, chooser, menu).Succeeded();
     messages.Clear();
   }
   ~ScanRig() {

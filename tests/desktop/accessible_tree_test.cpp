@@ -45,20 +45,13 @@ namespace orna {
 namespace {
 
 struct Fixture {
-  ProjectModel model = Model();
+  ProjectModel model = testing::FullProject(VORNA);
   testing::ScriptedMessages messages;
   MessageEditor editor = OpenMessageEditor(model, 0);
   LinkState link;
   WorkerPorts ports{messages, link};
   TransferChoice choice;
-
-  static ProjectModel Model() {
-    ProjectModel m = testing::FullProject(VORNA);
-    m.currentGroup = 0;
-    m.currentFrameSlot = 0;
-    m.editMode = ADD_SEND;
-    return m;
-  }
+  GroupEdit groupEdit{ADD_GROUP, 0};
 };
 
 struct DialogCase {
@@ -69,9 +62,9 @@ struct DialogCase {
 
 const DialogCase kDialogs[] = {
     {"FrameEditor",
-     [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, f.messages); },
+     [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, FrameEdit{0, ADD_SEND, 0}, f.messages); },
      {"id_320", "id_321", "id_322", "id_323", "id_324", "id_325", "id_326", "id_327"}},
-    {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.messages); }},
+    {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.groupEdit, f.messages); }},
     {"BasicParameters", [](Fixture& f) { return std::make_unique<BasicParamsDialog>(nullptr, f.model, f.messages); }},
     {"MailSettings",
      [](Fixture& f) { return std::make_unique<MailSettingsDialog>(nullptr, f.model, f.messages); },
@@ -83,8 +76,7 @@ const DialogCase kDialogs[] = {
     {"Message", [](Fixture& f) { return std::make_unique<MessageDialog>(nullptr, f.model, f.messages, 0); }},
     {"Item",
      [](Fixture& f) {
-       f.model.editMode = ADD_MAIL_ITEM;
-       return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, -1);
+       return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, ADD_MAIL_ITEM, -1);
      }},
     {"Transfer",
      [](Fixture& f) {

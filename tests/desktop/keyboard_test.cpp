@@ -75,10 +75,7 @@ TEST_F(Keyboard, ReturnOnALineOpensItAndLeavesTheDialogOpen) {
 
 TEST_F(Keyboard, TabReachesTheImmediateResponseBoxBeforeTheAreaItReveals) {
   ProjectModel model = testing::FullProject(VORNA);
-  model.currentGroup = 0;
-  model.currentFrameSlot = 0;
-  model.editMode = ADD_SEND;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, FrameEdit{0, ADD_SEND, 0}, messages);
   ASSERT_TRUE(testing::ShowActive(dialog));
   QWidget* immediate = testing::Control(dialog, frame_ctl::kImmediate);
   QWidget* area = testing::Control(dialog, frame_ctl::kArea);
@@ -102,7 +99,7 @@ struct EditorKeyboard : Keyboard {
 
 TEST_F(EditorKeyboard, AnOpenedProjectHasTheFocusOnItsGroupsAndRecentFilesClear) {
   ProjectModel project;
-  testing::AddGroup(project, testing::ShellGroup("Line", 1, 1));
+  project.groups.push_back(testing::ShellGroup("Line", 1, 1));
   project.filePath = dir / "plant.ent";
   ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
 
@@ -139,7 +136,7 @@ TEST_F(EditorKeyboard, TheFrameListsKeepTheirHeightAsFramesAreChosen) {
        testing::LengthSegment(ARRAY, 100), testing::ConstSegment({0x41, 0x42}), testing::LengthSegment(SKIP, 4),
        testing::ConstSegment({3}), testing::LengthSegment(ARRAY, 20), testing::ConstSegment({4}),
        testing::LengthSegment(ARRAY, 0xFFFF)});
-  testing::AddGroup(project, group);
+  project.groups.push_back(group);
   project.filePath = dir / "plant.ent";
   ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
   EditorSession session(Options());
@@ -160,8 +157,8 @@ TEST_F(EditorKeyboard, TheFrameListsKeepTheirHeightAsFramesAreChosen) {
 // selected, when the same project opens again.
 TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
   ProjectModel project;
-  testing::AddGroup(project, testing::ShellGroup("Line", 1, 1));
-  testing::AddGroup(project, testing::ShellGroup("Pump", 2, 3));
+  project.groups.push_back(testing::ShellGroup("Line", 1, 1));
+  project.groups.push_back(testing::ShellGroup("Pump", 2, 3));
   project.filePath = dir / "plant.ent";
   ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
   QSize size;
@@ -194,7 +191,7 @@ TEST_F(EditorKeyboard, TheWindowAndTheSelectionComeBackAtTheNextStart) {
   EXPECT_TRUE(w.LogDock()->isVisible());
   EXPECT_EQ(testing::Control<QComboBox>(&w, ID_GROUP_LIST)->currentIndex(), 1);
   EXPECT_EQ(testing::Control<QListWidget>(&w, ID_SEND_LIST)->currentRow(), 2);
-  EXPECT_EQ(again.Model().currentGroup, 1) << "the logic follows the restored selection";
+  EXPECT_EQ(again.Selection().currentGroup, 1) << "the logic follows the restored selection";
 }
 
 }  // namespace

@@ -31,13 +31,11 @@ FrameDef Frame(const char* name, FrameDirection dir, int immediate = 0, const ch
   return testing::LinkedFrame(name, dir, immediate, response, 0x5A);
 }
 
-ProjectModel OneGroup(int mode, int slot) {
+// One group "G", which the frame editor works in.
+ProjectModel OneGroup() {
   ProjectModel m;
   m.groups.emplace_back();
   SetText(m.groups[0].name, "G");
-  m.currentGroup = 0;
-  m.editMode = int16_t(mode);
-  m.currentFrameSlot = int16_t(slot);
   return m;
 }
 
@@ -47,9 +45,10 @@ class FrameEditorDialogTest : public testing::DialogTest {};
 bool Shown(QWidget& d, int id) { return FindControl(&d, id)->isVisible(); }
 
 TEST_F(FrameEditorDialogTest, NewSendFrameFromTypingToStore) {
-  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, ADD_SEND, 0};
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(dialog.windowTitle(), "New Frame");
 
@@ -123,9 +122,10 @@ TEST_F(FrameEditorDialogTest, NewSendFrameFromTypingToStore) {
 }
 
 TEST_F(FrameEditorDialogTest, TheAsciiBoxSetsTheDataLimitWithoutCuttingTheText) {
-  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, ADD_SEND, 0};
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
   auto* data = Control<QLineEdit>(dialog, 320);
@@ -141,13 +141,14 @@ TEST_F(FrameEditorDialogTest, TheAsciiBoxSetsTheDataLimitWithoutCuttingTheText) 
 }
 
 TEST_F(FrameEditorDialogTest, RenamingALinkedSendFrameAsksBeforeItStores) {
-  ProjectModel model = OneGroup(EDIT_SEND, 2);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, EDIT_SEND, 2};
   FrameGroup& g = model.groups[0];
   g.frames[0] = Frame("R0", RECEIVE, 0, "S1");
   g.frames[1] = Frame("R1", RECEIVE, 0, "S1");
   g.frames[2] = Frame("S1", SEND, 1);
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(Control<QLineEdit>(dialog, 301)->text(), "S1");
   EXPECT_TRUE(Control<QCheckBox>(dialog, 307)->isChecked());
@@ -172,7 +173,8 @@ TEST_F(FrameEditorDialogTest, RenamingALinkedSendFrameAsksBeforeItStores) {
 }
 
 TEST_F(FrameEditorDialogTest, AReceiveFrameShowsItsLinkAndArea) {
-  ProjectModel model = OneGroup(EDIT_RECEIVE, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, EDIT_RECEIVE, 0};
   FrameDef r = Frame("R0", RECEIVE, 0, "S1");
   SetText(r.area, "%MB7");
   r.segments[1].kind = SKIP;
@@ -180,7 +182,7 @@ TEST_F(FrameEditorDialogTest, AReceiveFrameShowsItsLinkAndArea) {
   model.groups[0].frames[0] = r;
   model.groups[0].frames[1] = Frame("S1", SEND, 1);
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(Control<QComboBox>(dialog, 302)->currentText(), "Receive");
   EXPECT_EQ(Control<QLabel>(dialog, 304)->text(), "Receiving Area");
@@ -199,10 +201,11 @@ TEST_F(FrameEditorDialogTest, AReceiveFrameShowsItsLinkAndArea) {
 }
 
 TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
-  ProjectModel model = OneGroup(ADD_RECEIVE, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, ADD_RECEIVE, 0};
   ScriptedMessages messages;
   OnModal cancel([](QDialog* d) { Click(d, 2); });
-  EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
+  EXPECT_FALSE(OpenFrameEditor(nullptr, model, edit, messages));
   EXPECT_TRUE(cancel.ran());
   EXPECT_FALSE(model.groups[0].frames[0]);
   EXPECT_FALSE(model.modified);
@@ -214,7 +217,7 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
     Type(d, 322, "A[CR]");
     Click(d, 1);
   });
-  EXPECT_TRUE(OpenFrameEditor(nullptr, model, messages));
+  EXPECT_TRUE(OpenFrameEditor(nullptr, model, edit, messages));
   EXPECT_TRUE(add.ran());
   EXPECT_TRUE(model.modified);
   ASSERT_TRUE(model.groups[0].frames[0]);
@@ -224,8 +227,10 @@ TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
   EXPECT_EQ(s.data[1], 0x0D);
   EXPECT_TRUE(messages.shown.empty());
 
-  model.editMode = ADD_GROUP;  // not a frame mode: nothing opens
-  EXPECT_FALSE(OpenFrameEditor(nullptr, model, messages));
+  // Not a frame mode, no such group, no such slot: nothing opens.
+  for (const FrameEdit& none : {FrameEdit{0, ADD_GROUP, 0}, FrameEdit{1, ADD_RECEIVE, 0}, FrameEdit{-1, ADD_RECEIVE, 0},
+                                FrameEdit{0, ADD_RECEIVE, kMaxFrames}})
+    EXPECT_FALSE(OpenFrameEditor(nullptr, model, none, messages));
 }
 
 // Room for `count` of the widest hex digit, as the field's font draws them.
@@ -238,13 +243,14 @@ int WidestDigits(const QLineEdit* edit, int count) {
 
 // Also run at twice the scale (QT_SCALE_FACTOR=2, tests/edit/CMakeLists.txt).
 TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrReopened) {
-  ProjectModel model = OneGroup(EDIT_SEND, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, EDIT_SEND, 0};
   model.groups[0].frames[0] = testing::MakeFrame(
       "S", SEND, {testing::ConstSegment({0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
                                          0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
                                          0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F})});
   ScriptedMessages messages;
-  FrameEditorDialog reopened(nullptr, model, messages);
+  FrameEditorDialog reopened(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(reopened));
   auto* stored = Control<QLineEdit>(reopened, 320);
   EXPECT_EQ(stored->text().size(), 64);
@@ -260,9 +266,8 @@ TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrR
   EXPECT_LE(reopened.width(), 1366) << "at scale " << reopened.devicePixelRatioF();
   EXPECT_LE(reopened.height(), 768 - 60) << "room left for a panel and the title bar";
 
-  model.editMode = ADD_SEND;
-  model.currentFrameSlot = 1;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  edit = {0, ADD_SEND, 1};
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   auto* data = Control<QLineEdit>(dialog, 327);
   Control<QComboBox>(dialog, 317)->setCurrentIndex(CONST);  // the last row, which held nothing
@@ -280,9 +285,10 @@ TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrR
 
 // The counts follow the typing: each segment's bytes and the frame against its limit.
 TEST_F(FrameEditorDialogTest, CountsTheBytesOfEachSegmentAndTheFrame) {
-  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, ADD_SEND, 0};
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   auto* total = dialog.findChild<QLabel*>("frameTotal");
   ASSERT_NE(total, nullptr);
@@ -322,9 +328,10 @@ TEST_F(FrameEditorDialogTest, CountsTheBytesOfEachSegmentAndTheFrame) {
 }
 
 TEST_F(FrameEditorDialogTest, TheAsciiBoxConvertsTheDataWhereTheBytesAllow) {
-  ProjectModel model = OneGroup(ADD_SEND, 0);
+  ProjectModel model = OneGroup();
+  FrameEdit edit{0, ADD_SEND, 0};
   ScriptedMessages messages;
-  FrameEditorDialog dialog(nullptr, model, messages);
+  FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
   auto* data = Control<QLineEdit>(dialog, 320);

@@ -26,9 +26,10 @@ using Names = std::vector<std::string>;
 class GroupEditorDialogTest : public testing::DialogTest {};
 
 TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
-  ProjectModel model = WithGroups({"alpha", "gamma"}, 1, ADD_GROUP);
+  ProjectModel model = WithGroups({"alpha", "gamma"});
+  GroupEdit edit{ADD_GROUP, 1};
   ScriptedMessages messages;
-  GroupEditorDialog dialog(nullptr, model, messages);
+  GroupEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(dialog.windowTitle(), "Edit Group");
   EXPECT_EQ(Control<QLineEdit>(dialog, 201)->text(), "");
@@ -39,7 +40,7 @@ TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
   EXPECT_EQ(messages.Texts(), Names{"Editig Error : This Group Name is already exist!"});
   EXPECT_TRUE(FocusedAndSelected(dialog, 201));
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(edit.group, 1);
   EXPECT_EQ(model.GroupCount(), 2);
 
   messages.Clear();
@@ -49,13 +50,14 @@ TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(GroupNames(model), (Names{"alpha", "beta", "gamma"}));
-  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(edit.group, 1);
   EXPECT_EQ(model.groups[1].asciiConversion, 2);
   EXPECT_TRUE(model.modified);
 }
 
 TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
-  ProjectModel model = WithGroups({"alpha", "beta"}, 0, EDIT_GROUP);
+  ProjectModel model = WithGroups({"alpha", "beta"});
+  GroupEdit edit{EDIT_GROUP, 0};
   model.groups[0].asciiConversion = 2;
   ScriptedMessages messages;
   OnModal rename([](QDialog* d) {
@@ -64,10 +66,10 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
     Type(d, 201, "zeta");
     Click(d, 1);
   });
-  EXPECT_TRUE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_TRUE(RunGroupCommand(nullptr, model, edit, messages));
   EXPECT_TRUE(rename.ran());
   EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
-  EXPECT_EQ(model.currentGroup, 1);
+  EXPECT_EQ(edit.group, 1);
   EXPECT_TRUE(model.modified);
 
   model.modified = false;
@@ -75,9 +77,10 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
     Type(d, 201, "omega");
     Click(d, 2);
   });
-  EXPECT_FALSE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_FALSE(RunGroupCommand(nullptr, model, edit, messages));
   EXPECT_TRUE(cancel.ran());
   EXPECT_EQ(GroupNames(model), (Names{"beta", "zeta"}));
+  EXPECT_EQ(edit.group, 1);
   EXPECT_FALSE(model.modified);
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -85,22 +88,24 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
 TEST_F(GroupEditorDialogTest, RunGroupCommandWithoutTheDialog) {
   Names twenty;
   for (int i = 0; i < kMaxGroups; ++i) twenty.push_back("g" + std::to_string(10 + i));
-  ProjectModel full = WithGroups(twenty, 0, ADD_GROUP);
+  ProjectModel full = WithGroups(twenty);
+  GroupEdit add{ADD_GROUP, 0};
   ScriptedMessages messages;
   // No dialog may open here: one that did would wait for ever.
-  EXPECT_FALSE(RunGroupCommand(nullptr, full, messages));
+  EXPECT_FALSE(RunGroupCommand(nullptr, full, add, messages));
   EXPECT_EQ(messages.Texts(), Names{"Editing Error : Can't add group!"});
 
-  ProjectModel model = WithGroups({"alpha", "beta"}, 1, DELETE_GROUP);
+  ProjectModel model = WithGroups({"alpha", "beta"});
+  GroupEdit remove{DELETE_GROUP, 1};
   model.groups[1].frames[0] = FrameDef{};
   messages.Clear();
   messages.answers = {BUTTON_CANCEL, BUTTON_OK};
-  EXPECT_FALSE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_FALSE(RunGroupCommand(nullptr, model, remove, messages));
   EXPECT_EQ(model.GroupCount(), 2);
   EXPECT_FALSE(model.modified);
-  EXPECT_TRUE(RunGroupCommand(nullptr, model, messages));
+  EXPECT_TRUE(RunGroupCommand(nullptr, model, remove, messages));
   EXPECT_EQ(GroupNames(model), Names{"alpha"});
-  EXPECT_EQ(model.currentGroup, 0);
+  EXPECT_EQ(remove.group, 0);
   EXPECT_TRUE(model.modified);
   EXPECT_EQ(messages.Texts(), (Names{"Delete selected group[beta]?", "Delete selected group[beta]?"}));
 }

@@ -30,19 +30,19 @@ TEST(GroupOrder, CaseInsensitiveFirstThenLowerCaseFirst) {
 }
 
 TEST(GroupEditor, AddingPutsTheGroupInItsSortedPlace) {
-  ProjectModel m = WithGroups({"alpha", "gamma"}, 1);
+  ProjectModel m = WithGroups({"alpha", "gamma"});
   m.groups[1].frames[0] = FrameDef{};
   SetText(m.groups[1].frames[0]->name, "F");
-  m.editMode = ADD_GROUP;
+  GroupEdit edit{ADD_GROUP, 1};
   ScriptedMessages messages;
-  GroupForm form = LoadGroupForm(m);
+  GroupForm form = LoadGroupForm(m, edit);
   EXPECT_EQ(form.name, "");
   EXPECT_FALSE(form.asciiConversion);
   form.name = "beta";
   form.asciiConversion = true;
-  ASSERT_EQ(AcceptGroupForm(form, m, messages), 0);
+  ASSERT_EQ(AcceptGroupForm(form, m, edit, messages), 0);
   EXPECT_EQ(GroupNames(m), (Names{"alpha", "beta", "gamma"}));
-  EXPECT_EQ(m.currentGroup, 1);
+  EXPECT_EQ(edit.group, 1);
   EXPECT_EQ(m.groups[1].asciiConversion, 2);
   ASSERT_TRUE(m.groups[2].frames[0]) << "gamma moved with its frames";
   EXPECT_EQ(GetText(m.groups[2].frames[0]->name), "F");
@@ -52,33 +52,33 @@ TEST(GroupEditor, AddingPutsTheGroupInItsSortedPlace) {
 
 TEST(GroupEditor, AddingToNoGroupsAndBesideANameInAnotherCase) {
   ProjectModel m;
-  m.editMode = ADD_GROUP;
+  GroupEdit edit{ADD_GROUP, -1};
   ScriptedMessages messages;
-  ASSERT_EQ(AcceptGroupForm({"alpha", false}, m, messages), 0);
-  EXPECT_EQ(m.currentGroup, 0);
+  ASSERT_EQ(AcceptGroupForm({"alpha", false}, m, edit, messages), 0);
+  EXPECT_EQ(edit.group, 0);
   EXPECT_EQ(m.groups[0].asciiConversion, 1);
-  ASSERT_EQ(AcceptGroupForm({"Alpha", false}, m, messages), 0);
+  ASSERT_EQ(AcceptGroupForm({"Alpha", false}, m, edit, messages), 0);
   EXPECT_EQ(GroupNames(m), (Names{"alpha", "Alpha"}));
-  EXPECT_EQ(m.currentGroup, 1);
+  EXPECT_EQ(edit.group, 1);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(GroupEditor, RenamingMovesTheGroupAndKeepsItSelected) {
-  ProjectModel m = WithGroups({"alpha", "beta", "gamma"}, 0);
-  m.editMode = EDIT_GROUP;
+  ProjectModel m = WithGroups({"alpha", "beta", "gamma"});
+  GroupEdit edit{EDIT_GROUP, 0};
   m.groups[0].asciiConversion = 2;
   ScriptedMessages messages;
-  GroupForm form = LoadGroupForm(m);
+  GroupForm form = LoadGroupForm(m, edit);
   EXPECT_EQ(form.name, "alpha");
   EXPECT_TRUE(form.asciiConversion);
   form.name = "zeta";
-  ASSERT_EQ(AcceptGroupForm(form, m, messages), 0);
+  ASSERT_EQ(AcceptGroupForm(form, m, edit, messages), 0);
   EXPECT_EQ(GroupNames(m), (Names{"beta", "gamma", "zeta"}));
-  EXPECT_EQ(m.currentGroup, 2);
+  EXPECT_EQ(edit.group, 2);
   EXPECT_EQ(m.groups[2].asciiConversion, 2);
 
   // Its own name passes the rule; unchecking the box is stored.
-  ASSERT_EQ(AcceptGroupForm({"zeta", false}, m, messages), 0);
+  ASSERT_EQ(AcceptGroupForm({"zeta", false}, m, edit, messages), 0);
   EXPECT_EQ(GroupNames(m), (Names{"beta", "gamma", "zeta"}));
   EXPECT_EQ(m.groups[2].asciiConversion, 1);
   EXPECT_TRUE(messages.shown.empty());
@@ -98,15 +98,15 @@ TEST(GroupEditor, ABadNameKeepsTheDialogOpenAndTheModelUnchanged) {
       {EDIT_GROUP, "gamma", "Editig Error : This Group Name is already exist!"},
   };
   for (const Case& c : cases) {
-    ProjectModel m = WithGroups({"alpha", "gamma"}, 0);
-    m.editMode = c.mode;
+    ProjectModel m = WithGroups({"alpha", "gamma"});
+    GroupEdit edit{c.mode, 0};
     ScriptedMessages messages;
-    EXPECT_EQ(AcceptGroupForm({c.name, true}, m, messages), 201) << c.name;
+    EXPECT_EQ(AcceptGroupForm({c.name, true}, m, edit, messages), 201) << c.name;
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
     EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
     EXPECT_EQ(GroupNames(m), (Names{"alpha", "gamma"})) << c.name;
-    EXPECT_EQ(m.currentGroup, 0) << c.name;
+    EXPECT_EQ(edit.group, 0) << c.name;
     EXPECT_EQ(m.groups[0].asciiConversion, 1) << c.name;
     EXPECT_FALSE(m.modified) << c.name;
   }
@@ -115,36 +115,40 @@ TEST(GroupEditor, ABadNameKeepsTheDialogOpenAndTheModelUnchanged) {
 TEST(GroupCommand, TheTwentiethGroupIsTheLast) {
   Names names;
   for (int i = 0; i < kMaxGroups; ++i) names.push_back("g" + std::to_string(10 + i));
-  ProjectModel m = WithGroups(names, 4);
+  ProjectModel m = WithGroups(names);
   ScriptedMessages messages;
-  m.editMode = ADD_GROUP;
-  GroupCommandStart add = BeginGroupCommand(m, messages);
+  GroupEdit edit{ADD_GROUP, 4};
+  GroupCommandStart add = BeginGroupCommand(m, edit, messages);
   EXPECT_FALSE(add.openEditor);
   EXPECT_FALSE(add.changed);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Editing Error : Can't add group!"});
-  EXPECT_EQ(AcceptGroupForm({"new", false}, m, messages), 201) << "nor can the form add it";
+  EXPECT_EQ(AcceptGroupForm({"new", false}, m, edit, messages), 201) << "nor can the form add it";
   EXPECT_EQ(m.GroupCount(), kMaxGroups);
 
   messages.Clear();
-  m.editMode = EDIT_GROUP;
-  EXPECT_TRUE(BeginGroupCommand(m, messages).openEditor);
+  edit.mode = EDIT_GROUP;
+  EXPECT_TRUE(BeginGroupCommand(m, edit, messages).openEditor);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST(GroupCommand, EditAndDeleteNeedASelectedGroup) {
+  // No group at all, and a group index the project does not have (a stale line).
   for (int mode : {EDIT_GROUP, DELETE_GROUP}) {
-    ProjectModel m;
-    m.editMode = int16_t(mode);
-    ScriptedMessages messages;
-    GroupCommandStart start = BeginGroupCommand(m, messages);
-    EXPECT_FALSE(start.openEditor);
-    EXPECT_FALSE(start.changed);
-    EXPECT_TRUE(messages.shown.empty());
+    for (const Names& names : {Names{}, Names{"a"}}) {
+      ProjectModel m = WithGroups(names);
+      GroupEdit edit{mode, names.empty() ? -1 : 1};
+      ScriptedMessages messages;
+      GroupCommandStart start = BeginGroupCommand(m, edit, messages);
+      EXPECT_FALSE(start.openEditor);
+      EXPECT_FALSE(start.changed);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_EQ(m.GroupCount(), int(names.size()));
+    }
   }
   ProjectModel m;
-  m.editMode = ADD_GROUP;
+  GroupEdit edit{ADD_GROUP, -1};
   ScriptedMessages messages;
-  EXPECT_TRUE(BeginGroupCommand(m, messages).openEditor);
+  EXPECT_TRUE(BeginGroupCommand(m, edit, messages).openEditor);
 }
 
 TEST(GroupCommand, DeleteAsksFirst) {
@@ -161,11 +165,11 @@ TEST(GroupCommand, DeleteAsksFirst) {
       {{"a", "b"}, 1, BUTTON_CANCEL, {"a", "b"}, 1},
   };
   for (const Case& c : cases) {
-    ProjectModel m = WithGroups(c.names, c.current);
-    m.editMode = DELETE_GROUP;
+    ProjectModel m = WithGroups(c.names);
+    GroupEdit edit{DELETE_GROUP, c.current};
     ScriptedMessages messages;
     messages.answers = {c.answer};
-    GroupCommandStart start = BeginGroupCommand(m, messages);
+    GroupCommandStart start = BeginGroupCommand(m, edit, messages);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "Delete selected group[" + c.names[size_t(c.current)] + "]?");
     EXPECT_EQ(messages.shown[0].style, BoxStyle::QUESTION_OK_CANCEL);
@@ -173,7 +177,7 @@ TEST(GroupCommand, DeleteAsksFirst) {
     EXPECT_EQ(m.modified, c.answer == BUTTON_OK);
     EXPECT_FALSE(start.openEditor);
     EXPECT_EQ(GroupNames(m), c.after);
-    EXPECT_EQ(m.currentGroup, c.currentAfter);
+    EXPECT_EQ(edit.group, c.currentAfter);
   }
 }
 
@@ -191,13 +195,13 @@ TEST(GroupOrder, ReorderFollowsTheLinesAndRefusesWhatIsNotAPermutation) {
 }
 
 TEST(GroupEditor, RenamingBesideTwoGroupsOfOneNameFromAFile) {
-  ProjectModel m = WithGroups({"x", "a", "a"}, 0);
+  ProjectModel m = WithGroups({"x", "a", "a"});
   m.groups[2].asciiConversion = 2;
-  m.editMode = EDIT_GROUP;
+  GroupEdit edit{EDIT_GROUP, 0};
   ScriptedMessages messages;
-  ASSERT_EQ(AcceptGroupForm({"b", false}, m, messages), 0);
+  ASSERT_EQ(AcceptGroupForm({"b", false}, m, edit, messages), 0);
   EXPECT_EQ(GroupNames(m), (Names{"a", "a", "b"}));
-  EXPECT_EQ(m.currentGroup, 2);
+  EXPECT_EQ(edit.group, 2);
   EXPECT_EQ(m.groups[1].asciiConversion, 2) << "both groups of the name are kept, in their order";
 }
 

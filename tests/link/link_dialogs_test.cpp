@@ -176,6 +176,7 @@ TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas)
               auto* error = FindControl<QLabel>(&dialog, 607);
               EXPECT_TRUE(error->isVisibleTo(&dialog));
               EXPECT_TRUE(error->text().contains("COM7"));
+              EXPECT_TRUE(error->text().contains(MemoryProfile::kRefusal));  // and why
               ClickControl(dialog, 2);
             });
   EXPECT_FALSE(ok);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/printable_bytes.h"
 #include "link/link_fakes.h"
-#include "support/scripted_messages.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -12,7 +12,23 @@ namespace {
 using testing::Bytes;
 using testing::ScriptedConfig;
 using testing::ScriptedLine;
-using testing::ScriptedMessages;
+
+// What a result tells the user, to compare in one go.
+struct Told {
+  LinkCode code;
+  int textId, captionId;
+  bool operator==(const Told&) const = default;
+};
+Told TellsOf(const LinkResult& r) { return {r.code, r.textId, r.captionId}; }
+void PrintTo(const Told& t, std::ostream* os) {
+  *os << "code " << int(t.code) << ", text " << t.textId << ", caption " << t.captionId;
+}
+
+LoaderReply ReplyOf(const std::string& bytes) {
+  LoaderReply reply;
+  for (char c : bytes) reply.bytes[reply.count++] = uint8_t(c);
+  return reply;
+}
 
 TEST(HexCodec, PairsBothWays) {
   EXPECT_EQ(ByteToHexPair(0x0F), ('0' << 8) | 'F');
@@ -39,13 +55,12 @@ class ReplyTest : public ::testing::Test {
  protected:
   ScriptedLine line;
   Link channel;
-  ScriptedMessages messages;
-  LinkContext link{messages, nullptr, line.ticks, channel};
+  LoaderLine link{line.ticks, channel};
 
   void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
-  bool Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = str::kNoResponse) {
+  LinkResult Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = str::kNoResponse) {
     SendLoaderFrame(link, 'y', "CFF");
     return ReadReply(link, 'y', reply, keep, timeout, caption);
   }
@@ -63,36 +78,30 @@ TEST_F(ReplyTest, RequestGoesOutAsOneWrite) {
 TEST_F(ReplyTest, NoReplyTimesOutJustAfterTheLimit) {
   line.Silence();
   LoaderReply reply;
-  EXPECT_FALSE(Exchange(reply));
+  EXPECT_EQ(TellsOf(Exchange(reply)), (Told{LinkCode::TIMED_OUT, str::kTimeOut, str::kNoResponse}));
   EXPECT_EQ(line.ticks.now, 3001u);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].textId, str::kTimeOut);
-  EXPECT_EQ(messages.shown[0].captionId, str::kNoResponse);
-  EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
 }
 
 TEST_F(ReplyTest, TimeOutCountsFromTheRequestNotFromTheLastByte) {
   // The first bytes come in time, EOT never: a trickle must not stretch the wait.
   line.Answer(Bytes({ACK, 'y', '7', '9'}), 2000);
   LoaderReply reply;
-  EXPECT_FALSE(Exchange(reply, 6, 3000, str::kDumpNoResponse));
-  EXPECT_EQ(messages.shown.at(0).captionId, str::kDumpNoResponse);
+  EXPECT_EQ(TellsOf(Exchange(reply, 6, 3000, str::kDumpNoResponse)),
+            (Told{LinkCode::TIMED_OUT, str::kTimeOut, str::kDumpNoResponse}));
   EXPECT_EQ(line.ticks.now, 3001u);
 }
 
 TEST_F(ReplyTest, ReplyJustInTimeIsTaken) {
   line.Answer(testing::kAckY, 2999);
   LoaderReply reply;
-  EXPECT_TRUE(Exchange(reply));
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Exchange(reply).code, LinkCode::OK);
 }
 
 TEST_F(ReplyTest, AReplyAtExactlyTheLimitIsStillInTime) {
   // Only more than the time-out is too late.
   line.Answer(testing::kAckY, 3000);
   LoaderReply reply;
-  EXPECT_TRUE(Exchange(reply));
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(Exchange(reply).code, LinkCode::OK);
 }
 
 TEST_F(ReplyTest, LongReplyIsReadToEotAndOnlyItsHeadKept) {
@@ -118,20 +127,20 @@ TEST_F(ReplyTest, LostLineEndsTheWaitAtOnceAndSaysThePortWasClosed) {
   line.lost = true;
   line.Silence();
   LoaderReply reply;
-  EXPECT_FALSE(Exchange(reply));
+  const LinkResult result = Exchange(reply);
   EXPECT_EQ(line.ticks.now, 0u);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0].text, LoadString(str::kPortClosed));
-  EXPECT_EQ(messages.shown[0].captionId, str::kNoResponse);
+  EXPECT_EQ(TellsOf(result), (Told{LinkCode::LINE_LOST, 0, str::kNoResponse}));
+  EXPECT_EQ(result.reason, LoadString(str::kPortClosed));
 }
 
 TEST_F(ReplyTest, CancelDuringTheWaitEndsItAtOnceWithoutAMessage) {
   line.cancelWhenSilent = true;
   line.Silence();
   LoaderReply reply;
-  EXPECT_FALSE(Exchange(reply));
+  const LinkResult result = Exchange(reply);
   EXPECT_EQ(line.ticks.now, 0u) << "not a time-out";
-  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(result.code, LinkCode::CANCELLED);
+  EXPECT_FALSE(result.Told());
   EXPECT_TRUE(channel.CancelRequested());
   EXPECT_TRUE(channel.Abandoned());
 }
@@ -142,20 +151,18 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
   const std::string lateZ = Bytes({ACK, 'z', '7', 'A', EOT});
   for (bool byCancel : {false, true}) {
     SCOPED_TRACE(byCancel ? "cancel" : "time-out");
-    messages.Clear();
     channel.ClearCancel();
     line.cancelWhenSilent = byCancel;
     // It comes 100 ms after the request was given up.
     line.Answer(lateZ, byCancel ? 100 : 3100);
     LoaderReply reply;
     SendLoaderFrame(link, 'z', "10300");
-    EXPECT_FALSE(ReadReply(link, 'z', reply, 6, 3000));
+    EXPECT_EQ(ReadReply(link, 'z', reply, 6, 3000).code, byCancel ? LinkCode::CANCELLED : LinkCode::TIMED_OUT);
     channel.ClearCancel();
     line.Answer(testing::kAckY);
     ASSERT_TRUE(Exchange(reply));
     EXPECT_EQ(reply[1], 'y');
     EXPECT_EQ(reply.count, 5u);
-    EXPECT_EQ(messages.TextIds(), byCancel ? std::vector<int>{} : std::vector<int>{str::kTimeOut});
     EXPECT_FALSE(channel.Abandoned());
   }
 }
@@ -181,17 +188,17 @@ TEST_F(ReplyTest, AReplyEchoingAnotherRequestIsDroppedAsStale) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arrives);
-    messages.Clear();
     line.Answer(c.arrives);
     SendLoaderFrame(link, c.command, "");
     LoaderReply reply;
-    EXPECT_EQ(ReadReply(link, c.command, reply, 6, 3000), c.answered);
+    const LinkResult result = ReadReply(link, c.command, reply, 6, 3000);
+    EXPECT_EQ(result.Succeeded(), c.answered);
     if (c.answered) {
       EXPECT_EQ(c.echo == NAK ? reply[0] : reply[1], c.echo);
       EXPECT_EQ(reply.count, 5u + (c.echo == NAK));
       EXPECT_LE(line.ticks.now, 3000u);
     } else {
-      EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kTimeOut});
+      EXPECT_EQ(result.code, LinkCode::TIMED_OUT);
     }
     line.ticks.now = 0;
     channel.SettleLine(line.ticks);
@@ -249,78 +256,45 @@ TEST_F(ReplyTest, WithNothingGivenUpARequestGoesOutWithoutWaiting) {
   EXPECT_EQ(line.ticks.now, 0u);
 }
 
-struct AckCase {
-  const char* name;
-  std::string reply;
-  int linkResult, linkText;  // CheckLinkAck
-};
-
-class LinkAckTest : public ::testing::TestWithParam<AckCase> {};
-
-TEST_P(LinkAckTest, ChecksEchoBccAndEot) {
-  ScriptedMessages messages;
-  LoaderReply reply;
-  for (char c : GetParam().reply) reply.bytes[reply.count++] = uint8_t(c);
-  EXPECT_EQ(CheckLinkAck(messages, nullptr, reply), GetParam().linkResult);
-  if (GetParam().linkText) {
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, GetParam().linkText);
-    EXPECT_EQ(messages.shown[0].captionId, GetParam().linkText == str::kCantOpenPort ? str::kCommunicationError : str::kResponseAck);
-  } else {
-    EXPECT_TRUE(messages.shown.empty());
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Replies, LinkAckTest,
-                         ::testing::Values(AckCase{"LowerEcho", Bytes({ACK, 'y', '7', '9', EOT}), 1, 0},
-                                           AckCase{"UpperEcho", Bytes({ACK, 'Y', '5', '9', EOT}), 1, 0},
-                                           AckCase{"WrongBcc", Bytes({ACK, 'y', '7', '8', EOT}), 0, str::kBccNotCoincident},
-                                           AckCase{"WrongEcho", Bytes({ACK, 'z', '7', 'A', EOT}), 0, str::kNoYResponse},
-                                           AckCase{"NoEot", Bytes({ACK, 'y', '7', '9', 'Q', EOT}), 0, str::kCantOpenPort}),
-                         [](const auto& info) { return info.param.name; });
-
-TEST(TransferAck, ChecksEchoBccAndEot) {
+// Each check's result as the user is told it: the text and caption of its box.
+TEST(ReplyChecks, EachFailureNamesTheMessageAndCaptionOfItsBox) {
+  constexpr Told kOk{LinkCode::OK, 0, 0};
+  auto bad = [](int text, int caption) { return Told{LinkCode::BAD_REPLY, text, caption}; };
+  auto nak = [](int text) { return Told{LinkCode::REFUSED, text, str::kResponseNak}; };
   struct Case {
+    const char* check;
+    LinkResult (*run)(const LoaderReply&);
     std::string reply;
-    int result, text;
+    Told told;
   } cases[] = {
-      {Bytes({ACK, 'z', '7', 'A', EOT}), 1, 0},         {Bytes({ACK, 'Z', '5', 'A', EOT}), 1, 0},
-      {Bytes({ACK, 'y', '7', '9', EOT}), 0, str::kNoZResponse},      {Bytes({ACK, 'z', '7', 'B', EOT}), 0, str::kBccNotCoincident},
-      {Bytes({ACK, 'z', '7', 'A', 'x', EOT}), 0, str::kEotNoResponse},
+      {"link", CheckLinkAck, Bytes({ACK, 'y', '7', '9', EOT}), kOk},
+      {"link", CheckLinkAck, Bytes({ACK, 'Y', '5', '9', EOT}), kOk},
+      {"link", CheckLinkAck, Bytes({ACK, 'y', '7', '8', EOT}), bad(str::kBccNotCoincident, str::kResponseAck)},
+      {"link", CheckLinkAck, Bytes({ACK, 'z', '7', 'A', EOT}), bad(str::kNoYResponse, str::kResponseAck)},
+      {"link", CheckLinkAck, Bytes({ACK, 'y', '7', '9', 'Q', EOT}), bad(str::kCantOpenPort, str::kCommunicationError)},
+      {"transfer", CheckTransferAck, Bytes({ACK, 'z', '7', 'A', EOT}), kOk},
+      {"transfer", CheckTransferAck, Bytes({ACK, 'Z', '5', 'A', EOT}), kOk},
+      {"transfer", CheckTransferAck, Bytes({ACK, 'y', '7', '9', EOT}), bad(str::kNoZResponse, str::kResponseAck)},
+      {"transfer", CheckTransferAck, Bytes({ACK, 'z', '7', 'B', EOT}), bad(str::kBccNotCoincident, str::kResponseAck)},
+      {"transfer", CheckTransferAck, Bytes({ACK, 'z', '7', 'A', 'x', EOT}), bad(str::kEotNoResponse, str::kResponseAck)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '1', 'x', 'x', EOT}), nak(str::kErrorMessage01)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '2', 'x', 'x', EOT}), nak(str::kErrorMessage02)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '3', 'x', 'x', EOT}), nak(str::kErrorMessage03)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '7', 'x', 'x', EOT}), nak(str::kNakOccurred)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '7', EOT}), nak(str::kEotNoResponse)},
+      {"negative", NegativeReplyResult, Bytes({'?', 'y', '7', '9', EOT}), bad(str::kUnknownReply, str::kResponseError)},
+      {"negative", NegativeReplyResult, Bytes({ACK, 'y', '7', '9', EOT}), bad(str::kUnknownReply, str::kResponseError)},
+      // A 'z' reply as a whole: the ACK checked, anything else as a negative reply.
+      {"whole", TransferReplyResult, Bytes({ACK, 'z', '7', 'A', EOT}), kOk},
+      {"whole", TransferReplyResult, Bytes({ACK, 'z', '7', 'B', EOT}), bad(str::kBccNotCoincident, str::kResponseAck)},
+      {"whole", TransferReplyResult, Bytes({NAK, '0', '2', 'x', 'x', EOT}), nak(str::kErrorMessage02)},
   };
   for (const auto& c : cases) {
-    ScriptedMessages messages;
-    LoaderReply reply;
-    for (char ch : c.reply) reply.bytes[reply.count++] = uint8_t(ch);
-    EXPECT_EQ(CheckTransferAck(messages, nullptr, reply), c.result) << c.reply;
-    if (c.text) {
-      EXPECT_EQ(messages.TextIds(), std::vector<int>{c.text}) << c.reply;
-      EXPECT_EQ(messages.shown.at(0).captionId, str::kResponseAck);
-    } else {
-      EXPECT_TRUE(messages.shown.empty());
-    }
-  }
-}
-
-TEST(NegativeReply, MessageFollowsCodeAndEot) {
-  struct Case {
-    std::string reply;
-    int text, caption;
-  } cases[] = {
-      {Bytes({NAK, '0', '1', 'x', 'x', EOT}), str::kErrorMessage01, str::kResponseNak}, {Bytes({NAK, '0', '2', 'x', 'x', EOT}), str::kErrorMessage02, str::kResponseNak},
-      {Bytes({NAK, '0', '3', 'x', 'x', EOT}), str::kErrorMessage03, str::kResponseNak}, {Bytes({NAK, '0', '7', 'x', 'x', EOT}), str::kNakOccurred, str::kResponseNak},
-      {Bytes({NAK, '0', '7', EOT}), str::kEotNoResponse, str::kResponseNak},           {Bytes({'?', 'y', '7', '9', EOT}), str::kUnknownReply, str::kResponseError},
-      {Bytes({ACK, 'y', '7', '9', EOT}), str::kUnknownReply, str::kResponseError},
-  };
-  for (const auto& c : cases) {
-    ScriptedMessages messages;
-    LoaderReply reply;
-    for (char ch : c.reply) reply.bytes[reply.count++] = uint8_t(ch);
-    EXPECT_EQ(ReportNegativeReply(messages, nullptr, reply), 0);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].textId, c.text) << c.reply;
-    EXPECT_EQ(messages.shown[0].captionId, c.caption);
-    EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
+    SCOPED_TRACE(std::string(c.check) + " " + EscapeControls(c.reply));
+    const LinkResult result = c.run(ReplyOf(c.reply));
+    EXPECT_EQ(TellsOf(result), c.told);
+    EXPECT_EQ(result.Told(), c.told.code != LinkCode::OK);
+    EXPECT_EQ(result.reason, "");
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
 #include "link/telnet_codec.h"
@@ -223,7 +223,7 @@ class SimBehindServer : public ::testing::TestWithParam<Server> {
     state.portOverride = "/ser2net";  // any device path: the factory above makes the network channel
     LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
     FixedCpuChooser chooser(0);
-    ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0) << sim->Log();
+    ASSERT_TRUE(Connect(state, link, chooser, menu)) << messages.Texts().at(0) << sim->Log();
     messages.Clear();
   }
   void TearDown() override {
@@ -269,7 +269,7 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
 
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
-  EXPECT_EQ(Disconnect(state, link, menu), 0);
+  EXPECT_TRUE(Disconnect(state, link, menu));
 }
 
 TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {

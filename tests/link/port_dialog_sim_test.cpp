@@ -62,7 +62,7 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
     }
     CpuChooser& inner;
   } offThread(chooser);
-  WithModal([&] { RunOffThread([&] { result = orna::Connect(link, ctx, offThread, menu); }); },
+  WithModal([&] { RunOffThread([&] { result = orna::Connect(link, ctx, offThread, menu) ? 0 : -1; }); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
               EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1201)->isChecked());

@@ -280,8 +280,9 @@ TEST(PortChannels, LinkOpenUsesThemAndTracesOnlyWhenAsked) {
   EXPECT_FALSE(LinkTraceSink(false));
   EXPECT_TRUE(LinkTraceSink(true));
   Link link;
-  EXPECT_FALSE(link.Open("/dev/orna-no-such-port", LinkConfig{MakeSerialPortChannel, nullptr, {}, {}}));
-  EXPECT_NE(link.OpenError().find("/dev/orna-no-such-port"), std::string::npos);
+  const LinkResult opened = link.Open("/dev/orna-no-such-port", LinkConfig{MakeSerialPortChannel, nullptr, {}, {}});
+  EXPECT_EQ(opened.code, LinkCode::OPEN_FAILED);
+  EXPECT_NE(opened.reason.find("/dev/orna-no-such-port"), std::string::npos);
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ struct Fixture {
     model.moduleKind = VORNA;
     StoreUser({kName, kAddress}, model, 0);
     editor = OpenMessageEditor(model, 0);
-    model.editMode = ADD_MAIL_ITEM;
   }
 };
 
@@ -49,7 +48,7 @@ const WidthCase kCases[] = {
      mail_id::kUserNameEdit, kName},
     {"EditAddressAddress", [](Fixture& f) { return std::make_unique<UserDialog>(nullptr, f.model, 0); },
      mail_id::kUserAddress, kAddress},
-    {"ItemData", [](Fixture& f) { return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, -1); },
+    {"ItemData", [](Fixture& f) { return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, ADD_MAIL_ITEM, -1); },
      mail_id::kItemData, "Pump 3 stopped at the north hall, call the shift"},
 };
 

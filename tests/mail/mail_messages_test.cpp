@@ -39,8 +39,7 @@ ProjectModel WithMessage(int slot, const char* title, std::vector<MailItem> item
 }
 
 ItemStoreResult Add(ProjectModel& m, MessageEditor& e, const ItemForm& f, ScriptedMessages& messages) {
-  m.editMode = ADD_MAIL_ITEM;
-  return StoreItem(f, m, e, -1, messages, nullptr);
+  return StoreItem(f, m, e, ADD_MAIL_ITEM, -1, messages, nullptr);
 }
 
 // --- StoreItem rules ----------------------------------------------------------
@@ -108,9 +107,8 @@ TEST(ItemEditor, EditChangesTheCaretItemInPlace) {
   ProjectModel m;
   MessageEditor e;
   e.lines = {StringItem("first"), StringItem("a longer second text"), StringItem("third")};
-  m.editMode = EDIT_MAIL_ITEM;
   ScriptedMessages messages;
-  ItemStoreResult r = StoreItem(Form(ITEM_MB, "20", "", true), m, e, 1, messages, nullptr);
+  ItemStoreResult r = StoreItem(Form(ITEM_MB, "20", "", true), m, e, EDIT_MAIL_ITEM, 1, messages, nullptr);
   ASSERT_EQ(r.row, 1);
   ASSERT_EQ(e.lines.size(), 3u);
   EXPECT_EQ(e.lines[1].type, ITEM_MB);
@@ -204,8 +202,7 @@ TEST(MessageEditor, CancelKeepsItemChangesAndDropsTheTitle) {
   ScriptedMessages messages;
   ASSERT_EQ(Add(m, e, Form(ITEM_STRING, "", "two"), messages).row, 1);
   ASSERT_EQ(Add(m, e, Form(ITEM_MX, "", ""), messages).row, 2);
-  m.editMode = EDIT_MAIL_ITEM;
-  ASSERT_EQ(StoreItem(Form(ITEM_STRING, "", "ONE"), m, e, 0, messages, nullptr).row, 0);
+  ASSERT_EQ(StoreItem(Form(ITEM_STRING, "", "ONE"), m, e, EDIT_MAIL_ITEM, 0, messages, nullptr).row, 0);
   e.title = "New";
 
   ASSERT_EQ(StoreMessage(m, e, false), 0);

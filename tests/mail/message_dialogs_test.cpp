@@ -89,7 +89,6 @@ TEST_F(MessageDialogTest, ANewItemStartsAsStringWithLineFeedAndTheTypeSwitchesTh
   });
   Click(&editor, 1503);
   EXPECT_TRUE(item.ran());
-  EXPECT_EQ(model.editMode, ADD_MAIL_ITEM);
   EXPECT_EQ(Lines(&editor, 1502).size(), 2);
   EXPECT_FALSE(model.modified);
 }
@@ -128,7 +127,6 @@ TEST_F(MessageDialogTest, EditReopensAnMbItemAndReplacesItsLine) {
   });
   Click(&editor, 1505);
   ASSERT_TRUE(item.ran());
-  EXPECT_EQ(model.editMode, EDIT_MAIL_ITEM);
   EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \u21B5", "MX"}));
   EXPECT_TRUE(model.modified);
 }

@@ -25,8 +25,6 @@ ProjectModel Holder(ModuleKind kind) {
   ProjectModel m = FullProject(kind);
   m.groups.erase(m.groups.begin());
   SetText(m.groups[0].name, "KEEP");
-  m.currentGroup = 1;
-  m.currentFrameSlot = 5;
   m.addressBook[9].kind = ADDRESS_USER;
   return m;
 }
@@ -43,8 +41,6 @@ TEST(ParseFrameBlock, TakesTheBlockAndResetsTheMailFirst) {
   ASSERT_EQ(m.GroupCount(), 3);
   EXPECT_EQ(GetText(m.groups[0].name), "ALPHA");
   EXPECT_EQ(GetText(m.groups[0].frames[0]->responseFrameName), "S0");
-  EXPECT_EQ(m.currentGroup, 0);
-  EXPECT_EQ(m.currentFrameSlot, 0);
   EXPECT_EQ(m.addressBook[9].kind, ADDRESS_EMPTY);  // reset, and not in the block
   EXPECT_EQ(m.addressBook[9].entryNumber, 9);
   EXPECT_EQ(GetText(m.addressBook[0].name), "\"Bob\"");
@@ -234,8 +230,6 @@ TEST_P(DamagedFrameBlock, IsRefusedAndTheModelStaysAsItWas) {
   EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
   EXPECT_EQ(testing::FileBytes(m), before);
   EXPECT_EQ(m.addressBook[9].kind, ADDRESS_USER);
-  EXPECT_EQ(m.currentGroup, 1);
-  EXPECT_EQ(m.currentFrameSlot, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DamagedFrameBlock, ::testing::ValuesIn(DamageParams()), [](const auto& info) {

@@ -92,7 +92,6 @@ TEST_P(RoundTrip, SavedAndOpenedGivesTheSameProject) {
   EXPECT_EQ(back.filePath, Path("full.ent"));
   EXPECT_EQ(back.fileName, "full.ent");
   EXPECT_FALSE(back.modified);
-  EXPECT_EQ(back.currentGroup, 0);
   ASSERT_EQ(back.GroupCount(), 3);
   EXPECT_EQ(GetText(back.groups[1].name), "BETA");  // the file's order
   const FrameDef& r0 = *back.groups[0].frames[0];
@@ -423,7 +422,6 @@ TEST_F(ProjectFile, NewProjectKeepsKindParametersAndMail) {
   ASSERT_EQ(NewProject(m, Ui()), 0);
   ProjectModel full = FullProject(VORNA);
   EXPECT_EQ(m.GroupCount(), 0);
-  EXPECT_EQ(m.currentGroup, -1);
   EXPECT_TRUE(m.fileName.empty() && m.filePath.empty());
   EXPECT_EQ(m.moduleKind, VORNA);
   EXPECT_EQ(std::memcmp(&m.basicParams, &full.basicParams, sizeof(BasicParams)), 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/text_field.h"
 #include "model/project.h"
 #include "support/project_builders.h"
@@ -9,17 +12,20 @@ namespace {
 
 using testing::MakeFrame;
 
-TEST(ProjectModel, DeletingGroupsKeepsCurrentGroupValid) {
-  ProjectModel m;
-  m.groups.resize(3);
-  m.currentGroup = 2;
-  ASSERT_EQ(DeleteGroup(m, 0), 0);
-  EXPECT_EQ(m.currentGroup, 1);  // 2 is past the end now: the new last index
-  ASSERT_EQ(DeleteGroup(m, 0), 0);
-  EXPECT_EQ(m.currentGroup, 0);
-  ASSERT_EQ(DeleteGroup(m, 0), 0);
-  EXPECT_EQ(m.currentGroup, -1);
-  EXPECT_EQ(DeleteGroup(m, 0), -1);
+TEST(ProjectModel, DeletingGroupsTellsTheObserverOfEach) {
+  struct Removed : ProjectObserver {
+    std::vector<int> indexes;
+    void GroupRemoved(int index) override { indexes.push_back(index); }
+  } removed;
+  ProjectModel m = testing::WithGroups({"a", "b", "c", "d"});
+  m.observer = &removed;
+  ASSERT_EQ(DeleteGroup(m, 1), 0);
+  EXPECT_EQ(testing::GroupNames(m), (std::vector<std::string>{"a", "c", "d"}));
+  EXPECT_EQ(DeleteGroup(m, 3), -1);
+  EXPECT_EQ(DeleteGroup(m, -1), -1);
+  DeleteAllGroups(m);
+  EXPECT_EQ(m.GroupCount(), 0);
+  EXPECT_EQ(removed.indexes, (std::vector<int>{1, 0, 0, 0}));
 }
 
 TEST(ProjectModel, DeleteFrameClosesTheGap) {

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/serial_port_channel.h"
 #include "model/image.h"
 #include "online/memory.h"
@@ -42,7 +42,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
   Menu menu;
-  ASSERT_EQ(Connect(state, link, chooser, menu), 0) << messages.Texts().at(0);
+  ASSERT_TRUE(Connect(state, link, chooser, menu)) << messages.Texts().at(0);
   EXPECT_EQ(menu.label, "CPU : Redundancy-A");
 
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
@@ -64,7 +64,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   // A second open of the port while the connection holds it fails.
   EXPECT_EQ(MakeSerialPortChannel(sim.Device())->Open(), 0);
 
-  EXPECT_EQ(Disconnect(state, link, menu), 0);
+  EXPECT_TRUE(Disconnect(state, link, menu));
   EXPECT_EQ(menu.label, "");
   EXPECT_EQ(messages.shown.back().textId, str::kDisconnectionCompleted);
 }

@@ -290,7 +290,6 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
   const size_t before = SubCommands(sim->Log()).size();
   ProjectModel back;
   back.groups.push_back(testing::MakeGroup("Old", 1));
-  back.currentGroup = 0;
   ReadDialogChoice() = {};
   bool taken = true;
   WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },

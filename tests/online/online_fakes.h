@@ -41,7 +41,7 @@ struct OnlineRig {
   OnlineContext ctx{messages, nullptr, line.ticks, progress, &link};
 
   OnlineRig() {
-    link.Open("COM1", ScriptedConfig(line));
+    EXPECT_TRUE(link.Open("COM1", ScriptedConfig(line)));
     progress.link = &link;
   }
 
@@ -74,7 +74,6 @@ inline ProjectModel SampleProject(ModuleKind kind) {
   send.segments[1].length = 8;
   send.segmentCount = 2;
   model.groups.push_back(MakeGroup("Pumps", 1, {receive, send}));
-  model.currentGroup = 0;
   return model;
 }
 

@@ -29,7 +29,6 @@ ProjectModel OtherProject(ModuleKind kind) {
   m.moduleKind = kind;
   m.basicParams.stationNo = 42;
   m.groups.push_back(testing::MakeGroup("Old", 0));
-  m.currentGroup = 0;
   return m;
 }
 

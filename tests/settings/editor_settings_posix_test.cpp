@@ -46,7 +46,10 @@ TEST_F(ProfileFileTest, WritingKeepsALinkItsModeAndAReadOnlyFile) {
   EXPECT_EQ(Read(dir / "dotfiles" / "later.ini"), "[PORT]\nComPort=2\n");
 
   fs::permissions(dir / "dotfiles" / "Orna32.ini", fs::perms::owner_read | fs::perms::group_read);
-  EXPECT_FALSE(linked.WriteString("PORT", "ComPort", "6"));  // refused for root too
+  const ProfileWrite refused = linked.WriteString("PORT", "ComPort", "6");  // refused for root too
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "the file is read-only");
+  EXPECT_EQ(refused.file, linked.Path());
   EXPECT_EQ(Read(dir / "dotfiles" / "Orna32.ini"), "[PORT]\nComPort=4\n");
 }
 

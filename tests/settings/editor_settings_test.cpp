@@ -156,11 +156,17 @@ TEST_F(ProfileFileTest, RefusesWhatWouldDamageTheFile) {
   fs::create_directories(dir / "Orna32.ini");  // a path that cannot be read as a file
   ProfileFile unreadable((dir / "Orna32.ini").string());
   EXPECT_EQ(unreadable.GetString("PORT", "ComPort", "0", 9), "0");
-  EXPECT_FALSE(unreadable.WriteString("PORT", "ComPort", "1"));
+  // Each refusal says why and of which file, for the user to be told.
+  const ProfileWrite refused = unreadable.WriteString("PORT", "ComPort", "1");
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.reason, "");
+  EXPECT_EQ(refused.file, unreadable.Path());
 
   ProfileFile profile((dir / "good.ini").string());
   ASSERT_TRUE(profile.WriteString("File", "FilePath", "/a"));
-  EXPECT_FALSE(profile.WriteString("File", "FilePath", "/a\n[PORT]\nComPort=7"));
+  const ProfileWrite broken = profile.WriteString("File", "FilePath", "/a\n[PORT]\nComPort=7");
+  EXPECT_FALSE(broken);
+  EXPECT_EQ(broken.reason, "the value of FilePath holds a line break");
   EXPECT_EQ(Read(dir / "good.ini"), "[File]\nFilePath=/a\n");
 }
 
@@ -322,7 +328,7 @@ TEST(Settings, RememberedFileIsReopened) {
   {
     ProjectModel saved;
     saved.moduleKind = VORNA;
-    testing::AddGroup(saved, testing::ShellGroup("kept", 2, 1));
+    saved.groups.push_back(testing::ShellGroup("kept", 2, 1));
     dialogs.savePath = path;
     ASSERT_EQ(SaveProject(saved, {messages, dialogs, nullptr}, false), 0);
   }

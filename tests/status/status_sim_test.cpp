@@ -57,7 +57,7 @@ struct StatusSim : ::testing::Test {
     ASSERT_TRUE(sim->Running());
     std::ofstream(dir / "Orna32.ini") << "[PORT]\nComPort=0\nCOM1Device=" << sim->Device() << "\n";
     ProjectModel project;
-    testing::AddGroup(project, testing::ShellGroup("Line", 1, 1));
+    project.groups.push_back(testing::ShellGroup("Line", 1, 1));
     project.filePath = dir / "plant.ent";
     ASSERT_EQ(SaveProject(project, {messages, dialogs, nullptr}, false), 0);
     SessionOptions options;

@@ -19,6 +19,9 @@ class MemoryProfile : public Profile {
   std::vector<size_t> batches;                // how many keys each write took, in order
   std::function<void()> onWrite;              // runs before each write is taken
   bool writable = true;                       // false: every write fails and changes nothing
+  // The reason and the file name of such a failure.
+  static constexpr const char* kRefusal = "Read-only file system";
+  static constexpr const char* kFile = "Orna32.ini";
   size_t reads = 0;                           // how many times the profile was read
 
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
@@ -35,12 +38,12 @@ class MemoryProfile : public Profile {
     reads -= keys.size() - 1;  // one read for them all
     return got;
   }
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
+  ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) override {
     return WriteStrings({{std::string(section), std::string(key), std::string(value)}});
   }
-  bool WriteStrings(const std::vector<ProfileValue>& given) override {
+  ProfileWrite WriteStrings(const std::vector<ProfileValue>& given) override {
     if (onWrite) onWrite();
-    if (!writable) return false;
+    if (!writable) return ProfileWrite::Refused(kRefusal, kFile);
     for (const ProfileValue& v : given) {
       std::string k = v.section + "/" + v.key;
       if (v.remove) {
@@ -51,7 +54,7 @@ class MemoryProfile : public Profile {
       values[k] = v.value;
     }
     batches.push_back(given.size());
-    return true;
+    return {};
   }
 };
 

@@ -65,11 +65,9 @@ inline FrameGroup MakeGroup(std::string_view name, uint16_t asciiConversion, std
 }
 
 // Empty groups with these names (ASCII conversion none), in this order.
-inline ProjectModel WithGroups(const std::vector<std::string>& names, int current = 0, int mode = EDIT_NONE) {
+inline ProjectModel WithGroups(const std::vector<std::string>& names) {
   ProjectModel m;
   for (const std::string& n : names) m.groups.push_back(MakeGroup(n, 1));
-  m.currentGroup = int16_t(names.empty() ? -1 : current);
-  m.editMode = int16_t(mode);
   return m;
 }
 
@@ -88,7 +86,6 @@ inline ProjectModel OneSendFrameProject(ModuleKind kind) {
   ProjectModel m;
   m.moduleKind = kind;
   m.groups.push_back(MakeGroup("G", 1, {MakeFrame("S", SEND, {ConstSegment({0x01, 0x02})})}));
-  m.currentGroup = 0;
   return m;
 }
 
@@ -133,7 +130,6 @@ inline ProjectModel FullProject(ModuleKind kind) {
                                   17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
   m.groups.push_back(MakeGroup("BETA", 1, {all}));
   m.groups.push_back(MakeGroup("GAMMA", 1));
-  m.currentGroup = 0;
 
   if (kind == VORNA) {
     EmailSettings& e = m.emailSettings;
@@ -198,7 +194,6 @@ inline ProjectModel SmallProject(ModuleKind kind) {
   ans.immediateResponse = 1;
   SetText(ans.area, "%MB200");
   m.groups.push_back(MakeGroup("Line1", 2, {req, ans}));
-  m.currentGroup = 0;
 
   BasicParams& p = m.basicParams;
   SetIp(p.ipAddress, 192, 168, 0, 1);
@@ -261,7 +256,6 @@ inline ProjectModel LargeProject(ModuleKind kind, int groups) {
     }
     m.groups.push_back(g);
   }
-  m.currentGroup = groups > 0 ? 0 : -1;
   return m;
 }
 

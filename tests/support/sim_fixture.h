@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/connection.h"
+#include "online/connect.h"
 #include "link/serial_port_channel.h"
 #include "online/window_thread.h"
 #include "support/gui_support.h"
@@ -46,9 +46,9 @@ class SimDialogTest : public ::testing::Test {
     FixedCpuChooser chooser(0);
     NoLinkMenu menu;
     // On the operations' thread, as the editor does: the link's channel lives there.
-    int connected = -1;
-    RunOffThread([&] { connected = orna::Connect(link, ctx, chooser, menu); });
-    ASSERT_EQ(connected, 0) << sim->Log();
+    bool connected = false;
+    RunOffThread([&] { connected = orna::Connect(link, ctx, chooser, menu).Succeeded(); });
+    ASSERT_TRUE(connected) << sim->Log();
     messages.Clear();
   }
 

@@ -38,7 +38,6 @@ inline ProjectModel FilledProject(ModuleKind kind, int groups, int segments) {
     }
     model.groups.push_back(group);
   }
-  model.currentGroup = groups ? 0 : -1;
   return model;
 }
 

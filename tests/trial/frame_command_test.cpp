@@ -25,7 +25,6 @@ class OrnaFrame : public ::testing::Test {
   void SetUp() override {
     ProjectModel model;
     model.groups.push_back(testing::TrialGroup());
-    model.currentGroup = 0;
     project_ = Save("line.ent", testing::FileBytes(model));
   }
   std::string Save(const std::string& name, const std::vector<uint8_t>& bytes) const {

@@ -54,17 +54,10 @@ class MarkingTranslator : public QTranslator {
 };
 
 struct Fixture {
-  ProjectModel model = Model();
+  ProjectModel model = testing::FullProject(VORNA);
   testing::ScriptedMessages messages;
   MessageEditor editor = OpenMessageEditor(model, 0);
-
-  static ProjectModel Model() {
-    ProjectModel m = testing::FullProject(VORNA);
-    m.currentGroup = 0;
-    m.currentFrameSlot = 0;
-    m.editMode = ADD_SEND;
-    return m;
-  }
+  GroupEdit groupEdit{ADD_GROUP, 0};
 };
 
 struct DialogCase {
@@ -76,10 +69,10 @@ struct DialogCase {
 
 const DialogCase kDialogs[] = {
     {"FrameEditor",
-     [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, f.messages); },
+     [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, FrameEdit{0, ADD_SEND, 0}, f.messages); },
      {},
      {320, 321, 322, 323, 324, 325, 326, 327}},
-    {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.messages); }},
+    {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.groupEdit, f.messages); }},
     {"BasicParameters",
      [](Fixture& f) { return std::make_unique<BasicParamsDialog>(nullptr, f.model, f.messages); },
      {basic_ctl::kPlcType, basic_ctl::kMedia}},  // model and media names
@@ -94,8 +87,7 @@ const DialogCase kDialogs[] = {
     {"Message", [](Fixture& f) { return std::make_unique<MessageDialog>(nullptr, f.model, f.messages, 0); }},
     {"Item",
      [](Fixture& f) {
-       f.model.editMode = ADD_MAIL_ITEM;
-       return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, -1);
+       return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, ADD_MAIL_ITEM, -1);
      }},
     {"Preview", [](Fixture& f) { return std::make_unique<PreviewDialog>(nullptr, BuildReport(f.model)); }},
     {"Printing", [](Fixture&) { return std::make_unique<PrintingWindow>(nullptr); }},
