@@ -173,15 +173,47 @@ Shell::~Shell() {
 
 FileUi Shell::Ui() {
   return FileUi{ports_.messages, ports_.dialogs, ports_.host.WindowOwner(),
-                [this](const std::string& path) { return MayReplace(path); }};
+                [this](const std::string& path) { return MayReplace(path); },
+                [this](const std::string& path) { return MayOpen(path); }};
 }
 
 void Shell::TakeStamp() {
   stampedPath_ = model_.filePath;
   stamp_ = askedStamp_ = stampedPath_.empty() ? FileStamp{} : StampOf(stampedPath_);
+  FollowFile();
+}
+
+bool Shell::MayOpen(const std::string& path) {
+  openingPath_ = path;
+  openingReadOnly_ = false;
+  if (!ports_.markers) return true;
+  const std::optional<MarkHolder> holder = ports_.markers->HeldElsewhere(path);
+  if (!holder) return true;
+  const int answer = ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                                     FormatC(LoadString(str::kFileOpenElsewhere), {path, holder->pid, holder->host}),
+                                     str::kOrnaEditor, BoxStyle::OPEN_ANYWAY_READONLY_CANCEL);
+  openingReadOnly_ = answer == BUTTON_NO;
+  return answer == BUTTON_YES || answer == BUTTON_NO;
+}
+
+void Shell::FollowFile() {
+  // A file opened after the question takes its answer; a file of another name
+  // (a new project, Save As) is this editor's own.
+  if (!openingPath_.empty() && openingPath_ == model_.filePath)
+    readOnly_ = openingReadOnly_;
+  else if (model_.filePath != markedPath_)
+    readOnly_ = false;
+  openingPath_.clear();
+  markedPath_ = model_.filePath;
+  if (ports_.markers) ports_.markers->Follow(readOnly_ ? std::string() : markedPath_);
 }
 
 bool Shell::MayReplace(const std::string& path) {
+  if (readOnly_ && path == markedPath_) {
+    ShowMessageText(ports_.messages, ports_.host.WindowOwner(), FormatC(LoadString(str::kReadOnlyNotReplaced), {path}),
+                    str::kOrnaEditor, BoxStyle::ERROR_OK);
+    return false;
+  }
   if (path != stampedPath_ || !stamp_.exists) return true;
   const FileStamp now = StampOf(path);
   if (now == stamp_ || !now.exists) return true;
@@ -219,12 +251,13 @@ void Shell::WindowActivated() {
 
 void Shell::KeepRecovery(const std::vector<uint8_t>& bytes) {
   if (!ports_.recovery) return;
-  if (!model_.modified) {
+  // The writer works on its own thread: a write that failed is told after the next command.
+  const std::string reason = ports_.recovery->TakeFailure();
+  if (!model_.modified)
     ports_.recovery->Drop();
-    return;
-  }
-  std::string reason;
-  if (ports_.recovery->Keep(bytes, model_.filePath, reason) || recoveryFailureTold_) return;
+  else
+    ports_.recovery->Keep(bytes, model_.filePath);
+  if (reason.empty() || recoveryFailureTold_) return;
   recoveryFailureTold_ = true;  // once: every edit would say it again
   ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
                   FormatC(LoadString(str::kRecoveryNotKept), {ports_.recovery->Path(), reason}), str::kOrnaEditor,
@@ -289,11 +322,15 @@ int Shell::StartUp(const std::string& file) {
   ResetMainWindow(true);
   recent_.Load(ports_.profile);
   ShowRecent();
+  int16_t portIndex = ports_.port.PortIndex();
+  // A file named here is opened in place of the remembered one.
+  const Reopen reopened = LoadSettings(model_, ports_.profile, portIndex, Ui(), file.empty());
+  // The remembered port, its device resolved once, before anything is opened on it.
+  ports_.port.ChoosePort(portIndex);
   bool opened = false;
   if (!file.empty()) {
-    LoadSettings(model_, ports_.profile, ports_.portIndex, Ui(), false);
     opened = OpenFileNow(file) == 0;
-  } else if (LoadSettings(model_, ports_.profile, ports_.portIndex, Ui()) == Reopen::OPENED) {
+  } else if (reopened == Reopen::OPENED) {
     ShowFirstGroup(selection_, model_);
     RefreshWindow();
     Remember(model_.filePath);
@@ -322,7 +359,7 @@ bool Shell::Close(bool unattended) {
   DeleteAllGroups(model_);
   ClearMailData(model_);
   // All keys in one write: a close that is killed leaves the old settings or the new, never a mix.
-  std::vector<ProfileValue> values = SettingsValues(model_, ports_.portIndex);
+  std::vector<ProfileValue> values = SettingsValues(model_, ports_.port.PortIndex());
   for (ProfileValue& v : recent_.Values()) values.push_back(std::move(v));
   settingsWritten_ = ports_.profile.WriteStrings(values);
   return true;
@@ -346,6 +383,7 @@ int Shell::OpenFile(const std::string& path) {
 int Shell::OpenFileNow(const std::string& path) {
   const bool wasModified = model_.modified;
   if (AskSaveModified(model_, Ui()) != 0) return -1;
+  if (!MayOpen(path)) return -1;
   if (OpenProjectFile(model_, ports_.messages, ports_.host.WindowOwner(), path) != 0) {
     model_.modified = wasModified;  // the project stays, and so do its unsaved changes
     return -1;
@@ -399,7 +437,9 @@ void Shell::RefreshWindow() {
 
 void Shell::RefillFrameLists() { ports_.host.ShowFrameLists(orna::RefillFrameLists(model_, selection_)); }
 void Shell::RefreshFrameInfo() { ports_.host.ShowFrameInfo(orna::RefreshFrameInfo(model_, selection_)); }
-void Shell::UpdateTitle() { ports_.host.ShowTitle(WindowTitle(model_)); }
+void Shell::UpdateTitle() {
+  ports_.host.ShowTitle(WindowTitle(model_) + (readOnly_ ? std::string(LoadString(str::kReadOnlyTitle)) : std::string()));
+}
 
 void Shell::UpdateMenus() {
   shownMenu_ = CurrentMenuState();
@@ -523,7 +563,15 @@ void Shell::OpenCommand(int, int) {
 }
 
 void Shell::SaveCommand(int id, int) {
-  if (SaveProject(model_, Ui(), id == CMD_SAVE_AS) != 0) {
+  bool saveAs = id == CMD_SAVE_AS;
+  if (readOnly_ && !saveAs && model_.filePath == markedPath_) {
+    if (ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
+                        FormatC(LoadString(str::kReadOnlySaveAs), {model_.filePath}), str::kOrnaEditor,
+                        BoxStyle::QUESTION_YES_NO) != BUTTON_YES)
+      return;
+    saveAs = true;
+  }
+  if (SaveProject(model_, Ui(), saveAs) != 0) {
     ReloadIfAsked();
     return;
   }

@@ -14,7 +14,9 @@
 #include "app/file_stamp.h"
 #include "app/ids.h"
 #include "app/project_history.h"
+#include "app/port_setting.h"
 #include "app/recent_files.h"
+#include "app/open_marker.h"
 #include "app/recovery_file.h"
 #include "model/project.h"
 #include "model/project_file.h"
@@ -63,8 +65,9 @@ struct ShellPorts {
   MessagePort& messages;
   FileDialogs& dialogs;
   Profile& profile;
-  int16_t& portIndex;                // portIndex of the window's LinkState
+  PortSetting& port;                 // the link's COM port, which the settings file keeps
   RecoveryFile* recovery = nullptr;  // where unsaved edits are kept; none in tests that need none
+  OpenMarkers* markers = nullptr;    // the marks of the files open in this user's editors; none: none
 };
 
 class Shell : public ProjectObserver {
@@ -110,6 +113,8 @@ class Shell : public ProjectObserver {
   bool Connected() const { return connected_; }
   // Whether a command that uses the line (Connect and Disconnect among them) runs.
   bool LineBusy() const { return lineBusy_; }
+  // Whether the project's file was opened read-only (another editor has it open).
+  bool ReadOnly() const { return readOnly_; }
   // Whether the last close wrote the settings file, and why not.
   bool SettingsWritten() const { return settingsWritten_.written; }
   const std::string& SettingsWriteReason() const { return settingsWritten_.reason; }
@@ -160,6 +165,10 @@ class Shell : public ProjectObserver {
   void OfferRecovery();
   // Before a save replaces `path`: asks when the file changed since the open or save.
   bool MayReplace(const std::string& path);
+  // Before the file at `path` is opened: asks when another editor has it open.
+  bool MayOpen(const std::string& path);
+  // The project's file is open here now (or read-only): the mark follows it.
+  void FollowFile();
   // The answer Reload to MayReplace, carried out once the save has given up.
   void ReloadIfAsked();
   // The file's stamp as it is now on disk is the one of the project's file.
@@ -200,6 +209,12 @@ class Shell : public ProjectObserver {
   std::string stampedPath_;
   FileStamp stamp_, askedStamp_;
   std::string reloadPath_;  // the save's answer was Reload
+  // The file whose mark this editor follows, whether it is open read-only, and the
+  // answer about the file an open was asked for.
+  std::string markedPath_;
+  bool readOnly_ = false;
+  std::string openingPath_;
+  bool openingReadOnly_ = false;
   bool recoveryFailureTold_ = false;
   RecentFiles recent_;
   bool connected_ = false;

@@ -4,8 +4,6 @@
 #include "app/qt_ports.h"
 #include "app/quit_under_dialog.h"
 #include "common/c_format.h"
-#include "link/connection.h"
-#include "link/port_names.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
 
@@ -14,6 +12,7 @@ namespace orna {
 EditorSession::EditorSession(SessionOptions options)
     : profile_(std::move(options.settingsPath)),
       recovery_(std::move(options.recoveryFolder)),
+      markers_(std::move(options.markerFolder)),
       status_(SteadyTicks(), LocalTimeOfDay),
       ownMessages_(options.messages ? nullptr : std::make_unique<QtMessagePort>()),
       ownDialogs_(options.fileDialogs ? nullptr : std::make_unique<QtFileDialogs>()),
@@ -29,8 +28,9 @@ EditorSession::EditorSession(SessionOptions options)
   window_ = std::make_unique<MainWindow>(*subsystems_);
   window_->AttachStatus(status_);
   window_->SetPlacementProfile(&profile_, [this] { return model_.filePath; });
-  shell_ = std::make_unique<Shell>(
-      model_, selection_, ShellPorts{*window_, *messages_, *dialogs_, profile_, subsystems_->PortIndex(), &recovery_});
+  shell_ = std::make_unique<Shell>(model_, selection_,
+                                   ShellPorts{*window_, *messages_, *dialogs_, profile_, *subsystems_,
+                                              &recovery_, &markers_});
   window_->SetShell(shell_.get());
   keys_ = std::make_unique<KeyCommandFilter>(window_.get());
   quitKeys_ = std::make_unique<QuitUnderDialog>(window_.get());
@@ -51,10 +51,8 @@ int EditorSession::Start(const std::string& file) {
   if (const std::string unreadable = profile_.Unreadable(); !unreadable.empty())
     ShowMessageText(*messages_, nullptr, FormatC(LoadString(str::kSettingsUnreadable), {unreadable}), str::kOrnaEditor,
                     BoxStyle::WARNING_OK);
+  // The shell's start chooses the port the settings keep, and the status bar shows it.
   if (shell_->Start(file) != 0) return -1;
-  // The port the settings chose, shown before anything is opened on it.
-  const std::string port = PortName(subsystems_->PortIndex());
-  status_.SetPort(port, ResolvePortDevice(port, &profile_));
   window_->RestorePlacement(model_.filePath);
   window_->show();
   return 0;

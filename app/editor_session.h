@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/open_marker.h"
 #include "app/recovery_file.h"
 #include "app/subsystems.h"
 #include "settings/profile_file.h"
@@ -28,6 +29,7 @@ struct SessionOptions {
   FileDialogs* fileDialogs = nullptr;  // nullptr: the file dialogs
   SubsystemFactory makeSubsystems;     // empty: the program's dialogs
   std::string recoveryFolder;          // where unsaved edits are kept (DefaultRecoveryFolder); empty: nowhere
+  std::string markerFolder;            // where the marks of open files are (DefaultMarkerFolder); empty: none
 };
 
 class EditorSession {
@@ -54,6 +56,7 @@ class EditorSession {
   EditorSelection selection_;
   ProfileFile profile_;
   RecoveryFile recovery_;
+  OpenMarkers markers_;
   OnlineStatus status_;
   std::unique_ptr<MessagePort> ownMessages_;
   std::unique_ptr<FileDialogs> ownDialogs_;

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   orna::SessionOptions options;
   options.settingsPath = args.settingsPath.empty() ? orna::DefaultSettingsPath() : args.settingsPath;
   options.recoveryFolder = orna::DefaultRecoveryFolder();
+  options.markerFolder = orna::DefaultMarkerFolder();
   const std::string settingsPath = options.settingsPath;
   orna::EditorSession session(std::move(options));
   // The path is remembered (recent files, the next start): it must not depend on

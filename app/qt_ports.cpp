@@ -49,6 +49,13 @@ void ConfigureMessageBox(QMessageBox& box, const MessageBoxRequest& request) {
       box.button(QMessageBox::No)->setText(QMessageBox::tr("&Reload"));
       box.setDefaultButton(QMessageBox::Cancel);  // Enter must not destroy the other change
       break;
+    case BoxStyle::OPEN_ANYWAY_READONLY_CANCEL:
+      box.setIcon(QMessageBox::Warning);
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.button(QMessageBox::Yes)->setText(QMessageBox::tr("Open &Anyway"));
+      box.button(QMessageBox::No)->setText(QMessageBox::tr("Open &Read-Only"));
+      box.setDefaultButton(QMessageBox::No);  // the safe way to look at it
+      break;
   }
 }
 

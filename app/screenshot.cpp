@@ -7,6 +7,7 @@
 
 #include "app/editor_session.h"
 #include "app/ids.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 
@@ -33,8 +34,7 @@ int SaveScreenshot(const std::string& projectFile, const std::string& pngFile) {
   MainWindow& window = session.Window();
   window.show();
   // The first receive frame selected, as a user who clicked it would see it.
-  if (auto* list = window.findChild<QListWidget*>(QStringLiteral("id_%1").arg(ID_RECEIVE_LIST));
-      list && list->count() > 1)
+  if (auto* list = FindControl<QListWidget>(&window, ID_RECEIVE_LIST); list && list->count() > 1)
     list->setCurrentRow(0);
   QApplication::processEvents();
   if (!window.grab().save(QString::fromStdString(pngFile), "PNG")) {

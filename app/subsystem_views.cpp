@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 
 #include "app/ids.h"
@@ -86,8 +87,8 @@ class SubsystemViews final : public Subsystems {
         profile_(profile),
         menu_(std::move(linkChanged)),
         status_(status) {
-    // The Port dialog's bindings are the settings file's; the trace as the logging rules say.
-    link_.config = PortLinkConfig(&profile_, false);
+    // The trace as the logging rules say. The port comes with the shell's start (ChoosePort).
+    link_.config = PortLinkConfig(false);
     const OnlineChoices kept = LoadOnlineChoices(profile_, Choices(), kSlotCount);
     link_.cpuMode = kept.cpuMode;
     link_.slot = kept.slot;
@@ -124,7 +125,12 @@ class SubsystemViews final : public Subsystems {
     return false;
   }
   bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
-  int16_t& PortIndex() override { return link_.portIndex; }
+  int16_t PortIndex() const override { return int16_t(std::max(ComPortIndex(link_.port.name), 0)); }
+  // Resolved here, on the window's thread: the operations open the device as it is.
+  void ChoosePort(int16_t portIndex) override {
+    link_.port = orna::ChoosePort(PortName(portIndex), &profile_);
+    ShowPort();
+  }
 
   bool FrameEditor(QWidget* parent) {
     const FrameEdit edit{selection_.currentGroup, selection_.editMode, selection_.currentFrameSlot};
@@ -199,28 +205,29 @@ class SubsystemViews final : public Subsystems {
         {CMD_PRINT, [](SubsystemViews& s, QWidget* p) { return s.PrintJob(p), false; }},
         {CMD_PREVIEW, [](SubsystemViews& s, QWidget* p) { return s.Preview(p), false; }},
         {CMD_PLANT,
-         [](SubsystemViews& s, QWidget* p) { return RunPlantWindow(p, s.link_.config, s.messages_), false; }},
+         [](SubsystemViews& s, QWidget* p) {
+           return RunPlantWindow(p, s.link_.config, &s.profile_, s.messages_), false;
+         }},
         {CMD_ABOUT, [](SubsystemViews& s, QWidget* p) { return s.About(p), false; }},
         {WINDOW_TRY_FRAME, [](SubsystemViews& s, QWidget* p) { return s.TryFrame(p), false; }},
     };
     auto it = windows.find(id);
-    ShowPort();
+    const PortChoice chosen = link_.port;
     const OnlineChoices before = Choices();
     const bool changed = it != windows.end() && it->second(*this, parent);
     // A choice of port, CPU or slot is kept at once: a killed editor must not lose it.
     if (Choices() != before) settingsWrite_.Tell(messages_, parent, profile_.WriteStrings(OnlineChoiceValues(Choices())));
     DropLostLink();
-    ShowPort();  // the Port dialog may have chosen another
+    if (link_.port != chosen) ShowPort();  // the Port dialog chose another
     return changed;
   }
 
  private:
-  OnlineChoices Choices() const { return {link_.portIndex, link_.cpuMode, link_.slot}; }
+  OnlineChoices Choices() const { return {PortIndex(), link_.cpuMode, link_.slot}; }
 
+  // The port as chosen, with the very device the link opens.
   void ShowPort() {
-    if (!status_) return;
-    const std::string port = LinkPortName(link_);
-    status_->SetPort(port, ResolvePortDevice(port, &profile_));
+    if (status_) status_->SetPort(link_.port.name, link_.port.device);
   }
 
   // A line that went away during an operation (the PLC's side hung up) was told
@@ -246,8 +253,8 @@ class SubsystemViews final : public Subsystems {
     progress.SetCancelAction([this] { link_.link.RequestCancel(); });
     progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
-      int result = -1;
-      RunOffThread([&] { result = operation(context) ? 0 : -1; }, &link_.link);
+      OperationResult result = OperationResult::FAILED;
+      RunOffThread([&] { result = operation(context) ? OperationResult::DONE : OperationResult::FAILED; }, &link_.link);
       return result;
     });
     progress.Close();

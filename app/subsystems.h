@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/editor_selection.h"
+#include "app/port_setting.h"
 #include "model/project.h"
 #include "platform/message_port.h"
 #include "platform/profile.h"
@@ -17,7 +18,8 @@ class QWidget;
 
 namespace orna {
 
-class Subsystems {
+// The link's port, as the settings file keeps it, is chosen here too (PortSetting).
+class Subsystems : public PortSetting {
  public:
   virtual ~Subsystems() = default;
   // The window of a command or editor id (app/ids.h), run to its end: true when
@@ -31,8 +33,6 @@ class Subsystems {
   virtual void CancelOperation() {}
   // Whether an exchange on the line is under way (not merely an online window open).
   virtual bool OperationRunning() { return false; }
-  // portIndex of the window's LinkState, which the settings file keeps.
-  virtual int16_t& PortIndex() = 0;
 };
 
 // Told of every connect and disconnect: the menu states and the CPU label follow.

@@ -399,10 +399,11 @@ std::string ManSection(CommandTable commands) {
 // "COM3\t/dev/ttyUSB0": each COM name and the device the settings file binds it to.
 std::string BoundPorts() {
   ProfileFile settings(DefaultSettingsPath());
+  const PortBindings bindings = ReadPortBindings(settings);
   std::string text;
-  for (int n = 1; n <= 8; ++n) {
-    const std::string name = "COM" + std::to_string(n);
-    text += name + "\t" + ResolvePortDevice(name, &settings) + "\n";
+  for (int i = 0; i < kBindablePorts; ++i) {
+    const std::string name = PortName(i);
+    text += name + "\t" + ChoosePort(name, bindings).device + "\n";
   }
   return text;
 }

@@ -25,7 +25,7 @@ TerminalPorts::TerminalPorts(const cli::Arguments& a, cli::CommandIo io)
       progress(a.Quiet()),
       bindings(std::make_unique<ProfileFile>(DefaultSettingsPath())),
       traceSecrets(a.Flag("trace-secrets")),
-      line(PortLinkConfig(bindings.get(), false)) {
+      line(PortLinkConfig(false)) {
   if (auto path = a.Get("trace-file")) {
     if (std::FILE* file = cli::OpenTraceFile(*path, traceError))
       trace = std::make_unique<cli::LineTrace>(file);
@@ -129,11 +129,11 @@ bool OpenWholeFrameFile(TerminalPorts& t, ProjectModel& model, const std::string
 // The status of the work, also when only the disconnect failed after it (a warning
 // says so). A Ctrl-C cancels what runs, connect included, and the disconnect
 // follows all the same.
-bool ComNameBound(TerminalPorts& t, const std::string& port) {
-  const std::string reason = UnboundComReason(port, t.bindings.get());
-  if (reason.empty()) return true;
-  t.err << t.messages.Who() << ": " << reason << "\n" << std::flush;
-  return false;
+std::optional<PortChoice> ChooseTerminalPort(TerminalPorts& t, const std::string& port) {
+  PortChoice choice = ChoosePort(port, t.bindings.get());
+  if (choice.unbound.empty()) return choice;
+  t.err << t.messages.Who() << ": " << choice.unbound << "\n" << std::flush;
+  return std::nullopt;
 }
 
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work) {
@@ -142,10 +142,11 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
     return cli::kExitFailed;
   }
   // A COM name that binds to nothing known is not a line to some default device.
-  if (!ComNameBound(t, port)) return cli::kExitUsage;
+  std::optional<PortChoice> chosen = ChooseTerminalPort(t, port);
+  if (!chosen) return cli::kExitUsage;
   LinkState state;
   state.config = t.line;
-  state.portOverride = port;
+  state.port = std::move(*chosen);
   state.cpuMode = cpuMode;
   FixedCpuChooser chooser(cpuMode);
   NoLinkMenu menu;
@@ -165,7 +166,7 @@ int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, con
     if (!cancelled()) return cli::kExitFailed;
     // The PLC may have taken the connect request before the Ctrl-C: it is told
     // goodbye, after its reply to the connect is out of the way.
-    if (state.link.Open(LinkPortName(state), state.config)) {
+    if (state.link.Open(state.port, state.config)) {
       state.link.MarkAbandoned();
       Disconnect(state, link, menu);
     }

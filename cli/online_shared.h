@@ -13,6 +13,7 @@
 #include "cli/online_terminal.h"
 #include "cli/terminal_messages.h"
 #include "link/link_config.h"
+#include "link/port_names.h"
 #include "online/context.h"
 #include "online/write.h"
 #include "platform/profile.h"
@@ -112,9 +113,10 @@ void Tell(TerminalPorts& t, const cli::Arguments& a, const std::string& statemen
 // told) when standard input is none.
 bool AskWhenInteractive(TerminalPorts& t, const cli::Arguments& a, cli::CommandIo io, int& status);
 
-// Whether a COM name binds as the settings say; when the settings file exists but
-// cannot be read, false after the reason is told.
-bool ComNameBound(TerminalPorts& t, const std::string& port);
+// The port of --port, a COM name bound as the settings file says now (read once,
+// here); nullopt after the reason is told when the settings file exists but cannot
+// be read.
+std::optional<PortChoice> ChooseTerminalPort(TerminalPorts& t, const std::string& port);
 // Connects, runs the work, disconnects; Ctrl-C cancels and still disconnects (130).
 // A COM name while the settings cannot be read: the reason, 2.
 int RunConnected(TerminalPorts& t, const std::string& port, int16_t cpuMode, const std::function<int()>& work);

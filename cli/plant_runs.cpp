@@ -162,6 +162,7 @@ int Run(const Arguments& a, CommandIo io) {
   PlantRunOptions options;
   options.jobs = jobs;
   options.line = t.line;
+  options.portBindings = t.bindings.get();
   options.threads = RunOnChannelThreads;
   PlantRunner runner(plant, selected, options);
 

@@ -100,9 +100,9 @@ std::optional<RemoteRequest> ParseRemoteRequest(const cli::Arguments& a, cli::Co
 
 // The link of the command's exchanges with the module, which Ctrl-C interrupts.
 struct RemoteLine {
-  RemoteLine(TerminalPorts& ports, const std::string& port) : t(ports) {
+  RemoteLine(TerminalPorts& ports, PortChoice port) : t(ports) {
     state.config = t.line;
-    state.portOverride = port;
+    state.port = std::move(port);
     interrupt.Watch(line);
   }
 
@@ -124,12 +124,12 @@ int WriteRemote(RemoteLine& remote, const RemoteChanges& changes, bool defaults)
   // The given fields are checked before the line is used.
   RemoteForm given;
   changes.ApplyTo(given);
-  if (CheckRemoteForm(given, t.messages, nullptr) != 0) return cli::kExitUsage;
+  if (CheckRemoteForm(given, t.messages, nullptr)) return cli::kExitUsage;
   RemoteForm form;
   if (!defaults) {
     // A field not given keeps the module's value: a write of the dialog's defaults
     // in its place could take a fibre module off its network.
-    if (RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks()) != 0) {
+    if (!RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks())) {
       if (remote.Cancelled()) return cli::kExitCancelled;
       t.err << "orna remote: the module's values could not be read, so nothing was written "
                "(--defaults writes the editor's defaults for the fields not given)\n";
@@ -147,9 +147,9 @@ int WriteRemote(RemoteLine& remote, const RemoteChanges& changes, bool defaults)
   }
   changes.ApplyTo(form);
   t.err << "orna remote: writing " << DescribeRemoteForm(form) << "\n" << std::flush;
-  int r = RemoteWrite(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
+  const RemoteWriteResult written = RemoteWrite(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
   if (remote.Cancelled()) return cli::kExitCancelled;
-  return r == 0 ? cli::kExitDone : r == -1 ? cli::kExitFailed : cli::kExitUsage;
+  return written.Written() ? cli::kExitDone : written.refusedField ? cli::kExitUsage : cli::kExitFailed;
 }
 
 // What the module holds, as lines or as one JSON object.
@@ -178,18 +178,19 @@ int RemoteCommand(const cli::Arguments& a, cli::CommandIo io) {
   const std::optional<RemoteRequest> request = ParseRemoteRequest(a, io, status);
   if (!request) return status;
   TerminalPorts t(a, io);
-  if (!ComNameBound(t, request->port)) return cli::kExitUsage;
+  std::optional<PortChoice> chosen = ChooseTerminalPort(t, request->port);
+  if (!chosen) return cli::kExitUsage;
   t.messages.SetSubject(request->port);
   if (!t.traceError.empty()) {
     t.err << t.messages.Who() << ": " << t.traceError << "\n";
     return cli::kExitFailed;
   }
-  RemoteLine remote(t, request->port);
+  RemoteLine remote(t, std::move(*chosen));
   if (request->write) return WriteRemote(remote, request->changes, a.Flag("defaults"));
   RemoteForm form;
-  int r = RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
+  const LinkResult read = RemoteRead(form, remote.state, remote.line, t.messages, nullptr, SteadyTicks());
   if (remote.Cancelled()) return cli::kExitCancelled;
-  if (r != 0) return cli::kExitFailed;
+  if (!read) return cli::kExitFailed;
   return PrintRemoteForm(form, a.Flag("json"), io);
 }
 

@@ -4,15 +4,6 @@
 
 namespace orna {
 
-std::string PortName(int16_t portIndex) {
-  if (portIndex < 0 || portIndex > 7) return {};
-  return "COM" + std::to_string(portIndex + 1);
-}
-
-std::string LinkPortName(const LinkState& state) {
-  return state.portOverride.empty() ? PortName(state.portIndex) : state.portOverride;
-}
-
 std::string CpuLabel(int16_t cpuMode) {
   switch (cpuMode) {
     case 1:

@@ -9,20 +9,21 @@
 
 #include "link/link.h"
 #include "link/link_config.h"
+#include "link/port_names.h"
 
 namespace orna {
 
 // The session's side of the connection: the link it opens and what the Port dialog chose.
 struct LinkState {
-  Link link;              // open while connected
-  LinkConfig config;      // what the link is opened with (channels, bindings, trace)
-  int16_t portIndex = 0;  // 0..7 for COM1..COM8
-  int16_t cpuMode = 0;    // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
+  Link link;          // open while connected
+  LinkConfig config;  // what the link is opened with (channels, trace)
+  // The port the link opens: chosen (and its device resolved) on the window's thread,
+  // in the Port dialog, at the start from the settings file, or on the command line;
+  // the operations open its device as it is. The default opens nothing.
+  PortChoice port;
+  int16_t cpuMode = 0;  // 0 single CPU; 1 CPU-A, 2 CPU-B of a redundant PLC
   // The slot of the rack the online dialogs open at: the one last used by any of them.
   int slot = 0;
-  // When not empty, the port to open instead of that of portIndex (a device path
-  // or a port name given on the command line).
-  std::string portOverride;
 };
 
 // The main window's side: the online menu items and the status label.
@@ -59,10 +60,6 @@ class FixedCpuChooser final : public CpuChooser {
   int16_t mode_;
 };
 
-// "COM1".."COM8"; the empty text outside 0..7.
-std::string PortName(int16_t portIndex);
-// The port the link opens: portOverride, else the name of portIndex.
-std::string LinkPortName(const LinkState& state);
 // "CPU : Single", "CPU : Redundancy-A", "CPU : Redundancy-B".
 std::string CpuLabel(int16_t cpuMode);
 

@@ -34,7 +34,7 @@ bool QtCpuChooser::ChooseCpu(int16_t& cpuMode) {
   (cpuMode == 1 ? cpuA : cpuB)->setChecked(true);
 
   auto* buttons = new QDialogButtonBox(&dialog);
-  TagControl(buttons->addButton(CpuDialog::tr("OK"), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
+  TagControl(buttons->addButton(CpuDialog::tr("OK"), QDialogButtonBox::AcceptRole), kOkButtonId)->setDefault(true);
   TagControl(buttons->addButton(CpuDialog::tr("Cancel"), QDialogButtonBox::RejectRole), kCancelButtonId);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

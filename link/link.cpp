@@ -6,7 +6,6 @@
 
 #include "common/c_format.h"
 #include "link/loader_bytes.h"
-#include "link/port_names.h"
 #include "platform/ticks.h"
 #include "res/strings.h"
 
@@ -30,7 +29,7 @@ class Dropping final : public ReplyTaker {
 
 Link::~Link() { Close(); }
 
-LinkResult Link::Open(std::string_view portName, const LinkConfig& config) {
+LinkResult Link::Open(const PortChoice& port, const LinkConfig& config) {
   Close();
   abandoned_ = false;
   lost_ = false;
@@ -38,9 +37,9 @@ LinkResult Link::Open(std::string_view portName, const LinkConfig& config) {
   auto failed = [](std::string reason) {
     return LinkResult::Failure(LinkCode::OPEN_FAILED, str::kCantOpenPort, str::kCommunicationError, std::move(reason));
   };
-  std::string unbound;
-  const std::string device = ResolvePortDevice(portName, config.portBindings, &unbound);
-  if (device.empty()) return failed(!unbound.empty() ? unbound : FormatC(LoadString(str::kNamesNoSerialPort), {portName}));
+  const std::string& device = port.device;
+  if (device.empty())
+    return failed(!port.unbound.empty() ? port.unbound : FormatC(LoadString(str::kNamesNoSerialPort), {port.name}));
   std::unique_ptr<CommChannel> channel = config.makeChannel ? config.makeChannel(device) : nullptr;
   if (!channel) return failed(std::string(LoadString(str::kNoSerialPortSupport)));
   channel->AttachWaker(&waker_);

@@ -14,6 +14,7 @@
 #include "link/comm_channel.h"
 #include "link/link_config.h"
 #include "link/link_result.h"
+#include "link/port_names.h"
 #include "link/waker.h"
 
 namespace orna {
@@ -65,12 +66,12 @@ class Link {
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
-  // Opens the channel config.makeChannel makes for the port name ("COM3", a device
-  // path), bound as config.portBindings says; its bytes are traced to config.trace.
-  // When it cannot be opened: OPEN_FAILED, "Can't open port" with the reason (an
-  // unbound name, no such device, no access, a port held by another program); the
-  // link is then closed.
-  [[nodiscard]] LinkResult Open(std::string_view portName, const LinkConfig& config);
+  // Opens the channel config.makeChannel makes for the chosen port's device, as it
+  // was resolved at the choice; its bytes are traced to config.trace.
+  // When it cannot be opened: OPEN_FAILED, "Can't open port" with the reason (a
+  // choice without a device and why, no such device, no access, a port held by
+  // another program); the link is then closed.
+  [[nodiscard]] LinkResult Open(const PortChoice& port, const LinkConfig& config);
   // Drops unread input and releases the port; closing a closed link does nothing.
   void Close();
   bool IsOpen() const { return channel_ != nullptr; }

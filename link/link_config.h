@@ -1,5 +1,6 @@
 // What a link is opened with, handed in by whoever opens it (the editor, `orna`,
-// tests, benchmarks): the operations thread reads nothing process-wide.
+// tests, benchmarks): the operations thread reads nothing process-wide, and no file
+// (the port comes chosen, its device resolved: link/port_names.h).
 #pragma once
 
 #include "link/comm_channel.h"
@@ -7,13 +8,10 @@
 
 namespace orna {
 
-class Profile;
-
 struct LinkConfig {
-  ChannelFactory makeChannel;       // empty: every open fails
-  Profile* portBindings = nullptr;  // where COM names are bound; nullptr for the defaults
-  TraceSink trace;                  // empty: no trace
-  ByteTraceSink byteTrace;          // empty: none
+  ChannelFactory makeChannel;  // empty: every open fails
+  TraceSink trace;             // empty: no trace
+  ByteTraceSink byteTrace;     // empty: none
 };
 
 }  // namespace orna

@@ -20,8 +20,8 @@ ChannelFactory PortChannels() {
 #endif
 }
 
-LinkConfig PortLinkConfig(Profile* bindings, bool trace) {
-  return LinkConfig{PortChannels(), bindings, LinkTraceSink(trace), {}};
+LinkConfig PortLinkConfig(bool trace) {
+  return LinkConfig{PortChannels(), LinkTraceSink(trace), {}};
 }
 
 }  // namespace orna

@@ -8,13 +8,10 @@
 
 namespace orna {
 
-class Profile;
-
 ChannelFactory PortChannels();
 
-// What the programs open their links with: these channels, the COM bindings kept in
-// `bindings` (nullptr for the defaults), and the trace to the serial port channel's
-// log category when `trace` (or the logging rules) turn it on.
-LinkConfig PortLinkConfig(Profile* bindings, bool trace);
+// What the programs open their links with: these channels, and the trace to the
+// serial port channel's log category when `trace` (or the logging rules) turn it on.
+LinkConfig PortLinkConfig(bool trace);
 
 }  // namespace orna

@@ -34,13 +34,10 @@
 namespace orna {
 namespace {
 
-constexpr int kPortCount = 8;
-constexpr int kDeviceEdit = 604, kSystemPorts = 605, kRefresh = 606, kBindingError = 607;
+constexpr int kPortCount = kBindablePorts;
 constexpr size_t kDeviceMax = 259;
 
-QString DefaultDevice(int index) {
-  return QString::fromStdString(ResolvePortDevice(PortName(int16_t(index)), nullptr));
-}
+QString DefaultDevice(int index) { return QString::fromStdString(ChoosePort(PortName(index), PortBindings{}).device); }
 
 class PortDialog final : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(PortDialog)
@@ -49,14 +46,15 @@ class PortDialog final : public QDialog {
   PortDialog(QWidget* parent, LinkState& link, Profile& profile) : QDialog(parent), link_(link), profile_(profile) {
     TagControl(this, port_ctl::kDialog);
     setWindowTitle(tr("COM Port"));
-    const std::array<std::string, kBindablePorts> bound = ReadPortBindings(profile_);
+    const PortBindings bound = ReadPortBindings(profile_);
+    unreadable_ = bound.unreadable;
     for (int i = 0; i < kPortCount; ++i)
-      stored_[size_t(i)] = pending_[size_t(i)] = QString::fromStdString(bound[size_t(i)]).trimmed();
+      stored_[size_t(i)] = pending_[size_t(i)] = QString::fromStdString(bound.devices[size_t(i)]).trimmed();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildPcBox());
     layout->addWidget(BuildPlcBox());
-    error_ = TagControl(new QLabel(this), kBindingError);
+    error_ = TagControl(new QLabel(this), port_ctl::kBindingError);
     error_->setStyleSheet(QStringLiteral("color: #b00020"));
     error_->hide();
     layout->addWidget(error_);
@@ -65,7 +63,7 @@ class PortDialog final : public QDialog {
     QWidget* order[] = {ports_, device_, refresh_, system_, single_, redundancy_};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    int index = link_.portIndex >= 0 && link_.portIndex < kPortCount ? link_.portIndex : 0;
+    const int index = std::max(ComPortIndex(link_.port.name), 0);
     for (int i = 0; i < kPortCount; ++i) UpdatePortText(i);
     ports_->setCurrentIndex(index);
     shown_ = index;
@@ -97,7 +95,7 @@ class PortDialog final : public QDialog {
     ports_ = TagControl(new QComboBox(pc), port_ctl::kPortList);
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
-    device_ = TagControl(new QLineEdit(pc), kDeviceEdit);
+    device_ = TagControl(new QLineEdit(pc), port_ctl::kDeviceEdit);
     device_->setMaxLength(int(kDeviceMax));
     // Room for a by-id path or a network port ("rfc2217://plc-server:4001") at once.
     ShowCharacters(device_, 36, FieldText::WORDS);
@@ -105,14 +103,14 @@ class PortDialog final : public QDialog {
     // The binding is one line of the profile file: no control characters in it.
     device_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1f\\x7f]*")), device_));
-    system_ = TagControl(new QTreeWidget(pc), kSystemPorts);
+    system_ = TagControl(new QTreeWidget(pc), port_ctl::kSystemPorts);
     system_->setRootIsDecorated(false);
     system_->setHeaderLabels({tr("Port"), tr("Description"), tr("Manufacturer"), tr("Serial number")});
     system_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // The header and eight ports at once: the table is read, not scrolled.
     system_->setMinimumHeight(system_->header()->sizeHint().height() + 8 * system_->fontMetrics().height() * 5 / 4 +
                               2 * system_->frameWidth());
-    refresh_ = TagControl(new QPushButton(tr("Refresh"), pc), kRefresh);
+    refresh_ = TagControl(new QPushButton(tr("Refresh"), pc), port_ctl::kRefresh);
     refresh_->setAutoDefault(false);
 
     auto* deviceRow = new QHBoxLayout;
@@ -155,8 +153,8 @@ class PortDialog final : public QDialog {
   void UpdatePortText(int i) {
     const QString& bound = pending_[size_t(i)];
     QString device = bound.isEmpty() ? DefaultDevice(i) : bound;
-    ports_->setItemText(i, QString::fromStdString(PortChoiceText(FromRecordText(PortName(int16_t(i))).toStdString(),
-                                                                 device.toStdString())));
+    ports_->setItemText(
+        i, QString::fromStdString(PortChoiceText(FromRecordText(PortName(i)).toStdString(), device.toStdString())));
   }
 
   void UpdatePlaceholder() { device_->setPlaceholderText(DefaultDevice(shown_) + tr(" (default)")); }
@@ -215,14 +213,18 @@ class PortDialog final : public QDialog {
       if (pending_[size_t(i)] != stored_[size_t(i)]) changed.push_back({i, pending_[size_t(i)].toStdString()});
     if (const ProfileWrite written = WritePortBindings(profile_, changed); !written) {
       QString text = tr("The device of %1 could not be saved in the profile file.")
-                         .arg(FromRecordText(PortName(int16_t(changed.front().portIndex))));
+                         .arg(FromRecordText(PortName(changed.front().portIndex)));
       if (!written.reason.empty()) text += "\n" + QString::fromStdString(written.reason);
       error_->setText(text);
       error_->show();
       return;
     }
     stored_ = pending_;
-    link_.portIndex = int16_t(ports_->currentIndex());
+    // The device shown beside the name is the one the line opens: the bindings as
+    // the dialog kept them, without reading the profile again.
+    PortBindings kept{{}, unreadable_};
+    for (int i = 0; i < kPortCount; ++i) kept.devices[size_t(i)] = pending_[size_t(i)].toStdString();
+    link_.port = ChoosePort(PortName(ports_->currentIndex()), kept);
     link_.cpuMode = single_->isChecked() ? 0 : 1;
     accept();
   }
@@ -231,6 +233,7 @@ class PortDialog final : public QDialog {
   Profile& profile_;
   std::array<QString, kPortCount> stored_;
   std::array<QString, kPortCount> pending_;
+  std::string unreadable_;  // why the profile could not be read as the dialog opened
   int shown_ = 0;
   QPushButton* refresh_ = nullptr;
   QComboBox* ports_ = nullptr;

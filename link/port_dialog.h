@@ -17,13 +17,19 @@ inline constexpr int kDialog = 600;
 inline constexpr int kPortList = 601;
 inline constexpr int kPcBox = 602;
 inline constexpr int kPlcBox = 603;
+inline constexpr int kDeviceEdit = 604;
+inline constexpr int kSystemPorts = 605;
+inline constexpr int kRefresh = 606;
+inline constexpr int kBindingError = 607;
 inline constexpr int kSingle = 1106;
 inline constexpr int kRedundancy = 1107;
 }  // namespace port_ctl
 
-// Shows the dialog modally. On OK stores portIndex, cpuMode (Redundancy gives 1, even
-// when it was 2) and every changed binding in the profile, and returns true. Cancel
-// changes nothing and returns false.
+// Shows the dialog modally, on the COM name of link.port. On OK keeps every changed
+// binding in the profile, makes the chosen COM name link.port, with the device the
+// dialog showed for it, stores cpuMode (Redundancy gives 1, even when it was 2) and
+// returns true. Cancel changes nothing and returns false. The profile is read once, as
+// the dialog opens, and written at most once.
 bool RunPortDialog(QWidget* parent, LinkState& link, Profile& profile);
 
 // A serial port the system reports, as the dialog offers it.

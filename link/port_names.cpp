@@ -10,26 +10,20 @@
 namespace orna {
 namespace {
 
-// 1..8 for "COM1".."COM8", 0 otherwise.
-int ComNumber(std::string_view name) {
-  if (name.size() != 4 || name.substr(0, 3) != "COM" || name[3] < '1' || name[3] > '8') return 0;
-  return name[3] - '0';
+// As long as a path Windows takes without its long-path prefix.
+constexpr size_t kDeviceMax = 259;
+
+std::string BindingKey(int portIndex) { return "COM" + std::to_string(portIndex + 1) + "Device"; }
+
+std::vector<std::string> BindingKeys() {
+  std::vector<std::string> keys;
+  for (int i = 0; i < kBindablePorts; ++i) keys.push_back(BindingKey(i));
+  return keys;
 }
 
-}  // namespace
-
-std::string PortBindingKey(std::string_view name) {
-  int n = ComNumber(name);
-  return n ? "COM" + std::to_string(n) + "Device" : std::string();
-}
-
-std::string UnboundComReason(std::string_view name, Profile* profile) {
-  if (ComNumber(name) == 0 || !profile) return {};
-  const std::string unreadable = profile->Unreadable();
-  return unreadable.empty() ? std::string() : FormatC(LoadString(str::kSettingsUnreadable), {unreadable});
-}
-
-std::string ResolvePortDevice(std::string_view name, Profile* profile, std::string* why) {
+// The device of a name that needs no binding; empty for a COM name and for a name
+// that names no port.
+std::string DeviceOfItsOwn(std::string_view name) {
   if (!name.empty() && name[0] == '/') return std::string(name);
 #ifdef _WIN32
   // The device namespace names every port, COM9 and above among them.
@@ -37,29 +31,62 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile, std::stri
 #endif
   // A serial device server on the network: its channel checks the rest of the name.
   if (IsNetworkPortName(name)) return std::string(name);
-  int n = ComNumber(name);
-  if (n == 0) return {};
-  if (std::string reason = UnboundComReason(name, profile); !reason.empty()) {
-    if (why) *why = std::move(reason);
-    return {};
-  }
-  if (profile) {
-    std::string bound = profile->GetString("PORT", PortBindingKey(name), "", 259);
-    if (!bound.empty()) return bound;
-  }
-#ifdef _WIN32
-  return std::string(name);  // Windows opens its serial ports by these very names
-#else
-  return "/dev/ttyS" + std::to_string(n - 1);
-#endif
+  return {};
 }
 
-std::array<std::string, kBindablePorts> ReadPortBindings(Profile& profile) {
-  std::vector<std::string> keys;
-  for (int n = 1; n <= kBindablePorts; ++n) keys.push_back("COM" + std::to_string(n) + "Device");
-  const std::vector<std::string> values = profile.GetStrings("PORT", keys, "", 259);
-  std::array<std::string, kBindablePorts> bindings;
-  for (size_t i = 0; i < bindings.size() && i < values.size(); ++i) bindings[i] = values[i];
+}  // namespace
+
+std::string PortName(int portIndex) {
+  if (portIndex < 0 || portIndex >= kBindablePorts) return {};
+  return "COM" + std::to_string(portIndex + 1);
+}
+
+int ComPortIndex(std::string_view name) {
+  if (name.size() != 4 || name.substr(0, 3) != "COM" || name[3] < '1' || name[3] >= '1' + kBindablePorts) return -1;
+  return name[3] - '1';
+}
+
+PortChoice ChoosePort(std::string_view name, const PortBindings& bindings) {
+  PortChoice choice{std::string(name), DeviceOfItsOwn(name), {}};
+  const int index = ComPortIndex(name);
+  if (!choice.device.empty() || index < 0) return choice;
+  if (!bindings.unreadable.empty()) {
+    choice.unbound = FormatC(LoadString(str::kSettingsUnreadable), {bindings.unreadable});
+    return choice;
+  }
+  choice.device = bindings.devices[size_t(index)];
+  if (choice.device.empty()) {
+#ifdef _WIN32
+    choice.device = choice.name;  // Windows opens its serial ports by these very names
+#else
+    choice.device = "/dev/ttyS" + std::to_string(index);
+#endif
+  }
+  return choice;
+}
+
+PortChoice ChoosePort(std::string_view name, Profile* profile) {
+  PortBindings bindings;
+  const int index = ComPortIndex(name);
+  // Only a COM name reads the profile, and only its own key.
+  if (profile && index >= 0 && DeviceOfItsOwn(name).empty()) {
+    const std::vector<std::string> bound =
+        profile->ReadStrings("PORT", {BindingKey(index)}, "", kDeviceMax, bindings.unreadable);
+    if (!bound.empty()) bindings.devices[size_t(index)] = bound.front();
+  }
+  return ChoosePort(name, bindings);
+}
+
+std::string ResolvePortDevice(std::string_view name, Profile* profile, std::string* why) {
+  PortChoice choice = ChoosePort(name, profile);
+  if (why && !choice.unbound.empty()) *why = std::move(choice.unbound);
+  return choice.device;
+}
+
+PortBindings ReadPortBindings(Profile& profile) {
+  PortBindings bindings;
+  const std::vector<std::string> values = profile.ReadStrings("PORT", BindingKeys(), "", kDeviceMax, bindings.unreadable);
+  for (size_t i = 0; i < bindings.devices.size() && i < values.size(); ++i) bindings.devices[i] = values[i];
   return bindings;
 }
 
@@ -67,15 +94,15 @@ ProfileWrite WritePortBindings(Profile& profile, const std::vector<PortBinding>&
   std::vector<ProfileValue> values;
   for (const PortBinding& b : changed) {
     if (b.portIndex < 0 || b.portIndex >= kBindablePorts) return ProfileWrite::Refused("no such port");
-    values.push_back({"PORT", "COM" + std::to_string(b.portIndex + 1) + "Device", b.device});
+    values.push_back({"PORT", BindingKey(b.portIndex), b.device});
   }
   if (values.empty()) return {};
   return profile.WriteStrings(values);
 }
 
 ProfileWrite BindPortDevice(Profile& profile, int portIndex, std::string_view device) {
-  if (portIndex < 0 || portIndex > 7) return ProfileWrite::Refused("no such port");
-  return profile.WriteString("PORT", "COM" + std::to_string(portIndex + 1) + "Device", device);
+  if (portIndex < 0 || portIndex >= kBindablePorts) return ProfileWrite::Refused("no such port");
+  return profile.WriteString("PORT", BindingKey(portIndex), device);
 }
 
 }  // namespace orna

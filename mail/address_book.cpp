@@ -104,15 +104,15 @@ void RemoveMembers(std::vector<int>& members, std::vector<int> rows) {
 }
 
 int StoreGroup(const UserGroupForm& form, ProjectModel& model, int entry, MessagePort& messages, Owner owner) {
-  if (!ValidEntry(entry)) return mail_id::kGroupName;
+  if (!ValidEntry(entry)) return mail_ctl::kGroupName;
   std::string_view name = ReadField(form.name, kGroupNameMax);
   if (name.empty()) {
     ShowMessageById(messages, owner, str::kInvalidMailGroupName, str::kOrnaEditor, BoxStyle::ERROR_OK);
-    return mail_id::kGroupName;
+    return mail_ctl::kGroupName;
   }
   if (form.members.empty()) {
     ShowMessageById(messages, owner, str::kInvalidMailMember, str::kOrnaEditor, BoxStyle::ERROR_OK);
-    return mail_id::kGroupMembers;
+    return mail_ctl::kGroupMembers;
   }
   AddressEntry& a = model.addressBook[entry];
   size_t count = std::min<size_t>(form.members.size(), kMaxGroupMembers);

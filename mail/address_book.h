@@ -11,7 +11,7 @@
 
 namespace orna {
 
-namespace mail_id {
+namespace mail_ctl {
 inline constexpr int kAddressBookDialog = 1200;
 inline constexpr int kAddressList = 1201;
 inline constexpr int kAddressEdit = 1202;
@@ -26,7 +26,7 @@ inline constexpr int kGroupUsers = 1702;
 inline constexpr int kGroupSelect = 1703;
 inline constexpr int kGroupRemove = 1704;
 inline constexpr int kGroupMembers = 1705;
-}  // namespace mail_id
+}  // namespace mail_ctl
 
 enum class EntryEditor { NONE, USER, GROUP };
 

@@ -17,8 +17,8 @@ namespace orna {
 AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(tr("Address Book"));
-  TagControl(this, mail_id::kAddressBookDialog);
-  list_ = MakeRecordList(this, mail_id::kAddressList, kAddressEntries,
+  TagControl(this, mail_ctl::kAddressBookDialog);
+  list_ = MakeRecordList(this, mail_ctl::kAddressList, kAddressEntries,
                          [this](int k) { return FormatAddressLine(k, model_.addressBook[k]); });
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Lines run up to 138 characters; the list opens wide enough for the usual ones.
@@ -26,9 +26,9 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, ProjectModel& model, Messa
   // 24 lines at once (of 128): what fits a 768-pixel screen with room to spare.
   list_->setMinimumHeight(list_->sizeHintForRow(0) * 24 + 2 * list_->frameWidth());
 
-  auto* edit = MakeButton(this, mail_id::kAddressEdit, tr("Edit"));
-  auto* group = MakeButton(this, mail_id::kAddressGroup, tr("Group"));
-  auto* remove = MakeButton(this, mail_id::kAddressDelete, tr("Delete"));
+  auto* edit = MakeButton(this, mail_ctl::kAddressEdit, tr("Edit"));
+  auto* group = MakeButton(this, mail_ctl::kAddressGroup, tr("Group"));
+  auto* remove = MakeButton(this, mail_ctl::kAddressDelete, tr("Delete"));
   auto* close = MakeButton(this, kCancelButtonId, tr("Close"));
   connect(edit, &QPushButton::clicked, this, &AddressBookDialog::OnEdit);
   connect(group, &QPushButton::clicked, this, &AddressBookDialog::OnGroup);

@@ -21,12 +21,12 @@ namespace orna {
 GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int entry)
     : QDialog(parent), model_(model), messages_(messages), entry_(entry), form_(LoadUserGroupForm(model, entry)) {
   setWindowTitle(tr("Edit Group"));
-  TagControl(this, mail_id::kGroupDialog);
-  name_ = MakeTextEdit(this, mail_id::kGroupName);
+  TagControl(this, mail_ctl::kGroupDialog);
+  name_ = MakeTextEdit(this, mail_ctl::kGroupName);
   DescribeField(name_, FormatC(LoadString(str::kAllowedCharacters), {64u}));
   name_->setText(FromRecordText(form_.name));
-  users_ = TagControl(new QListWidget(this), mail_id::kGroupUsers);
-  members_ = TagControl(new QListWidget(this), mail_id::kGroupMembers);
+  users_ = TagControl(new QListWidget(this), mail_ctl::kGroupUsers);
+  members_ = TagControl(new QListWidget(this), mail_ctl::kGroupMembers);
   users_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   members_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   for (const GroupUserLine& line : GroupUserLines(model_)) {
@@ -38,8 +38,8 @@ GroupDialog::GroupDialog(QWidget* parent, ProjectModel& model, MessagePort& mess
   FitLinesWidth(users_, 24, 70);
   FitLinesWidth(members_, 24, 70);
 
-  auto* select = MakeButton(this, mail_id::kGroupSelect, tr("Select ->"));
-  auto* remove = MakeButton(this, mail_id::kGroupRemove, tr("Delete"));
+  auto* select = MakeButton(this, mail_ctl::kGroupSelect, tr("Select ->"));
+  auto* remove = MakeButton(this, mail_ctl::kGroupRemove, tr("Delete"));
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(select, &QPushButton::clicked, this, &GroupDialog::OnSelect);
   connect(remove, &QPushButton::clicked, this, &GroupDialog::OnRemove);

@@ -19,12 +19,12 @@ ItemDialog::ItemDialog(QWidget* parent, ProjectModel& model, MessagePort& messag
                        int caret)
     : QDialog(parent), model_(model), messages_(messages), editor_(editor), mode_(mode), caret_(caret) {
   setWindowTitle(tr("E-Mail"));
-  TagControl(this, mail_id::kItemDialog);
-  type_ = TagControl(new QComboBox(this), mail_id::kItemType);
+  TagControl(this, mail_ctl::kItemDialog);
+  type_ = TagControl(new QComboBox(this), mail_ctl::kItemType);
   type_->addItems({tr("String"), tr("MX"), tr("MB")});
-  length_ = MakeTextEdit(this, mail_id::kItemLength);
-  data_ = MakeTextEdit(this, mail_id::kItemData);
-  lineFeed_ = TagControl(new QCheckBox(tr("Line Feed"), this), mail_id::kItemLineFeed);
+  length_ = MakeTextEdit(this, mail_ctl::kItemLength);
+  data_ = MakeTextEdit(this, mail_ctl::kItemData);
+  lineFeed_ = TagControl(new QCheckBox(tr("Line Feed"), this), mail_ctl::kItemLineFeed);
   ShowCharacters(length_, 6);
   ShowCharacters(data_, 48, FieldText::WORDS);
 

@@ -103,9 +103,9 @@ ItemForm NewItemForm() { return ItemForm{}; }
 
 std::vector<FieldCheck> ItemChecks(const ItemForm& form) {
   const ItemFields used = EnabledItemFields(form.type);
-  return {{mail_id::kItemLength, LengthAllowed(),
+  return {{mail_ctl::kItemLength, LengthAllowed(),
            !used.length || LengthPasses(ReadField(form.length, kMbLengthFieldMax)), " 0123456789Ff"},
-          {mail_id::kItemData, DataAllowed(), !used.data || !ReadField(form.data, kItemTextMax).empty(), {}}};
+          {mail_ctl::kItemData, DataAllowed(), !used.data || !ReadField(form.data, kItemTextMax).empty(), {}}};
 }
 
 ItemForm LoadItemForm(const MailItem& item) {
@@ -132,7 +132,7 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
   switch (form.type) {
     case ITEM_STRING:
       text = ReadField(form.data, kItemTextMax);
-      if (text.empty()) return Refuse(messages, owner, str::kInvalidItemData, mail_id::kItemData, DataAllowed());
+      if (text.empty()) return Refuse(messages, owner, str::kInvalidItemData, mail_ctl::kItemData, DataAllowed());
       stored.length = uint16_t(text.size());
       break;
     case ITEM_MB: {
@@ -143,7 +143,7 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
         break;
       }
       if (!LengthPasses(text))
-        return Refuse(messages, owner, str::kInvalidItemLength, mail_id::kItemLength, LengthAllowed());
+        return Refuse(messages, owner, str::kInvalidItemLength, mail_ctl::kItemLength, LengthAllowed());
       stored.length = uint16_t(*ReadDialogUnsigned(text));
       break;
     }
@@ -151,7 +151,7 @@ ItemStoreResult StoreItem(const ItemForm& form, ProjectModel& model, MessageEdit
       stored.length = 1;
       break;
     default:
-      return {-1, mail_id::kItemType};
+      return {-1, mail_ctl::kItemType};
   }
   SetText(stored.text, text);
   stored.lineFeed = form.lineFeed ? 1 : 0;

@@ -13,7 +13,7 @@
 
 namespace orna {
 
-namespace mail_id {
+namespace mail_ctl {
 inline constexpr int kMessageListDialog = 1400;
 inline constexpr int kMessageList = 1402;
 inline constexpr int kMessageEdit = 1405;
@@ -29,7 +29,7 @@ inline constexpr int kItemType = 1601;
 inline constexpr int kItemLength = 1602;
 inline constexpr int kItemData = 1603;
 inline constexpr int kItemLineFeed = 1604;
-}  // namespace mail_id
+}  // namespace mail_ctl
 
 inline constexpr size_t kMessageTitleMax = 79;
 inline constexpr size_t kItemTextMax = 80;

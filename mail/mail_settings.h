@@ -13,7 +13,7 @@
 
 namespace orna {
 
-namespace mail_id {
+namespace mail_ctl {
 inline constexpr int kSettingsDialog = 1100;
 inline constexpr int kUserName = 1101;
 inline constexpr int kMailAddress = 1102;
@@ -23,8 +23,17 @@ inline constexpr int kUserId = 1105;
 inline constexpr int kPassword = 1106;
 inline constexpr int kReadInterval = 1107;
 inline constexpr int kEventScanTime = 1108;
+inline constexpr int kStopToRunCheck = 1109;
+inline constexpr int kStopToRunAddress = 1110;
+inline constexpr int kStopToRunMessage = 1111;
+inline constexpr int kRunToStopCheck = 1112;
+inline constexpr int kRunToStopAddress = 1113;
+inline constexpr int kRunToStopMessage = 1114;
+inline constexpr int kErrorCheck = 1115;
+inline constexpr int kErrorAddress = 1116;
+inline constexpr int kErrorMessage = 1117;
 inline constexpr int kUseEmail = 1118;
-}  // namespace mail_id
+}  // namespace mail_ctl
 
 // The three PLC events, in the order of their flag bits and of every check.
 enum MailEvent { EVENT_RUN_TO_STOP = 0, EVENT_STOP_TO_RUN = 1, EVENT_ERROR = 2 };
@@ -37,9 +46,9 @@ struct MailEventControls {
   const char* name;
 };
 inline constexpr std::array<MailEventControls, kMailEvents> kEventControls = {{
-    {1112, 1113, 1114, "RUN=>STOP"},
-    {1109, 1110, 1111, "STOP=>RUN"},
-    {1115, 1116, 1117, "ERROR"},
+    {mail_ctl::kRunToStopCheck, mail_ctl::kRunToStopAddress, mail_ctl::kRunToStopMessage, "RUN=>STOP"},
+    {mail_ctl::kStopToRunCheck, mail_ctl::kStopToRunAddress, mail_ctl::kStopToRunMessage, "STOP=>RUN"},
+    {mail_ctl::kErrorCheck, mail_ctl::kErrorAddress, mail_ctl::kErrorMessage, "ERROR"},
 }};
 
 struct MailEventForm {

@@ -51,19 +51,19 @@ static_assert(SameEventNames());
 MailSettingsDialog::MailSettingsDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(tr("E-Mail"));
-  TagControl(this, mail_id::kSettingsDialog);
+  TagControl(this, mail_ctl::kSettingsDialog);
   auto edit = [this](int id) { return MakeTextEdit(this, id); };
 
-  useEmail_ = TagControl(new QCheckBox(tr("Use E-Mail"), this), mail_id::kUseEmail);
-  userName_ = edit(mail_id::kUserName);
-  mailAddress_ = edit(mail_id::kMailAddress);
-  pop3_ = edit(mail_id::kPop3Server);
-  smtp_ = edit(mail_id::kSmtpServer);
-  userId_ = edit(mail_id::kUserId);
-  password_ = edit(mail_id::kPassword);
+  useEmail_ = TagControl(new QCheckBox(tr("Use E-Mail"), this), mail_ctl::kUseEmail);
+  userName_ = edit(mail_ctl::kUserName);
+  mailAddress_ = edit(mail_ctl::kMailAddress);
+  pop3_ = edit(mail_ctl::kPop3Server);
+  smtp_ = edit(mail_ctl::kSmtpServer);
+  userId_ = edit(mail_ctl::kUserId);
+  password_ = edit(mail_ctl::kPassword);
   password_->setEchoMode(QLineEdit::Password);
-  readInterval_ = edit(mail_id::kReadInterval);
-  scanTime_ = edit(mail_id::kEventScanTime);
+  readInterval_ = edit(mail_ctl::kReadInterval);
+  scanTime_ = edit(mail_ctl::kEventScanTime);
   for (QLineEdit* e : {userName_, mailAddress_, pop3_, smtp_, userId_, password_})
     ShowCharacters(e, kTextShown, FieldText::WORDS);
   for (QLineEdit* e : {readInterval_, scanTime_}) ShowCharacters(e, kNumberShown);

@@ -21,20 +21,20 @@ namespace orna {
 MessageDialog::MessageDialog(QWidget* parent, ProjectModel& model, MessagePort& messages, int slot)
     : QDialog(parent), model_(model), messages_(messages), editor_(OpenMessageEditor(model, slot)) {
   setWindowTitle(tr("E-Mail Message"));
-  TagControl(this, mail_id::kMessageDialog);
-  title_ = MakeTextEdit(this, mail_id::kMessageTitle);
+  TagControl(this, mail_ctl::kMessageDialog);
+  title_ = MakeTextEdit(this, mail_ctl::kMessageTitle);
   DescribeField(title_, FormatC(LoadString(str::kAllowedCharacters), {unsigned(kMessageTitleMax)}));
   title_->setText(FromRecordText(editor_.title));
-  items_ = TagControl(new QListWidget(this), mail_id::kItemList);
+  items_ = TagControl(new QListWidget(this), mail_ctl::kItemList);
   items_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FillItems();
   SetCaret(items_, 0);
   ShowCharacters(title_, 48, FieldText::WORDS);
   FitLinesWidth(items_, 40, 90);
 
-  auto* add = MakeButton(this, mail_id::kItemAdd, tr("Add"));
-  auto* edit = MakeButton(this, mail_id::kItemEdit, tr("Edit"));
-  auto* remove = MakeButton(this, mail_id::kItemDelete, tr("Delete"));
+  auto* add = MakeButton(this, mail_ctl::kItemAdd, tr("Add"));
+  auto* edit = MakeButton(this, mail_ctl::kItemEdit, tr("Edit"));
+  auto* remove = MakeButton(this, mail_ctl::kItemDelete, tr("Delete"));
   QHBoxLayout* buttons = MakeOkCancelRow(this);
   connect(add, &QPushButton::clicked, this, &MessageDialog::OnAdd);
   connect(edit, &QPushButton::clicked, this, &MessageDialog::OnEdit);
@@ -99,7 +99,7 @@ void MessageDialog::OnDelete() {
 void MessageDialog::accept() {
   editor_.title = ToRecordText(title_->text());
   if (AcceptMessage(model_, editor_) != 0) {
-    FocusControl(this, mail_id::kMessageTitle);
+    FocusControl(this, mail_ctl::kMessageTitle);
     return;
   }
   QDialog::accept();

@@ -16,13 +16,13 @@ namespace orna {
 MessageListDialog::MessageListDialog(QWidget* parent, ProjectModel& model, MessagePort& messages)
     : QDialog(parent), model_(model), messages_(messages) {
   setWindowTitle(tr("E-Mail Message List"));
-  TagControl(this, mail_id::kMessageListDialog);
-  list_ = MakeRecordList(this, mail_id::kMessageList, kMessageSlots,
+  TagControl(this, mail_ctl::kMessageListDialog);
+  list_ = MakeRecordList(this, mail_ctl::kMessageList, kMessageSlots,
                          [this](int k) { return FormatMessageLine(k, model_.mailMessages[k]); });
   FitLinesWidth(list_, 40, 90);
 
-  auto* edit = MakeButton(this, mail_id::kMessageEdit, tr("Edit"));
-  auto* remove = MakeButton(this, mail_id::kMessageDelete, tr("Delete"));
+  auto* edit = MakeButton(this, mail_ctl::kMessageEdit, tr("Edit"));
+  auto* remove = MakeButton(this, mail_ctl::kMessageDelete, tr("Delete"));
   auto* close = MakeButton(this, kCancelButtonId, tr("Close"));
   connect(edit, &QPushButton::clicked, this, &MessageListDialog::OnEdit);
   connect(remove, &QPushButton::clicked, this, &MessageListDialog::OnDelete);

@@ -18,9 +18,9 @@ namespace orna {
 UserDialog::UserDialog(QWidget* parent, ProjectModel& model, int entry)
     : QDialog(parent), model_(model), entry_(entry) {
   setWindowTitle(tr("Edit Address"));
-  TagControl(this, mail_id::kUserDialog);
-  name_ = MakeTextEdit(this, mail_id::kUserNameEdit);
-  address_ = MakeTextEdit(this, mail_id::kUserAddress);
+  TagControl(this, mail_ctl::kUserDialog);
+  name_ = MakeTextEdit(this, mail_ctl::kUserNameEdit);
+  address_ = MakeTextEdit(this, mail_ctl::kUserAddress);
   for (QLineEdit* edit : {name_, address_})
     DescribeField(edit, FormatC(LoadString(str::kAllowedUpToCharacters), {unsigned(kWrappedTextMax)}));
   UserForm form = LoadUserForm(model_, entry_);

@@ -127,6 +127,7 @@ int OpenProject(ProjectModel& model, FileUi ui, bool reopen) {
     if (AskSaveModified(model, ui) != 0) return -1;
     if (!ui.dialogs.ChooseOpenFile(ui.owner, path, name)) return -1;
   }
+  if (ui.mayOpen && !ui.mayOpen(path)) return -1;
   return OpenFile(model, ui.messages, ui.owner, path, name);
 }
 

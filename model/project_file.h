@@ -19,6 +19,8 @@ struct FileUi {
   Owner owner = nullptr;
   // Asked before a save replaces the file at the path; false: nothing is written.
   std::function<bool(const std::string& path)> mayReplace = {};
+  // Asked before the file at the path is opened; false: nothing is read.
+  std::function<bool(const std::string& path)> mayOpen = {};
 };
 
 // Builds the image and writes it to filePath (asking for a file when there is no

@@ -40,9 +40,9 @@ LinkResult ConnectFailed(LinkState& state, LinkContext& context, LinkResult resu
 
 LinkResult Connect(LinkState& state, LinkContext& context, CpuChooser& chooser, LinkMenu& menu) {
   if (!state.link.IsOpen()) {
-    // A portIndex outside 0..7 (a hand-edited settings file) names no port: the
-    // open fails with that reason rather than opening some other port.
-    if (LinkResult opened = state.link.Open(LinkPortName(state), state.config); !opened)
+    // A choice that opens nothing (no port name, or COM names while the settings
+    // file cannot be read) fails with that reason rather than opening some other port.
+    if (LinkResult opened = state.link.Open(state.port, state.config); !opened)
       return ConnectFailed(state, context, std::move(opened));
   }
   // Whatever a program that went away left coming is no answer to this connect.

@@ -33,8 +33,6 @@
 namespace orna {
 namespace {
 
-constexpr int kRefreshId = 309, kAutoRefreshId = 310, kSecondsId = 311, kCopyId = 312, kSaveId = 313, kShownId = 314;
-
 // Which memory a page is: its slot and the addresses it covers.
 QString PageTitle(int slot, const MemoryDump& dump) {
   const uint32_t last = dump.start + uint32_t(dump.bytes.empty() ? 0 : dump.bytes.size() - 1);
@@ -60,7 +58,7 @@ MemoryDialog::MemoryDialog(QWidget* parent, OnlineContext& context, int& slot)
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(BuildRequestLine());
-  shownPage_ = TagControl(new QLabel(tr("No page read yet"), this), kShownId);
+  shownPage_ = TagControl(new QLabel(tr("No page read yet"), this), memory_ctl::kShown);
   shownPage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   layout->addWidget(shownPage_);
   layout->addLayout(BuildPage(), 1);
@@ -146,18 +144,18 @@ QLayout* MemoryDialog::BuildPage() {
 }
 
 QLayout* MemoryDialog::BuildWatchLine() {
-  refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), kRefreshId);
+  refresh_ = TagControl(new QPushButton(tr("Re&fresh"), this), memory_ctl::kRefresh);
   refresh_->setAutoDefault(false);
   refresh_->setToolTip(tr("Read the shown page again and mark the bytes that changed"));
-  autoRefresh_ = TagControl(new QCheckBox(tr("Refresh &every"), this), kAutoRefreshId);
+  autoRefresh_ = TagControl(new QCheckBox(tr("Refresh &every"), this), memory_ctl::kAutoRefresh);
   autoRefresh_->setChecked(false);
-  seconds_ = TagControl(new QSpinBox(this), kSecondsId);
+  seconds_ = TagControl(new QSpinBox(this), memory_ctl::kSeconds);
   seconds_->setRange(1, 3600);
   seconds_->setValue(5);
   seconds_->setSuffix(tr(" s"));
   seconds_->setAccessibleName(tr("Refresh interval in seconds"));
-  copy_ = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
-  save_ = TagControl(new QPushButton(tr("&Save..."), this), kSaveId);
+  copy_ = TagControl(new QPushButton(tr("&Copy"), this), memory_ctl::kCopy);
+  save_ = TagControl(new QPushButton(tr("&Save..."), this), memory_ctl::kSave);
   copy_->setAutoDefault(false);
   save_->setAutoDefault(false);
 

@@ -31,6 +31,12 @@ inline constexpr int kSlot = 301;
 inline constexpr int kAddress = 302;
 inline constexpr int kPrevious = 305;
 inline constexpr int kNext = 308;
+inline constexpr int kRefresh = 309;
+inline constexpr int kAutoRefresh = 310;
+inline constexpr int kSeconds = 311;  // between refreshes
+inline constexpr int kCopy = 312;
+inline constexpr int kSave = 313;
+inline constexpr int kShown = 314;  // which slot and addresses the page is
 }  // namespace memory_ctl
 
 class MemoryDialog final : public BusyDialog {

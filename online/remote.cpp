@@ -8,6 +8,7 @@
 #include "common/c_format.h"
 #include "common/c_number.h"
 #include "link/loader_bytes.h"
+#include "online/link_report.h"
 #include "res/strings.h"
 
 namespace orna {
@@ -37,18 +38,17 @@ void Info(MessagePort& messages, Owner owner, int textId, int captionId) {
 }
 
 // The port for one exchange; refused while the PLC connection holds it. The box of
-// a failed open names the system's reason.
-bool OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
-  std::string reason;
+// a failed open names the system's reason, and belongs to no window.
+LinkResult OpenRemoteChannel(const LinkState& state, Link& line, MessagePort& messages) {
+  LinkResult opened = LinkResult::Failure(LinkCode::OPEN_FAILED, str::kCantOpenComPort, str::kCommunicationError);
   if (!state.link.IsOpen()) {
-    LinkResult opened = line.Open(LinkPortName(state), state.config);
-    if (opened) return true;
-    reason = std::move(opened.reason);
+    LinkResult tried = line.Open(state.port, state.config);
+    if (tried) return tried;
+    opened.reason = std::move(tried.reason);
     line.Close();
   }
-  ShowMessageWithReason(messages, nullptr, str::kCantOpenComPort, str::kCommunicationError, BoxStyle::WARNING_OK,
-                        reason);
-  return false;
+  ReportLinkFailure(messages, nullptr, opened);
+  return opened;
 }
 
 // The size of the reply to the remote command `command`; 0 for none.
@@ -106,24 +106,41 @@ Awaited AwaitReply(Link& line, Ticks& ticks, std::vector<uint8_t>& reply, size_t
   return line.AwaitReply(ticks, taker, wait);
 }
 
-enum class Exchanged { REPLIED, UNANSWERED, NOT_SENT };
+// What became of the wait for a reply.
+LinkResult AwaitedResult(Awaited awaited, const Link& line) {
+  switch (awaited) {
+    case Awaited::COMPLETE:
+      return LinkResult::Ok();
+    case Awaited::CANCELLED:
+      return LinkResult::Failure(LinkCode::CANCELLED, 0, 0);
+    case Awaited::LINE_LOST:
+      return LinkResult::Failure(LinkCode::LINE_LOST, 0, str::kNoResponse, line.LostLineText());
+    case Awaited::TIMED_OUT:
+    case Awaited::QUIET:
+      break;
+  }
+  return LinkResult::Failure(LinkCode::TIMED_OUT, str::kTimeOut, str::kNoResponse);
+}
+
+struct Exchanged {
+  LinkResult result;
+  bool sent = false;  // the frame went out: the module may have taken it
+};
 
 // Drains the line, sends the frame and awaits its reply; on a failure the channel is
-// closed before the box. UNANSWERED: the frame went out and no reply came.
+// closed before the box.
 Exchanged Exchange(Link& line, std::span<const uint8_t> frame, size_t replySize, std::vector<uint8_t>& reply,
                    MessagePort& messages, Owner owner, Ticks& ticks) {
   // Whatever comes before the request belongs to no request of this exchange.
   line.DrainUntilQuiet(ticks);
   const bool sent = line.Write(frame.data(), frame.size()) == int(frame.size());
-  Awaited result = sent ? AwaitReply(line, ticks, reply, replySize, frame[1]) : Awaited::LINE_LOST;
-  if (result == Awaited::COMPLETE) return Exchanged::REPLIED;
-  const std::string lostText = line.LostLineText();  // the channel's, before it goes
+  // The channel's words for a lost line are taken before it goes.
+  Exchanged exchanged{AwaitedResult(sent ? AwaitReply(line, ticks, reply, replySize, frame[1]) : Awaited::LINE_LOST, line),
+                      sent};
+  if (exchanged.result) return exchanged;
   line.Close();
-  if (result == Awaited::TIMED_OUT || result == Awaited::QUIET) Info(messages, owner, str::kTimeOut, str::kNoResponse);
-  if (result == Awaited::LINE_LOST)
-    ShowMessageText(messages, owner, lostText, str::kNoResponse, BoxStyle::INFORMATION_OK);
-  if (result == Awaited::CANCELLED) return Exchanged::UNANSWERED;
-  return sent ? Exchanged::UNANSWERED : Exchanged::NOT_SENT;
+  ReportLinkFailure(messages, owner, exchanged.result);
+  return exchanged;
 }
 
 }  // namespace
@@ -132,20 +149,20 @@ std::string_view EmergencyText(int index) {
   return index >= 0 && index < kEmergencyChoices ? kEmergency[index] : std::string_view();
 }
 
-int CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
+std::optional<int> CheckRemoteForm(const RemoteForm& form, MessagePort& messages, Owner owner) {
   if (!StationInRange(form.self)) {
     ShowMessageById(messages, owner, str::kInvalidSelfStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1001;
+    return remote_ctl::kSelfStation;
   }
   if (!StationInRange(form.mother)) {
     ShowMessageById(messages, owner, str::kInvalidMotherStationNo, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1002;
+    return remote_ctl::kMotherStation;
   }
   if (!StrToLWhole(form.interval)) {
     ShowMessageById(messages, owner, str::kInvalidTxScanTime, str::kFrameEditor, BoxStyle::WARNING_OK);
-    return 1003;
+    return remote_ctl::kInterval;
   }
-  return 0;
+  return std::nullopt;
 }
 
 std::array<uint8_t, kRemoteWriteFrameSize> BuildRemoteWriteFrame(const RemoteForm& form) {
@@ -169,21 +186,14 @@ std::array<uint8_t, kRemoteReadFrameSize> BuildRemoteReadFrame() {
   return f;
 }
 
-bool CheckRemoteReply(std::span<const uint8_t> reply, MessagePort& messages, Owner owner) {
-  if (reply.size() < kRemoteWriteReplySize || reply[0] != ACK) {
-    Info(messages, owner, kUnknownResponse, str::kCommunicationError);
-    return false;
-  }
-  if (Sum8(reply.data(), reply.size() - 1) != reply.back()) {
-    Info(messages, owner, kBccIncorrect, str::kCommunicationError);
-    return false;
-  }
-  if (reply[4] != 0) {
-    ShowMessageText(messages, owner, FormatC(LoadString(kErrorCode), {unsigned(reply[4])}), kResponseNak,
-                    BoxStyle::INFORMATION_OK);
-    return false;
-  }
-  return true;
+LinkResult CheckRemoteReply(std::span<const uint8_t> reply) {
+  if (reply.size() < kRemoteWriteReplySize || reply[0] != ACK)
+    return LinkResult::Failure(LinkCode::BAD_REPLY, kUnknownResponse, str::kCommunicationError);
+  if (Sum8(reply.data(), reply.size() - 1) != reply.back())
+    return LinkResult::Failure(LinkCode::BAD_REPLY, kBccIncorrect, str::kCommunicationError);
+  if (reply[4] != 0)
+    return LinkResult::Failure(LinkCode::REFUSED, 0, kResponseNak, FormatC(LoadString(kErrorCode), {unsigned(reply[4])}));
+  return LinkResult::Ok();
 }
 
 RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> reply) {
@@ -199,42 +209,40 @@ RemoteForm RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize> re
   return form;
 }
 
-int RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner,
-                Ticks& ticks) {
-  if (int control = CheckRemoteForm(form, messages, owner)) return control;
+RemoteWriteResult RemoteWrite(const RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages,
+                              Owner owner, Ticks& ticks) {
+  if (std::optional<int> refused = CheckRemoteForm(form, messages, owner)) return {refused, LinkResult::Ok()};
   const auto frame = BuildRemoteWriteFrame(form);
-  if (!OpenRemoteChannel(state, line, messages)) return -1;
+  if (LinkResult opened = OpenRemoteChannel(state, line, messages); !opened) return {std::nullopt, std::move(opened)};
   std::vector<uint8_t> reply;
-  switch (Exchange(line, frame, kRemoteWriteReplySize, reply, messages, owner, ticks)) {
-    case Exchanged::REPLIED:
-      break;
-    case Exchanged::UNANSWERED:
-      // The frame went out: the module may hold the new values, only its answer is missing.
-      if (!line.CancelRequested())
-        ShowMessageById(messages, owner, str::kRemoteWriteUnconfirmed, str::kWriteRemoteParams, BoxStyle::WARNING_OK);
-      return -1;
-    case Exchanged::NOT_SENT:
-      return -1;
+  Exchanged exchanged = Exchange(line, frame, kRemoteWriteReplySize, reply, messages, owner, ticks);
+  if (!exchanged.result) {
+    // The frame went out: the module may hold the new values, only its answer is missing.
+    if (exchanged.sent && !line.CancelRequested())
+      ShowMessageById(messages, owner, str::kRemoteWriteUnconfirmed, str::kWriteRemoteParams, BoxStyle::WARNING_OK);
+    return {std::nullopt, std::move(exchanged.result)};
   }
-  bool ok = CheckRemoteReply(reply, messages, owner);
+  LinkResult checked = CheckRemoteReply(reply);
+  ReportLinkFailure(messages, owner, checked);
   line.Close();
-  if (!ok) return -1;
-  Info(messages, owner, str::kRemoteParamsWritten, str::kWriteRemoteParams);
-  return 0;
+  if (checked) Info(messages, owner, str::kRemoteParamsWritten, str::kWriteRemoteParams);
+  return {std::nullopt, std::move(checked)};
 }
 
-int RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner, Ticks& ticks) {
+LinkResult RemoteRead(RemoteForm& form, const LinkState& state, Link& line, MessagePort& messages, Owner owner,
+                      Ticks& ticks) {
   const auto frame = BuildRemoteReadFrame();
-  if (!OpenRemoteChannel(state, line, messages)) return -1;
+  if (LinkResult opened = OpenRemoteChannel(state, line, messages); !opened) return opened;
   std::vector<uint8_t> reply;
-  if (Exchange(line, frame, kRemoteReadReplySize, reply, messages, owner, ticks) != Exchanged::REPLIED) return -1;
-  bool ok = CheckRemoteReply(reply, messages, owner);
-  if (ok)
+  Exchanged exchanged = Exchange(line, frame, kRemoteReadReplySize, reply, messages, owner, ticks);
+  if (!exchanged.result) return std::move(exchanged.result);
+  LinkResult checked = CheckRemoteReply(reply);
+  if (checked)
     form = RemoteFormFromReply(std::span<const uint8_t, kRemoteReadReplySize>(reply.data(), kRemoteReadReplySize));
+  ReportLinkFailure(messages, owner, checked);
   line.Close();
-  if (!ok) return -1;
-  Info(messages, owner, str::kRemoteParamsRead, str::kReadRemoteParams);
-  return 0;
+  if (checked) Info(messages, owner, str::kRemoteParamsRead, str::kReadRemoteParams);
+  return checked;
 }
 
 }  // namespace orna

@@ -86,10 +86,11 @@ void RemoteDialog::Read() {
   if (Busy()) return;
   MarkBusy(true);
   RemoteForm form = Form();
-  int result = -1;
-  RunOffThread([&] { result = RemoteRead(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); },
-               &line_);
-  if (result == 0) ShowForm(form);
+  bool read = false;
+  RunOffThread(
+      [&] { read = RemoteRead(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()).Succeeded(); },
+      &line_);
+  if (read) ShowForm(form);
   MarkBusy(false);
 }
 
@@ -97,11 +98,11 @@ void RemoteDialog::Write() {
   if (Busy()) return;
   MarkBusy(true);
   const RemoteForm form = Form();
-  int result = -1;
+  RemoteWriteResult result;
   RunOffThread([&] { result = RemoteWrite(form, link_, line_, messages_, static_cast<QWidget*>(this), SteadyTicks()); },
                &line_);
-  if (result > 0) {
-    if (auto* edit = FindControl<QLineEdit>(this, result)) {
+  if (result.refusedField) {
+    if (auto* edit = FindControl<QLineEdit>(this, *result.refusedField)) {
       edit->setFocus();
       edit->selectAll();
     }

@@ -14,17 +14,6 @@ class QPushButton;
 
 namespace orna {
 
-namespace remote_ctl {
-inline constexpr int kDialog = 1000;
-inline constexpr int kSelfStation = 1001;
-inline constexpr int kMotherStation = 1002;
-inline constexpr int kInterval = 1003;
-inline constexpr int kEmergency = 1004;
-inline constexpr int kMedia = 1005;
-inline constexpr int kRead = 1006;
-inline constexpr int kWrite = 1007;
-}  // namespace remote_ctl
-
 // While an exchange runs, Close, Escape and the close box wait for it.
 class RemoteDialog final : public BusyDialog {
  public:

@@ -17,8 +17,6 @@
 namespace orna {
 namespace {
 
-constexpr int kFirstId = 301, kLastId = 302, kScanId = 303, kListId = 100, kDetailId = 101, kReadId = 102;
-
 // The slot "Read into project" chose last, for ReadScannedSlot.
 std::optional<int>& ChosenForRead() {
   static std::optional<int> slot;
@@ -31,16 +29,16 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   ctx_.owner = static_cast<QWidget*>(this);
   setWindowTitle(tr("Scan Slots"));
 
-  first_ = TagControl(new QSpinBox(this), kFirstId);
-  last_ = TagControl(new QSpinBox(this), kLastId);
+  first_ = TagControl(new QSpinBox(this), scan_ctl::kFirst);
+  last_ = TagControl(new QSpinBox(this), scan_ctl::kLast);
   for (QSpinBox* box : {first_, last_}) box->setRange(0, kSlotCount - 1);
   last_->setValue(kSlotCount - 1);
   first_->setAccessibleName(tr("First slot"));
   last_->setAccessibleName(tr("Last slot"));
-  scan_ = TagControl(new QPushButton(tr("&Scan"), this), kScanId);
+  scan_ = TagControl(new QPushButton(tr("&Scan"), this), scan_ctl::kScan);
   scan_->setDefault(true);
 
-  list_ = TagControl(new QTreeWidget(this), kListId);
+  list_ = TagControl(new QTreeWidget(this), scan_ctl::kList);
   list_->setRootIsDecorated(false);
   list_->setUniformRowHeights(true);
   list_->setAllColumnsShowFocus(true);
@@ -51,11 +49,11 @@ ScanDialog::ScanDialog(QWidget* parent, OnlineContext& context) : BusyDialog(par
   list_->setHeaderLabels(headers);
   list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->setMinimumWidth(640);
-  detail_ = TagControl(new QLabel(this), kDetailId);
+  detail_ = TagControl(new QLabel(this), scan_ctl::kDetail);
   detail_->setWordWrap(true);
   detail_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  read_ = TagControl(new QPushButton(tr("&Read into project"), this), kReadId);
+  read_ = TagControl(new QPushButton(tr("&Read into project"), this), scan_ctl::kRead);
   read_->setAutoDefault(false);
   close_ = TagControl(new QPushButton(tr("Close"), this), kCancelButtonId);
   close_->setAutoDefault(false);

@@ -18,6 +18,15 @@ class QTreeWidget;
 
 namespace orna {
 
+namespace scan_ctl {
+inline constexpr int kList = 100;
+inline constexpr int kDetail = 101;
+inline constexpr int kRead = 102;
+inline constexpr int kFirst = 301;
+inline constexpr int kLast = 302;
+inline constexpr int kScan = 303;
+}  // namespace scan_ctl
+
 class ScanDialog final : public BusyDialog {
   Q_OBJECT
 

@@ -28,13 +28,13 @@ constexpr int kReadCaptionId = str::kReadDialogTitle;
 }  // namespace
 
 DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot) : QDialog(parent) {
-  TagControl(this, kWindowId);
+  TagControl(this, differences_ctl::kWindow);
   setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   QString text = lines.size() == 1 ? tr("1 &difference (project -> module):")
                                    : tr("%1 &differences (project -> module):").arg(lines.size());
   if (slot >= 0) text += QLatin1Char('\n') + QString::fromStdString(SlotLine(slot));
   auto* heading = new QLabel(text, this);
-  list_ = TagControl(new QListWidget(this), kListId);
+  list_ = TagControl(new QListWidget(this), differences_ctl::kList);
   heading->setBuddy(list_);
   // The screen reader names the list by its whole heading, the slot too, without the mnemonic's mark.
   list_->setAccessibleName(QString(text).remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QStringLiteral(", ")));
@@ -45,8 +45,8 @@ DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, 
   // The list's own Ctrl+C would copy the current line only.
   list_->installEventFilter(this);
 
-  auto* copy = TagControl(new QPushButton(tr("&Copy"), this), kCopyId);
-  auto* close = TagControl(new QPushButton(tr("Close"), this), kCloseId);
+  auto* copy = TagControl(new QPushButton(tr("&Copy"), this), differences_ctl::kCopy);
+  auto* close = TagControl(new QPushButton(tr("Close"), this), differences_ctl::kClose);
   close->setDefault(true);
   connect(copy, &QPushButton::clicked, this, &DifferencesWindow::Copy);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -108,7 +108,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     std::optional<std::vector<Difference>> differences;
     RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
       RunOffThread([&] { differences = VerifyModule(model, pressed, ctx); }, &link.link);
-      return differences ? 0 : -1;
+      return differences ? OperationResult::DONE : OperationResult::FAILED;
     });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;

@@ -16,14 +16,18 @@ class QListWidget;
 
 namespace orna {
 
+namespace differences_ctl {
+inline constexpr int kWindow = 1950;
+inline constexpr int kList = 1951;
+inline constexpr int kCopy = 1952;
+inline constexpr int kClose = 1953;
+}  // namespace differences_ctl
+
 // The differences between the project and the module, one a line, in a list the
 // user can select from; Copy (or Ctrl+C) puts the selected lines, or all of them
 // when none is selected, on the clipboard.
 class DifferencesWindow final : public QDialog {
  public:
-  // Control ids, for the tests.
-  static constexpr int kWindowId = 1950, kListId = 1951, kCopyId = 1952, kCloseId = 1953;
-
   // `slot`: the slot compared, named under the heading; -1 names none.
   DifferencesWindow(QWidget* parent, const QStringList& lines, int slot = -1);
 

@@ -66,13 +66,14 @@ bool Finished(ModuleState state) {
 std::vector<PortGroup> GroupByPort(const PlantFile& plant, const std::vector<size_t>& selected, Profile* bindings) {
   std::vector<PortGroup> groups;
   std::map<std::string, size_t> byKey;
+  const PortBindings bound = bindings ? ReadPortBindings(*bindings) : PortBindings{};
   const auto& modules = plant.parse.list.modules;
   for (size_t index : selected) {
     const PlantModule& m = modules[index];
-    std::string port = PortPath(plant, m);
-    if (std::string device = ResolvePortDevice(port, bindings); !device.empty()) port = device;
-    auto [it, fresh] = byKey.emplace(PortKey(port), groups.size());
-    if (fresh) groups.push_back({port, {}});
+    PortChoice port = ChoosePort(PortPath(plant, m), bound);
+    // Two names of one device are one line.
+    auto [it, fresh] = byKey.emplace(PortKey(port.device.empty() ? port.name : port.device), groups.size());
+    if (fresh) groups.push_back({std::move(port), {}});
     PortGroup& g = groups[it->second];
     auto session = std::find_if(g.sessions.begin(), g.sessions.end(),
                                 [&](const std::vector<size_t>& s) { return modules[s.front()].cpu == m.cpu; });
@@ -109,8 +110,8 @@ PlantRunner::PlantRunner(const PlantFile& plant, std::vector<size_t> selected, P
   runs_.resize(selected_.size());
   position_.assign(plant_.parse.list.modules.size(), size_t(-1));
   for (size_t i = 0; i < selected_.size(); ++i) position_[selected_[i]] = i;
-  groups_ = GroupByPort(plant_, selected_, options_.line.portBindings);
-  options_.line.portBindings = nullptr;
+  groups_ = GroupByPort(plant_, selected_, options_.portBindings);
+  options_.portBindings = nullptr;
   startedAt_ = SteadyMs();
 }
 
@@ -175,7 +176,7 @@ void PlantRunner::RunPort(const PortGroup& group, PlantWork& work) {
   for (const std::vector<size_t>& session : group.sessions) {
     LinkState state;
     state.config = options_.line;
-    state.portOverride = group.port;
+    state.port = group.port;
     state.cpuMode = modules[session.front()].cpu;
     FixedCpuChooser chooser(state.cpuMode);
     NoLinkMenu menu;
@@ -228,7 +229,7 @@ void PlantRunner::RunPort(const PortGroup& group, PlantWork& work) {
             state.link.ClearCancel();
             CollectingMessages quiet;
             LinkContext goodbye = LinkOf(state, quiet, nullptr, SteadyTicks());
-            if (state.link.Open(LinkPortName(state), state.config)) {
+            if (state.link.Open(state.port, state.config)) {
               state.link.MarkAbandoned();
               Disconnect(state, goodbye, menu);
             }

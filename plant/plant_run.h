@@ -15,6 +15,7 @@
 
 #include "compare/project_compare.h"
 #include "link/link_config.h"
+#include "link/port_names.h"
 #include "online/context.h"
 #include "online/scan.h"
 #include "plant/plant_file.h"
@@ -87,6 +88,7 @@ using ThreadStarter = std::function<void(const std::vector<std::function<void()>
 struct PlantRunOptions {
   int jobs = 16;  // workers at most
   LinkConfig line;
+  Profile* portBindings = nullptr;  // where COM names are bound (read once, as the run is made)
   // The programs hand in threads their channels may live on (RunOnChannelThreads);
   // empty: std::thread.
   ThreadStarter threads;
@@ -95,7 +97,7 @@ struct PlantRunOptions {
 // The ports of a run, in the order of their first module: the modules of each, by CPU
 // (in order of first appearance), then as the list has them.
 struct PortGroup {
-  std::string port;  // as the link opens it: a COM name bound to its device
+  PortChoice port;  // a COM name bound to its device as the run was made
   std::vector<std::vector<size_t>> sessions;  // indices into the modules, one list per CPU
 };
 std::vector<PortGroup> GroupByPort(const PlantFile& plant, const std::vector<size_t>& selected,

@@ -47,8 +47,13 @@ QColor StateColour(ModuleState s) {
 
 }  // namespace
 
-PlantWindow::PlantWindow(QWidget* parent, PlantFile plant, LinkConfig line, MessagePort& messages)
-    : QDialog(parent), plant_(std::move(plant)), line_(std::move(line)), messages_(messages) {
+PlantWindow::PlantWindow(QWidget* parent, PlantFile plant, LinkConfig line, MessagePort& messages,
+                         Profile* portBindings)
+    : QDialog(parent),
+      plant_(std::move(plant)),
+      line_(std::move(line)),
+      portBindings_(portBindings),
+      messages_(messages) {
   setWindowTitle(tr("Plant - %1").arg(Text(plant_.path)));
   table_ = new QTableWidget(0, COLUMNS, this);
   table_->setHorizontalHeaderLabels(
@@ -134,6 +139,7 @@ void PlantWindow::Start(PlantAction action, std::vector<size_t> selected, std::u
                         std::string folder) {
   PlantRunOptions options;
   options.line = line_;
+  options.portBindings = portBindings_;
   options.threads = RunOnChannelThreads;
   runner_ = std::make_unique<PlantRunner>(plant_, selected, options);
   work_ = std::move(work);
@@ -283,7 +289,7 @@ void PlantWindow::OpenProjectOfRow(int row) {
   QProcess::startDetached(QCoreApplication::applicationFilePath(), {Text(ProjectPath(plant_, m))});
 }
 
-void RunPlantWindow(QWidget* parent, LinkConfig line, MessagePort& messages) {
+void RunPlantWindow(QWidget* parent, LinkConfig line, Profile* portBindings, MessagePort& messages) {
   const QString path = QFileDialog::getOpenFileName(parent, QObject::tr("Open Plant List"), QString(),
                                                     QObject::tr("Plant lists (*.csv);;All files (*)"));
   if (path.isEmpty()) return;
@@ -296,7 +302,7 @@ void RunPlantWindow(QWidget* parent, LinkConfig line, MessagePort& messages) {
                     str::kPlantCaption, BoxStyle::ERROR_OK);
     return;
   }
-  PlantWindow window(parent, std::move(plant), std::move(line), messages);
+  PlantWindow window(parent, std::move(plant), std::move(line), messages, portBindings);
   window.exec();
 }
 

@@ -29,7 +29,9 @@ class PlantWindow final : public QDialog {
   Q_OBJECT
 
  public:
-  PlantWindow(QWidget* parent, PlantFile plant, LinkConfig line, MessagePort& messages);
+  // COM names are bound as `portBindings` says as each run starts (nullptr: the defaults).
+  PlantWindow(QWidget* parent, PlantFile plant, LinkConfig line, MessagePort& messages,
+              Profile* portBindings = nullptr);
   ~PlantWindow() override;
 
   bool Running() const { return runner_ != nullptr; }
@@ -59,6 +61,7 @@ class PlantWindow final : public QDialog {
 
   PlantFile plant_;
   LinkConfig line_;
+  Profile* portBindings_;
   MessagePort& messages_;
   std::unique_ptr<PlantRunner> runner_;
   std::unique_ptr<PlantWork> work_;
@@ -79,6 +82,6 @@ class PlantWindow final : public QDialog {
 };
 
 // File > Plant...: asks for the list, tells its faults, or opens the window on it.
-void RunPlantWindow(QWidget* parent, LinkConfig line, MessagePort& messages);
+void RunPlantWindow(QWidget* parent, LinkConfig line, Profile* portBindings, MessagePort& messages);
 
 }  // namespace orna

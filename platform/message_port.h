@@ -23,6 +23,8 @@ enum class BoxStyle {
   WARNING_OK,
   // A file changed since it was opened: Overwrite (BUTTON_YES), Reload (BUTTON_NO), Cancel.
   OVERWRITE_RELOAD_CANCEL,
+  // A file another editor has open: Open anyway (BUTTON_YES), Open read-only (BUTTON_NO), Cancel.
+  OPEN_ANYWAY_READONLY_CANCEL,
 };
 
 // The platform's button identifiers.

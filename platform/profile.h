@@ -47,6 +47,13 @@ class Profile {
     for (const std::string& key : keys) values.push_back(GetString(section, key, fallback, maxChars));
     return values;
   }
+  // As GetStrings, and from the same read why the profile cannot be read (see
+  // Unreadable): `unreadable` is empty when it could be read.
+  virtual std::vector<std::string> ReadStrings(std::string_view section, const std::vector<std::string>& keys,
+                                               std::string_view fallback, size_t maxChars, std::string& unreadable) {
+    unreadable = Unreadable();
+    return GetStrings(section, keys, fallback, maxChars);
+  }
   // Writes the key; refused when the file could not be written.
   virtual ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
   // Why a profile that exists cannot be read, naming it ("PATH: reason"); empty when

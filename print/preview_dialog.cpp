@@ -35,7 +35,7 @@ QSize PreviewWindowSize(const QSize& available) {
 
 PreviewDialog::PreviewDialog(QWidget* parent, ReportDocument doc)
     : QDialog(parent), doc_(std::move(doc)), printer_(QPrinter::HighResolution) {
-  TagControl(this, kPreviewDialogId);
+  TagControl(this, preview_ctl::kDialog);
   setWindowTitle(tr("Preview"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);

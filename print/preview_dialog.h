@@ -11,7 +11,9 @@ class QPrintPreviewWidget;
 
 namespace orna {
 
-inline constexpr int kPreviewDialogId = 630;
+namespace preview_ctl {
+inline constexpr int kDialog = 630;
+}  // namespace preview_ctl
 
 // The window's size on a screen with `available` room: the preferred size, made
 // smaller where the room (less the window frame the system adds) is short.

@@ -12,7 +12,7 @@
 namespace orna {
 
 PrintingWindow::PrintingWindow(QWidget* owner) : QDialog(owner) {
-  TagControl(this, kPrintingWindowId);
+  TagControl(this, printing_ctl::kWindow);
   setWindowTitle(tr("Printing"));
   auto* label = new QLabel(tr("Printing..."), this);
   label->setAlignment(Qt::AlignCenter);

@@ -6,7 +6,9 @@
 
 namespace orna {
 
-inline constexpr int kPrintingWindowId = 620;
+namespace printing_ctl {
+inline constexpr int kWindow = 620;
+}  // namespace printing_ctl
 
 class PrintingWindow : public QDialog {
   Q_OBJECT

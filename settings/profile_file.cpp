@@ -198,9 +198,17 @@ std::string ProfileFile::GetString(std::string_view section, std::string_view ke
 
 std::vector<std::string> ProfileFile::GetStrings(std::string_view section, const std::vector<std::string>& keys,
                                                  std::string_view fallback, size_t maxChars) {
-  std::string text;
+  std::string unreadable;
+  return ReadStrings(section, keys, fallback, maxChars, unreadable);
+}
+
+std::vector<std::string> ProfileFile::ReadStrings(std::string_view section, const std::vector<std::string>& keys,
+                                                  std::string_view fallback, size_t maxChars, std::string& unreadable) {
+  std::string text, why;
   std::optional<ProfileText> profile;
-  if (ReadWhole(path_, text) == ReadResult::OK) profile.emplace(text);
+  const ReadResult read = ReadWhole(path_, text, &why);
+  unreadable = read == ReadResult::FAILED ? path_ + ": " + why : std::string();
+  if (read == ReadResult::OK) profile.emplace(text);
   std::vector<std::string> values;
   for (const std::string& key : keys) {
     std::string value(fallback);
@@ -213,9 +221,9 @@ std::vector<std::string> ProfileFile::GetStrings(std::string_view section, const
 }
 
 std::string ProfileFile::Unreadable() {
-  std::string text, why;
-  if (ReadWhole(path_, text, &why) != ReadResult::FAILED) return {};
-  return path_ + ": " + why;
+  std::string unreadable;
+  ReadStrings({}, {}, {}, 0, unreadable);
+  return unreadable;
 }
 
 ProfileWrite ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {

@@ -43,6 +43,8 @@ class ProfileFile : public Profile {
   // One read of the file for all the keys.
   std::vector<std::string> GetStrings(std::string_view section, const std::vector<std::string>& keys,
                                       std::string_view fallback, size_t maxChars) override;
+  std::vector<std::string> ReadStrings(std::string_view section, const std::vector<std::string>& keys,
+                                       std::string_view fallback, size_t maxChars, std::string& unreadable) override;
   // Refuses a value with a line break, and a file that exists but cannot be read,
   // which would otherwise lose what it holds; each with its reason.
   ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) override;

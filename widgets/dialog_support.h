@@ -25,10 +25,14 @@ namespace orna {
 inline constexpr int kOkButtonId = 1;
 inline constexpr int kCancelButtonId = 2;
 
-// objectName "id_<id>" and the dynamic property "controlId"; hands the control back.
+// The object name of the control with that id: "id_<id>", which screen readers' scripts
+// and the tests find it by.
+inline QString ControlName(int id) { return QStringLiteral("id_%1").arg(id); }
+
+// objectName ControlName(id) and the dynamic property "controlId"; hands the control back.
 template <class W>
 W* TagControl(W* control, int id) {
-  control->setObjectName(QStringLiteral("id_%1").arg(id));
+  control->setObjectName(ControlName(id));
   control->setProperty("controlId", id);
   return control;
 }
@@ -36,7 +40,7 @@ W* TagControl(W* control, int id) {
 // The control below `root` with that id, or nullptr.
 template <class W = QWidget>
 W* FindControl(const QObject* root, int id) {
-  return root->findChild<W*>(QStringLiteral("id_%1").arg(id));
+  return root->findChild<W*>(ControlName(id));
 }
 
 // Gives the control the focus and, for an edit, selects its whole text.

@@ -67,7 +67,7 @@ Figures Transfer(const std::function<std::unique_ptr<CommChannel>()>& makeChanne
   state.config.makeChannel = [&](const std::string&) {
     return std::make_unique<CountingChannel>(makeChannel(), f.bytes);
   };
-  state.portOverride = "/bench";
+  state.port = orna::ChoosePort("/bench", nullptr);
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(0);
   NoLinkMenu menu;

@@ -144,7 +144,7 @@ class Session {
     state_.config.makeChannel = [this](const std::string& d) {
       return std::make_unique<CountingChannel>(MakeSerialPortChannel(d), sent_, received_, reactions_);
     };
-    state_.portOverride = device;
+    state_.port = orna::ChoosePort(device, nullptr);
     connected_ = Connect(state_, link_, chooser_, menu_).Succeeded();
   }
   ~Session() {

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orna::testing::ScriptedMessages messages;
   orna::Link channel;
   orna::OnlineContext ctx{messages, nullptr, line.ticks, orna::NoProgress(), &channel};
-  if (!channel.Open("COM1", orna::testing::ScriptedConfig(line))) return 0;
+  if (!channel.Open(orna::ChoosePort("COM1", nullptr), orna::testing::ScriptedConfig(line))) return 0;
   AnswerWith(line, data, size);
 
   switch (road) {
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       else
         orna::RemoteWrite(form, state, channel, messages, nullptr, line.ticks);
       std::span<const uint8_t> bytes(data, size);
-      orna::CheckRemoteReply(bytes, messages, nullptr);
+      orna::ReportLinkFailure(messages, nullptr, orna::CheckRemoteReply(bytes));
       if (size >= orna::kRemoteReadReplySize)
         orna::RemoteFormFromReply(
             std::span<const uint8_t, orna::kRemoteReadReplySize>(data, orna::kRemoteReadReplySize));

@@ -292,7 +292,7 @@ TEST_F(ShellTest, DeleteKeyDeletesTheCaretFrameOfTheFocusedList) {
 
 TEST_F(ShellTest, GroupButtonsRunTheGroupCommandWithTheirMode) {
   AddGroup(model, selection, ShellGroup("g", 1, 0));
-  Shell opened{model, selection, {host, messages, dialogs, profile, portIndex}};  // the group is where the project starts
+  Shell opened{model, selection, {host, messages, dialogs, profile, port}};  // the group is where the project starts
   for (int id : {int(ID_ADD_GROUP), int(ID_DELETE_GROUP), int(ID_EDIT_GROUP)}) opened.Dispatch(id);
   ASSERT_EQ(host.editorCalls.size(), 3u);
   EXPECT_EQ(host.editorCalls[0].first, ADD_GROUP);
@@ -380,7 +380,7 @@ TEST_F(ShellTest, StartShowsAnEmptyProjectOfTheChosenKind) {
   ASSERT_EQ(shell.Start(), 0);
   EXPECT_EQ(model.moduleKind, VORNA);
   EXPECT_EQ(model.frameArea, 2);
-  EXPECT_EQ(portIndex, 3);
+  EXPECT_EQ(port.chosen, std::vector<int16_t>{3}) << "the remembered port is chosen once, as the shell starts";
   EXPECT_EQ(host.title, "Orna Editor[NONAME]");
   EXPECT_EQ(host.linkLabel, "LINK : VORNA");
   EXPECT_FALSE(host.menu.connected);
@@ -421,7 +421,7 @@ TEST_F(ShellTest, CloseDeletesGroupsClearsMailAndWritesSettingsLast) {
   model.filePath = "/data/plant.ent";
   model.emailSettings.useEmail = 1;
   model.mailMessages[3] = MailMessage{};
-  portIndex = 6;
+  port.index = 6;
   messages.answers = {BUTTON_NO};
   profile.onWrite = [&] {
     EXPECT_EQ(model.GroupCount(), 0);

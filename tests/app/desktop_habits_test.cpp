@@ -289,7 +289,7 @@ TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion)
   EXPECT_TRUE(host.menu.kind == VORNA);
   EXPECT_EQ(host.groups.names, std::vector<std::string>{"new"});
   EXPECT_EQ(host.title, "Orna Editor[given.ent]");
-  EXPECT_EQ(portIndex, 3);  // the rest of the settings are read as usual
+  EXPECT_EQ(port.index, 3);  // the rest of the settings are read as usual
   EXPECT_EQ(host.recent.front(), given);
 
   // A file that cannot be opened: its message, then the usual question.
@@ -297,7 +297,7 @@ TEST_F(DesktopShell, AFileFromTheCommandLineBringsItsKindWithoutTheTypeQuestion)
   EditorSelection otherSelection;
   ScriptedHost otherHost;
   otherHost.typeAnswer = ORNA;
-  Shell second{other, otherSelection, {otherHost, messages, dialogs, profile, portIndex}};
+  Shell second{other, otherSelection, {otherHost, messages, dialogs, profile, port}};
   messages.Clear();
   ASSERT_EQ(second.Start(dir / "missing.ent"), 0);
   EXPECT_EQ(messages.shown.size(), 1u);

@@ -10,6 +10,7 @@
 #include "app/scripted_session.h"
 #include "app/ids.h"
 #include "link/port_names.h"
+#include "online/progress_window.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
 #include "support/scratch_folder.h"
@@ -51,7 +52,8 @@ TEST(EditorOnline, WhileConnectWaitsTheOtherLineCommandsAreGrayedAndDoNotStart) 
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.CommandAction(CMD_SAVE)->isEnabled()) << "the rest of the window stays usable";
     for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->objectName() == "id_112" && top->isVisible()) FindControl<QPushButton>(top, 803)->click();
+      if (top->objectName() == ControlName(progress_ctl::kWindow) && top->isVisible())
+        FindControl<QPushButton>(top, progress_ctl::kCancel)->click();
   });
   w.CommandAction(CMD_CONNECT)->trigger();
   EXPECT_TRUE(enabledDuring.empty()) << ::testing::PrintToString(enabledDuring);

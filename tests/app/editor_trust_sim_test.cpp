@@ -12,6 +12,7 @@
 #include "app/scripted_session.h"
 #include "app/ids.h"
 #include "link/port_names.h"
+#include "online/transfer_dialog.h"
 #include "settings/profile_file.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
@@ -52,13 +53,13 @@ TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
   w.CommandAction(CMD_CONNECT)->trigger();
   ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
   messages.Clear();
-  OnModal write(110, [](QDialog* d) {
-    auto* slot = FindControl<QSpinBox>(d, 301);
+  OnModal write(transfer_ctl::kDialog, [](QDialog* d) {
+    auto* slot = FindControl<QSpinBox>(d, transfer_ctl::kSlot);
     ASSERT_NE(slot, nullptr);
     slot->setValue(3);
-    testing::ClickControl(*d, 307);
-    testing::ClickControl(*d, 311);
-    testing::ClickControl(*d, 312);
+    testing::ClickControl(*d, transfer_ctl::kAll);
+    testing::ClickControl(*d, transfer_ctl::kStart);
+    testing::ClickControl(*d, transfer_ctl::kCancel);
   });
   w.CommandAction(CMD_WRITE)->trigger();
   EXPECT_TRUE(write.ran());
@@ -68,11 +69,11 @@ TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
   messages.Clear();
   int verifySlot = -1;
   OnModal verify([&](QDialog* d) {
-    auto* slot = FindControl<QSpinBox>(d, 301);
+    auto* slot = FindControl<QSpinBox>(d, transfer_ctl::kSlot);
     ASSERT_NE(slot, nullptr);
     verifySlot = slot->value();
-    testing::ClickControl(*d, 307);
-    testing::ClickControl(*d, 311);
+    testing::ClickControl(*d, transfer_ctl::kAll);
+    testing::ClickControl(*d, transfer_ctl::kStart);
     d->reject();
   });
   w.CommandAction(CMD_VERIFY)->trigger();

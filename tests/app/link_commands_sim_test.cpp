@@ -13,6 +13,10 @@
 #include "app/subsystems.h"
 #include "link/port_names.h"
 #include "model/project.h"
+#include "online/memory_dialog.h"
+#include "online/progress_window.h"
+#include "platform/ticks.h"
+#include "status/online_status.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
 #include "support/scripted_messages.h"
@@ -35,22 +39,41 @@ struct LinkCommands : ::testing::Test {
     sim = std::make_unique<Simulator>(simArgs);
     ASSERT_TRUE(sim->Running());
     ASSERT_TRUE(BindPortDevice(profile, 0, sim->Device()));
-    views = MakeSubsystemViews(model, selection, messages, profile, [this](bool on, std::string_view label) {
-      changes.emplace_back(on, std::string(label));
-      menuOffThread += QThread::currentThread() != qApp->thread();
-    });
-    views->PortIndex() = 0;
+    views = MakeSubsystemViews(
+        model, selection, messages, profile,
+        [this](bool on, std::string_view label) {
+          changes.emplace_back(on, std::string(label));
+          menuOffThread += QThread::currentThread() != qApp->thread();
+        },
+        &status);
+    views->ChoosePort(0);
   }
 
   ProjectModel model;
   EditorSelection selection;
   ThreadCheckingMessages messages;
   MemoryProfile profile;
+  OnlineStatus status{SteadyTicks(), [] { return std::string("12:00:00"); }};
   std::unique_ptr<Simulator> sim;
   std::unique_ptr<Subsystems> views;
   std::vector<std::pair<bool, std::string>> changes;
   int menuOffThread = 0;
 };
+
+// Another program rebinds COM1 after it was chosen: the status bar keeps showing the
+// device chosen, and the connect opens that very device; no operation reads the settings.
+TEST_F(LinkCommands, TheConnectOpensTheDeviceShownNotOneBoundAfterTheChoice) {
+  Start({});
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(PortText(status.Status()), "COM1 (" + sim->Device() + ")");
+  profile.values["PORT/COM1Device"] = "/dev/orna-no-such-port";
+  profile.reads = 0;
+  views->Open(CMD_CONNECT, nullptr);
+  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted}) << sim->Log();
+  EXPECT_EQ(PortText(status.Status()), "COM1 (" + sim->Device() + ")");
+  views->Open(CMD_DISCONNECT, nullptr);
+  EXPECT_EQ(profile.reads, 0u) << "an operation read the settings";
+}
 
 TEST_F(LinkCommands, ConnectAndDisconnectShowTheirBoxesFromTheWindowsThread) {
   Start({});
@@ -80,7 +103,7 @@ TEST_F(LinkCommands, WhileTheModuleIsSilentTheWindowsThreadKeepsHandlingEvents) 
 // The open progress window of a wait on the line, or nullptr.
 QWidget* ProgressWindowShown() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "id_112" && w->isVisible()) return w;
+    if (w->objectName() == ControlName(progress_ctl::kWindow) && w->isVisible()) return w;
   return nullptr;
 }
 
@@ -93,8 +116,8 @@ TEST_F(LinkCommands, ConnectShowsWhatItWaitsForAndTakesCancel) {
   QTimer::singleShot(300, [&] {
     QWidget* window = ProgressWindowShown();
     ASSERT_NE(window, nullptr);
-    status = FindControl<QLabel>(window, 800)->text();
-    FindControl<QPushButton>(window, 803)->click();
+    status = FindControl<QLabel>(window, progress_ctl::kStatus)->text();
+    FindControl<QPushButton>(window, progress_ctl::kCancel)->click();
   });
   views->Open(CMD_CONNECT, nullptr);
   EXPECT_EQ(status, "Waiting for the PLC to answer the connect request......");
@@ -112,8 +135,8 @@ TEST_F(LinkCommands, AHangUpIsToldOnceAndDisconnectsAtOnce) {
   ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
-                       FindControl<QLineEdit>(&dialog, 302)->setText("1000");
-                       testing::ClickControl(dialog, 1);
+                       FindControl<QLineEdit>(&dialog, memory_ctl::kAddress)->setText("1000");
+                       testing::ClickControl(dialog, memory_ctl::kRead);
                      });
   EXPECT_EQ(changes.back(), (std::pair<bool, std::string>{false, ""}));
   ASSERT_EQ(messages.shown.size(), 2u) << sim->Log();
@@ -132,10 +155,10 @@ TEST_F(LinkCommands, QuittingDuringAnOperationCancelsItAndDisconnects) {
   ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted});
   testing::WithModal([&] { views->Open(CMD_MEMORY, nullptr); },
                      [&](QDialog& dialog) {
-                       FindControl<QLineEdit>(&dialog, 302)->setText("1000");
+                       FindControl<QLineEdit>(&dialog, memory_ctl::kAddress)->setText("1000");
                        // What quit() does once the program's event loop runs (this test has none).
                        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
-                       testing::ClickControl(dialog, 1);
+                       testing::ClickControl(dialog, memory_ctl::kRead);
                      });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kConnectionCompleted}) << "cancelled, not timed out";
   // The program's own event loop ends as the quit asks before the editor goes.

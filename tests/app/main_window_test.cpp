@@ -33,6 +33,8 @@
 #include "app/project_fixtures.h"
 #include "app/qt_ports.h"
 #include "app/scripted_host.h"
+#include "edit/frame_form.h"
+#include "edit/group_editor.h"
 #include "model/project_file.h"
 #include "support/dialog_driver.h"
 #include "support/scratch_folder.h"
@@ -78,7 +80,7 @@ void ChooseKind(QDialog* dialog, int kind) {
 }
 
 void NameGroup(QDialog* dialog, const QString& name) {
-  auto* edit = Control<QLineEdit>(dialog, 201);
+  auto* edit = Control<QLineEdit>(dialog, group_ctl::kName);
   ASSERT_NE(edit, nullptr);
   edit->setText(name);
   Control<QPushButton>(dialog, ID_OK)->click();
@@ -86,11 +88,11 @@ void NameGroup(QDialog* dialog, const QString& name) {
 
 // A frame with one CONST segment of hex data.
 void FillFrame(QDialog* dialog, const QString& name, const QString& hex) {
-  auto* edit = Control<QLineEdit>(dialog, 301);
+  auto* edit = Control<QLineEdit>(dialog, frame_ctl::kName);
   ASSERT_NE(edit, nullptr);
   edit->setText(name);
-  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
-  Control<QLineEdit>(dialog, 320)->setText(hex);
+  Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
+  Control<QLineEdit>(dialog, frame_ctl::kData)->setText(hex);
   Control<QPushButton>(dialog, ID_OK)->click();
 }
 
@@ -268,7 +270,7 @@ TEST_F(MainWindowTest, InsertAndDeleteInsideTheFrameEditorChangeNothingInTheWind
   messages.Clear();
   {
     NextModal editor([&](QDialog* d) {
-      auto* name = Control<QLineEdit>(d, 301);
+      auto* name = Control<QLineEdit>(d, frame_ctl::kName);
       name->setFocus();
       name->setCursorPosition(0);
       PressKey(d, Qt::Key_Delete);  // takes the 'R' of the name, nothing else
@@ -587,6 +589,31 @@ TEST(QtMessagePort, EachStyleHasItsIconAndButtons) {
   EXPECT_EQ(ButtonOfResult(QMessageBox::Cancel), BUTTON_CANCEL);
   EXPECT_EQ(ButtonOfResult(QMessageBox::Yes), BUTTON_YES);
   EXPECT_EQ(ButtonOfResult(QMessageBox::No), BUTTON_NO);
+}
+
+// The three-way boxes name their answers; Enter takes the one that loses nothing.
+TEST(QtMessagePort, TheThreeWayFileBoxesNameTheirButtonsAndDefaultToTheSafeOne) {
+  testing::TestApp<QApplication>();
+  struct Case {
+    BoxStyle style;
+    const char* yes;
+    const char* no;
+    QMessageBox::StandardButton safe;
+  };
+  for (const Case& c : {Case{BoxStyle::OVERWRITE_RELOAD_CANCEL, "&Overwrite", "&Reload", QMessageBox::Cancel},
+                        Case{BoxStyle::OPEN_ANYWAY_READONLY_CANCEL, "Open &Anyway", "Open &Read-Only", QMessageBox::No}}) {
+    SCOPED_TRACE(int(c.style));
+    QMessageBox box;
+    MessageBoxRequest request;
+    request.caption = "Orna Editor";
+    request.text = "plant.ent";
+    request.style = c.style;
+    ConfigureMessageBox(box, request);
+    EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), c.yes);
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), c.no);
+    EXPECT_EQ(box.defaultButton(), box.button(c.safe));
+  }
 }
 
 TEST(QtFileDialogs, FrameFileFiltersSuffixAndModes) {

@@ -5,12 +5,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/editor_process.h"
+#include "app/open_marker.h"
 #include "app/project_fixtures.h"
 #include "app/project_history.h"
 #include "app/recovery_file.h"
@@ -32,9 +35,11 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One editor: its window, boxes, dialogs, settings and, when given, its recovery folder.
+// One editor: its window, boxes, dialogs, settings and, when given, its recovery
+// folder and the folder of the marks of open files.
 struct Editor {
-  explicit Editor(const std::string& recoveryFolder = {}) : recovery(recoveryFolder) {
+  explicit Editor(const std::string& recoveryFolder = {}, const std::string& markerFolder = {})
+      : recovery(recoveryFolder), markers(markerFolder) {
     host.model = &model;
     host.selection = &selection;
     host.typeAnswer = ORNA;
@@ -45,9 +50,10 @@ struct Editor {
   ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
   testing::MemoryProfile profile;
-  int16_t portIndex = 0;
+  testing::KeptPort port;
   RecoveryFile recovery;
-  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex, &recovery}};
+  OpenMarkers markers;
+  Shell shell{model, selection, {host, messages, dialogs, profile, port, &recovery, &markers}};
 
   // An accepted edit: the station number.
   void Edit(uint16_t station) {
@@ -161,6 +167,7 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     const std::string recovery = RecoveryFilePath(state);
     EXPECT_FALSE(fs::exists(recovery)) << "nothing unsaved";
     editor.Edit(4);
+    editor.recovery.Flush();
     ASSERT_TRUE(fs::exists(recovery));
     struct stat st{};
     ASSERT_EQ(::stat(recovery.c_str(), &st), 0);
@@ -174,9 +181,11 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
         << "the project and the state folder, nothing beside the project";
 
     editor.shell.Dispatch(CMD_SAVE);
+    editor.recovery.Flush();
     EXPECT_FALSE(fs::exists(recovery)) << "saved: nothing to recover";
     editor.Edit(8);
     editor.Edit(2);  // the last state is the one kept
+    editor.recovery.Flush();
     ASSERT_TRUE(fs::exists(recovery));
     // The editor dies here: its file stays, under the id of a process that is gone.
     const std::string dead = state + "/recovery-" + std::to_string(DeadProcess());
@@ -207,11 +216,173 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     EXPECT_EQ(next.model.filePath, file);
     EXPECT_TRUE(next.model.modified) << "the file holds 4";
     EXPECT_EQ(next.host.title, "Orna Editor[plant.ent]*");
+    next.recovery.Flush();
     EXPECT_TRUE(fs::exists(RecoveryFilePath(state))) << "kept again, now as this editor's";
     next.messages.answers = {BUTTON_NO};  // quit without saving: given up, nothing kept
     EXPECT_TRUE(next.shell.Close());
+    next.recovery.Flush();
     EXPECT_FALSE(fs::exists(RecoveryFilePath(state)));
   }
+}
+
+// The writes happen on the writer's thread: the state handed over last is the one
+// on disk, a drop right after a keep removes the file after the write under way
+// (never before it), and a write that fails is told once.
+TEST_F(NeverLoseWork, TheRecoveryFileHoldsTheLatestStateAndADropAfterAKeepLeavesNone) {
+  const std::string state = (fs::path(dir.path()) / "state").string();
+  const std::string path = RecoveryFilePath(state);
+  std::vector<uint8_t> bytes(64 * 1024);
+  for (int round = 0; round < 20; ++round) {
+    RecoveryFile recovery(state);
+    for (uint8_t b : {uint8_t(1), uint8_t(2), uint8_t(round)}) {
+      std::fill(bytes.begin(), bytes.end(), b);
+      recovery.Keep(bytes, file);
+    }
+    recovery.Flush();
+    ASSERT_EQ(ReadAll(path), std::string(bytes.begin(), bytes.end())) << "round " << round;
+    bytes[0] ^= 0xFF;
+    recovery.Keep(bytes, file);
+    recovery.Drop();  // saved just after the change: the write under way must not bring it back
+    recovery.Flush();
+    ASSERT_FALSE(fs::exists(path)) << "round " << round;
+    ASSERT_FALSE(fs::exists(fs::path(path).replace_extension(".path"))) << "round " << round;
+  }
+
+  // A file where the folder should be: no write can succeed.
+  std::ofstream(dir / "blocked") << "x";
+  Editor editor((fs::path(dir.path()) / "blocked" / "orna-editor").string());
+  ASSERT_EQ(editor.shell.Start(), 0);
+  for (uint16_t station : {1, 2, 3}) {
+    editor.Edit(station);
+    editor.recovery.Flush();
+  }
+  ASSERT_EQ(editor.messages.Texts().size(), 1u) << "told once";
+  EXPECT_EQ(editor.messages.Texts()[0].rfind("The unsaved changes cannot be kept in " + editor.recovery.Path() + ": ", 0),
+            0u)
+      << editor.messages.Texts()[0];
+}
+
+// Another editor that has `path` open: a process of its own that marks the file
+// and waits. Crash() kills it, as a crash would, leaving its mark behind.
+class OtherEditor {
+ public:
+  OtherEditor(const std::string& folder, const std::string& path) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      OpenMarkers marks(folder);
+      marks.Follow(path);
+      const char byte = 1;
+      [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    [[maybe_unused]] auto n = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+  }
+  ~OtherEditor() { Crash(); }
+  void Crash() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  long Pid() const { return long(pid_); }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Whether an editor in another process would be told that this one has `path` open.
+bool OthersAreTold(const std::string& folder, const std::string& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::optional<MarkHolder> holder = OpenMarkers(folder).HeldElsewhere(path);
+    ::_exit(holder && holder->pid == long(::getppid()) ? 0 : 1);
+  }
+  int status = 1;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(NeverLoseWork, AFileOpenInAnotherEditorIsToldAndMayBeOpenedAnywayOrReadOnly) {
+  const std::string marks = (fs::path(dir.path()) / "run" / "orna-editor").string();
+  WriteFile(1);
+  OtherEditor other(marks, file);
+  ASSERT_GT(other.Pid(), 0);
+  struct Case {
+    int answer;
+    bool opened;
+    bool readOnly;
+    bool byOpenDialog;  // File > Open, else a file dropped or named at start
+  };
+  for (const Case& c : {Case{BUTTON_CANCEL, false, false, true}, Case{BUTTON_YES, true, false, false},
+                        Case{BUTTON_NO, true, true, true}}) {
+    SCOPED_TRACE(c.answer);
+    Editor editor({}, marks);
+    ASSERT_EQ(editor.shell.Start(), 0);
+    editor.messages.answers = {c.answer};
+    if (c.byOpenDialog) {
+      editor.dialogs.openPath = file;
+      editor.shell.Dispatch(CMD_OPEN);
+    } else {
+      editor.shell.OpenFile(file);
+    }
+    ASSERT_EQ(editor.messages.Texts().size(), 1u);
+    EXPECT_EQ(editor.messages.Texts()[0], file + " is already open in another Orna Editor (process " +
+                                              std::to_string(other.Pid()) + " on " + ThisHost() +
+                                              "). Open it anyway, open it read-only, or open nothing?");
+    EXPECT_EQ(editor.messages.shown[0].style, BoxStyle::OPEN_ANYWAY_READONLY_CANCEL);
+    EXPECT_EQ(editor.model.filePath, c.opened ? file : std::string());
+    EXPECT_EQ(editor.shell.ReadOnly(), c.readOnly);
+    if (c.opened) {
+      EXPECT_EQ(editor.host.title, c.readOnly ? "Orna Editor[plant.ent] (read-only)" : "Orna Editor[plant.ent]");
+    }
+    EXPECT_FALSE(OthersAreTold(marks, file)) << "the other editor's mark stays its own";
+    if (!c.readOnly) continue;
+
+    // Read-only: Save is refused, and Save As offered in its place.
+    editor.Edit(7);
+    const std::string before = ReadAll(file);
+    editor.messages.Clear();
+    editor.messages.answers = {BUTTON_NO};
+    editor.shell.Dispatch(CMD_SAVE);
+    EXPECT_EQ(editor.messages.Texts(), std::vector<std::string>{file + " is open read-only here, as another Orna "
+                                                                       "Editor has it open. Save the project under "
+                                                                       "another name?"});
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(editor.model.modified);
+    editor.dialogs.savePaths = {file};  // Save As onto the same file: refused as well
+    editor.shell.Dispatch(CMD_SAVE_AS);
+    EXPECT_EQ(ReadAll(file), before);
+    ASSERT_EQ(editor.messages.Texts().size(), 2u);
+    EXPECT_EQ(editor.messages.TextIds()[1], 0);
+    EXPECT_EQ(editor.messages.Texts()[1].rfind(file + " is open read-only here", 0), 0u) << editor.messages.Texts()[1];
+    const std::string copy = dir / "copy.ent";
+    editor.dialogs.savePaths = {copy};
+    editor.messages.answers = {BUTTON_YES};
+    editor.shell.Dispatch(CMD_SAVE);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(editor.shell.ReadOnly()) << "the copy is this editor's own";
+    EXPECT_EQ(editor.host.title, "Orna Editor[copy.ent]");
+    EXPECT_TRUE(OthersAreTold(marks, copy));
+  }
+
+  // The other editor crashes: its mark is left over and counts for nothing.
+  other.Crash();
+  {
+    Editor editor({}, marks);
+    ASSERT_EQ(editor.shell.Start(), 0);
+    EXPECT_EQ(editor.shell.OpenFile(file), 0);
+    EXPECT_TRUE(editor.messages.shown.empty()) << editor.messages.Texts().front();
+    EXPECT_TRUE(OthersAreTold(marks, file)) << "the mark is this editor's now";
+    editor.Edit(9);
+    editor.shell.Dispatch(CMD_SAVE);  // a save replaces the file by another: the mark follows
+    EXPECT_TRUE(OthersAreTold(marks, file));
+  }
+  EXPECT_FALSE(OthersAreTold(marks, file)) << "gone with the editor";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/ids.h"
 #include "app/scripted_session.h"
 #include "link/port_names.h"
+#include "online/progress_window.h"
 #include "online/transfer_dialog.h"
 #include "res/strings.h"
 #include "settings/profile_file.h"
@@ -50,8 +51,9 @@ class WhileWriting {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       for (QWidget* w : QApplication::allWidgets()) {
         auto* progress = qobject_cast<QDialog*>(w);
-        if (!progress || progress->objectName() != "id_112" || !progress->isVisible()) continue;
-        auto* rate = FindControl<QLabel>(progress, 802);
+        if (!progress || progress->objectName() != ControlName(progress_ctl::kWindow) || !progress->isVisible())
+          continue;
+        auto* rate = FindControl<QLabel>(progress, progress_ctl::kRate);
         if (!rate || rate->text().isEmpty()) return;
         timer_.stop();
         step_(*progress);
@@ -113,7 +115,7 @@ TEST(QuitDuringAnOperation, CtrlQInAWriteAsksThenCancelsItDisconnectsAndQuits) {
     editor.messages.answers = {BUTTON_YES};
     PressCtrlQ();
   });
-  OnModal write(110, [](QDialog* d) {
+  OnModal write(transfer_ctl::kDialog, [](QDialog* d) {
     testing::ClickControl(*d, transfer_ctl::kAll);
     testing::ClickControl(*d, transfer_ctl::kStart);
     for (int i = 0; i < 300 && d->isVisible(); ++i) QTest::qWait(10);  // the quit takes it away
@@ -145,7 +147,7 @@ TEST(QuitDuringAnOperation, CtrlQInAnIdleOnlineWindowQuitsWithoutAQuestion) {
   Editor editor(sim, "quit-idle-write");
   ASSERT_FALSE(::testing::Test::HasFailure());
   MainWindow& w = editor.session->Window();
-  OnModal write(110, [](QDialog* d) {
+  OnModal write(transfer_ctl::kDialog, [](QDialog* d) {
     PressCtrlQ();
     for (int i = 0; i < 300 && d->isVisible(); ++i) QTest::qWait(10);
   });

@@ -10,6 +10,7 @@
 #include "app/command_host.h"
 #include "app/editor_selection.h"
 #include "app/ids.h"
+#include "app/port_setting.h"
 #include "platform/file_dialogs.h"
 
 namespace orna::testing {
@@ -128,6 +129,18 @@ class ScriptedHost : public CommandHost {
   bool Log(const char* what, bool result) {
     log.emplace_back(what);
     return result;
+  }
+};
+
+// The port setting of a shell without a link: the index alone, and each choice of it.
+class KeptPort final : public PortSetting {
+ public:
+  int16_t index = 0;
+  std::vector<int16_t> chosen;
+  int16_t PortIndex() const override { return index; }
+  void ChoosePort(int16_t portIndex) override {
+    index = portIndex;
+    chosen.push_back(portIndex);
   }
 };
 

@@ -25,8 +25,8 @@ class ShellFixture : public ::testing::Test {
   ScriptedMessages messages;
   ScriptedFileDialogs dialogs;
   MemoryProfile profile;
-  int16_t portIndex = 0;
-  Shell shell{model, selection, {host, messages, dialogs, profile, portIndex}};
+  KeptPort port;
+  Shell shell{model, selection, {host, messages, dialogs, profile, port}};
 };
 
 }  // namespace orna::testing

@@ -10,6 +10,7 @@
 #include "app/ids.h"
 #include "app/subsystems.h"
 #include "link/port_names.h"
+#include "online/transfer_dialog.h"
 #include "support/gui_support.h"
 #include "support/memory_profile.h"
 #include "support/sim_projects.h"
@@ -34,7 +35,7 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   ThreadCheckingMessages messages;
   EditorSelection selection;
   auto views = MakeSubsystemViews(model, selection, messages, profile, {});
-  views->PortIndex() = 0;
+  views->ChoosePort(0);
   views->Open(CMD_CONNECT, nullptr);
   messages.Clear();
 
@@ -42,9 +43,9 @@ TEST(VerifyCommand, OpensFromTheWindowTableAndLeavesTheProjectUnchanged) {
   testing::WithModal([&] { changed = views->Open(CMD_VERIFY, nullptr); },
                      [&](QDialog& dialog) {
                        EXPECT_EQ(dialog.windowTitle(), "Verify");
-                       FindControl<QSpinBox>(&dialog, 301)->setValue(4);
-                       testing::ClickControl(dialog, 307);
-                       testing::ClickControl(dialog, 311);
+                       FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->setValue(4);
+                       testing::ClickControl(dialog, transfer_ctl::kAll);
+                       testing::ClickControl(dialog, transfer_ctl::kStart);
                      });
   EXPECT_FALSE(changed);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << sim.Log();

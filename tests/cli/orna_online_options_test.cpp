@@ -179,6 +179,17 @@ TEST(OnlineOptions, AnUnreadableSettingsFileBindsNoComName) {
   EXPECT_EQ(sim.Log().find("#4 "), std::string::npos) << "only the reads by path reached the line" << sim.Log();
 }
 
+// A COM name opens the device the settings file binds it to.
+TEST(OnlineOptions, AComNameOpensTheDeviceTheSettingsFileBindsItTo) {
+  ScratchFolder dir;
+  Simulator sim(dir, {});
+  fs::create_directories(dir / "orna-editor");
+  std::ofstream(dir / "orna-editor/Orna32.ini") << "[PORT]\nCOM2Device=" << sim.Device() << "\n";
+  auto r = testing::RunProgram(
+      "env", {"XDG_CONFIG_HOME=" + dir.path(), testing::OrnaPath(), "remote", "read", "--port", "COM2"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // Another program's lock of the port, in any of its forms, keeps orna off the port
 // while that program lives, and stays as it was; once the program is gone, the
 // lock is stale and the port is taken.

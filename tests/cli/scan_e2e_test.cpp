@@ -166,7 +166,7 @@ struct ScanRig {
   explicit ScanRig(const std::string& device) {
     testing::TestApp<QCoreApplication>();
     state.config.makeChannel = MakeSerialPortChannel;
-    state.portOverride = device;
+    state.port = ChoosePort(device, nullptr);
     progress.link = &state.link;
     link = std::make_unique<LinkContext>(LinkOf(state, messages, nullptr, SteadyTicks()));
     FixedCpuChooser chooser(0);

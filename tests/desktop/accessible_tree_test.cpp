@@ -40,6 +40,7 @@
 #include "support/qt_app.h"
 #include "support/scripted_messages.h"
 #include "res/strings.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -57,18 +58,20 @@ struct Fixture {
 struct DialogCase {
   const char* name;
   std::function<std::unique_ptr<QDialog>(Fixture&)> make;
-  std::set<QString> unlabelled = {};  // fields under a shared column heading: named, no label of their own
+  std::set<int> unlabelled = {};  // fields under a shared column heading: named, no label of their own
 };
 
 const DialogCase kDialogs[] = {
     {"FrameEditor",
      [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, FrameEdit{0, ADD_SEND, 0}, f.messages); },
-     {"id_320", "id_321", "id_322", "id_323", "id_324", "id_325", "id_326", "id_327"}},
+     {frame_ctl::kData, frame_ctl::kData + 1, frame_ctl::kData + 2, frame_ctl::kData + 3, frame_ctl::kData + 4,
+      frame_ctl::kData + 5, frame_ctl::kData + 6, frame_ctl::kData + 7}},
     {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.groupEdit, f.messages); }},
     {"BasicParameters", [](Fixture& f) { return std::make_unique<BasicParamsDialog>(nullptr, f.model, f.messages); }},
     {"MailSettings",
      [](Fixture& f) { return std::make_unique<MailSettingsDialog>(nullptr, f.model, f.messages); },
-     {"id_1110", "id_1111", "id_1113", "id_1114", "id_1116", "id_1117"}},
+     {mail_ctl::kStopToRunAddress, mail_ctl::kStopToRunMessage, mail_ctl::kRunToStopAddress,
+      mail_ctl::kRunToStopMessage, mail_ctl::kErrorAddress, mail_ctl::kErrorMessage}},
     {"AddressBook", [](Fixture& f) { return std::make_unique<AddressBookDialog>(nullptr, f.model, f.messages); }},
     {"EditAddress", [](Fixture& f) { return std::make_unique<UserDialog>(nullptr, f.model, 0); }},
     {"MailGroup", [](Fixture& f) { return std::make_unique<GroupDialog>(nullptr, f.model, f.messages, 1); }},
@@ -168,7 +171,7 @@ TEST_P(AccessibleTree, EveryControlIsNamedAndEveryFieldLabelledAndDescribed) {
     if (!edit || edit->isReadOnly()) continue;
     ++fields;
     EXPECT_FALSE(node->text(QAccessible::Description).isEmpty()) << "no range or unit: " << Where(node);
-    if (!GetParam().unlabelled.count(edit->objectName())) {
+    if (!GetParam().unlabelled.count(edit->property("controlId").toInt())) {
       EXPECT_FALSE(node->relations(QAccessible::Label).isEmpty()) << "no label: " << Where(node);
     }
   }
@@ -221,19 +224,20 @@ TEST(FieldDescriptions, GiveTheRangeAndUnitTheChecksUse) {
     const char* description;
   };
   const Row rows[] = {
-      {"BasicParameters", 501, "Allowed: four numbers 0 to 255 with dots between, as 192.168.0.10"},
-      {"BasicParameters", 504, "Allowed: 0 to 63"},
-      {"BasicParameters", 508, "Allowed: 0, or 7 to 320"},  // 0 passes although the box names only 7 to 320
-      {"BasicParameters", 509, "Allowed: 1 to 255"},
-      {"FrameEditor", 301, "Allowed: 1 to 16 characters"},
-      {"FrameEditor", 320, "Allowed: 1 to 32 bytes as 2 to 64 hex digits"},
-      {"FrameEditor", 330, "Allowed: 1 to 2048 bytes, or FFFF to the end of the frame"},
-      {"MailSettings", 1101, "Allowed: 1 to 64 characters"},
-      {"MailSettings", 1106, "Allowed: up to 32 characters"},
-      {"MailSettings", 1107, "Allowed: 0 to 65535 min"},
-      {"MailSettings", 1108, "Allowed: 30 to 65535 s"},
-      {"Item", 1602, "Allowed: 1 to 1499, or FFFF for the rest"},
-      {"Remote", 1001, "Allowed: 0 to 63"},
+      {"BasicParameters", basic_ctl::kIpAddress, "Allowed: four numbers 0 to 255 with dots between, as 192.168.0.10"},
+      {"BasicParameters", basic_ctl::kStationNo, "Allowed: 0 to 63"},
+      {"BasicParameters", basic_ctl::kRxWaitTimeout,
+       "Allowed: 0, or 7 to 320"},  // 0 passes although the box names only 7 to 320
+      {"BasicParameters", basic_ctl::kTtl, "Allowed: 1 to 255"},
+      {"FrameEditor", frame_ctl::kName, "Allowed: 1 to 16 characters"},
+      {"FrameEditor", frame_ctl::kData, "Allowed: 1 to 32 bytes as 2 to 64 hex digits"},
+      {"FrameEditor", frame_ctl::kSize, "Allowed: 1 to 2048 bytes, or FFFF to the end of the frame"},
+      {"MailSettings", mail_ctl::kUserName, "Allowed: 1 to 64 characters"},
+      {"MailSettings", mail_ctl::kPassword, "Allowed: up to 32 characters"},
+      {"MailSettings", mail_ctl::kReadInterval, "Allowed: 0 to 65535 min"},
+      {"MailSettings", mail_ctl::kEventScanTime, "Allowed: 30 to 65535 s"},
+      {"Item", mail_ctl::kItemLength, "Allowed: 1 to 1499, or FFFF for the rest"},
+      {"Remote", remote_ctl::kSelfStation, "Allowed: 0 to 63"},
   };
   for (const Row& row : rows) {
     const auto c = std::find_if(std::begin(kDialogs), std::end(kDialogs),
@@ -241,7 +245,7 @@ TEST(FieldDescriptions, GiveTheRangeAndUnitTheChecksUse) {
     ASSERT_NE(c, std::end(kDialogs)) << row.dialog;
     Fixture f;
     std::unique_ptr<QDialog> dialog = c->make(f);
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("id_%1").arg(row.control));
+    auto* edit = FindControl<QLineEdit>(dialog.get(), row.control);
     ASSERT_NE(edit, nullptr) << row.dialog << " " << row.control;
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(edit);
     EXPECT_EQ(node->text(QAccessible::Description).toStdString(), row.description) << row.dialog << " " << row.control;
@@ -258,8 +262,8 @@ TEST(FieldDescriptions, AFieldLeftWithABadValueIsMarkedUntilItPasses) {
   dialog.show();
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  auto* station = dialog.findChild<QLineEdit*>(QStringLiteral("id_504"));
-  auto* ttl = dialog.findChild<QLineEdit*>(QStringLiteral("id_509"));
+  auto* station = FindControl<QLineEdit>(&dialog, basic_ctl::kStationNo);
+  auto* ttl = FindControl<QLineEdit>(&dialog, basic_ctl::kTtl);
   ASSERT_TRUE(station && ttl);
   const QColor base = station->palette().color(QPalette::Base);
   station->setFocus();

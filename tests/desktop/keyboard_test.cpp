@@ -43,8 +43,8 @@ TEST_F(Keyboard, AListShowsTheFocus) {
   ProjectModel model = testing::FullProject(VORNA);
   AddressBookDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(testing::ShowActive(dialog));
-  auto* list = testing::Control<QListWidget>(dialog, mail_id::kAddressList);
-  auto* close = testing::Control(dialog, 2);
+  auto* list = testing::Control<QListWidget>(dialog, mail_ctl::kAddressList);
+  auto* close = testing::Control(dialog, kCancelButtonId);
   close->setFocus();
   QApplication::processEvents();
   const QImage without = list->grab().toImage();
@@ -64,10 +64,10 @@ TEST_F(Keyboard, ReturnOnALineOpensItAndLeavesTheDialogOpen) {
   ProjectModel model = testing::FullProject(VORNA);
   AddressBookDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(testing::ShowActive(dialog));
-  auto* list = testing::Control<QListWidget>(dialog, mail_id::kAddressList);
+  auto* list = testing::Control<QListWidget>(dialog, mail_ctl::kAddressList);
   list->setFocus();
   list->setCurrentRow(3);
-  testing::OnModal editor(mail_id::kUserDialog, [](QDialog* d) { d->reject(); });
+  testing::OnModal editor(mail_ctl::kUserDialog, [](QDialog* d) { d->reject(); });
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_TRUE(editor.ran());
   EXPECT_TRUE(dialog.isVisible()) << "Return did not reach the Close button";

@@ -52,60 +52,61 @@ TEST_F(FrameEditorDialogTest, NewSendFrameFromTypingToStore) {
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(dialog.windowTitle(), "New Frame");
 
-  auto* direction = Control<QComboBox>(dialog, 302);
+  auto* direction = Control<QComboBox>(dialog, frame_ctl::kDirection);
   EXPECT_FALSE(direction->isEnabled());
   EXPECT_EQ(direction->currentText(), "Send");
-  EXPECT_FALSE(Shown(dialog, 305));
-  EXPECT_FALSE(Shown(dialog, 306));
-  EXPECT_TRUE(Shown(dialog, 307));
-  EXPECT_FALSE(Shown(dialog, 303)) << "the area waits for Immediate Res. Sending";
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kResponse));
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kResponseLabel));
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kImmediate));
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kArea)) << "the area waits for Immediate Res. Sending";
   for (int k = 0; k < kSegments; ++k) {
-    EXPECT_EQ(Control<QComboBox>(dialog, 310 + k)->currentText(), "NONE");
-    EXPECT_FALSE(Shown(dialog, 320 + k));
-    EXPECT_FALSE(Shown(dialog, 330 + k));
-    EXPECT_FALSE(Shown(dialog, 340 + k));
-    EXPECT_FALSE(Shown(dialog, 350 + k));
+    EXPECT_EQ(Control<QComboBox>(dialog, frame_ctl::kKind + k)->currentText(), "NONE");
+    EXPECT_FALSE(Shown(dialog, frame_ctl::kData + k));
+    EXPECT_FALSE(Shown(dialog, frame_ctl::kSize + k));
+    EXPECT_FALSE(Shown(dialog, frame_ctl::kSizeLabel + k));
+    EXPECT_FALSE(Shown(dialog, frame_ctl::kAscii + k));
   }
 
-  Click(dialog, 307);
-  EXPECT_TRUE(Shown(dialog, 303));
-  EXPECT_EQ(Control<QLabel>(dialog, 304)->text(), "Sending Area");
-  Type(dialog, 303, "%mb5");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 303)->text(), "%MB5") << "the area takes capitals only";
+  Click(dialog, frame_ctl::kImmediate);
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kArea));
+  EXPECT_EQ(Control<QLabel>(dialog, frame_ctl::kAreaLabel)->text(), "Sending Area");
+  Type(dialog, frame_ctl::kArea, "%mb5");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kArea)->text(), "%MB5") << "the area takes capitals only";
 
-  Type(dialog, 301, "ABCDEFGHIJKLMNOPQ");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 301)->text(), "ABCDEFGHIJKLMNOP") << "17 characters cannot be typed";
-  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
-  EXPECT_TRUE(Shown(dialog, 320));
-  EXPECT_TRUE(Shown(dialog, 350));
-  EXPECT_FALSE(Shown(dialog, 330));
-  Type(dialog, 320, "01G2");
+  Type(dialog, frame_ctl::kName, "ABCDEFGHIJKLMNOPQ");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kName)->text(), "ABCDEFGHIJKLMNOP")
+      << "17 characters cannot be typed";
+  Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kData));
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kAscii));
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kSize));
+  Type(dialog, frame_ctl::kData, "01G2");
 
-  Click(dialog, 1);
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.FirstLines(), Texts{"Editing Error : Data of Segment1 is invalid!"});
-  EXPECT_TRUE(FocusedAndSelected(dialog, 320));
+  EXPECT_TRUE(FocusedAndSelected(dialog, frame_ctl::kData));
   EXPECT_TRUE(dialog.isVisible());
 
   messages.Clear();
-  Type(dialog, 320, "0102");
-  Click(dialog, 1);
+  Type(dialog, frame_ctl::kData, "0102");
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.Texts(), Texts{"Editing Error : You should select ARRAY!"});
-  EXPECT_TRUE(FocusedAndSelected(dialog, 310));
+  EXPECT_TRUE(FocusedAndSelected(dialog, frame_ctl::kKind));
 
   messages.Clear();
-  Control<QComboBox>(dialog, 311)->setCurrentIndex(ARRAY);
-  EXPECT_TRUE(Shown(dialog, 331));
-  EXPECT_TRUE(Shown(dialog, 341));
-  EXPECT_FALSE(Shown(dialog, 321));
-  Type(dialog, 331, "13999");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 331)->text(), "1399");
-  Click(dialog, 1);
+  Control<QComboBox>(dialog, frame_ctl::kKind + 1)->setCurrentIndex(ARRAY);
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kSize + 1));
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kSizeLabel + 1));
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kData + 1));
+  Type(dialog, frame_ctl::kSize + 1, "13999");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kSize + 1)->text(), "1399");
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.Texts(), Texts{"Editing Error : Frame data maxium size is 1400l."});
-  EXPECT_TRUE(FocusedAndSelected(dialog, 331));
+  EXPECT_TRUE(FocusedAndSelected(dialog, frame_ctl::kSize + 1));
 
   messages.Clear();
-  Type(dialog, 331, "8");
-  Click(dialog, 1);
+  Type(dialog, frame_ctl::kSize + 1, "8");
+  Click(dialog, kOkButtonId);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_FALSE(dialog.isVisible());
@@ -127,16 +128,16 @@ TEST_F(FrameEditorDialogTest, TheAsciiBoxSetsTheDataLimitWithoutCuttingTheText) 
   ScriptedMessages messages;
   FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
-  auto* data = Control<QLineEdit>(dialog, 320);
+  Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
+  auto* data = Control<QLineEdit>(dialog, frame_ctl::kData);
   EXPECT_EQ(data->maxLength(), 64);
-  Click(dialog, 350);
+  Click(dialog, frame_ctl::kAscii);
   EXPECT_EQ(data->maxLength(), 160);
-  Type(dialog, 320, QString(100, 'x'));
+  Type(dialog, frame_ctl::kData, QString(100, 'x'));
   EXPECT_EQ(data->text().size(), 100);
-  Click(dialog, 350);
+  Click(dialog, frame_ctl::kAscii);
   EXPECT_EQ(data->text().size(), 100) << "text already typed is neither cut nor converted";
-  Type(dialog, 320, QString(70, 'A'));
+  Type(dialog, frame_ctl::kData, QString(70, 'A'));
   EXPECT_EQ(data->text().size(), 64);
 }
 
@@ -150,22 +151,22 @@ TEST_F(FrameEditorDialogTest, RenamingALinkedSendFrameAsksBeforeItStores) {
   ScriptedMessages messages;
   FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  EXPECT_EQ(Control<QLineEdit>(dialog, 301)->text(), "S1");
-  EXPECT_TRUE(Control<QCheckBox>(dialog, 307)->isChecked());
-  EXPECT_EQ(Control<QLineEdit>(dialog, 320)->text(), "5A");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kName)->text(), "S1");
+  EXPECT_TRUE(Control<QCheckBox>(dialog, frame_ctl::kImmediate)->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kData)->text(), "5A");
 
-  Type(dialog, 301, "S9");
+  Type(dialog, frame_ctl::kName, "S9");
   messages.answers = {BUTTON_OK, BUTTON_NO};
-  Click(dialog, 1);
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.Texts(),
             (Texts{"This frame is for immediate response!", "Change immediate response [S1] into [S9]?"}));
-  EXPECT_TRUE(FocusedAndSelected(dialog, 301));
+  EXPECT_TRUE(FocusedAndSelected(dialog, frame_ctl::kName));
   EXPECT_EQ(GetText(g.frames[0]->responseFrameName), "S1");
   EXPECT_FALSE(model.modified);
 
   messages.Clear();
   messages.answers = {BUTTON_OK, BUTTON_YES};
-  Click(dialog, 1);
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(GetText(g.frames[2]->name), "S9");
   EXPECT_EQ(GetText(g.frames[0]->responseFrameName), "S9");
@@ -184,38 +185,38 @@ TEST_F(FrameEditorDialogTest, AReceiveFrameShowsItsLinkAndArea) {
   ScriptedMessages messages;
   FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  EXPECT_EQ(Control<QComboBox>(dialog, 302)->currentText(), "Receive");
-  EXPECT_EQ(Control<QLabel>(dialog, 304)->text(), "Receiving Area");
-  EXPECT_TRUE(Shown(dialog, 303));
-  EXPECT_TRUE(Shown(dialog, 305));
-  EXPECT_TRUE(Shown(dialog, 306));
-  EXPECT_FALSE(Shown(dialog, 307));
-  EXPECT_EQ(Control<QLineEdit>(dialog, 305)->text(), "S1");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 303)->text(), "%MB7");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 331)->text(), "FFFF");
+  EXPECT_EQ(Control<QComboBox>(dialog, frame_ctl::kDirection)->currentText(), "Receive");
+  EXPECT_EQ(Control<QLabel>(dialog, frame_ctl::kAreaLabel)->text(), "Receiving Area");
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kArea));
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kResponse));
+  EXPECT_TRUE(Shown(dialog, frame_ctl::kResponseLabel));
+  EXPECT_FALSE(Shown(dialog, frame_ctl::kImmediate));
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kResponse)->text(), "S1");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kArea)->text(), "%MB7");
+  EXPECT_EQ(Control<QLineEdit>(dialog, frame_ctl::kSize + 1)->text(), "FFFF");
 
-  Type(dialog, 305, "R0");
-  Click(dialog, 1);
+  Type(dialog, frame_ctl::kResponse, "R0");
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.Texts(), Texts{"Editing Error : Frame [R0] is receivig frame!"});
-  EXPECT_TRUE(FocusedAndSelected(dialog, 305));
+  EXPECT_TRUE(FocusedAndSelected(dialog, frame_ctl::kResponse));
 }
 
 TEST_F(FrameEditorDialogTest, OpenFrameEditorRunsModally) {
   ProjectModel model = OneGroup();
   FrameEdit edit{0, ADD_RECEIVE, 0};
   ScriptedMessages messages;
-  OnModal cancel([](QDialog* d) { Click(d, 2); });
+  OnModal cancel([](QDialog* d) { Click(d, kCancelButtonId); });
   EXPECT_FALSE(OpenFrameEditor(nullptr, model, edit, messages));
   EXPECT_TRUE(cancel.ran());
   EXPECT_FALSE(model.groups[0].frames[0]);
   EXPECT_FALSE(model.modified);
 
   OnModal add([](QDialog* d) {
-    Type(d, 301, "R0");
-    Control<QComboBox>(d, 312)->setCurrentIndex(CONST);
-    Click(d, 352);
-    Type(d, 322, "A[CR]");
-    Click(d, 1);
+    Type(d, frame_ctl::kName, "R0");
+    Control<QComboBox>(d, frame_ctl::kKind + 2)->setCurrentIndex(CONST);
+    Click(d, frame_ctl::kAscii + 2);
+    Type(d, frame_ctl::kData + 2, "A[CR]");
+    Click(d, kOkButtonId);
   });
   EXPECT_TRUE(OpenFrameEditor(nullptr, model, edit, messages));
   EXPECT_TRUE(add.ran());
@@ -252,7 +253,7 @@ TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrR
   ScriptedMessages messages;
   FrameEditorDialog reopened(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(reopened));
-  auto* stored = Control<QLineEdit>(reopened, 320);
+  auto* stored = Control<QLineEdit>(reopened, frame_ctl::kData);
   EXPECT_EQ(stored->text().size(), 64);
   EXPECT_EQ(stored->cursorPosition(), 0) << "an opened frame shows the start of its data";
 #ifndef _WIN32
@@ -269,11 +270,11 @@ TEST_F(FrameEditorDialogTest, ConstDataShowsAllSixtyFourDigitsFromTheStartNewOrR
   edit = {0, ADD_SEND, 1};
   FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  auto* data = Control<QLineEdit>(dialog, 327);
-  Control<QComboBox>(dialog, 317)->setCurrentIndex(CONST);  // the last row, which held nothing
+  auto* data = Control<QLineEdit>(dialog, frame_ctl::kData + 7);
+  Control<QComboBox>(dialog, frame_ctl::kKind + 7)->setCurrentIndex(CONST);  // the last row, which held nothing
   QApplication::processEvents();
   ASSERT_TRUE(data->isVisible());
-  Type(dialog, 327, QString(64, 'F'));
+  Type(dialog, frame_ctl::kData + 7, QString(64, 'F'));
   EXPECT_GE(TextRoom(data), WidestDigits(data, 64));
   EXPECT_EQ(data->width(), reopenedWidth) << "a new frame's field is as wide as a stored one's";
 
@@ -293,7 +294,8 @@ TEST_F(FrameEditorDialogTest, CountsTheBytesOfEachSegmentAndTheFrame) {
   auto* total = dialog.findChild<QLabel*>("frameTotal");
   ASSERT_NE(total, nullptr);
   auto count = [&](int k) {
-    return qobject_cast<QLabel*>(Control<QLineEdit>(dialog, 320 + k)->parentWidget()->findChildren<QLabel*>().last())
+    return qobject_cast<QLabel*>(
+               Control<QLineEdit>(dialog, frame_ctl::kData + k)->parentWidget()->findChildren<QLabel*>().last())
         ->text();
   };
   struct Row {
@@ -310,20 +312,20 @@ TEST_F(FrameEditorDialogTest, CountsTheBytesOfEachSegmentAndTheFrame) {
   };
   for (int k = 0; k < int(std::size(rows)); ++k) {
     const Row& r = rows[k];
-    Control<QComboBox>(dialog, 310 + k)->setCurrentIndex(r.kind);
+    Control<QComboBox>(dialog, frame_ctl::kKind + k)->setCurrentIndex(r.kind);
     if (r.kind == CONST) {
-      if (r.ascii) Click(dialog, 350 + k);
-      Type(dialog, 320 + k, r.data);
+      if (r.ascii) Click(dialog, frame_ctl::kAscii + k);
+      Type(dialog, frame_ctl::kData + k, r.data);
     } else {
-      Type(dialog, 330 + k, r.data);
+      Type(dialog, frame_ctl::kSize + k, r.data);
     }
     EXPECT_EQ(count(k), r.shown) << "segment " << k + 1;
   }
   EXPECT_EQ(total->text(), "Frame: 1005 of 2048 bytes");
-  Click(dialog, 307);  // an immediate-response send frame is held to 1400
+  Click(dialog, frame_ctl::kImmediate);  // an immediate-response send frame is held to 1400
   EXPECT_EQ(total->text(), "Frame: 1005 of 1400 bytes");
-  Control<QComboBox>(dialog, 314)->setCurrentIndex(ARRAY);
-  Type(dialog, 334, "800");
+  Control<QComboBox>(dialog, frame_ctl::kKind + 4)->setCurrentIndex(ARRAY);
+  Type(dialog, frame_ctl::kSize + 4, "800");
   EXPECT_EQ(total->text(), "Frame: 1805 of 1400 bytes - too long");
 }
 
@@ -333,8 +335,8 @@ TEST_F(FrameEditorDialogTest, TheAsciiBoxConvertsTheDataWhereTheBytesAllow) {
   ScriptedMessages messages;
   FrameEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  Control<QComboBox>(dialog, 310)->setCurrentIndex(CONST);
-  auto* data = Control<QLineEdit>(dialog, 320);
+  Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
+  auto* data = Control<QLineEdit>(dialog, frame_ctl::kData);
   struct Case {
     const char* typed;
     const char* turned;  // after a click on the box
@@ -347,14 +349,14 @@ TEST_F(FrameEditorDialogTest, TheAsciiBoxConvertsTheDataWhereTheBytesAllow) {
       {"0G1", "0G1", "304731"},  // not hex: taken as the ASCII it is, then shown in hex
   };
   for (const Case& c : cases) {
-    Type(dialog, 320, c.typed);
-    Click(dialog, 350);
+    Type(dialog, frame_ctl::kData, c.typed);
+    Click(dialog, frame_ctl::kAscii);
     EXPECT_EQ(data->text(), c.turned) << c.typed;
-    EXPECT_EQ(Control<QCheckBox>(dialog, 350)->isChecked(), c.typed != std::string("80")) << c.typed;
-    Click(dialog, 350);
+    EXPECT_EQ(Control<QCheckBox>(dialog, frame_ctl::kAscii)->isChecked(), c.typed != std::string("80")) << c.typed;
+    Click(dialog, frame_ctl::kAscii);
     EXPECT_EQ(data->text(), c.back) << c.typed;
   }
-  EXPECT_FALSE(Control<QCheckBox>(dialog, 350)->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(dialog, frame_ctl::kAscii)->isChecked());
 }
 
 }  // namespace

@@ -32,21 +32,21 @@ TEST_F(GroupEditorDialogTest, AddTripsTheNameRuleThenInsertsSorted) {
   GroupEditorDialog dialog(nullptr, model, edit, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(dialog.windowTitle(), "Edit Group");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 201)->text(), "");
-  EXPECT_FALSE(Control<QCheckBox>(dialog, 202)->isChecked());
+  EXPECT_EQ(Control<QLineEdit>(dialog, group_ctl::kName)->text(), "");
+  EXPECT_FALSE(Control<QCheckBox>(dialog, group_ctl::kAsciiConversion)->isChecked());
 
-  Type(dialog, 201, "gamma");
-  Click(dialog, 1);
+  Type(dialog, group_ctl::kName, "gamma");
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.Texts(), Names{"Editig Error : This Group Name is already exist!"});
-  EXPECT_TRUE(FocusedAndSelected(dialog, 201));
+  EXPECT_TRUE(FocusedAndSelected(dialog, group_ctl::kName));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(edit.group, 1);
   EXPECT_EQ(model.GroupCount(), 2);
 
   messages.Clear();
-  Type(dialog, 201, "beta");
-  Click(dialog, 202);
-  Click(dialog, 1);
+  Type(dialog, group_ctl::kName, "beta");
+  Click(dialog, group_ctl::kAsciiConversion);
+  Click(dialog, kOkButtonId);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(GroupNames(model), (Names{"alpha", "beta", "gamma"}));
@@ -61,10 +61,10 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
   model.groups[0].asciiConversion = 2;
   ScriptedMessages messages;
   OnModal rename([](QDialog* d) {
-    EXPECT_EQ(Control<QLineEdit>(d, 201)->text(), "alpha");
-    EXPECT_TRUE(Control<QCheckBox>(d, 202)->isChecked());
-    Type(d, 201, "zeta");
-    Click(d, 1);
+    EXPECT_EQ(Control<QLineEdit>(d, group_ctl::kName)->text(), "alpha");
+    EXPECT_TRUE(Control<QCheckBox>(d, group_ctl::kAsciiConversion)->isChecked());
+    Type(d, group_ctl::kName, "zeta");
+    Click(d, kOkButtonId);
   });
   EXPECT_TRUE(RunGroupCommand(nullptr, model, edit, messages));
   EXPECT_TRUE(rename.ran());
@@ -74,8 +74,8 @@ TEST_F(GroupEditorDialogTest, RunGroupCommandEditsThroughTheModalDialog) {
 
   model.modified = false;
   OnModal cancel([](QDialog* d) {
-    Type(d, 201, "omega");
-    Click(d, 2);
+    Type(d, group_ctl::kName, "omega");
+    Click(d, kCancelButtonId);
   });
   EXPECT_FALSE(RunGroupCommand(nullptr, model, edit, messages));
   EXPECT_TRUE(cancel.ran());

@@ -101,7 +101,7 @@ TEST(GroupEditor, ABadNameKeepsTheDialogOpenAndTheModelUnchanged) {
     ProjectModel m = WithGroups({"alpha", "gamma"});
     GroupEdit edit{c.mode, 0};
     ScriptedMessages messages;
-    EXPECT_EQ(AcceptGroupForm({c.name, true}, m, edit, messages), 201) << c.name;
+    EXPECT_EQ(AcceptGroupForm({c.name, true}, m, edit, messages), group_ctl::kName) << c.name;
     ASSERT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.name;
     EXPECT_EQ(messages.shown[0].caption, "Orna Editor");
     EXPECT_EQ(messages.shown[0].style, BoxStyle::ERROR_OK);
@@ -122,7 +122,7 @@ TEST(GroupCommand, TheTwentiethGroupIsTheLast) {
   EXPECT_FALSE(add.openEditor);
   EXPECT_FALSE(add.changed);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Editing Error : Can't add group!"});
-  EXPECT_EQ(AcceptGroupForm({"new", false}, m, edit, messages), 201) << "nor can the form add it";
+  EXPECT_EQ(AcceptGroupForm({"new", false}, m, edit, messages), group_ctl::kName) << "nor can the form add it";
   EXPECT_EQ(m.GroupCount(), kMaxGroups);
 
   messages.Clear();

@@ -53,6 +53,31 @@ TEST(PortNames, ResolveToDevices) {
   EXPECT_EQ(PortName(0), "COM1");
   EXPECT_EQ(PortName(7), "COM8");
   EXPECT_EQ(PortName(8), "");
+  EXPECT_EQ(ComPortIndex("COM1"), 0);
+  EXPECT_EQ(ComPortIndex("COM8"), 7);
+  EXPECT_EQ(ComPortIndex("COM9"), -1);
+  EXPECT_EQ(ComPortIndex("/dev/ttyS0"), -1);
+}
+
+// A COM name is bound in one read of the settings, a device path or a network port
+// in none; a settings file that cannot be read binds COM names to nothing, with why.
+TEST(PortNames, AChoiceReadsTheBindingsOnceAndOnlyForAComName) {
+  testing::MemoryProfile profile;
+  profile.values["PORT/COM3Device"] = "/dev/ttyUSB0";
+  EXPECT_EQ(ChoosePort("COM3", &profile), (PortChoice{"COM3", "/dev/ttyUSB0", ""}));
+  EXPECT_EQ(profile.reads, 1u);
+  EXPECT_EQ(ChoosePort("/dev/ttyACM0", &profile), (PortChoice{"/dev/ttyACM0", "/dev/ttyACM0", ""}));
+  EXPECT_EQ(ChoosePort("tcp://plc:4000", &profile).device, "tcp://plc:4000");
+  EXPECT_EQ(profile.reads, 1u);
+
+  profile.unreadable = "/cfg/Orna32.ini: Is a directory";
+  const PortChoice unbound = ChoosePort("COM3", &profile);
+  EXPECT_EQ(unbound.device, "") << "no default device in place of a binding that may be there";
+  EXPECT_EQ(unbound.unbound,
+            "The settings file cannot be read (/cfg/Orna32.ini: Is a directory): COM1 to COM8 are bound to no device "
+            "until it can.");
+  EXPECT_EQ(ChoosePort("/dev/ttyACM0", &profile).device, "/dev/ttyACM0") << "a device path needs no settings";
+  EXPECT_EQ(ChoosePort("COM9", &profile).unbound, "") << "no COM name of the settings: nothing to say of them";
 }
 
 TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
@@ -67,12 +92,12 @@ TEST(LinkObject, OperationsWithoutAChannelAreHarmless) {
   EXPECT_EQ(status.inQueue, 7u);
   EXPECT_EQ(link.Wait(10), WaitResult::LINE_LOST);
   // A name that is not a port opens nothing; a failed open leaves its reason.
-  const LinkResult refused = link.Open("LPT1", ScriptedConfig(line));
+  const LinkResult refused = link.Open(ChoosePort("LPT1", nullptr), ScriptedConfig(line));
   EXPECT_EQ(refused.code, LinkCode::OPEN_FAILED);
   EXPECT_NE(refused.reason, "");
   EXPECT_TRUE(line.openedDevices.empty());
   // Three bytes waiting, one asked for: one read, two left.
-  const LinkResult opened = link.Open("COM2", ScriptedConfig(line));
+  const LinkResult opened = link.Open(ChoosePort("COM2", nullptr), ScriptedConfig(line));
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened.reason, "");
   line.input = {1, 2, 3};
@@ -89,10 +114,10 @@ TEST(LinkObject, TraceGoesToTheSinkTheLinkWasOpenedWithAndShowsControlBytes) {
   {
     ScriptedLine line;
     Link link;
-    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
+    ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
     link.Close();
     // Opened without a sink: nothing is traced.
-    ASSERT_TRUE(link.Open("COM1", ScriptedConfig(line)));
+    ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line)));
     link.Close();
   }
   EXPECT_EQ(traced, "CloseCom out2\n");

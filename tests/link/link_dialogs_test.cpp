@@ -32,7 +32,7 @@ std::string Binding(MemoryProfile& profile, int com) {
   return profile.GetString("PORT", "COM" + std::to_string(com) + "Device", "<none>", 259);
 }
 
-void TypeDevice(QDialog& dialog, const QString& text) { testing::Type(dialog, 604, text); }
+void TypeDevice(QDialog& dialog, const QString& text) { testing::Type(dialog, port_ctl::kDeviceEdit, text); }
 
 struct CpuModeCase {
   const char* name;
@@ -49,53 +49,55 @@ TEST_P(PortDialogCpuMode, OkStoresTheListSelectionAndTheMode) {
   EnsureGuiApp();
   const CpuModeCase c = GetParam();
   LinkState link;
-  link.portIndex = 1;
+  link.port = ChoosePort("COM2", nullptr);
   link.cpuMode = c.before;
   MemoryProfile profile;
   bool ok = false;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "COM Port");
-              auto* ports = FindControl<QComboBox>(&dialog, 601);
+              auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
               ASSERT_EQ(ports->count(), 8);
               EXPECT_EQ(ports->currentIndex(), 1);
               EXPECT_TRUE(ports->itemText(0).startsWith("COM1"));
               EXPECT_TRUE(ports->itemText(7).startsWith("COM8"));
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1107)->isChecked(), c.redundancyCheckedAtOpening);
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1106)->isChecked(), !c.redundancyCheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kRedundancy)->isChecked(),
+                        c.redundancyCheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, port_ctl::kSingle)->isChecked(),
+                        !c.redundancyCheckedAtOpening);
               ports->setCurrentIndex(5);
               if (c.click) ClickControl(dialog, c.click);
-              ClickControl(dialog, 1);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_TRUE(ok);
-  EXPECT_EQ(link.portIndex, 5);
+  EXPECT_EQ(link.port.name, "COM6");
   EXPECT_EQ(link.cpuMode, c.after);
   EXPECT_TRUE(profile.values.empty()) << "no binding was changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortDialogCpuMode,
-                         ::testing::Values(CpuModeCase{"SingleToRedundancy", 0, 1107, false, 1},
+                         ::testing::Values(CpuModeCase{"SingleToRedundancy", 0, port_ctl::kRedundancy, false, 1},
                                            CpuModeCase{"CpuBStaysRedundancyAsOne", 2, 0, true, 1},
-                                           CpuModeCase{"RedundancyToSingle", 1, 1106, true, 0},
+                                           CpuModeCase{"RedundancyToSingle", 1, port_ctl::kSingle, true, 0},
                                            CpuModeCase{"SingleStays", 0, 0, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PortDialog, CancelKeepsPortModeAndBindings) {
   EnsureGuiApp();
   LinkState link;
-  link.portIndex = 3;
+  link.port = ChoosePort("COM4", nullptr);
   link.cpuMode = 2;
   MemoryProfile profile;
   bool ok = true;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(0);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(0);
               TypeDevice(dialog, "/dev/ttyUSB7");
-              ClickControl(dialog, 1106);
-              ClickControl(dialog, 2);
+              ClickControl(dialog, port_ctl::kSingle);
+              ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.portIndex, 3);
+  EXPECT_EQ(link.port.name, "COM4");
   EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(profile.values.empty());
 }
@@ -113,8 +115,8 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
   profile.values["PORT/COM6Device"] = "/dev/ttyUSB1";
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              auto* ports = FindControl<QComboBox>(&dialog, 601);
-              auto* device = FindControl<QLineEdit>(&dialog, 604);
+              auto* ports = FindControl<QComboBox>(&dialog, port_ctl::kPortList);
+              auto* device = FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit);
               // Beside each name: its binding, or the device it opens by default.
               EXPECT_TRUE(ports->itemText(3).contains(kComFourOpens)) << ports->itemText(3).toStdString();
               EXPECT_TRUE(ports->itemText(4).contains("/dev/ttyACM0"));
@@ -132,11 +134,11 @@ TEST(PortDialog, EachComNameKeepsTheDeviceTypedForIt) {
               device->insert(QStringLiteral("\n"));
               device->insert(QStringLiteral("\t"));
               EXPECT_EQ(device->text(), "/dev/pts/42");
-              ClickControl(dialog, 1);
+              ClickControl(dialog, kOkButtonId);
             });
   EXPECT_EQ(profile.reads, 1u) << "the bindings are read once";
   EXPECT_EQ(profile.batches, std::vector<size_t>{3}) << "and the changed ones written at once";
-  EXPECT_EQ(link.portIndex, 2);
+  EXPECT_EQ(link.port, (PortChoice{"COM3", "/dev/pts/42", ""})) << "the device shown is the one the link opens";
   EXPECT_EQ(Binding(profile, 3), "/dev/pts/42");
   EXPECT_EQ(Binding(profile, 5), "/dev/serial/by-id/usb-Plant_Adapter_A1-if00");
   EXPECT_EQ(Binding(profile, 6), "");
@@ -162,26 +164,48 @@ TEST(PortDialog, APortIsNamedAsItsUsersNameItAndOnlyOnce) {
 TEST(PortDialog, AProfileThatCannotBeWrittenKeepsTheDialogOpenAndTheLinkAsItWas) {
   EnsureGuiApp();
   LinkState link;
-  link.portIndex = 0;
+  link.port = ChoosePort("COM1", nullptr);
   MemoryProfile profile;
   profile.writable = false;
   bool ok = true;
   WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(6);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(6);
               TypeDevice(dialog, "/dev/ttyUSB0");
-              ClickControl(dialog, 1107);
-              ClickControl(dialog, 1);
+              ClickControl(dialog, port_ctl::kRedundancy);
+              ClickControl(dialog, kOkButtonId);
               EXPECT_TRUE(dialog.isVisible());
-              auto* error = FindControl<QLabel>(&dialog, 607);
+              auto* error = FindControl<QLabel>(&dialog, port_ctl::kBindingError);
               EXPECT_TRUE(error->isVisibleTo(&dialog));
               EXPECT_TRUE(error->text().contains("COM7"));
               EXPECT_TRUE(error->text().contains(MemoryProfile::kRefusal));  // and why
-              ClickControl(dialog, 2);
+              ClickControl(dialog, kCancelButtonId);
             });
   EXPECT_FALSE(ok);
-  EXPECT_EQ(link.portIndex, 0);
+  EXPECT_EQ(link.port.name, "COM1");
   EXPECT_EQ(link.cpuMode, 0);
+}
+
+// Nothing is known of the bindings: the chosen COM name opens no device, and the
+// connect will say why, rather than open a default one.
+TEST(PortDialog, ASettingsFileThatCannotBeReadBindsTheChosenNameToNothing) {
+  EnsureGuiApp();
+  LinkState link;
+  link.port = ChoosePort("COM1", nullptr);
+  MemoryProfile profile;
+  profile.unreadable = "/cfg/Orna32.ini: Is a directory";
+  bool ok = false;
+  WithModal([&] { ok = RunPortDialog(nullptr, link, profile); },
+            [&](QDialog& dialog) {
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(3);
+              ClickControl(dialog, kOkButtonId);
+            });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(profile.reads, 1u);
+  EXPECT_EQ(link.port.name, "COM4");
+  EXPECT_EQ(link.port.device, "");
+  EXPECT_NE(link.port.unbound.find("/cfg/Orna32.ini: Is a directory"), std::string::npos) << link.port.unbound;
+  EXPECT_TRUE(profile.writes.empty());
 }
 
 struct CpuChoiceCase {
@@ -206,8 +230,8 @@ TEST_P(CpuDialog, OpensOnTheCurrentCpuAndStoresTheChoiceOnOk) {
   WithModal([&] { chosen = chooser.ChooseCpu(mode); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1201)->isChecked(), c.cpuACheckedAtOpening);
-              EXPECT_EQ(FindControl<QRadioButton>(&dialog, 1202)->isChecked(), !c.cpuACheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuA)->isChecked(), c.cpuACheckedAtOpening);
+              EXPECT_EQ(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuB)->isChecked(), !c.cpuACheckedAtOpening);
               if (c.click) ClickControl(dialog, c.click);
               ClickControl(dialog, c.button);
             });
@@ -217,10 +241,10 @@ TEST_P(CpuDialog, OpensOnTheCurrentCpuAndStoresTheChoiceOnOk) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CpuDialog,
                          ::testing::Values(CpuChoiceCase{"KeepCpuA", 1, true, 0, 1, true, 1},
-                                           CpuChoiceCase{"CpuAToCpuB", 1, true, 1202, 1, true, 2},
-                                           CpuChoiceCase{"CpuBToCpuA", 2, false, 1201, 1, true, 1},
+                                           CpuChoiceCase{"CpuAToCpuB", 1, true, cpu_ctl::kCpuB, 1, true, 2},
+                                           CpuChoiceCase{"CpuBToCpuA", 2, false, cpu_ctl::kCpuA, 1, true, 1},
                                            CpuChoiceCase{"SingleOpensOnCpuB", 0, false, 0, 1, true, 2},
-                                           CpuChoiceCase{"CancelKeepsTheMode", 2, false, 1201, 2, false, 2}),
+                                           CpuChoiceCase{"CancelKeepsTheMode", 2, false, cpu_ctl::kCpuA, 2, false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Puts a mark before every text it is asked for: a text shown without it never
@@ -271,17 +295,17 @@ TEST(LinkDialogs, ShowTranslatedTextsAndNameEveryFieldByItsLabel) {
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
               ExpectTranslatedAndLabelled(dialog);
-              EXPECT_EQ(FindControl<QLineEdit>(&dialog, 604)->accessibleName(), kMark + "Device:");
-              EXPECT_FALSE(FindControl<QLineEdit>(&dialog, 604)->placeholderText().isEmpty());
-              ClickControl(dialog, 2);
+              EXPECT_EQ(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit)->accessibleName(), kMark + "Device:");
+              EXPECT_FALSE(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit)->placeholderText().isEmpty());
+              ClickControl(dialog, kCancelButtonId);
             });
   QtCpuChooser chooser(nullptr);
   int16_t mode = 1;
   WithModal([&] { chooser.ChooseCpu(mode); },
             [&](QDialog& dialog) {
               ExpectTranslatedAndLabelled(dialog);
-              EXPECT_FALSE(FindControl<QGroupBox>(&dialog, 1203)->accessibleName().isEmpty());
-              ClickControl(dialog, 2);
+              EXPECT_FALSE(FindControl<QGroupBox>(&dialog, cpu_ctl::kCpuBox)->accessibleName().isEmpty());
+              ClickControl(dialog, kCancelButtonId);
             });
   QCoreApplication::removeTranslator(&translator);
 }
@@ -292,7 +316,7 @@ TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              auto* table = FindControl<QTreeWidget>(&dialog, 605);
+              auto* table = FindControl<QTreeWidget>(&dialog, port_ctl::kSystemPorts);
               ASSERT_NE(table, nullptr);
               // As it opens, with whatever ports the system has (none here, or a few
               // without descriptions), the header is read whole.
@@ -314,7 +338,7 @@ TEST(PortDialog, TheSystemPortTableShowsEveryColumnWhole) {
                 needed += table->header()->sectionSize(c);
               }
               EXPECT_GE(table->viewport()->width(), needed) << "the last column is cut or scrolled away";
-              ClickControl(dialog, 2);
+              ClickControl(dialog, kCancelButtonId);
             });
 }
 

@@ -165,7 +165,6 @@ inline LinkConfig ScriptedConfig(ScriptedLine& line, TraceSink trace = {}) {
                       line.openedDevices.push_back(device);
                       return std::make_unique<ScriptedChannel>(line);
                     },
-                    nullptr,
                     std::move(trace),
                     {}};
 }

@@ -57,7 +57,7 @@ class ReplyTest : public ::testing::Test {
   Link channel;
   LoaderLine link{line.ticks, channel};
 
-  void SetUp() override { ASSERT_TRUE(channel.Open("COM1", ScriptedConfig(line))); }
+  void SetUp() override { ASSERT_TRUE(channel.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line))); }
 
   // Sends a request and reads its reply as the 'y' requests do.
   LinkResult Exchange(LoaderReply& reply, size_t keep = 6, uint32_t timeout = 3000, int caption = str::kNoResponse) {

@@ -33,21 +33,22 @@ class RecordingMenu final : public LinkMenu {
 TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   StartSimulator();
   ASSERT_FALSE(HasFatalFailure());
-  link.portOverride.clear();  // the link goes by portIndex, as the editor's does
+  link.port = ChoosePort("COM1", nullptr);  // a COM name, as the editor's link has
   const QString device = QString::fromStdString(sim->Device());
   MemoryProfile profile;
   WithModal([&] { RunPortDialog(nullptr, link, profile); },
             [&](QDialog& dialog) {
-              FindControl<QComboBox>(&dialog, 601)->setCurrentIndex(2);
-              QTest::keyClicks(FindControl<QLineEdit>(&dialog, 604), device);
-              ClickControl(dialog, 1107);
-              ClickControl(dialog, 1);
+              FindControl<QComboBox>(&dialog, port_ctl::kPortList)->setCurrentIndex(2);
+              QTest::keyClicks(FindControl<QLineEdit>(&dialog, port_ctl::kDeviceEdit), device);
+              ClickControl(dialog, port_ctl::kRedundancy);
+              ClickControl(dialog, kOkButtonId);
             });
-  EXPECT_EQ(link.portIndex, 2);
+  EXPECT_EQ(link.port, (PortChoice{"COM3", device.toStdString(), ""}));
   EXPECT_EQ(link.cpuMode, 1);
   EXPECT_EQ(profile.GetString("PORT", "COM3Device", "", 259), device.toStdString());
 
-  link.config.portBindings = &profile;
+  // The connect opens the chosen device as it is: the profile is not read again.
+  profile.reads = 0;
   QtCpuChooser chooser(nullptr);
   RecordingMenu menu;
   LinkContext ctx = LinkOf(link, messages, nullptr, SteadyTicks());
@@ -65,11 +66,12 @@ TEST_F(SimDialogTest, TypedDevicePathIsBoundAndConnectOpensItWithTheChosenCpu) {
   WithModal([&] { RunOffThread([&] { result = orna::Connect(link, ctx, offThread, menu) ? 0 : -1; }); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Select CPU");
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 1201)->isChecked());
-              ClickControl(dialog, 1202);
-              ClickControl(dialog, 1);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, cpu_ctl::kCpuA)->isChecked());
+              ClickControl(dialog, cpu_ctl::kCpuB);
+              ClickControl(dialog, kOkButtonId);
             });
   ASSERT_EQ(result, 0) << (messages.shown.empty() ? std::string() : messages.Texts().front());
+  EXPECT_EQ(profile.reads, 0u);
   EXPECT_EQ(link.cpuMode, 2);
   EXPECT_TRUE(menu.connected);
   EXPECT_EQ(menu.label, "CPU : Redundancy-B");

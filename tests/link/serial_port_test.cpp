@@ -280,7 +280,7 @@ TEST(PortChannels, LinkOpenUsesThemAndTracesOnlyWhenAsked) {
   EXPECT_FALSE(LinkTraceSink(false));
   EXPECT_TRUE(LinkTraceSink(true));
   Link link;
-  const LinkResult opened = link.Open("/dev/orna-no-such-port", LinkConfig{MakeSerialPortChannel, nullptr, {}, {}});
+  const LinkResult opened = link.Open(ChoosePort("/dev/orna-no-such-port", nullptr), LinkConfig{MakeSerialPortChannel, {}, {}});
   EXPECT_EQ(opened.code, LinkCode::OPEN_FAILED);
   EXPECT_NE(opened.reason.find("/dev/orna-no-such-port"), std::string::npos);
 }

@@ -31,8 +31,8 @@ class AddressBookDialogTest : public testing::DialogTest {
     dialog = std::make_unique<AddressBookDialog>(nullptr, model, messages);
     dialog->show();
   }
-  QString Line(int entry) { return Lines(dialog.get(), 1201).value(entry); }
-  int Caret() { return Control<QListWidget>(dialog.get(), 1201)->currentRow(); }
+  QString Line(int entry) { return Lines(dialog.get(), mail_ctl::kAddressList).value(entry); }
+  int Caret() { return Control<QListWidget>(dialog.get(), mail_ctl::kAddressList)->currentRow(); }
 
   ProjectModel model;
   ScriptedMessages messages;
@@ -40,7 +40,7 @@ class AddressBookDialogTest : public testing::DialogTest {
 };
 
 TEST_F(AddressBookDialogTest, ListsAllEntriesWithTheirLineTexts) {
-  QStringList lines = Lines(dialog.get(), 1201);
+  QStringList lines = Lines(dialog.get(), mail_ctl::kAddressList);
   ASSERT_EQ(lines.size(), 128);
   EXPECT_EQ(lines[0], "000");
   EXPECT_EQ(lines[1], "001  USR  \"Ann\"  <ann@example.org>");
@@ -49,22 +49,22 @@ TEST_F(AddressBookDialogTest, ListsAllEntriesWithTheirLineTexts) {
   EXPECT_EQ(dialog->windowTitle(), "Address Book");
   // The caret starts on the first line with nothing selected, so "Edit" works at once.
   EXPECT_EQ(Caret(), 0);
-  EXPECT_TRUE(Control<QListWidget>(dialog.get(), 1201)->selectedItems().isEmpty());
+  EXPECT_TRUE(Control<QListWidget>(dialog.get(), mail_ctl::kAddressList)->selectedItems().isEmpty());
 }
 
 TEST_F(AddressBookDialogTest, EditMakesAnEmptyEntryAUserOnlyWhenBothFieldsAreFilled) {
-  SelectRows(dialog.get(), 1201, {7});
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {7});
   bool stayedOpen = false;
-  OnModal editor(1300, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1302), "");
-    EXPECT_EQ(Text(d, 1301), "");
-    SetEditText(d, 1302, QString(70, 'n'));
-    Click(d, 1);  // no address yet: nothing happens
+  OnModal editor(mail_ctl::kUserDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kUserNameEdit), "");
+    EXPECT_EQ(Text(d, mail_ctl::kUserAddress), "");
+    SetEditText(d, mail_ctl::kUserNameEdit, QString(70, 'n'));
+    Click(d, kOkButtonId);  // no address yet: nothing happens
     stayedOpen = d->isVisible();
-    SetEditText(d, 1301, "new@example.org");
-    Click(d, 1);
+    SetEditText(d, mail_ctl::kUserAddress, "new@example.org");
+    Click(d, kOkButtonId);
   });
-  Click(dialog.get(), 1202);
+  Click(dialog.get(), mail_ctl::kAddressEdit);
   ASSERT_TRUE(editor.ran());
   EXPECT_TRUE(stayedOpen);
   EXPECT_TRUE(messages.shown.empty());
@@ -74,41 +74,41 @@ TEST_F(AddressBookDialogTest, EditMakesAnEmptyEntryAUserOnlyWhenBothFieldsAreFil
 }
 
 TEST_F(AddressBookDialogTest, EditOnAUserShowsItAndCancelKeepsIt) {
-  SelectRows(dialog.get(), 1201, {2});
-  OnModal editor(1300, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1302), "Bob");
-    EXPECT_EQ(Text(d, 1301), "bob@example.org");
-    SetEditText(d, 1302, "Robert");
-    Click(d, 2);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {2});
+  OnModal editor(mail_ctl::kUserDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kUserNameEdit), "Bob");
+    EXPECT_EQ(Text(d, mail_ctl::kUserAddress), "bob@example.org");
+    SetEditText(d, mail_ctl::kUserNameEdit, "Robert");
+    Click(d, kCancelButtonId);
   });
-  Click(dialog.get(), 1202);
+  Click(dialog.get(), mail_ctl::kAddressEdit);
   ASSERT_TRUE(editor.ran());
   EXPECT_STREQ(model.addressBook[2].name, "\"Bob\"");
   EXPECT_FALSE(model.modified);
 }
 
 TEST_F(AddressBookDialogTest, GroupOnAUserDoesNothing) {
-  SelectRows(dialog.get(), 1201, {1});
-  OnModal editor(1700, [](QDialog* d) { Click(d, 2); });
-  Click(dialog.get(), 1203);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {1});
+  OnModal editor(mail_ctl::kGroupDialog, [](QDialog* d) { Click(d, kCancelButtonId); });
+  Click(dialog.get(), mail_ctl::kAddressGroup);
   EXPECT_FALSE(editor.ran());
   EXPECT_EQ(model.addressBook[1].kind, ADDRESS_USER);
 }
 
 TEST_F(AddressBookDialogTest, GroupEditorListsUsersAndLostMembers) {
-  SelectRows(dialog.get(), 1201, {10});
-  OnModal editor(1700, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1701), "team");
-    EXPECT_EQ(Lines(d, 1702), (QStringList{"001  \"Ann\"", "002  \"Bob\"", "004  \"Cy\""}));
-    EXPECT_EQ(Lines(d, 1705), (QStringList{"001  \"Ann\"", "003  ?????"}));
-    SelectRows(d, 1702, {1, 2});
-    Click(d, 1703);
-    SelectRows(d, 1705, {0});
-    Click(d, 1704);
-    EXPECT_EQ(Lines(d, 1705), (QStringList{"003  ?????", "002  \"Bob\"", "004  \"Cy\""}));
-    Click(d, 1);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {10});
+  OnModal editor(mail_ctl::kGroupDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kGroupName), "team");
+    EXPECT_EQ(Lines(d, mail_ctl::kGroupUsers), (QStringList{"001  \"Ann\"", "002  \"Bob\"", "004  \"Cy\""}));
+    EXPECT_EQ(Lines(d, mail_ctl::kGroupMembers), (QStringList{"001  \"Ann\"", "003  ?????"}));
+    SelectRows(d, mail_ctl::kGroupUsers, {1, 2});
+    Click(d, mail_ctl::kGroupSelect);
+    SelectRows(d, mail_ctl::kGroupMembers, {0});
+    Click(d, mail_ctl::kGroupRemove);
+    EXPECT_EQ(Lines(d, mail_ctl::kGroupMembers), (QStringList{"003  ?????", "002  \"Bob\"", "004  \"Cy\""}));
+    Click(d, kOkButtonId);
   });
-  Click(dialog.get(), 1202);  // "Edit" on a group opens the group editor
+  Click(dialog.get(), mail_ctl::kAddressEdit);  // "Edit" on a group opens the group editor
   ASSERT_TRUE(editor.ran());
   const AddressEntry& a = model.addressBook[10];
   EXPECT_EQ(a.memberCount, 3);
@@ -123,38 +123,38 @@ TEST_F(AddressBookDialogTest, SelectStopsAt64Members) {
   StoreGroup({"big", std::vector<int>(60, 1)}, model, 11, messages, nullptr);
   dialog = std::make_unique<AddressBookDialog>(nullptr, model, messages);
   dialog->show();
-  SelectRows(dialog.get(), 1201, {11});
-  OnModal editor(1700, [&](QDialog* d) {
-    SelectRows(d, 1702, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // entries 20..29
-    Click(d, 1703);
-    QStringList members = Lines(d, 1705);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {11});
+  OnModal editor(mail_ctl::kGroupDialog, [&](QDialog* d) {
+    SelectRows(d, mail_ctl::kGroupUsers, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12});  // entries 20..29
+    Click(d, mail_ctl::kGroupSelect);
+    QStringList members = Lines(d, mail_ctl::kGroupMembers);
     EXPECT_EQ(members.size(), 64);
     EXPECT_EQ(members.mid(60), (QStringList{"020  \"u\"", "021  \"u\"", "022  \"u\"", "023  \"u\""}));
-    Click(d, 1703);
-    EXPECT_EQ(Lines(d, 1705).size(), 64);
-    Click(d, 2);
+    Click(d, mail_ctl::kGroupSelect);
+    EXPECT_EQ(Lines(d, mail_ctl::kGroupMembers).size(), 64);
+    Click(d, kCancelButtonId);
   });
-  Click(dialog.get(), 1203);
+  Click(dialog.get(), mail_ctl::kAddressGroup);
   EXPECT_TRUE(editor.ran());
 }
 
 TEST_F(AddressBookDialogTest, GroupEditorRefusesAnEmptyNameAndCancelStoresNothing) {
-  SelectRows(dialog.get(), 1201, {20});
-  OnModal editor(1700, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1701), "");
-    EXPECT_TRUE(Lines(d, 1705).isEmpty());
-    SelectRows(d, 1702, {0});
-    Click(d, 1703);
-    Click(d, 1);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {20});
+  OnModal editor(mail_ctl::kGroupDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kGroupName), "");
+    EXPECT_TRUE(Lines(d, mail_ctl::kGroupMembers).isEmpty());
+    SelectRows(d, mail_ctl::kGroupUsers, {0});
+    Click(d, mail_ctl::kGroupSelect);
+    Click(d, kOkButtonId);
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, str::kInvalidMailGroupName);
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
-    EXPECT_EQ(d->focusWidget(), Control(d, 1701));
-    SetEditText(d, 1701, "crew");
-    Click(d, 2);
+    EXPECT_EQ(d->focusWidget(), Control(d, mail_ctl::kGroupName));
+    SetEditText(d, mail_ctl::kGroupName, "crew");
+    Click(d, kCancelButtonId);
   });
-  Click(dialog.get(), 1203);
+  Click(dialog.get(), mail_ctl::kAddressGroup);
   ASSERT_TRUE(editor.ran());
   EXPECT_EQ(model.addressBook[20].kind, ADDRESS_EMPTY);
   EXPECT_EQ(Line(20), "020");
@@ -162,41 +162,41 @@ TEST_F(AddressBookDialogTest, GroupEditorRefusesAnEmptyNameAndCancelStoresNothin
 }
 
 TEST_F(AddressBookDialogTest, DeleteEmptiesTheSelectedLinesAndAGroupReopensEmpty) {
-  SelectRows(dialog.get(), 1201, {10, 2});
-  Click(dialog.get(), 1204);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {10, 2});
+  Click(dialog.get(), mail_ctl::kAddressDelete);
   EXPECT_EQ(Line(2), "002");
   EXPECT_EQ(Line(10), "010");
   EXPECT_EQ(Line(1), "001  USR  \"Ann\"  <ann@example.org>");
   EXPECT_TRUE(model.modified);
   EXPECT_STREQ(model.addressBook[10].name, "team");  // still stored
 
-  SelectRows(dialog.get(), 1201, {10});
-  OnModal editor(1700, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1701), "");
-    EXPECT_TRUE(Lines(d, 1705).isEmpty());
-    Click(d, 2);
+  SelectRows(dialog.get(), mail_ctl::kAddressList, {10});
+  OnModal editor(mail_ctl::kGroupDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kGroupName), "");
+    EXPECT_TRUE(Lines(d, mail_ctl::kGroupMembers).isEmpty());
+    Click(d, kCancelButtonId);
   });
-  Click(dialog.get(), 1203);
+  Click(dialog.get(), mail_ctl::kAddressGroup);
   EXPECT_TRUE(editor.ran());
 }
 
 TEST_F(AddressBookDialogTest, DeleteWithNothingSelectedStillMarksModified) {
-  Control<QListWidget>(dialog.get(), 1201)->clearSelection();
-  Click(dialog.get(), 1204);
+  Control<QListWidget>(dialog.get(), mail_ctl::kAddressList)->clearSelection();
+  Click(dialog.get(), mail_ctl::kAddressDelete);
   EXPECT_TRUE(model.modified);
   EXPECT_EQ(model.addressBook[1].kind, ADDRESS_USER);
 }
 
 TEST_F(AddressBookDialogTest, EntryPointReportsAChange) {
   dialog.reset();
-  OnModal book(1200, [](QDialog* d) { Click(d, 2); });
+  OnModal book(mail_ctl::kAddressBookDialog, [](QDialog* d) { Click(d, kCancelButtonId); });
   EXPECT_FALSE(OpenAddressBook(nullptr, model, messages));
   EXPECT_TRUE(book.ran());
 
-  OnModal again(1200, [](QDialog* d) {
-    SelectRows(d, 1201, {1});
-    Click(d, 1204);
-    Click(d, 2);
+  OnModal again(mail_ctl::kAddressBookDialog, [](QDialog* d) {
+    SelectRows(d, mail_ctl::kAddressList, {1});
+    Click(d, mail_ctl::kAddressDelete);
+    Click(d, kCancelButtonId);
   });
   EXPECT_TRUE(OpenAddressBook(nullptr, model, messages));
   EXPECT_TRUE(model.modified);

@@ -153,7 +153,9 @@ TEST(GroupEditor, RefusesAnEmptyNameOrNoMembers) {
     int textId;
     int control;
   };
-  for (const Case& c : {Case{{"", {1}}, str::kInvalidMailGroupName, 1701}, Case{{"team", {}}, str::kInvalidMailMember, 1705}, Case{{"", {}}, str::kInvalidMailGroupName, 1701}}) {
+  for (const Case& c : {Case{{"", {1}}, str::kInvalidMailGroupName, mail_ctl::kGroupName},
+                        Case{{"team", {}}, str::kInvalidMailMember, mail_ctl::kGroupMembers},
+                        Case{{"", {}}, str::kInvalidMailGroupName, mail_ctl::kGroupName}}) {
     ProjectModel m;
     ScriptedMessages messages;
     int window = 0;  // stands for the dialog: the logic only passes it on

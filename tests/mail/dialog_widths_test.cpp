@@ -43,13 +43,14 @@ void PrintTo(const WidthCase& c, std::ostream* os) { *os << c.name; }
 
 const WidthCase kCases[] = {
     {"AddressBookLine", [](Fixture& f) { return std::make_unique<AddressBookDialog>(nullptr, f.model, f.messages); },
-     mail_id::kAddressList, nullptr},
+     mail_ctl::kAddressList, nullptr},
     {"EditAddressName", [](Fixture& f) { return std::make_unique<UserDialog>(nullptr, f.model, 0); },
-     mail_id::kUserNameEdit, kName},
+     mail_ctl::kUserNameEdit, kName},
     {"EditAddressAddress", [](Fixture& f) { return std::make_unique<UserDialog>(nullptr, f.model, 0); },
-     mail_id::kUserAddress, kAddress},
-    {"ItemData", [](Fixture& f) { return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, ADD_MAIL_ITEM, -1); },
-     mail_id::kItemData, "Pump 3 stopped at the north hall, call the shift"},
+     mail_ctl::kUserAddress, kAddress},
+    {"ItemData",
+     [](Fixture& f) { return std::make_unique<ItemDialog>(nullptr, f.model, f.messages, f.editor, ADD_MAIL_ITEM, -1); },
+     mail_ctl::kItemData, "Pump 3 stopped at the north hall, call the shift"},
 };
 
 class DialogWidths : public testing::DialogTest, public ::testing::WithParamInterface<WidthCase> {};

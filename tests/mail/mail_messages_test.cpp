@@ -64,7 +64,7 @@ TEST_P(ItemRules, StoreOrRefuse) {
   ItemStoreResult r = Add(m, e, c.form, messages);
   if (c.textId != 0) {
     EXPECT_EQ(r.row, -1);
-    EXPECT_EQ(r.focusControl, c.textId == str::kInvalidItemData ? 1603 : 1602);
+    EXPECT_EQ(r.focusControl, c.textId == str::kInvalidItemData ? mail_ctl::kItemData : mail_ctl::kItemLength);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, c.textId);
     EXPECT_EQ(messages.shown[0].captionId, str::kOrnaEditor);

@@ -42,19 +42,22 @@ TEST_F(SettingsDialogTest, ShowsTheSettingsWithOnlyThePasswordMasked) {
   MailSettingsDialog dialog(nullptr, model, messages);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "E-Mail");
-  EXPECT_TRUE(Control<QCheckBox>(&dialog, 1118)->isChecked());
-  EXPECT_EQ(Text(&dialog, 1101), "Ann");
-  EXPECT_EQ(Text(&dialog, 1102), "ann@example.org");
-  EXPECT_EQ(Text(&dialog, 1103), "192.168.0.1");
-  EXPECT_EQ(Text(&dialog, 1106), "secret");
-  EXPECT_EQ(Text(&dialog, 1108), "30");
-  EXPECT_FALSE(Control<QCheckBox>(&dialog, 1112)->isChecked());
-  EXPECT_EQ(Text(&dialog, 1113), "");
-  EXPECT_TRUE(Control<QCheckBox>(&dialog, 1109)->isChecked());
-  EXPECT_EQ(Text(&dialog, 1110), "4");
-  EXPECT_EQ(Text(&dialog, 1111), "5");
-  EXPECT_EQ(Control<QLineEdit>(&dialog, 1106)->echoMode(), QLineEdit::Password);
-  for (int id : {1101, 1102, 1103, 1104, 1105, 1107, 1108, 1110, 1111, 1113, 1114, 1116, 1117})
+  EXPECT_TRUE(Control<QCheckBox>(&dialog, mail_ctl::kUseEmail)->isChecked());
+  EXPECT_EQ(Text(&dialog, mail_ctl::kUserName), "Ann");
+  EXPECT_EQ(Text(&dialog, mail_ctl::kMailAddress), "ann@example.org");
+  EXPECT_EQ(Text(&dialog, mail_ctl::kPop3Server), "192.168.0.1");
+  EXPECT_EQ(Text(&dialog, mail_ctl::kPassword), "secret");
+  EXPECT_EQ(Text(&dialog, mail_ctl::kEventScanTime), "30");
+  EXPECT_FALSE(Control<QCheckBox>(&dialog, mail_ctl::kRunToStopCheck)->isChecked());
+  EXPECT_EQ(Text(&dialog, mail_ctl::kRunToStopAddress), "");
+  EXPECT_TRUE(Control<QCheckBox>(&dialog, mail_ctl::kStopToRunCheck)->isChecked());
+  EXPECT_EQ(Text(&dialog, mail_ctl::kStopToRunAddress), "4");
+  EXPECT_EQ(Text(&dialog, mail_ctl::kStopToRunMessage), "5");
+  EXPECT_EQ(Control<QLineEdit>(&dialog, mail_ctl::kPassword)->echoMode(), QLineEdit::Password);
+  for (int id :
+       {mail_ctl::kUserName, mail_ctl::kMailAddress, mail_ctl::kPop3Server, mail_ctl::kSmtpServer, mail_ctl::kUserId,
+        mail_ctl::kReadInterval, mail_ctl::kEventScanTime, mail_ctl::kStopToRunAddress, mail_ctl::kStopToRunMessage,
+        mail_ctl::kRunToStopAddress, mail_ctl::kRunToStopMessage, mail_ctl::kErrorAddress, mail_ctl::kErrorMessage})
     EXPECT_EQ(Control<QLineEdit>(&dialog, id)->echoMode(), QLineEdit::Normal) << "control " << id;
 }
 
@@ -64,13 +67,15 @@ TEST_F(SettingsDialogTest, ARefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
     const char* text;
     int textId;
   };
-  for (const Case& c : {Case{1108, "29", str::kInvalidScanTime}, Case{1111, "5x", str::kInvalidStopToRunMessage}, Case{1103, "1.2.3", str::kInvalidPop3Server}}) {
+  for (const Case& c : {Case{mail_ctl::kEventScanTime, "29", str::kInvalidScanTime},
+                        Case{mail_ctl::kStopToRunMessage, "5x", str::kInvalidStopToRunMessage},
+                        Case{mail_ctl::kPop3Server, "1.2.3", str::kInvalidPop3Server}}) {
     ProjectModel before = model;
     messages.Clear();
     MailSettingsDialog dialog(nullptr, model, messages);
     dialog.show();
     SetEditText(&dialog, c.control, c.text);
-    testing::Click(&dialog, 1);
+    testing::Click(&dialog, kOkButtonId);
     EXPECT_TRUE(dialog.isVisible()) << c.control;
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.FirstLines()[0], LoadString(c.textId));
@@ -87,12 +92,12 @@ TEST_F(SettingsDialogTest, ARefusedFieldKeepsTheDialogOpenWithItsTextSelected) {
 TEST_F(SettingsDialogTest, OkStoresTheEventsFromTheCheckBoxes) {
   MailSettingsDialog dialog(nullptr, model, messages);
   dialog.show();
-  Control<QCheckBox>(&dialog, 1109)->setChecked(false);
-  SetEditText(&dialog, 1110, "garbage");
-  Control<QCheckBox>(&dialog, 1115)->setChecked(true);
-  SetEditText(&dialog, 1116, "7");
-  SetEditText(&dialog, 1117, "65539");
-  testing::Click(&dialog, 1);
+  Control<QCheckBox>(&dialog, mail_ctl::kStopToRunCheck)->setChecked(false);
+  SetEditText(&dialog, mail_ctl::kStopToRunAddress, "garbage");
+  Control<QCheckBox>(&dialog, mail_ctl::kErrorCheck)->setChecked(true);
+  SetEditText(&dialog, mail_ctl::kErrorAddress, "7");
+  SetEditText(&dialog, mail_ctl::kErrorMessage, "65539");
+  testing::Click(&dialog, kOkButtonId);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(messages.shown.empty());
@@ -110,8 +115,8 @@ TEST_F(SettingsDialogTest, EntryPointTellsWhetherTheProjectChanged) {
   };
   for (const Case& c : {Case{2, false}, Case{1, true}}) {
     model.modified = false;
-    OnModal step(1100, [&](QDialog* d) {
-      SetEditText(d, 1101, "Bob");
+    OnModal step(mail_ctl::kSettingsDialog, [&](QDialog* d) {
+      SetEditText(d, mail_ctl::kUserName, "Bob");
       testing::Click(d, c.button);
     });
     EXPECT_EQ(OpenMailSettings(nullptr, model, messages), c.changed);
@@ -121,7 +126,7 @@ TEST_F(SettingsDialogTest, EntryPointTellsWhetherTheProjectChanged) {
   }
   // An earlier unsaved change stays marked after a Cancel.
   model.modified = true;
-  OnModal cancel(1100, [](QDialog* d) { testing::Click(d, 2); });
+  OnModal cancel(mail_ctl::kSettingsDialog, [](QDialog* d) { testing::Click(d, kCancelButtonId); });
   EXPECT_FALSE(OpenMailSettings(nullptr, model, messages));
   EXPECT_TRUE(model.modified);
 }

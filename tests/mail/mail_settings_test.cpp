@@ -66,37 +66,44 @@ TEST_P(SettingsCheck, ReportsTheFieldOnceAndNamesItsControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsCheck,
-    ::testing::Values(CASE("valid", (void)f, 0, 0), CASE("user name empty", f.userName = "", 1101, str::kInvalidUserName),
-                      CASE("user name 64", f.userName = std::string(64, 'u'), 0, 0),
-                      CASE("user name 65", f.userName = std::string(65, 'u'), 1101, str::kInvalidUserName),
-                      CASE("mail address empty", f.mailAddress = "", 1102, str::kInvalidMailAddress),
-                      CASE("mail address 65", f.mailAddress = std::string(65, 'm'), 1102, str::kInvalidMailAddress),
-                      CASE("pop3 three parts", f.pop3Server = "1.2.3", 1103, str::kInvalidPop3Server),
-                      CASE("pop3 part above 255", f.pop3Server = "256.1.1.1", 1103, str::kInvalidPop3Server),
-                      CASE("smtp letters", f.smtpServer = "mail.host", 1104, str::kInvalidSmtpServer),
-                      CASE("user id empty", f.userId = "", 1105, str::kInvalidUserId),
-                      CASE("user id 65", f.userId = std::string(65, 'i'), 1105, str::kInvalidUserId),
-                      CASE("password empty", f.password = "", 0, 0),
-                      CASE("password 32", f.password = std::string(32, 'p'), 0, 0),
-                      CASE("password 33", f.password = std::string(33, 'p'), 1106, str::kInvalidPassword),
-                      CASE("read interval 0", f.readInterval = "0", 0, 0),
-                      CASE("read interval blank-led", f.readInterval = "  7", 0, 0),
-                      CASE("read interval empty", f.readInterval = "", 1107, str::kInvalidReadInterval),
-                      CASE("read interval 65536", f.readInterval = "65536", 1107, str::kInvalidReadInterval),
-                      CASE("read interval signed", f.readInterval = "+5", 1107, str::kInvalidReadInterval),
-                      CASE("read interval trailing letter", f.readInterval = "5m", 1107, str::kInvalidReadInterval),
-                      CASE("scan time 29", f.eventScanTime = "29", 1108, str::kInvalidScanTime),
-                      CASE("scan time 65535", f.eventScanTime = "65535", 0, 0),
-                      CASE("scan time 65536", f.eventScanTime = "65536", 1108, str::kInvalidScanTime),
-                      CASE("run=>stop address", (f.events[0] = {true, "x", "1"}), 1113, str::kInvalidRunToStopAddress),
-                      CASE("run=>stop message", (f.events[0] = {true, "1", ""}), 1114, str::kInvalidRunToStopMessage),
-                      CASE("stop=>run address", (f.events[1] = {true, "-1", "1"}), 1110, str::kInvalidStopToRunAddress),
-                      CASE("stop=>run message", (f.events[1] = {true, "1", "1.5"}), 1111, str::kInvalidStopToRunMessage),
-                      CASE("error address", (f.events[2] = {true, "", "1"}), 1116, str::kInvalidErrorEventAddress),
-                      CASE("error message", (f.events[2] = {true, "1", "4294967296"}), 1117, str::kInvalidErrorEventMessage),
-                      CASE("event number above 16 bits", (f.events[2] = {true, "4294967295", "65541"}), 0, 0),
-                      CASE("unchecked events with garbage",
-                           (f.events = {{{false, "?", "?"}, {false, "", ""}, {false, "x", "y"}}}), 0, 0)));
+    ::testing::Values(
+        CASE("valid", (void)f, 0, 0),
+        CASE("user name empty", f.userName = "", mail_ctl::kUserName, str::kInvalidUserName),
+        CASE("user name 64", f.userName = std::string(64, 'u'), 0, 0),
+        CASE("user name 65", f.userName = std::string(65, 'u'), mail_ctl::kUserName, str::kInvalidUserName),
+        CASE("mail address empty", f.mailAddress = "", mail_ctl::kMailAddress, str::kInvalidMailAddress),
+        CASE("mail address 65", f.mailAddress = std::string(65, 'm'), mail_ctl::kMailAddress, str::kInvalidMailAddress),
+        CASE("pop3 three parts", f.pop3Server = "1.2.3", mail_ctl::kPop3Server, str::kInvalidPop3Server),
+        CASE("pop3 part above 255", f.pop3Server = "256.1.1.1", mail_ctl::kPop3Server, str::kInvalidPop3Server),
+        CASE("smtp letters", f.smtpServer = "mail.host", mail_ctl::kSmtpServer, str::kInvalidSmtpServer),
+        CASE("user id empty", f.userId = "", mail_ctl::kUserId, str::kInvalidUserId),
+        CASE("user id 65", f.userId = std::string(65, 'i'), mail_ctl::kUserId, str::kInvalidUserId),
+        CASE("password empty", f.password = "", 0, 0), CASE("password 32", f.password = std::string(32, 'p'), 0, 0),
+        CASE("password 33", f.password = std::string(33, 'p'), mail_ctl::kPassword, str::kInvalidPassword),
+        CASE("read interval 0", f.readInterval = "0", 0, 0),
+        CASE("read interval blank-led", f.readInterval = "  7", 0, 0),
+        CASE("read interval empty", f.readInterval = "", mail_ctl::kReadInterval, str::kInvalidReadInterval),
+        CASE("read interval 65536", f.readInterval = "65536", mail_ctl::kReadInterval, str::kInvalidReadInterval),
+        CASE("read interval signed", f.readInterval = "+5", mail_ctl::kReadInterval, str::kInvalidReadInterval),
+        CASE("read interval trailing letter", f.readInterval = "5m", mail_ctl::kReadInterval,
+             str::kInvalidReadInterval),
+        CASE("scan time 29", f.eventScanTime = "29", mail_ctl::kEventScanTime, str::kInvalidScanTime),
+        CASE("scan time 65535", f.eventScanTime = "65535", 0, 0),
+        CASE("scan time 65536", f.eventScanTime = "65536", mail_ctl::kEventScanTime, str::kInvalidScanTime),
+        CASE("run=>stop address", (f.events[0] = {true, "x", "1"}), mail_ctl::kRunToStopAddress,
+             str::kInvalidRunToStopAddress),
+        CASE("run=>stop message", (f.events[0] = {true, "1", ""}), mail_ctl::kRunToStopMessage,
+             str::kInvalidRunToStopMessage),
+        CASE("stop=>run address", (f.events[1] = {true, "-1", "1"}), mail_ctl::kStopToRunAddress,
+             str::kInvalidStopToRunAddress),
+        CASE("stop=>run message", (f.events[1] = {true, "1", "1.5"}), mail_ctl::kStopToRunMessage,
+             str::kInvalidStopToRunMessage),
+        CASE("error address", (f.events[2] = {true, "", "1"}), mail_ctl::kErrorAddress, str::kInvalidErrorEventAddress),
+        CASE("error message", (f.events[2] = {true, "1", "4294967296"}), mail_ctl::kErrorMessage,
+             str::kInvalidErrorEventMessage),
+        CASE("event number above 16 bits", (f.events[2] = {true, "4294967295", "65541"}), 0, 0),
+        CASE("unchecked events with garbage", (f.events = {{{false, "?", "?"}, {false, "", ""}, {false, "x", "y"}}}), 0,
+             0)));
 
 #undef CASE
 
@@ -111,20 +118,20 @@ TEST(SettingsCheck, ReportsTheFieldsInTheirFixedOrder) {
     void (*apply)(MailSettingsForm&);
   };
   const Fix order[] = {
-      {1101, [](MailSettingsForm& f) { f.userName = "a"; }},
-      {1102, [](MailSettingsForm& f) { f.mailAddress = "a"; }},
-      {1103, [](MailSettingsForm& f) { f.pop3Server = "1.1.1.1"; }},
-      {1104, [](MailSettingsForm& f) { f.smtpServer = "1.1.1.1"; }},
-      {1105, [](MailSettingsForm& f) { f.userId = "a"; }},
-      {1106, [](MailSettingsForm& f) { f.password = ""; }},
-      {1107, [](MailSettingsForm& f) { f.readInterval = "1"; }},
-      {1108, [](MailSettingsForm& f) { f.eventScanTime = "30"; }},
-      {1113, [](MailSettingsForm& f) { f.events[0].address = "1"; }},
-      {1114, [](MailSettingsForm& f) { f.events[0].message = "1"; }},
-      {1110, [](MailSettingsForm& f) { f.events[1].address = "1"; }},
-      {1111, [](MailSettingsForm& f) { f.events[1].message = "1"; }},
-      {1116, [](MailSettingsForm& f) { f.events[2].address = "1"; }},
-      {1117, [](MailSettingsForm& f) { f.events[2].message = "1"; }},
+      {mail_ctl::kUserName, [](MailSettingsForm& f) { f.userName = "a"; }},
+      {mail_ctl::kMailAddress, [](MailSettingsForm& f) { f.mailAddress = "a"; }},
+      {mail_ctl::kPop3Server, [](MailSettingsForm& f) { f.pop3Server = "1.1.1.1"; }},
+      {mail_ctl::kSmtpServer, [](MailSettingsForm& f) { f.smtpServer = "1.1.1.1"; }},
+      {mail_ctl::kUserId, [](MailSettingsForm& f) { f.userId = "a"; }},
+      {mail_ctl::kPassword, [](MailSettingsForm& f) { f.password = ""; }},
+      {mail_ctl::kReadInterval, [](MailSettingsForm& f) { f.readInterval = "1"; }},
+      {mail_ctl::kEventScanTime, [](MailSettingsForm& f) { f.eventScanTime = "30"; }},
+      {mail_ctl::kRunToStopAddress, [](MailSettingsForm& f) { f.events[0].address = "1"; }},
+      {mail_ctl::kRunToStopMessage, [](MailSettingsForm& f) { f.events[0].message = "1"; }},
+      {mail_ctl::kStopToRunAddress, [](MailSettingsForm& f) { f.events[1].address = "1"; }},
+      {mail_ctl::kStopToRunMessage, [](MailSettingsForm& f) { f.events[1].message = "1"; }},
+      {mail_ctl::kErrorAddress, [](MailSettingsForm& f) { f.events[2].address = "1"; }},
+      {mail_ctl::kErrorMessage, [](MailSettingsForm& f) { f.events[2].message = "1"; }},
   };
   ScriptedMessages messages;
   for (const Fix& fix : order) {
@@ -185,7 +192,7 @@ TEST(SettingsStore, RefusedFormStoresNothing) {
   MailSettingsForm form = ValidForm();
   form.eventScanTime = "29";
   ScriptedMessages messages;
-  EXPECT_EQ(AcceptMailSettings(form, model, messages, nullptr), 1108);
+  EXPECT_EQ(AcceptMailSettings(form, model, messages, nullptr), mail_ctl::kEventScanTime);
   EmailSettings untouched;
   EXPECT_EQ(std::memcmp(&model.emailSettings, &untouched, sizeof untouched), 0);
   EXPECT_FALSE(model.modified);

@@ -35,10 +35,10 @@ MailItem StringItem(const char* text, bool lineFeed = false) {
 
 // In the item editor: choose the type, fill the fields, press OK.
 void FillItem(QDialog* d, int type, const QString& length, const QString& data) {
-  Control<QComboBox>(d, 1601)->setCurrentIndex(type);
-  SetEditText(d, 1602, length);
-  SetEditText(d, 1603, data);
-  Click(d, 1);
+  Control<QComboBox>(d, mail_ctl::kItemType)->setCurrentIndex(type);
+  SetEditText(d, mail_ctl::kItemLength, length);
+  SetEditText(d, mail_ctl::kItemData, data);
+  Click(d, kOkButtonId);
 }
 
 class MessageDialogTest : public testing::DialogTest {
@@ -60,7 +60,7 @@ class MessageDialogTest : public testing::DialogTest {
 TEST_F(MessageDialogTest, ListShowsTitlesAndEmptySlots) {
   MessageListDialog list(nullptr, model, messages);
   list.show();
-  QStringList lines = Lines(&list, 1402);
+  QStringList lines = Lines(&list, mail_ctl::kMessageList);
   ASSERT_EQ(lines.size(), 128);
   EXPECT_EQ(lines[0], "000");
   EXPECT_EQ(lines[3], "003  Old");
@@ -70,46 +70,46 @@ TEST_F(MessageDialogTest, ListShowsTitlesAndEmptySlots) {
 TEST_F(MessageDialogTest, ANewItemStartsAsStringWithLineFeedAndTheTypeSwitchesTheFields) {
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \u21B5", "MB[20]"}));
-  OnModal item(1600, [&](QDialog* d) {
-    auto* type = Control<QComboBox>(d, 1601);
+  EXPECT_EQ(Lines(&editor, mail_ctl::kItemList), (QStringList{"PLC stopped \u21B5", "MB[20]"}));
+  OnModal item(mail_ctl::kItemDialog, [&](QDialog* d) {
+    auto* type = Control<QComboBox>(d, mail_ctl::kItemType);
     EXPECT_EQ(type->currentText(), "String");
     EXPECT_EQ(type->count(), 3);
-    EXPECT_TRUE(Control<QCheckBox>(d, 1604)->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>(d, mail_ctl::kItemLineFeed)->isChecked());
     struct Enabled {
       int type;
       bool length, data;
     };
     for (Enabled e : {Enabled{0, false, true}, Enabled{1, false, false}, Enabled{2, true, false}}) {
       type->setCurrentIndex(e.type);
-      EXPECT_EQ(Control(d, 1602)->isEnabled(), e.length) << e.type;
-      EXPECT_EQ(Control(d, 1603)->isEnabled(), e.data) << e.type;
+      EXPECT_EQ(Control(d, mail_ctl::kItemLength)->isEnabled(), e.length) << e.type;
+      EXPECT_EQ(Control(d, mail_ctl::kItemData)->isEnabled(), e.data) << e.type;
     }
-    Click(d, 2);
+    Click(d, kCancelButtonId);
   });
-  Click(&editor, 1503);
+  Click(&editor, mail_ctl::kItemAdd);
   EXPECT_TRUE(item.ran());
-  EXPECT_EQ(Lines(&editor, 1502).size(), 2);
+  EXPECT_EQ(Lines(&editor, mail_ctl::kItemList).size(), 2);
   EXPECT_FALSE(model.modified);
 }
 
 TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  OnModal item(1600, [&](QDialog* d) {
+  OnModal item(mail_ctl::kItemDialog, [&](QDialog* d) {
     FillItem(d, ITEM_MB, "1500", "");
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.FirstLines()[0], "Editing Error : Invalid Length");
     EXPECT_EQ(messages.shown[0].owner, static_cast<void*>(d));
-    EXPECT_EQ(d->focusWidget(), Control(d, 1602));
-    EXPECT_EQ(Control<QLineEdit>(d, 1602)->selectedText(), "1500");
+    EXPECT_EQ(d->focusWidget(), Control(d, mail_ctl::kItemLength));
+    EXPECT_EQ(Control<QLineEdit>(d, mail_ctl::kItemLength)->selectedText(), "1500");
     FillItem(d, ITEM_MB, "1499", "");
   });
-  Click(&editor, 1503);
+  Click(&editor, mail_ctl::kItemAdd);
   ASSERT_TRUE(item.ran());
-  EXPECT_EQ(Lines(&editor, 1502).value(2), "MB[1499] \u21B5");  // a new item ends its line
-  auto* list = Control<QListWidget>(&editor, 1502);
+  EXPECT_EQ(Lines(&editor, mail_ctl::kItemList).value(2), "MB[1499] \u21B5");  // a new item ends its line
+  auto* list = Control<QListWidget>(&editor, mail_ctl::kItemList);
   EXPECT_EQ(list->currentRow(), 2);
   EXPECT_EQ(list->selectedItems().size(), 1);
 }
@@ -117,62 +117,62 @@ TEST_F(MessageDialogTest, ARefusedLengthKeepsTheItemEditorOpen) {
 TEST_F(MessageDialogTest, EditReopensAnMbItemAndReplacesItsLine) {
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  SelectRows(&editor, 1502, {1});
-  OnModal item(1600, [&](QDialog* d) {
-    EXPECT_EQ(Control<QComboBox>(d, 1601)->currentIndex(), ITEM_MB);
-    EXPECT_EQ(Text(d, 1602), "20");
-    EXPECT_EQ(Text(d, 1603), "");
-    EXPECT_FALSE(Control<QCheckBox>(d, 1604)->isChecked());
+  SelectRows(&editor, mail_ctl::kItemList, {1});
+  OnModal item(mail_ctl::kItemDialog, [&](QDialog* d) {
+    EXPECT_EQ(Control<QComboBox>(d, mail_ctl::kItemType)->currentIndex(), ITEM_MB);
+    EXPECT_EQ(Text(d, mail_ctl::kItemLength), "20");
+    EXPECT_EQ(Text(d, mail_ctl::kItemData), "");
+    EXPECT_FALSE(Control<QCheckBox>(d, mail_ctl::kItemLineFeed)->isChecked());
     FillItem(d, ITEM_MX, "", "");
   });
-  Click(&editor, 1505);
+  Click(&editor, mail_ctl::kItemEdit);
   ASSERT_TRUE(item.ran());
-  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"PLC stopped \u21B5", "MX"}));
+  EXPECT_EQ(Lines(&editor, mail_ctl::kItemList), (QStringList{"PLC stopped \u21B5", "MX"}));
   EXPECT_TRUE(model.modified);
 }
 
 TEST_F(MessageDialogTest, CancelKeepsTheAddedItemsAndDropsTheNewTitle) {
   MessageListDialog list(nullptr, model, messages);
   list.show();
-  SelectRows(&list, 1402, {3});
-  OnModal message(1500, [&](QDialog* d) {
-    OnModal first(1600, [](QDialog* item) { FillItem(item, ITEM_STRING, "", "Line two"); });
-    Click(d, 1503);
-    OnModal second(1600, [](QDialog* item) { FillItem(item, ITEM_MX, "", ""); });
-    Click(d, 1503);
+  SelectRows(&list, mail_ctl::kMessageList, {3});
+  OnModal message(mail_ctl::kMessageDialog, [&](QDialog* d) {
+    OnModal first(mail_ctl::kItemDialog, [](QDialog* item) { FillItem(item, ITEM_STRING, "", "Line two"); });
+    Click(d, mail_ctl::kItemAdd);
+    OnModal second(mail_ctl::kItemDialog, [](QDialog* item) { FillItem(item, ITEM_MX, "", ""); });
+    Click(d, mail_ctl::kItemAdd);
     EXPECT_TRUE(first.ran() && second.ran());
-    SetEditText(d, 1501, "New title");
-    Click(d, 2);
+    SetEditText(d, mail_ctl::kMessageTitle, "New title");
+    Click(d, kCancelButtonId);
   });
-  Click(&list, 1405);
+  Click(&list, mail_ctl::kMessageEdit);
   ASSERT_TRUE(message.ran());
   const MailMessage& m = *model.mailMessages[3];
   EXPECT_STREQ(m.title, "Old");
   ASSERT_EQ(m.items.size(), 4u);
   EXPECT_STREQ(m.items[2].text, "Line two");
   EXPECT_EQ(m.items[3].type, ITEM_MX);
-  EXPECT_EQ(Lines(&list, 1402).value(3), "003  Old");
+  EXPECT_EQ(Lines(&list, mail_ctl::kMessageList).value(3), "003  Old");
 }
 
 TEST_F(MessageDialogTest, OkNeedsATitleAndThenUpdatesTheListLine) {
   MessageListDialog list(nullptr, model, messages);
   list.show();
-  SelectRows(&list, 1402, {8});
-  OnModal message(1500, [&](QDialog* d) {
-    EXPECT_EQ(Text(d, 1501), "");
-    EXPECT_TRUE(Lines(d, 1502).isEmpty());
-    OnModal item(1600, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
-    Click(d, 1503);
-    Click(d, 1);
+  SelectRows(&list, mail_ctl::kMessageList, {8});
+  OnModal message(mail_ctl::kMessageDialog, [&](QDialog* d) {
+    EXPECT_EQ(Text(d, mail_ctl::kMessageTitle), "");
+    EXPECT_TRUE(Lines(d, mail_ctl::kItemList).isEmpty());
+    OnModal item(mail_ctl::kItemDialog, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
+    Click(d, mail_ctl::kItemAdd);
+    Click(d, kOkButtonId);
     EXPECT_TRUE(d->isVisible());  // no title: no message, the editor stays
     EXPECT_TRUE(messages.shown.empty());
-    SetEditText(d, 1501, "Greeting");
-    Click(d, 1);
+    SetEditText(d, mail_ctl::kMessageTitle, "Greeting");
+    Click(d, kOkButtonId);
   });
-  Click(&list, 1405);
+  Click(&list, mail_ctl::kMessageEdit);
   ASSERT_TRUE(message.ran());
-  EXPECT_EQ(Lines(&list, 1402).value(8), "008  Greeting");
-  EXPECT_EQ(Control<QListWidget>(&list, 1402)->currentRow(), 8);
+  EXPECT_EQ(Lines(&list, mail_ctl::kMessageList).value(8), "008  Greeting");
+  EXPECT_EQ(Control<QListWidget>(&list, mail_ctl::kMessageList)->currentRow(), 8);
   ASSERT_TRUE(model.mailMessages[8].has_value());
   EXPECT_EQ(model.mailMessages[8]->items.size(), 1u);
 }
@@ -181,16 +181,16 @@ TEST_F(MessageDialogTest, CancelOnAnEmptySlotLeavesItEmpty) {
   MessageListDialog list(nullptr, model, messages);
   list.show();
   for (bool addItem : {false, true}) {
-    SelectRows(&list, 1402, {9});
-    OnModal message(1500, [&](QDialog* d) {
-      OnModal item(1600, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
-      if (addItem) Click(d, 1503);
-      Click(d, 2);
+    SelectRows(&list, mail_ctl::kMessageList, {9});
+    OnModal message(mail_ctl::kMessageDialog, [&](QDialog* d) {
+      OnModal item(mail_ctl::kItemDialog, [](QDialog* i) { FillItem(i, ITEM_STRING, "", "Hello"); });
+      if (addItem) Click(d, mail_ctl::kItemAdd);
+      Click(d, kCancelButtonId);
     });
-    Click(&list, 1405);
+    Click(&list, mail_ctl::kMessageEdit);
     ASSERT_TRUE(message.ran());
     EXPECT_FALSE(model.mailMessages[9].has_value()) << addItem;
-    EXPECT_EQ(Lines(&list, 1402).value(9), "009");
+    EXPECT_EQ(Lines(&list, mail_ctl::kMessageList).value(9), "009");
   }
 }
 
@@ -198,8 +198,8 @@ TEST_F(MessageDialogTest, A129thItemIsRefusedBeforeTheItemEditorOpens) {
   model.mailMessages[3]->items.assign(kMaxItems, StringItem("x"));
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  OnModal item(1600, [](QDialog* d) { Click(d, 2); });
-  Click(&editor, 1503);
+  OnModal item(mail_ctl::kItemDialog, [](QDialog* d) { Click(d, kCancelButtonId); });
+  Click(&editor, mail_ctl::kItemAdd);
   EXPECT_FALSE(item.ran());
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, LoadString(str::kMessageItemsFull));
@@ -210,11 +210,11 @@ TEST_F(MessageDialogTest, A129thItemIsRefusedBeforeTheItemEditorOpens) {
 TEST_F(MessageDialogTest, DeleteItemsThenCancelKeepsTheDeletion) {
   MessageDialog editor(nullptr, model, messages, 3);
   editor.show();
-  SelectRows(&editor, 1502, {0});
-  Click(&editor, 1506);
-  EXPECT_EQ(Lines(&editor, 1502), (QStringList{"MB[20]"}));
+  SelectRows(&editor, mail_ctl::kItemList, {0});
+  Click(&editor, mail_ctl::kItemDelete);
+  EXPECT_EQ(Lines(&editor, mail_ctl::kItemList), (QStringList{"MB[20]"}));
   EXPECT_TRUE(model.modified);
-  Click(&editor, 2);
+  Click(&editor, kCancelButtonId);
   ASSERT_EQ(model.mailMessages[3]->items.size(), 1u);
   EXPECT_EQ(model.mailMessages[3]->items[0].type, ITEM_MB);
 }
@@ -225,11 +225,11 @@ TEST_F(MessageDialogTest, DeletingAMessageEmptiesItsSlotAndItsEventThenFails) {
   model.emailSettings.eventMessage[2] = 3;
   model.mailMessages[3]->items.pop_back();  // String items only
   ASSERT_TRUE(CheckEventMessages(model, messages));
-  OnModal list(1400, [](QDialog* d) {
-    SelectRows(d, 1402, {3});
-    Click(d, 1406);
-    EXPECT_EQ(Lines(d, 1402).value(3), "003");
-    Click(d, 2);
+  OnModal list(mail_ctl::kMessageListDialog, [](QDialog* d) {
+    SelectRows(d, mail_ctl::kMessageList, {3});
+    Click(d, mail_ctl::kMessageDelete);
+    EXPECT_EQ(Lines(d, mail_ctl::kMessageList).value(3), "003");
+    Click(d, kCancelButtonId);
   });
   EXPECT_TRUE(OpenMessageList(nullptr, model, messages));
   EXPECT_FALSE(model.mailMessages[3].has_value());

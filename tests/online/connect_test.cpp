@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/link_fakes.h"
+#include "support/memory_profile.h"
 #include "support/scripted_messages.h"
 #include "res/strings.h"
 
@@ -34,7 +35,10 @@ struct ScriptedChooser : CpuChooser {
 
 class ConnectionTest : public ::testing::Test {
  protected:
-  ConnectionTest() { state.config = ScriptedConfig(line); }
+  ConnectionTest() {
+    state.config = ScriptedConfig(line);
+    state.port = ChoosePort("COM1", nullptr);
+  }
 
   ScriptedLine line;
   ScriptedMessages messages;
@@ -83,7 +87,7 @@ TEST_F(ConnectionTest, WhatArrivesBeforeTheConnectIsDrainedUntilTheLineIsQuiet) 
 
 TEST_F(ConnectionTest, RedundantPlcSelectsTheChosenCpuFirst) {
   state.cpuMode = 1;
-  state.portIndex = 2;
+  state.port = ChoosePort("COM3", nullptr);
   struct Case {
     int16_t choice;
     const char* select;
@@ -159,11 +163,32 @@ TEST_F(ConnectionTest, PortThatCannotBeOpenedSaysWhyAndSendsNothing) {
   EXPECT_FALSE(state.link.IsOpen());
 }
 
-TEST_F(ConnectionTest, PortIndexOutsideTheListOpensNothing) {
-  state.portIndex = 9;
-  EXPECT_FALSE(Connect(state, link, chooser, menu));
-  EXPECT_TRUE(line.openedDevices.empty());
-  EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kCantOpenPort});
+// A choice that opens no device opens none at the connect either: no default
+// device in its place, and the box says why.
+TEST_F(ConnectionTest, AChoiceWithoutADeviceOpensNothingAndSaysWhy) {
+  testing::MemoryProfile unreadable;
+  unreadable.unreadable = "/home/u/.config/orna-editor/Orna32.ini: Permission denied";
+  struct Case {
+    const char* name;
+    PortChoice port;
+    std::string why;
+  } cases[] = {
+      {"nothing chosen", PortChoice{}, "\"\" names no serial port"},
+      {"past the list", ChoosePort("COM9", nullptr), "\"COM9\" names no serial port"},
+      {"not a port name", ChoosePort("LPT1", nullptr), "\"LPT1\" names no serial port"},
+      {"settings file unreadable", ChoosePort("COM2", &unreadable),
+       "The settings file cannot be read (" + unreadable.unreadable +
+           "): COM1 to COM8 are bound to no device until it can."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    state.port = c.port;
+    EXPECT_FALSE(Connect(state, link, chooser, menu));
+    EXPECT_TRUE(line.openedDevices.empty());
+    ASSERT_EQ(messages.TextIds(), std::vector<int>{str::kCantOpenPort});
+    EXPECT_EQ(messages.shown[0].text, "Can't open port\n\n" + c.why);
+  }
 }
 
 TEST_F(ConnectionTest, DisconnectClosesWhateverThePlcSays) {

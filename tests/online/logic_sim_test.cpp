@@ -37,7 +37,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   testing::RecordingProgress progress;
   LinkState state;
   state.config.makeChannel = MakeSerialPortChannel;
-  state.portOverride = sim.Device();
+  state.port = ChoosePort(sim.Device(), nullptr);
   state.cpuMode = 1;
   LinkContext link = LinkOf(state, messages, nullptr, SteadyTicks());
   FixedCpuChooser chooser(1);
@@ -47,17 +47,17 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
 
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
-  ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
 
   ProjectModel back;
   back.moduleKind = VORNA;
-  ASSERT_EQ(ReadFromModule(back, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(ReadFromModule(back, TransferChoice{9, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
   EXPECT_EQ(progress.rates.back(), "100");
 
   std::string address = "0", dump;
-  ASSERT_EQ(ReadMemoryPageText(MemoryButton::NEXT, 9, address, ctx, dump), 0);
+  ASSERT_EQ(ReadMemoryPageText(MemoryButton::NEXT, 9, address, ctx, dump), OperationResult::DONE);
   EXPECT_EQ(address, "180");
   EXPECT_EQ(dump.substr(0, 42), "0x00000180  |  81 80 83 82 85 84 87 86 89 ");
 
@@ -80,12 +80,12 @@ TEST(LogicOverPty, RemoteParametersOverPacedLines) {
     testing::ScriptedMessages messages;
     LinkState state;
     state.config.makeChannel = MakeSerialPortChannel;
-    state.portOverride = sim.Device();
+    state.port = ChoosePort(sim.Device(), nullptr);
     Link line;
     RemoteForm written{"7", "62", "1500", 0, 4};
-    ASSERT_EQ(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(0);
+    ASSERT_TRUE(RemoteWrite(written, state, line, messages, nullptr, SteadyTicks()).Written()) << messages.Texts().at(0);
     RemoteForm back;
-    ASSERT_EQ(RemoteRead(back, state, line, messages, nullptr, SteadyTicks()), 0) << messages.Texts().at(1);
+    ASSERT_TRUE(RemoteRead(back, state, line, messages, nullptr, SteadyTicks())) << messages.Texts().at(1);
     EXPECT_EQ(back.self, "7");
     EXPECT_EQ(back.mother, "62");
     EXPECT_EQ(back.interval, "1500");

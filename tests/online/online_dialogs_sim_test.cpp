@@ -20,8 +20,11 @@
 #include "link/cpu_dialog.h"
 #include "link/port_dialog.h"
 #include "model/image.h"
+#include "online/memory_dialog.h"
 #include "online/online_dialogs.h"
+#include "online/progress_window.h"
 #include "online/read.h"
+#include "online/transfer_dialog.h"
 #include "online/verify_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
@@ -47,9 +50,9 @@ using testing::WithModal;
 
 // Selects the slot and the option of dialog 110 and presses its button 311.
 void PressTransfer(QDialog& dialog, int slot, int optionButton) {
-  FindControl<QSpinBox>(&dialog, 301)->setValue(slot);
+  FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->setValue(slot);
   ClickControl(dialog, optionButton);
-  ClickControl(dialog, 311);
+  ClickControl(dialog, transfer_ctl::kStart);
 }
 
 class WriteThenRead : public SimDialogTest, public ::testing::WithParamInterface<ModuleKind> {};
@@ -64,17 +67,17 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Write");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Write");
-              auto* slotList = FindControl<QSpinBox>(&dialog, 301);
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->text(), "&Write");
+              auto* slotList = FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot);
               EXPECT_EQ(slotList->minimum(), 0);
               EXPECT_EQ(slotList->maximum(), 55);
-              EXPECT_FALSE(FindControl<QWidget>(&dialog, 314)->isEnabled());
-              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 302)->isChecked());
-              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 303)->isChecked());
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
-              PressTransfer(dialog, 7, 307);
+              EXPECT_FALSE(FindControl<QWidget>(&dialog, transfer_ctl::kTypeBox)->isEnabled());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, transfer_ctl::kRs232)->isChecked());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, transfer_ctl::kRs422)->isChecked());
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, transfer_ctl::kParams)->isChecked());
+              PressTransfer(dialog, 7, transfer_ctl::kAll);
               EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open after a write";
-              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->isEnabled());
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kBasicParamsWritten, str::kFrameDataWritten})) << sim->Log();
   ASSERT_FALSE(messages.shown.empty());
@@ -89,11 +92,11 @@ TEST_P(WriteThenRead, AllWrittenComesBackTheSame) {
   WithModal([&] { taken = RunReadDialog(nullptr, back, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Read");
-              EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Read");
+              EXPECT_EQ(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->text(), "&Read");
               // The slot the write used; the read keeps its own option.
-              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 7);
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
-              PressTransfer(dialog, 7, 307);
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->value(), 7);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, transfer_ctl::kParams)->isChecked());
+              PressTransfer(dialog, 7, transfer_ctl::kAll);
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskReadBasicParamsAndFrameData, str::kBasicParamsReceived, str::kFrameDataReceived})) << sim->Log();
   EXPECT_TRUE(taken);
@@ -115,28 +118,29 @@ TEST_F(SimDialogTest, EveryOnlineDialogOpensAtTheSlotLastUsedAndEachUseKeepsItsO
   ReadDialogChoice() = {};
   messages.answers = {BUTTON_CANCEL};  // the choice is taken even when the confirmation is declined
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
-            [&](QDialog& dialog) { PressTransfer(dialog, 3, 306); });
+            [&](QDialog& dialog) { PressTransfer(dialog, 3, transfer_ctl::kFrames); });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskWriteFrameData});
   EXPECT_EQ(SubCommands(sim->Log()), "") << "nothing is sent after Cancel";
   EXPECT_EQ(link.slot, 3);
 
   auto opensAt = [&](const std::function<void()>& open) {
     int slot = -1;
-    WithModal(open, [&](QDialog& dialog) { slot = FindControl<QSpinBox>(&dialog, 301)->value(); });
+    WithModal(open, [&](QDialog& dialog) { slot = FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->value(); });
     return slot;
   };
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
-              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 3);
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 306)->isChecked());
-              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, 305)->isChecked());
-              FindControl<QSpinBox>(&dialog, 301)->setValue(9);  // changed, never used
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->value(), 3);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, transfer_ctl::kFrames)->isChecked());
+              EXPECT_FALSE(FindControl<QRadioButton>(&dialog, transfer_ctl::kParams)->isChecked());
+              FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->setValue(9);  // changed, never used
             });
   bool taken = true;
   WithModal([&] { taken = RunReadDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
-              EXPECT_EQ(FindControl<QSpinBox>(&dialog, 301)->value(), 3);
-              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, 305)->isChecked()) << "the read's own option";
+              EXPECT_EQ(FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->value(), 3);
+              EXPECT_TRUE(FindControl<QRadioButton>(&dialog, transfer_ctl::kParams)->isChecked())
+                  << "the read's own option";
             });
   EXPECT_FALSE(taken) << "a read dialog left with its Cancel took nothing";
   EXPECT_EQ(opensAt([&] { RunVerifyDialog(nullptr, project, link, messages); }), 3);
@@ -145,9 +149,9 @@ TEST_F(SimDialogTest, EveryOnlineDialogOpensAtTheSlotLastUsedAndEachUseKeepsItsO
   // A page read in another slot makes that the current one.
   WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
-              FindControl<QSpinBox>(&dialog, 301)->setValue(4);
-              Type(dialog, 302, "1000");
-              ClickControl(dialog, 1);
+              FindControl<QSpinBox>(&dialog, memory_ctl::kSlot)->setValue(4);
+              Type(dialog, memory_ctl::kAddress, "1000");
+              ClickControl(dialog, memory_ctl::kRead);
             });
   EXPECT_EQ(opensAt([&] { RunWriteDialog(nullptr, project, link, messages); }), 4);
 }
@@ -162,10 +166,11 @@ class DuringTransfer {
       : dialog_(dialog), whileRunning_(std::move(whileRunning)) {
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this, rated] {
-      auto* progress = FindControl<QDialog>(&dialog_, 112);
+      auto* progress = FindControl<QDialog>(&dialog_, progress_ctl::kWindow);
       if (progress == nullptr || !progress->isVisible()) return;
-      if (FindControl<QLabel>(progress, 800)->text().startsWith("Waiting for the PLC to stop")) return;
-      if (rated && FindControl<QLabel>(progress, 802)->text().isEmpty()) return;
+      if (FindControl<QLabel>(progress, progress_ctl::kStatus)->text().startsWith("Waiting for the PLC to stop"))
+        return;
+      if (rated && FindControl<QLabel>(progress, progress_ctl::kRate)->text().isEmpty()) return;
       timer_.stop();
       ran_ = true;
       whileRunning_(dialog_, *progress);
@@ -191,19 +196,19 @@ TEST_F(SimDialogTest, WhileATransferRunsNothingStartsASecondOneOrClosesTheDialog
             [&](QDialog& dialog) {
               DuringTransfer meddler(dialog, [](QDialog& d, QDialog& progress) {
                 EXPECT_EQ(progress.windowTitle(), "Sending");
-                EXPECT_EQ(FindControl<QLabel>(&progress, 800)->text(), "Sending Data......");
-                EXPECT_EQ(FindControl<QLabel>(&progress, 802)->text(), "83");
-                EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
-                EXPECT_FALSE(FindControl<QPushButton>(&d, 312)->isEnabled());
-                FindControl<QPushButton>(&d, 311)->click();
+                EXPECT_EQ(FindControl<QLabel>(&progress, progress_ctl::kStatus)->text(), "Sending Data......");
+                EXPECT_EQ(FindControl<QLabel>(&progress, progress_ctl::kRate)->text(), "83");
+                EXPECT_FALSE(FindControl<QPushButton>(&d, transfer_ctl::kStart)->isEnabled());
+                EXPECT_FALSE(FindControl<QPushButton>(&d, transfer_ctl::kCancel)->isEnabled());
+                FindControl<QPushButton>(&d, transfer_ctl::kStart)->click();
                 QTest::keyClick(&d, Qt::Key_Escape);
                 d.close();
                 EXPECT_TRUE(d.isVisible());
               });
-              PressTransfer(dialog, 2, 305);
+              PressTransfer(dialog, 2, transfer_ctl::kParams);
               ran = meddler.Ran();
               EXPECT_TRUE(dialog.isVisible());
-              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->isEnabled());
             });
   EXPECT_TRUE(ran);
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, str::kBasicParamsWritten}));
@@ -219,12 +224,12 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAWriteAndNamesTheIncompleteBl
   WithModal([&] { RunWriteDialog(nullptr, project, link, messages); },
             [&](QDialog& dialog) {
               DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
-                ClickControl(progress, 803);
+                ClickControl(progress, progress_ctl::kCancel);
                 EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
               });
-              PressTransfer(dialog, 0, 306);
+              PressTransfer(dialog, 0, transfer_ctl::kFrames);
               EXPECT_TRUE(canceller.Ran());
-              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+              EXPECT_EQ(FindControl<QDialog>(&dialog, progress_ctl::kWindow), nullptr);
               EXPECT_TRUE(dialog.isVisible());
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteFrameData, 0}));
@@ -260,14 +265,14 @@ TEST_F(SimDialogTest, CancelWhileASilentModuleIsAwaitedEndsTheWriteAsCancelled) 
                   [this](QDialog& d, QDialog& progress) {
                     // The chunk has reached the module: the write is waiting for its reply.
                     EXPECT_EQ(WaitForSubCommands('2'), "12");
-                    EXPECT_FALSE(FindControl<QPushButton>(&d, 311)->isEnabled());
-                    ClickControl(progress, 803);
+                    EXPECT_FALSE(FindControl<QPushButton>(&d, transfer_ctl::kStart)->isEnabled());
+                    ClickControl(progress, progress_ctl::kCancel);
                     EXPECT_FALSE(progress.isVisible()) << "Cancel closes the window at once";
                   },
                   false);
-              PressTransfer(dialog, 0, 305);
+              PressTransfer(dialog, 0, transfer_ctl::kParams);
               EXPECT_TRUE(canceller.Ran());
-              EXPECT_EQ(FindControl<QDialog>(&dialog, 112), nullptr);
+              EXPECT_EQ(FindControl<QDialog>(&dialog, progress_ctl::kWindow), nullptr);
             });
   EXPECT_EQ(messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParams, 0})) << "no time-out box, only what the module may hold";
   // The chunk after the Cancel goes out as the cancel chunk (')' for the parameter block).
@@ -283,9 +288,9 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     ScriptedMessages quiet;
     OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoProgress(), &link.link};
     // On the operations' thread, where the link was opened.
-    int written = -1;
+    OperationResult written = OperationResult::FAILED;
     RunOffThread([&] { written = WriteToModule(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx); });
-    ASSERT_EQ(written, 0) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
+    ASSERT_EQ(written, OperationResult::DONE) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
   const size_t before = SubCommands(sim->Log()).size();
   ProjectModel back;
@@ -296,10 +301,10 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
             [&](QDialog& dialog) {
               DuringTransfer canceller(dialog, [](QDialog&, QDialog& progress) {
                 EXPECT_EQ(progress.windowTitle(), "Receiving");
-                EXPECT_EQ(FindControl<QLabel>(&progress, 800)->text(), "Receiving Data......");
-                ClickControl(progress, 803);
+                EXPECT_EQ(FindControl<QLabel>(&progress, progress_ctl::kStatus)->text(), "Receiving Data......");
+                ClickControl(progress, progress_ctl::kCancel);
               });
-              PressTransfer(dialog, 4, 306);
+              PressTransfer(dialog, 4, transfer_ctl::kFrames);
               EXPECT_TRUE(canceller.Ran());
             });
   EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kAskReadFrameData});

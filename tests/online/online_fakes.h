@@ -41,7 +41,7 @@ struct OnlineRig {
   OnlineContext ctx{messages, nullptr, line.ticks, progress, &link};
 
   OnlineRig() {
-    EXPECT_TRUE(link.Open("COM1", ScriptedConfig(line)));
+    EXPECT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line)));
     progress.link = &link;
   }
 

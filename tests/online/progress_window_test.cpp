@@ -25,7 +25,7 @@ TEST(ProgressWindow, ShowsCaptionStatusAndRateAndCancelEscapeOrTheCloseBoxEndIt)
   QWidget owner;
   owner.show();
   const std::vector<std::pair<const char*, std::function<void(QDialog*)>>> ways = {
-      {"Cancel", [](QDialog* w) { FindControl<QPushButton>(w, 803)->click(); }},
+      {"Cancel", [](QDialog* w) { FindControl<QPushButton>(w, progress_ctl::kCancel)->click(); }},
       {"Escape", [](QDialog* w) { QTest::keyClick(w, Qt::Key_Escape); }},
       {"close box", [](QDialog* w) { w->close(); }},
   };
@@ -40,10 +40,10 @@ TEST(ProgressWindow, ShowsCaptionStatusAndRateAndCancelEscapeOrTheCloseBoxEndIt)
     EXPECT_EQ(window->parentWidget(), &owner);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Sending");
-    EXPECT_EQ(FindControl<QLabel>(window, 800)->text(), "Sending Data......");
-    EXPECT_EQ(FindControl<QPushButton>(window, 803)->text(), "&Cancel");
+    EXPECT_EQ(FindControl<QLabel>(window, progress_ctl::kStatus)->text(), "Sending Data......");
+    EXPECT_EQ(FindControl<QPushButton>(window, progress_ctl::kCancel)->text(), "&Cancel");
     progress.SetRate("83");
-    EXPECT_EQ(FindControl<QLabel>(window, 802)->text(), "83");
+    EXPECT_EQ(FindControl<QLabel>(window, progress_ctl::kRate)->text(), "83");
     cancel(window);
     EXPECT_EQ(cancelled, 1);
     EXPECT_FALSE(window->isVisible());

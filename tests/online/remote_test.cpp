@@ -68,16 +68,22 @@ TEST(RemoteFrames, FieldsGoOutAsTheirLow16Bits) {
 TEST(RemoteFrames, FieldCheckNamesTheControl) {
   struct Case {
     const char *self, *mother, *interval;
-    int control, text;
+    int control, text;  // control 0: every field holds
   } cases[] = {
-      {"64", "0", "200", 1001, str::kInvalidSelfStationNo}, {"-1", "0", "200", 1001, str::kInvalidSelfStationNo}, {"1x", "0", "200", 1001, str::kInvalidSelfStationNo},
-      {"", "63", "200", 0, 0},        {"0", "64", "200", 1002, str::kInvalidMotherStationNo}, {"0", "0", "2x", 1003, str::kInvalidTxScanTime},
-      {"0", "0", "99999999", 0, 0},   {"0", "0", "-5", 0, 0},         {" +7", "0", "", 0, 0},
+      {"64", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"-1", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"1x", "0", "200", remote_ctl::kSelfStation, str::kInvalidSelfStationNo},
+      {"", "63", "200", 0, 0},
+      {"0", "64", "200", remote_ctl::kMotherStation, str::kInvalidMotherStationNo},
+      {"0", "0", "2x", remote_ctl::kInterval, str::kInvalidTxScanTime},
+      {"0", "0", "99999999", 0, 0},
+      {"0", "0", "-5", 0, 0},
+      {" +7", "0", "", 0, 0},
   };
   for (const auto& c : cases) {
     testing::ScriptedMessages messages;
     RemoteForm form{c.self, c.mother, c.interval, 2, 0};
-    EXPECT_EQ(CheckRemoteForm(form, messages, nullptr), c.control) << c.self << "/" << c.mother << "/" << c.interval;
+    EXPECT_EQ(CheckRemoteForm(form, messages, nullptr).value_or(0), c.control) << c.self << "/" << c.mother << "/" << c.interval;
     if (c.text) {
       ASSERT_EQ(messages.shown.size(), 1u);
       EXPECT_EQ(messages.shown[0].textId, c.text);
@@ -95,9 +101,9 @@ TEST(RemoteExchange, WriteSendsTheFrameAndClosesThePort) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
-  state.portIndex = 1;
+  state.port = ChoosePort("COM2", nullptr);
   rig.line.Answer(WriteReply());
-  EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_TRUE(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks).Written());
   EXPECT_EQ(rig.line.openedDevices, std::vector<std::string>{DefaultComDevice(2)});
   ASSERT_EQ(rig.line.writes.size(), 1u);
   EXPECT_EQ(rig.line.writes[0].size(), 60u);
@@ -112,11 +118,12 @@ TEST(RemoteExchange, ReadFillsTheFormAndTakesOnly64Bytes) {
   Link line;
   LinkState state;
   state.config = testing::ScriptedConfig(rig.line);
+  state.port = ChoosePort("COM1", nullptr);
   std::vector<uint8_t> reply = ReadReply(12, 34, 500, 0, 9);
   reply.insert(reply.end(), {1, 2, 3});  // more than 64 bytes: the rest is dropped
   rig.line.Answer(reply);
   RemoteForm form;
-  EXPECT_EQ(RemoteRead(form, state, line, rig.messages, nullptr, rig.line.ticks), 0);
+  EXPECT_TRUE(RemoteRead(form, state, line, rig.messages, nullptr, rig.line.ticks));
   EXPECT_EQ(form.self, "12");
   EXPECT_EQ(form.mother, "34");
   EXPECT_EQ(form.interval, "500");
@@ -152,8 +159,9 @@ TEST(RemoteExchange, RefusedRepliesAreReportedAndTheFormKept) {
     Link line;
     LinkState state;
     state.config = testing::ScriptedConfig(rig.line);
+    state.port = ChoosePort("COM1", nullptr);
     rig.line.Answer(c.reply);
-    EXPECT_EQ(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks), -1);
+    EXPECT_FALSE(RemoteWrite(RemoteForm{}, state, line, rig.messages, nullptr, rig.line.ticks).Written());
     ASSERT_EQ(rig.messages.TextIds(), c.texts);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
     EXPECT_EQ(rig.messages.shown[0].captionId, c.caption);
@@ -166,12 +174,12 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   OnlineRig rig;  // the PLC connection holds the port
   LinkState connected;
   connected.config = testing::ScriptedConfig(rig.line);
-  ASSERT_TRUE(connected.link.Open("COM1", connected.config));
+  ASSERT_TRUE(connected.link.Open(ChoosePort("COM1", nullptr), connected.config));
   Link line;
   RemoteForm form;
   form.self = "5";
-  EXPECT_EQ(RemoteRead(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
-  EXPECT_EQ(RemoteWrite(form, connected, line, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_FALSE(RemoteRead(form, connected, line, rig.messages, nullptr, rig.line.ticks));
+  EXPECT_FALSE(RemoteWrite(form, connected, line, rig.messages, nullptr, rig.line.ticks).Written());
   EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{str::kCantOpenComPort, str::kCantOpenComPort}));
   EXPECT_EQ(rig.messages.shown[0].style, BoxStyle::WARNING_OK);
   EXPECT_EQ(rig.line.openedDevices.size(), 2u);  // only the rig's and the connection's
@@ -184,7 +192,7 @@ TEST(RemoteExchange, PortHeldOrUnavailable) {
   rig.messages.Clear();
   LinkState closed;
   closed.config = testing::ScriptedConfig(rig.line);
-  EXPECT_EQ(RemoteRead(form, closed, line, rig.messages, nullptr, rig.line.ticks), -1);
+  EXPECT_FALSE(RemoteRead(form, closed, line, rig.messages, nullptr, rig.line.ticks));
   EXPECT_EQ(rig.messages.TextIds(), std::vector<int>{str::kCantOpenComPort});
   EXPECT_TRUE(rig.line.writes.empty());
 }

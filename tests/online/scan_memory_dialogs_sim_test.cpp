@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "model/image.h"
+#include "online/memory_dialog.h"
 #include "online/online_dialogs.h"
 #include "online/scan_dialog.h"
 #include "support/dialog_driver.h"
@@ -53,11 +54,11 @@ TEST_F(SimDialogTest, ScanListsTheRackAndReadsTheChosenSlotIntoTheProject) {
   WithModal([&] { chosen = RunScanDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
               EXPECT_EQ(dialog.windowTitle(), "Scan Slots");
-              auto* list = FindControl<QTreeWidget>(&dialog, 100);
-              auto* read = FindControl<QPushButton>(&dialog, 102);
+              auto* list = FindControl<QTreeWidget>(&dialog, scan_ctl::kList);
+              auto* read = FindControl<QPushButton>(&dialog, scan_ctl::kRead);
               EXPECT_FALSE(read->isEnabled()) << "nothing scanned yet";
-              FindControl<QSpinBox>(&dialog, 302)->setValue(3);
-              ClickControl(dialog, 303);
+              FindControl<QSpinBox>(&dialog, scan_ctl::kLast)->setValue(3);
+              ClickControl(dialog, scan_ctl::kScan);
               ASSERT_EQ(list->topLevelItemCount(), 4);
               EXPECT_EQ(Row(list, 2), (QStringList{"2", "VORNA", "10.0.7.42", "255.255.255.0", "17",
                                                    "Basic Mode(200 WORD)", "AUTO"}));
@@ -65,12 +66,12 @@ TEST_F(SimDialogTest, ScanListsTheRackAndReadsTheChosenSlotIntoTheProject) {
               // An empty slot says why in the detail, never in a box of its own.
               list->setCurrentItem(list->topLevelItem(3));
               EXPECT_FALSE(read->isEnabled());
-              const QString detail = FindControl<QLabel>(&dialog, 101)->text();
+              const QString detail = FindControl<QLabel>(&dialog, scan_ctl::kDetail)->text();
               EXPECT_TRUE(detail.startsWith("SLOT 3 is empty: ")) << qPrintable(detail);
               EXPECT_TRUE(detail.contains("0x03")) << qPrintable(detail);
               list->setCurrentItem(list->topLevelItem(2));
               ASSERT_TRUE(read->isEnabled());
-              ClickControl(dialog, 102);
+              ClickControl(dialog, scan_ctl::kRead);
               EXPECT_FALSE(dialog.isVisible());
             });
   EXPECT_TRUE(chosen);
@@ -105,14 +106,15 @@ TEST_F(SimDialogTest, MemoryMarksTheLinesOfAReplyWithAWrongCheckByte) {
   ASSERT_FALSE(HasFatalFailure());
   WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
-              testing::Type(dialog, 302, "1000");
-              ClickControl(dialog, 1);
-              const QStringList lines = FindControl<QPlainTextEdit>(&dialog, 100)->toPlainText().split('\n');
+              testing::Type(dialog, memory_ctl::kAddress, "1000");
+              ClickControl(dialog, memory_ctl::kRead);
+              const QStringList lines =
+                  FindControl<QPlainTextEdit>(&dialog, memory_ctl::kDump)->toPlainText().split('\n');
               ASSERT_EQ(lines.size(), 24);
               for (int i = 0; i < lines.size(); ++i)
                 EXPECT_EQ(lines[i].endsWith("  ! check byte wrong"), i >= 3 && i <= 5) << i << qPrintable(lines[i]);
               EXPECT_TRUE(lines[3].startsWith("1030  ")) << qPrintable(lines[3]);
-              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(),
+              EXPECT_EQ(FindControl<QLabel>(&dialog, memory_ctl::kShown)->text(),
                         "SLOT 0, address 1000 - 117F\nA reply's check byte was wrong: the lines marked \"! check "
                         "byte wrong\" may not be what the memory holds.");
               QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -125,29 +127,29 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
   ASSERT_FALSE(HasFatalFailure());
   WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
             [&](QDialog& dialog) {
-              auto* box = FindControl<QPlainTextEdit>(&dialog, 100);
-              auto* refresh = FindControl<QPushButton>(&dialog, 309);
-              auto* every = FindControl<QCheckBox>(&dialog, 310);
+              auto* box = FindControl<QPlainTextEdit>(&dialog, memory_ctl::kDump);
+              auto* refresh = FindControl<QPushButton>(&dialog, memory_ctl::kRefresh);
+              auto* every = FindControl<QCheckBox>(&dialog, memory_ctl::kAutoRefresh);
               EXPECT_FALSE(every->isChecked()) << "off by default";
               EXPECT_FALSE(refresh->isEnabled()) << "no page to refresh yet";
-              testing::Type(dialog, 302, "1000");
-              ClickControl(dialog, 1);
+              testing::Type(dialog, memory_ctl::kAddress, "1000");
+              ClickControl(dialog, memory_ctl::kRead);
               EXPECT_TRUE(Marks(box).isEmpty()) << "a first page has nothing to differ from";
               EXPECT_TRUE(box->toPlainText().startsWith("1000  10 11 12 13 14 15 16 17  18 19 1A 1B 1C 1D 1E 1F  "));
               // Nothing is cut off: the longest line fits the box without scrolling.
               EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
 
-              ClickControl(dialog, 309);
+              ClickControl(dialog, memory_ctl::kRefresh);
               EXPECT_EQ(Marks(box), (QStringList{"2:21:02", "2:61:."}));  // byte 5 of the line, hex and text
-              ClickControl(dialog, 305);  // the page before has no earlier state: no marks
+              ClickControl(dialog, memory_ctl::kPrevious);  // the page before has no earlier state: no marks
               EXPECT_TRUE(Marks(box).isEmpty());
-              ClickControl(dialog, 308);
+              ClickControl(dialog, memory_ctl::kNext);
               EXPECT_TRUE(Marks(box).isEmpty()) << "another page came between";
 
               // The window and the copy name the page's slot and addresses.
-              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 0, address 1000 - 117F");
+              EXPECT_EQ(FindControl<QLabel>(&dialog, memory_ctl::kShown)->text(), "SLOT 0, address 1000 - 117F");
               QApplication::clipboard()->clear();
-              ClickControl(dialog, 312);
+              ClickControl(dialog, memory_ctl::kCopy);
               const QStringList copied = QApplication::clipboard()->text().split('\n');
               ASSERT_EQ(copied.size(), 26);  // the title and 24 lines, each ending with a line end
               EXPECT_EQ(copied[0], "SLOT 0, address 1000 - 117F");
@@ -162,21 +164,21 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
                 files->setDirectory(dir.path());
                 static_cast<QDialog*>(files)->accept();
               });
-              ClickControl(dialog, 313);
+              ClickControl(dialog, memory_ctl::kSave);
               EXPECT_TRUE(chooser.ran());
               QFile file(saved);
               ASSERT_TRUE(file.open(QIODevice::ReadOnly));
               EXPECT_EQ(QString::fromLatin1(file.readAll()), QApplication::clipboard()->text());
 
-              FindControl<QSpinBox>(&dialog, 311)->setValue(1);
+              FindControl<QSpinBox>(&dialog, memory_ctl::kSeconds)->setValue(1);
               every->setChecked(true);
               EXPECT_TRUE(QTest::qWaitFor([&] { return Marks(box).size() == 2; }, 5000)) << "refreshed on its own";
               every->setChecked(false);
 
               // Another slot chosen after the page: a refresh reads that slot, and says so.
-              FindControl<QSpinBox>(&dialog, 301)->setValue(4);
-              ClickControl(dialog, 309);
-              EXPECT_EQ(FindControl<QLabel>(&dialog, 314)->text(), "SLOT 4, address 1000 - 117F");
+              FindControl<QSpinBox>(&dialog, memory_ctl::kSlot)->setValue(4);
+              ClickControl(dialog, memory_ctl::kRefresh);
+              EXPECT_EQ(FindControl<QLabel>(&dialog, memory_ctl::kShown)->text(), "SLOT 4, address 1000 - 117F");
               EXPECT_TRUE(Marks(box).isEmpty()) << "another slot's memory is no earlier state";
               QTest::keyClick(&dialog, Qt::Key_Escape);
             });

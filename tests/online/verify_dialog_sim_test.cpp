@@ -15,6 +15,8 @@
 
 #include "common/text_field.h"
 #include "compare/project_compare.h"
+#include "online/progress_window.h"
+#include "online/transfer_dialog.h"
 #include "online/verify_dialog.h"
 #include "support/dialog_driver.h"
 #include "support/project_builders.h"
@@ -48,14 +50,14 @@ class VerifyDialogTest : public SimDialogTest {
     WithModal([&] { RunVerifyDialog(nullptr, project, link, messages); },
               [&](QDialog& dialog) {
                 EXPECT_EQ(dialog.windowTitle(), "Verify");
-                EXPECT_EQ(FindControl<QPushButton>(&dialog, 311)->text(), "&Verify");
-                OnModal window(DifferencesWindow::kWindowId, [&](QDialog* w) {
+                EXPECT_EQ(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->text(), "&Verify");
+                OnModal window(differences_ctl::kWindow, [&](QDialog* w) {
                   if (results) results(*w);
-                  ClickControl(*w, DifferencesWindow::kCloseId);
+                  ClickControl(*w, differences_ctl::kClose);
                 });
-                FindControl<QSpinBox>(&dialog, 301)->setValue(7);
+                FindControl<QSpinBox>(&dialog, transfer_ctl::kSlot)->setValue(7);
                 ClickControl(dialog, optionButton);
-                ClickControl(dialog, 311);
+                ClickControl(dialog, transfer_ctl::kStart);
                 opened = window.ran();
                 EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for another verify";
               });
@@ -71,7 +73,7 @@ TEST_F(VerifyDialogTest, AModuleThatHoldsTheProjectSaysSoAndNothingIsWritten) {
   ASSERT_FALSE(HasFatalFailure());
   VerifyDialogChoice() = {0, 232, OPTION_ALL};
   const ProjectModel before = project;
-  EXPECT_FALSE(PressVerify(project, 307));
+  EXPECT_FALSE(PressVerify(project, transfer_ctl::kAll));
   ASSERT_EQ(messages.Texts(), std::vector<std::string>{"The module holds this project."}) << sim->Log();
   EXPECT_EQ(messages.shown[0].caption, "Verify");
   EXPECT_EQ(messages.shown[0].style, BoxStyle::INFORMATION_OK);
@@ -91,13 +93,13 @@ TEST_F(VerifyDialogTest, DifferencesAreListedAndCopiedSelectedOrAll) {
 
   const QString first = "Basic Parameters: HS Station No: 5 -> 63\n", second = "Basic Parameters: TTL: 64 -> 255\n";
   bool copied = false;
-  EXPECT_TRUE(PressVerify(project, 305, [&](QDialog& window) {
-    auto* list = FindControl<QListWidget>(&window, DifferencesWindow::kListId);
+  EXPECT_TRUE(PressVerify(project, transfer_ctl::kParams, [&](QDialog& window) {
+    auto* list = FindControl<QListWidget>(&window, differences_ctl::kList);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->item(0)->text() + "\n", first);
     // Nothing selected: Copy takes every line.
-    ClickControl(window, DifferencesWindow::kCopyId);
+    ClickControl(window, differences_ctl::kCopy);
     EXPECT_EQ(QApplication::clipboard()->text(), first + second);
     // Ctrl+C in the list takes the selected lines, in the list's order.
     list->setFocus();
@@ -126,7 +128,7 @@ TEST_F(VerifyDialogTest, AFailedLineIsToldAsForReadAndShowsNoComparison) {
   Connect({"--load", "7:" + file, "--fault", "2:nak:2"});
   ASSERT_FALSE(HasFatalFailure());
   VerifyDialogChoice() = {0, 232, OPTION_ALL};
-  EXPECT_FALSE(PressVerify(testing::FullProject(ORNA), 307));
+  EXPECT_FALSE(PressVerify(testing::FullProject(ORNA), transfer_ctl::kAll));
   EXPECT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts().at(0).find("0x02"), std::string::npos) << messages.Texts().at(0);
 }
@@ -144,19 +146,19 @@ TEST_F(VerifyDialogTest, CancelInTheProgressWindowEndsTheVerifySilently) {
               QTimer poll;
               poll.setInterval(0);
               QObject::connect(&poll, &QTimer::timeout, [&] {
-                auto* progress = FindControl<QDialog>(&dialog, 112);
+                auto* progress = FindControl<QDialog>(&dialog, progress_ctl::kWindow);
                 if (progress == nullptr || !progress->isVisible()) return;
                 // Only once the first request reached the module is the verify waiting on it.
                 if (SubCommands(sim->Log()) != "4") return;
                 poll.stop();
                 EXPECT_EQ(progress->windowTitle(), "Receiving");
-                EXPECT_FALSE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
-                ClickControl(*progress, 803);
+                EXPECT_FALSE(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->isEnabled());
+                ClickControl(*progress, progress_ctl::kCancel);
                 cancelled = true;
               });
               poll.start();
-              ClickControl(dialog, 311);
-              EXPECT_TRUE(FindControl<QPushButton>(&dialog, 311)->isEnabled());
+              ClickControl(dialog, transfer_ctl::kStart);
+              EXPECT_TRUE(FindControl<QPushButton>(&dialog, transfer_ctl::kStart)->isEnabled());
             });
   EXPECT_TRUE(cancelled);
   EXPECT_TRUE(messages.shown.empty()) << messages.Texts().size();

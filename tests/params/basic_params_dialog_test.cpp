@@ -32,10 +32,10 @@ TEST_F(BasicParamsDialogTest, ListsFollowThePlcTypeAsTheUserPicks) {
   BasicParamsDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(dialog));
   EXPECT_EQ(dialog.windowTitle(), "Basic Parameters");
-  auto* plc = Control<QComboBox>(dialog, 514);
-  auto* hs = Control<QComboBox>(dialog, 513);
-  auto* connection = Control<QLineEdit>(dialog, 510);
-  EXPECT_EQ(Control<QComboBox>(dialog, 511)->count(), 7);
+  auto* plc = Control<QComboBox>(dialog, basic_ctl::kPlcType);
+  auto* hs = Control<QComboBox>(dialog, basic_ctl::kHsLinkMode);
+  auto* connection = Control<QLineEdit>(dialog, basic_ctl::kConnectionNo);
+  EXPECT_EQ(Control<QComboBox>(dialog, basic_ctl::kMedia)->count(), 7);
   EXPECT_EQ(hs->currentText(), "Extended Mode(200 WORD)");
   EXPECT_TRUE(hs->isEnabled());
   EXPECT_EQ(connection->text(), "2");
@@ -56,8 +56,8 @@ TEST_F(BasicParamsDialogTest, ListsFollowThePlcTypeAsTheUserPicks) {
   EXPECT_TRUE(hs->isEnabled());
   EXPECT_FALSE(connection->isEnabled());
 
-  Type(dialog, 510, "9");  // what the lock put there is stored, not what was typed before
-  Click(dialog, 1);
+  Type(dialog, basic_ctl::kConnectionNo, "9");  // what the lock put there is stored, not what was typed before
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(model.basicParams.connectionNo, 2);
   EXPECT_EQ(model.basicParams.hsLinkMode, 0);
@@ -74,12 +74,12 @@ TEST_F(BasicParamsDialogTest, AValueTheRulesFixSaysSoBesideTheField) {
     uint8_t storedHs, storedConnection;
   };
   const Case cases[] = {
-      {WQ_G, 1, 12, 531,
+      {WQ_G, 1, 12, basic_ctl::kHsLinkModeNote,
        "The file holds Basic Mode(200 WORD); a WQ-G module uses Extended Mode(200 WORD): OK stores Extended Mode(200 "
        "WORD)",
        0, 12},
       {WQ_G, 0, 12, 0, "", 0, 12},
-      {WQ_F, 0, 9, 530,
+      {WQ_F, 0, 9, basic_ctl::kConnectionNoNote,
        "The file holds 9; a WQ-F module in Extended Mode(200 WORD) uses 2: OK stores 2", 0, 2},
       {WQ_F, 0, 2, 0, "", 0, 2},
   };
@@ -95,7 +95,7 @@ TEST_F(BasicParamsDialogTest, AValueTheRulesFixSaysSoBesideTheField) {
       ScriptedMessages messages;
       BasicParamsDialog dialog(nullptr, model, messages);
       ASSERT_TRUE(ShowActive(dialog));
-      for (int id : {530, 531}) {
+      for (int id : {basic_ctl::kConnectionNoNote, basic_ctl::kHsLinkModeNote}) {
         auto* note = Control<QLabel>(dialog, id);
         EXPECT_EQ(note->isVisible(), id == c.noteId) << id;
         if (id == c.noteId) {
@@ -119,12 +119,13 @@ TEST_F(BasicParamsDialogTest, AValueTheRulesFixSaysSoBesideTheField) {
   ScriptedMessages messages;
   BasicParamsDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  EXPECT_FALSE(Control<QLabel>(dialog, 531)->isVisible());
-  Control<QComboBox>(dialog, 514)->setCurrentIndex(WQ_G);
-  EXPECT_TRUE(Control<QLabel>(dialog, 531)->isVisible());
-  EXPECT_FALSE(Control<QComboBox>(dialog, 513)->accessibleDescription().isEmpty());
-  Control<QComboBox>(dialog, 514)->setCurrentIndex(TR_A);
-  EXPECT_FALSE(Control<QLabel>(dialog, 531)->isVisible()) << "TR-A uses the basic mode the file holds";
+  EXPECT_FALSE(Control<QLabel>(dialog, basic_ctl::kHsLinkModeNote)->isVisible());
+  Control<QComboBox>(dialog, basic_ctl::kPlcType)->setCurrentIndex(WQ_G);
+  EXPECT_TRUE(Control<QLabel>(dialog, basic_ctl::kHsLinkModeNote)->isVisible());
+  EXPECT_FALSE(Control<QComboBox>(dialog, basic_ctl::kHsLinkMode)->accessibleDescription().isEmpty());
+  Control<QComboBox>(dialog, basic_ctl::kPlcType)->setCurrentIndex(TR_A);
+  EXPECT_FALSE(Control<QLabel>(dialog, basic_ctl::kHsLinkModeNote)->isVisible())
+      << "TR-A uses the basic mode the file holds";
 }
 
 TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {
@@ -134,26 +135,26 @@ TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {
   ScriptedMessages messages;
   BasicParamsDialog dialog(nullptr, model, messages);
   ASSERT_TRUE(ShowActive(dialog));
-  EXPECT_EQ(Control<QLineEdit>(dialog, 502)->text(), "255.255.255.0");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 509)->text(), "50");
+  EXPECT_EQ(Control<QLineEdit>(dialog, basic_ctl::kSubnetMask)->text(), "255.255.255.0");
+  EXPECT_EQ(Control<QLineEdit>(dialog, basic_ctl::kTtl)->text(), "50");
 
-  Type(dialog, 501, "1.2.3");
-  Type(dialog, 503, "1.2.x");
-  EXPECT_EQ(Control<QLineEdit>(dialog, 503)->text(), "1.2.") << "a dotted quad takes no letter";
-  Type(dialog, 509, "0");
-  Click(dialog, 1);
+  Type(dialog, basic_ctl::kIpAddress, "1.2.3");
+  Type(dialog, basic_ctl::kGateway, "1.2.x");
+  EXPECT_EQ(Control<QLineEdit>(dialog, basic_ctl::kGateway)->text(), "1.2.") << "a dotted quad takes no letter";
+  Type(dialog, basic_ctl::kTtl, "0");
+  Click(dialog, kOkButtonId);
   EXPECT_EQ(messages.FirstLines(), (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!",
                                           "Editing Error : TTL must be an integer between 1 and 255."}));
-  EXPECT_TRUE(FocusedAndSelected(dialog, 509));
+  EXPECT_TRUE(FocusedAndSelected(dialog, basic_ctl::kTtl));
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(0, std::memcmp(&model.basicParams, &before, sizeof before));
   EXPECT_FALSE(model.modified);
 
   messages.Clear();
-  Type(dialog, 501, "192.168.0.1");
-  Type(dialog, 503, "192.168.0.254");
-  Type(dialog, 509, "64");
-  Click(dialog, 1);
+  Type(dialog, basic_ctl::kIpAddress, "192.168.0.1");
+  Type(dialog, basic_ctl::kGateway, "192.168.0.254");
+  Type(dialog, basic_ctl::kTtl, "64");
+  Click(dialog, kOkButtonId);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(model.modified);
@@ -170,13 +171,13 @@ TEST_F(BasicParamsDialogTest, OrnaThroughTheModalEntryPoint) {
   model.basicParams.hsLinkMode = 1;
   ScriptedMessages messages;
   OnModal choose([](QDialog* d) {
-    auto* media = Control<QComboBox>(d, 511);
+    auto* media = Control<QComboBox>(d, basic_ctl::kMedia);
     EXPECT_EQ(media->count(), 2);
     EXPECT_EQ(media->currentText(), "10B-2/5");
-    EXPECT_EQ(Control<QComboBox>(d, 513)->count(), 0);
-    EXPECT_EQ(Control<QLineEdit>(d, 512)->text(), "");
+    EXPECT_EQ(Control<QComboBox>(d, basic_ctl::kHsLinkMode)->count(), 0);
+    EXPECT_EQ(Control<QLineEdit>(d, basic_ctl::kDnsServer)->text(), "");
     media->setCurrentIndex(1);
-    Click(d, 1);
+    Click(d, kOkButtonId);
   });
   EXPECT_TRUE(OpenBasicParams(nullptr, model, messages));
   EXPECT_TRUE(choose.ran());
@@ -187,8 +188,8 @@ TEST_F(BasicParamsDialogTest, OrnaThroughTheModalEntryPoint) {
 
   model.modified = false;
   OnModal cancel([](QDialog* d) {
-    Type(d, 504, "1");
-    Click(d, 2);
+    Type(d, basic_ctl::kStationNo, "1");
+    Click(d, kCancelButtonId);
   });
   EXPECT_FALSE(OpenBasicParams(nullptr, model, messages));
   EXPECT_TRUE(cancel.ran());

@@ -126,36 +126,37 @@ const char kTtl[] = "Editing Error : TTL must be an integer between 1 and 255.";
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, BasicParamsCheck,
-    ::testing::Values(FieldCase{&BasicParamsForm::rxWaitTimeout, "0", 0, ""},
-                      FieldCase{&BasicParamsForm::rxWaitTimeout, "7", 0, ""},
-                      FieldCase{&BasicParamsForm::rxWaitTimeout, "320", 0, ""},
-                      FieldCase{&BasicParamsForm::rxWaitTimeout, "1", 508, kRx},
-                      FieldCase{&BasicParamsForm::rxWaitTimeout, "6", 508, kRx},
-                      FieldCase{&BasicParamsForm::rxWaitTimeout, "321", 508, kRx},
-                      FieldCase{&BasicParamsForm::stationNo, "63", 0, ""},
-                      FieldCase{&BasicParamsForm::stationNo, "64", 504, kStation},
-                      FieldCase{&BasicParamsForm::stationNo, "", 504, kStation},
-                      FieldCase{&BasicParamsForm::stationNo, "-1", 504, kStation},
-                      FieldCase{&BasicParamsForm::stationNo, "1a", 504, kStation},
-                      FieldCase{&BasicParamsForm::stationNo, " 7", 0, ""},
-                      FieldCase{&BasicParamsForm::stationNo, "4294967296", 504, kStation},
-                      FieldCase{&BasicParamsForm::retryLimit, "8", 505,
-                                "Editing Error : Retry Limit must be an integer between 0 and 7."},
-                      FieldCase{&BasicParamsForm::connectWaitTimeout, "0", 506,
-                                "Editing Error : Connection Waiting Time-Out must be an integer between 1 and 320."},
-                      FieldCase{&BasicParamsForm::disconnectWaitTimeout, "321", 507,
-                                "Editing Error : Disconnection Waiting Time-Out must be an integer between 1 and 320."},
-                      FieldCase{&BasicParamsForm::ttl, "0", 509, kTtl}, FieldCase{&BasicParamsForm::ttl, "255", 0, ""},
-                      FieldCase{&BasicParamsForm::connectionNo, "17", 510,
-                                "Editing Error : Connection number must be an integer between 0 and 16."},
-                      FieldCase{&BasicParamsForm::connectionNo, "0", 0, ""},
-                      FieldCase{&BasicParamsForm::ipAddress, "1.2.3", 501, "Editig Error : IP Address is invalid!"},
-                      FieldCase{&BasicParamsForm::ipAddress, "0.0.0.0", 0, ""},
-                      FieldCase{&BasicParamsForm::subnetMask, "255.0.255.0", 0, ""},  // syntax only
-                      FieldCase{&BasicParamsForm::subnetMask, "255.255.255.256", 502,
-                                "Editig Error : Subnet mask is invalid!"},
-                      FieldCase{&BasicParamsForm::gateway, "", 503, "Editig Error : Gateway is invalid!"},
-                      FieldCase{&BasicParamsForm::dnsServer, "a.b.c.d", 512, "Editig Error : DNS Server is invalid!"}));
+    ::testing::Values(
+        FieldCase{&BasicParamsForm::rxWaitTimeout, "0", 0, ""}, FieldCase{&BasicParamsForm::rxWaitTimeout, "7", 0, ""},
+        FieldCase{&BasicParamsForm::rxWaitTimeout, "320", 0, ""},
+        FieldCase{&BasicParamsForm::rxWaitTimeout, "1", basic_ctl::kRxWaitTimeout, kRx},
+        FieldCase{&BasicParamsForm::rxWaitTimeout, "6", basic_ctl::kRxWaitTimeout, kRx},
+        FieldCase{&BasicParamsForm::rxWaitTimeout, "321", basic_ctl::kRxWaitTimeout, kRx},
+        FieldCase{&BasicParamsForm::stationNo, "63", 0, ""},
+        FieldCase{&BasicParamsForm::stationNo, "64", basic_ctl::kStationNo, kStation},
+        FieldCase{&BasicParamsForm::stationNo, "", basic_ctl::kStationNo, kStation},
+        FieldCase{&BasicParamsForm::stationNo, "-1", basic_ctl::kStationNo, kStation},
+        FieldCase{&BasicParamsForm::stationNo, "1a", basic_ctl::kStationNo, kStation},
+        FieldCase{&BasicParamsForm::stationNo, " 7", 0, ""},
+        FieldCase{&BasicParamsForm::stationNo, "4294967296", basic_ctl::kStationNo, kStation},
+        FieldCase{&BasicParamsForm::retryLimit, "8", basic_ctl::kRetryLimit,
+                  "Editing Error : Retry Limit must be an integer between 0 and 7."},
+        FieldCase{&BasicParamsForm::connectWaitTimeout, "0", basic_ctl::kConnectWaitTimeout,
+                  "Editing Error : Connection Waiting Time-Out must be an integer between 1 and 320."},
+        FieldCase{&BasicParamsForm::disconnectWaitTimeout, "321", basic_ctl::kDisconnectWaitTimeout,
+                  "Editing Error : Disconnection Waiting Time-Out must be an integer between 1 and 320."},
+        FieldCase{&BasicParamsForm::ttl, "0", basic_ctl::kTtl, kTtl}, FieldCase{&BasicParamsForm::ttl, "255", 0, ""},
+        FieldCase{&BasicParamsForm::connectionNo, "17", basic_ctl::kConnectionNo,
+                  "Editing Error : Connection number must be an integer between 0 and 16."},
+        FieldCase{&BasicParamsForm::connectionNo, "0", 0, ""},
+        FieldCase{&BasicParamsForm::ipAddress, "1.2.3", basic_ctl::kIpAddress, "Editig Error : IP Address is invalid!"},
+        FieldCase{&BasicParamsForm::ipAddress, "0.0.0.0", 0, ""},
+        FieldCase{&BasicParamsForm::subnetMask, "255.0.255.0", 0, ""},  // syntax only
+        FieldCase{&BasicParamsForm::subnetMask, "255.255.255.256", basic_ctl::kSubnetMask,
+                  "Editig Error : Subnet mask is invalid!"},
+        FieldCase{&BasicParamsForm::gateway, "", basic_ctl::kGateway, "Editig Error : Gateway is invalid!"},
+        FieldCase{&BasicParamsForm::dnsServer, "a.b.c.d", basic_ctl::kDnsServer,
+                  "Editig Error : DNS Server is invalid!"}));
 
 TEST(BasicParamsValidate, EveryCheckRunsAndTheFocusEndsOnTheLastFailure) {
   BasicParamsForm form = LoadBasicParamsForm(BasicParams{}, VORNA);
@@ -163,7 +164,7 @@ TEST(BasicParamsValidate, EveryCheckRunsAndTheFocusEndsOnTheLastFailure) {
   form.gateway = "1.2.3.x";
   form.ttl = "300";
   ScriptedMessages messages;
-  EXPECT_EQ(ValidateBasicParams(form, VORNA, messages), 509);
+  EXPECT_EQ(ValidateBasicParams(form, VORNA, messages), basic_ctl::kTtl);
   EXPECT_EQ(messages.FirstLines(),
             (Texts{"Editig Error : IP Address is invalid!", "Editig Error : Gateway is invalid!", kTtl}));
 }

@@ -12,6 +12,7 @@
 #include "print/preview_dialog.h"
 #include "support/project_builders.h"
 #include "support/qt_app.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -31,9 +32,9 @@ TEST_F(PrintDialogTest, AboutShowsTitleVersionAndDate) {
   EXPECT_TRUE(texts.contains("Orna Editor"));
   EXPECT_TRUE(texts.contains("Version"));
   // The one version of every place: 1.5.0, never the old "1.05".
-  EXPECT_EQ(about.findChild<QLabel*>("id_611")->text(),
+  EXPECT_EQ(FindControl<QLabel>(&about, about_ctl::kVersion)->text(),
             QString::asprintf("%u.%u.%u", build::kVersionMajor, build::kVersionMinor, build::kVersionPatch));
-  EXPECT_EQ(about.findChild<QLabel*>("id_612")->text(),
+  EXPECT_EQ(FindControl<QLabel>(&about, about_ctl::kDate)->text(),
             QString::asprintf("%u.%u.%u", build::kReleaseYear, build::kReleaseMonth, build::kReleaseDay));
 }
 
@@ -47,7 +48,7 @@ TEST_P(PrintDialogTest, AboutClosesOnKey) {
 TEST_F(PrintDialogTest, AboutClosesOnOk) {
   AboutDialog about(nullptr);
   about.show();
-  QTest::mouseClick(about.findChild<QPushButton*>("id_1"), Qt::LeftButton);
+  QTest::mouseClick(FindControl<QPushButton>(&about, kOkButtonId), Qt::LeftButton);
   EXPECT_FALSE(about.isVisible());
   EXPECT_EQ(about.result(), QDialog::Accepted);
 }
@@ -119,12 +120,12 @@ TEST_P(PrintDialogTest, PreviewClosesOnKey) {
 }
 
 TEST_F(PrintDialogTest, PreviewClosesOnOkAndCancel) {
-  for (int id : {1, 2}) {
+  for (int id : {kOkButtonId, kCancelButtonId}) {
     PreviewDialog preview(nullptr, BuildReport(testing::SmallProject(ORNA)));
     preview.show();
-    QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("id_%1").arg(id)), Qt::LeftButton);
+    QTest::mouseClick(FindControl<QPushButton>(&preview, id), Qt::LeftButton);
     EXPECT_FALSE(preview.isVisible()) << id;
-    EXPECT_EQ(preview.result(), id == 1 ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(preview.result(), id == kOkButtonId ? QDialog::Accepted : QDialog::Rejected);
   }
 }
 

@@ -14,9 +14,11 @@
 
 #include "print/printer_port.h"
 #include "print/printing.h"
+#include "print/printing_window.h"
 #include "support/project_builders.h"
 #include "support/qt_app.h"
 #include "support/scripted_messages.h"
+#include "widgets/dialog_support.h"
 
 namespace orna {
 namespace {
@@ -78,7 +80,7 @@ class FakePrinter : public PrinterPort {
   int pages_ = 0;
 };
 
-QDialog* PrintingWindowOf(QWidget& main) { return main.findChild<QDialog*>("id_620"); }
+QDialog* PrintingWindowOf(QWidget& main) { return FindControl<QDialog>(&main, printing_ctl::kWindow); }
 
 class PrintJobTest : public ::testing::Test {
  protected:
@@ -108,7 +110,7 @@ TEST_F(PrintJobTest, PrintsEveryPageOfTheReportNamedAfterTheFile) {
     QLabel* label = w->findChild<QLabel*>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Printing...");
-    EXPECT_EQ(w->findChild<QPushButton*>("id_2")->text(), "Cancel");
+    EXPECT_EQ(FindControl<QPushButton>(w, kCancelButtonId)->text(), "Cancel");
   };
   EXPECT_EQ(RunPrintJob(&main_, model, &printer_, messages_, NoPdfWanted()), 0);
 
@@ -139,7 +141,7 @@ TEST_P(PrintJobCancel, AbortsAtTheNextPageAndEnablesTheMainWindowAtOnce) {
         [&, w] {
           switch (GetParam()) {
             case CancelBy::BUTTON:
-              QTest::mouseClick(w->findChild<QPushButton*>("id_2"), Qt::LeftButton);
+              QTest::mouseClick(FindControl<QPushButton>(w, kCancelButtonId), Qt::LeftButton);
               break;
             case CancelBy::ESCAPE:
               QTest::keyClick(w, Qt::Key_Escape);

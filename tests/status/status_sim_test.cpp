@@ -24,6 +24,7 @@
 #include "app/project_fixtures.h"
 #include "model/image.h"
 #include "model/project_file.h"
+#include "online/transfer_dialog.h"
 #include "status/status_views.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
@@ -39,9 +40,9 @@ using testing::Control;
 
 // Presses Write for the slot with Basic Parameters, then leaves the dialog.
 void WriteParams(QDialog* dialog, int slot) {
-  Control<QSpinBox>(dialog, 301)->setValue(slot);
-  Control<QAbstractButton>(dialog, 305)->click();
-  Control<QPushButton>(dialog, 311)->click();
+  Control<QSpinBox>(dialog, transfer_ctl::kSlot)->setValue(slot);
+  Control<QAbstractButton>(dialog, transfer_ctl::kParams)->click();
+  Control<QPushButton>(dialog, transfer_ctl::kStart)->click();
   dialog->reject();
 }
 
@@ -110,7 +111,7 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   });
   watch.start(1);
   {
-    testing::OnModal write(110, [&](QDialog* d) {
+    testing::OnModal write(transfer_ctl::kDialog, [&](QDialog* d) {
       // Seen while the write runs: the window's thread keeps painting meanwhile.
       QTimer::singleShot(0, [&] { busy = Shown(&LinkStatusBar::PhaseLabel); });
       WriteParams(d, 3);
@@ -130,7 +131,7 @@ TEST_F(StatusSim, AWriteIsLoggedAndAHangUpShowsTheLineLost) {
   EXPECT_EQ(messages.shown[2].detail, "Slot 3");
 
   {
-    testing::OnModal write(110, [&](QDialog* d) { WriteParams(d, 5); });
+    testing::OnModal write(transfer_ctl::kDialog, [&](QDialog* d) { WriteParams(d, 5); });
     w.Dispatch(CMD_WRITE);
   }
   EXPECT_EQ(Shown(&LinkStatusBar::PhaseLabel), "Line lost") << sim->Log();

@@ -121,7 +121,7 @@ inline ::testing::AssertionResult FocusedAndSelected(QWidget& dialog, int id) {
 }
 
 // Acts on a modal dialog from inside its own event loop: once it is up and
-// active (the one with the object name "id_<dialogId>" when an id is given, else
+// active (the one with the id `dialogId` when an id is given, else
 // the active modal dialog), runs the step on it, once. A dialog the step leaves open is
 // closed, so that the test cannot hang, and fails the test unless the step may
 // leave it open. A dialog that never opens leaves ran() false.
@@ -132,7 +132,7 @@ class OnModal {
   explicit OnModal(std::function<void(QDialog*)> step, LeftOpen leftOpen = LEFT_OPEN_FAILS)
       : OnModal(QString(), std::move(step), leftOpen) {}
   OnModal(int dialogId, std::function<void(QDialog*)> step)
-      : OnModal(QStringLiteral("id_%1").arg(dialogId), std::move(step), LEFT_OPEN_FAILS) {}
+      : OnModal(ControlName(dialogId), std::move(step), LEFT_OPEN_FAILS) {}
   OnModal(const OnModal&) = delete;
   OnModal& operator=(const OnModal&) = delete;
 

@@ -1,6 +1,7 @@
 // A Profile held in memory that logs each write, and can run a check of the
 // state at that moment, so that tests can tell what was written when; or that
-// refuses every write, as a read-only file does.
+// refuses every write, as a read-only file does; or that cannot be read, as a
+// settings file that is a folder.
 #pragma once
 
 #include <functional>
@@ -23,12 +24,13 @@ class MemoryProfile : public Profile {
   static constexpr const char* kRefusal = "Read-only file system";
   static constexpr const char* kFile = "Orna32.ini";
   size_t reads = 0;                           // how many times the profile was read
+  std::string unreadable;                     // not empty: why it cannot be read (its values are not given)
 
   std::string GetString(std::string_view section, std::string_view key, std::string_view fallback,
                         size_t maxChars) override {
     ++reads;
     auto it = values.find(std::string(section) + "/" + std::string(key));
-    std::string v = it == values.end() ? std::string(fallback) : it->second;
+    std::string v = it == values.end() || !unreadable.empty() ? std::string(fallback) : it->second;
     if (v.size() > maxChars) v.resize(maxChars);
     return v;
   }
@@ -37,6 +39,15 @@ class MemoryProfile : public Profile {
     std::vector<std::string> got = Profile::GetStrings(section, keys, fallback, maxChars);
     reads -= keys.size() - 1;  // one read for them all
     return got;
+  }
+  std::vector<std::string> ReadStrings(std::string_view section, const std::vector<std::string>& keys,
+                                       std::string_view fallback, size_t maxChars, std::string& why) override {
+    why = unreadable;
+    return GetStrings(section, keys, fallback, maxChars);  // the same one read
+  }
+  std::string Unreadable() override {
+    ++reads;
+    return unreadable;
   }
   ProfileWrite WriteString(std::string_view section, std::string_view key, std::string_view value) override {
     return WriteStrings({{std::string(section), std::string(key), std::string(value)}});

@@ -35,7 +35,7 @@ class SimDialogTest : public ::testing::Test {
   void StartSimulator(std::vector<std::string> args = {}) {
     sim = std::make_unique<Simulator>(args);
     ASSERT_TRUE(sim->Running()) << "orna-sim did not start; ORNA_BUILD_DIR=" << BuildDir();
-    link.portOverride = sim->Device();
+    link.port = ChoosePort(sim->Device(), nullptr);
     link.config.makeChannel = MakeSerialPortChannel;
   }
 

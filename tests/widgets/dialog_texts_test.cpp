@@ -71,15 +71,18 @@ const DialogCase kDialogs[] = {
     {"FrameEditor",
      [](Fixture& f) { return std::make_unique<FrameEditorDialog>(nullptr, f.model, FrameEdit{0, ADD_SEND, 0}, f.messages); },
      {},
-     {320, 321, 322, 323, 324, 325, 326, 327}},
-    {"GroupEditor", [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.groupEdit, f.messages); }},
+     {frame_ctl::kData, frame_ctl::kData + 1, frame_ctl::kData + 2, frame_ctl::kData + 3, frame_ctl::kData + 4,
+      frame_ctl::kData + 5, frame_ctl::kData + 6, frame_ctl::kData + 7}},
+    {"GroupEditor",
+     [](Fixture& f) { return std::make_unique<GroupEditorDialog>(nullptr, f.model, f.groupEdit, f.messages); }},
     {"BasicParameters",
      [](Fixture& f) { return std::make_unique<BasicParamsDialog>(nullptr, f.model, f.messages); },
      {basic_ctl::kPlcType, basic_ctl::kMedia}},  // model and media names
     {"MailSettings",
      [](Fixture& f) { return std::make_unique<MailSettingsDialog>(nullptr, f.model, f.messages); },
      {},
-     {1110, 1111, 1113, 1114, 1116, 1117}},
+     {mail_ctl::kStopToRunAddress, mail_ctl::kStopToRunMessage, mail_ctl::kRunToStopAddress,
+      mail_ctl::kRunToStopMessage, mail_ctl::kErrorAddress, mail_ctl::kErrorMessage}},
     {"AddressBook", [](Fixture& f) { return std::make_unique<AddressBookDialog>(nullptr, f.model, f.messages); }},
     {"EditAddress", [](Fixture& f) { return std::make_unique<UserDialog>(nullptr, f.model, 0); }},
     {"MailGroup", [](Fixture& f) { return std::make_unique<GroupDialog>(nullptr, f.model, f.messages, 1); }},
@@ -91,7 +94,9 @@ const DialogCase kDialogs[] = {
      }},
     {"Preview", [](Fixture& f) { return std::make_unique<PreviewDialog>(nullptr, BuildReport(f.model)); }},
     {"Printing", [](Fixture&) { return std::make_unique<PrintingWindow>(nullptr); }},
-    {"About", [](Fixture&) { return std::make_unique<AboutDialog>(nullptr); }, {611, 612}},  // version and date
+    {"About",
+     [](Fixture&) { return std::make_unique<AboutDialog>(nullptr); },
+     {about_ctl::kVersion, about_ctl::kDate}},  // version and date
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
