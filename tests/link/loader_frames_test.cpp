@@ -167,6 +167,30 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
   }
 }
 
+// A 'z' chunk given up after its time-out, then the next 'z' request. The late
+// reply to the first echoes 'z' as the answer to the next one does, so no check of
+// the echo can tell them apart: only the line drained before the next request keeps
+// the first chunk's answer from being taken for the second's.
+TEST_F(ReplyTest, ALateReplyToAGivenUpChunkIsNeverTakenForTheNextChunksReply) {
+  const std::string firstChunks = Bytes({ACK, 'z', '1', '1', EOT});
+  const std::string secondChunks = Bytes({ACK, 'z', '2', '2', EOT});
+  for (uint32_t late : {100u, 900u}) {  // after the time-out; still within the quiet wanted after one
+    SCOPED_TRACE(late);
+    line.ticks.now = 0;
+    line.Answer(firstChunks, 3000 + late);
+    LoaderReply reply;
+    SendLoaderFrame(link, 'z', "20001");
+    ASSERT_EQ(ReadReply(link, 'z', reply, 8, 3000).code, LinkCode::TIMED_OUT);
+    line.Answer(secondChunks);
+    SendLoaderFrame(link, 'z', "20002");
+    ASSERT_TRUE(ReadReply(link, 'z', reply, 8, 3000).Succeeded());
+    EXPECT_EQ(std::string(reply.bytes.begin(), reply.bytes.begin() + reply.count), secondChunks)
+        << EscapeControls(std::string(reply.bytes.begin(), reply.bytes.begin() + reply.count));
+    EXPECT_TRUE(line.inFlight.empty()) << "nothing of either left on the line";
+    EXPECT_FALSE(channel.Abandoned());
+  }
+}
+
 // A reply that arrives after the request went out but echoes another request of
 // ours belongs to an exchange given up long ago: dropped, and the wait goes on for
 // the answer within the same time. An echo that is no request of ours is an answer
