@@ -229,6 +229,50 @@ TEST_F(ReplyTest, AReplyEchoingAnotherRequestIsDroppedAsStale) {
   }
 }
 
+// Once the head of a reply with data has told its length, the rest is waited for
+// whole, not byte by byte; before that, and for every other reply, any byte may be
+// the EOT, so the wait is for the next one. The reply is read to its EOT and no
+// further: what follows it stays on the line.
+TEST_F(ReplyTest, TheRestOfAReplyWithDataIsAwaitedWhole) {
+  const std::string eot(1, char(EOT)), ack(1, char(ACK));
+  const std::string hex60(120, '5'), hex48(96, '7');
+  struct Case {
+    const char* what;
+    char command;
+    std::string reply;
+    size_t largestDue;
+    bool stale = false;  // the reply begins with a late one, dropped
+  } cases[] = {
+      {"60 data bytes", 'z', ack + "z01003C" + hex60 + "3A" + eot, 123},
+      {"count in lower case", 'z', ack + "z01003c" + hex60 + "3A" + eot, 123},
+      {"no data bytes", 'z', ack + "z000000" + "91" + eot, 3},
+      {"a memory read says 0 and holds more", 'z', ack + "z000000" + hex48 + "0F" + eot, 3},
+      {"a count above 60 promises nothing", 'z', ack + "z01003D" + hex60 + "3A" + eot, 1},
+      {"a head that is not hex", 'z', ack + "z0G003C" + hex60 + "3A" + eot, 1},
+      {"another echo", 'y', ack + "y01003C" + hex60 + "3A" + eot, 1},
+      {"a NAK", 'z', Bytes({NAK, '0', '3', '0', '0', EOT}), 1},
+      {"a short ACK", 'z', testing::kAckZ, 1},
+      // A late reply with data before the answer: the count starts again after its EOT.
+      {"after a stale reply", 'y', ack + "z00003C" + hex60 + "3A" + eot + testing::kAckY, 123, true},
+  };
+  const std::string next = testing::kAckY;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    line.dues.clear();
+    line.Answer(c.reply + next);
+    SendLoaderFrame(link, c.command, "");
+    LoaderReply reply;
+    ASSERT_TRUE(ReadReply(link, c.command, reply, kReplyBufferSize, 3000));
+    EXPECT_EQ(*std::max_element(line.dues.begin(), line.dues.end()), c.largestDue);
+    const std::string answer = c.stale ? testing::kAckY : c.reply;
+    EXPECT_EQ(std::string(reply.bytes.begin(), reply.bytes.begin() + long(reply.count)),
+              answer.substr(0, kReplyBufferSize));
+    EXPECT_EQ(line.input.size() + line.inFlight.size(), next.size()) << "the bytes after the EOT";
+    channel.DiscardInput();
+    line.inFlight.clear();
+  }
+}
+
 TEST_F(ReplyTest, WithNothingGivenUpARequestGoesOutWithoutWaiting) {
   line.Answer(testing::kAckY);
   LoaderReply reply;
