@@ -251,12 +251,13 @@ void Shell::WindowActivated() {
 
 void Shell::KeepRecovery(const std::vector<uint8_t>& bytes) {
   if (!ports_.recovery) return;
-  if (!model_.modified) {
+  // The writer works on its own thread: a write that failed is told after the next command.
+  const std::string reason = ports_.recovery->TakeFailure();
+  if (!model_.modified)
     ports_.recovery->Drop();
-    return;
-  }
-  std::string reason;
-  if (ports_.recovery->Keep(bytes, model_.filePath, reason) || recoveryFailureTold_) return;
+  else
+    ports_.recovery->Keep(bytes, model_.filePath);
+  if (reason.empty() || recoveryFailureTold_) return;
   recoveryFailureTold_ = true;  // once: every edit would say it again
   ShowMessageText(ports_.messages, ports_.host.WindowOwner(),
                   FormatC(LoadString(str::kRecoveryNotKept), {ports_.recovery->Path(), reason}), str::kOrnaEditor,

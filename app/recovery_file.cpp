@@ -1,6 +1,10 @@
 #include "app/recovery_file.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -38,30 +42,107 @@ std::string RecoveryFilePath(const std::string& folder) {
   return Utf8FromPath(PathFromUtf8(folder) / (kPrefix + std::to_string(ThisProcess()) + ".ent"));
 }
 
+// The writer's thread and what it is to do next: the latest state handed over
+// replaces one not yet begun.
+struct RecoveryFile::Writer {
+  enum class Job { NONE, WRITE, REMOVE };
+
+  Writer(std::string folder, std::string path) : folder(std::move(folder)), path(std::move(path)) {
+    thread = std::thread([this] { Run(); });
+  }
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    thread.join();  // after the job queued last
+  }
+
+  void Hand(Job job, std::vector<uint8_t> bytes = {}, std::string projectPath = {}) {
+    {
+      std::lock_guard lock(mutex);
+      next = job;
+      nextBytes = std::move(bytes);
+      nextProjectPath = std::move(projectPath);
+    }
+    wake.notify_all();
+  }
+
+  void Flush() {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return next == Job::NONE && !busy; });
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [this] { return next != Job::NONE || stopping; });
+      if (next == Job::NONE) return;  // stopping, and nothing left to do
+      const Job job = next;
+      std::vector<uint8_t> bytes = std::move(nextBytes);
+      std::string projectPath = std::move(nextProjectPath);
+      next = Job::NONE;
+      busy = true;
+      lock.unlock();
+      std::string reason;
+      const bool ok = job == Job::WRITE ? Write(bytes, projectPath, reason) : (Remove({path, {}}), true);
+      lock.lock();
+      busy = false;
+      if (!ok) failure = reason;
+      done.notify_all();
+    }
+  }
+
+  bool Write(const std::vector<uint8_t>& bytes, const std::string& projectPath, std::string& reason) const {
+    std::error_code error;
+    const fs::path dir = PathFromUtf8(folder);
+    if (fs::create_directories(dir, error)) fs::permissions(dir, fs::perms::owner_all, error);
+    const std::span<const uint8_t> name(reinterpret_cast<const uint8_t*>(projectPath.data()), projectPath.size());
+    // The companion first: a recovery file is never offered for the wrong project.
+    return WriteOutputFile(CompanionOf(path), {name}, reason, OutputMode::PRIVATE) &&
+           WriteOutputFile(path, {std::span<const uint8_t>(bytes)}, reason, OutputMode::PRIVATE);
+  }
+
+  const std::string folder, path;
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  Job next = Job::NONE;
+  std::vector<uint8_t> nextBytes;
+  std::string nextProjectPath;
+  bool busy = false;
+  bool stopping = false;
+  std::string failure;
+  std::thread thread;
+};
+
 RecoveryFile::RecoveryFile(std::string folder)
     : folder_(std::move(folder)), path_(folder_.empty() ? std::string() : RecoveryFilePath(folder_)) {}
 
-bool RecoveryFile::Keep(std::span<const uint8_t> bytes, const std::string& projectPath, std::string& reason) {
-  if (path_.empty()) return true;
-  if (written_ && std::equal(bytes.begin(), bytes.end(), kept_.begin(), kept_.end())) return true;
-  std::error_code error;
-  const fs::path folder = PathFromUtf8(folder_);
-  if (fs::create_directories(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
-  const std::span<const uint8_t> path(reinterpret_cast<const uint8_t*>(projectPath.data()), projectPath.size());
-  // The companion first: a recovery file is never offered for the wrong project.
-  if (!WriteOutputFile(CompanionOf(path_), {path}, reason, OutputMode::PRIVATE) ||
-      !WriteOutputFile(path_, {bytes}, reason, OutputMode::PRIVATE))
-    return false;
-  kept_.assign(bytes.begin(), bytes.end());
-  written_ = true;
-  return true;
+RecoveryFile::~RecoveryFile() = default;
+
+void RecoveryFile::Keep(std::span<const uint8_t> bytes, const std::string& projectPath) {
+  if (path_.empty()) return;
+  if (handed_ && std::equal(bytes.begin(), bytes.end(), handed_->begin(), handed_->end())) return;
+  handed_.emplace(bytes.begin(), bytes.end());
+  if (!writer_) writer_ = std::make_unique<Writer>(folder_, path_);
+  writer_->Hand(Writer::Job::WRITE, *handed_, projectPath);
 }
 
 void RecoveryFile::Drop() {
-  if (!written_) return;
-  Remove({path_, {}});
-  written_ = false;
-  kept_.clear();
+  if (!handed_) return;
+  handed_.reset();
+  writer_->Hand(Writer::Job::REMOVE);
+}
+
+void RecoveryFile::Flush() {
+  if (writer_) writer_->Flush();
+}
+
+std::string RecoveryFile::TakeFailure() {
+  if (!writer_) return {};
+  std::lock_guard lock(writer_->mutex);
+  return std::exchange(writer_->failure, std::string());
 }
 
 std::vector<LeftRecovery> RecoveryFile::LeftBehind() const {

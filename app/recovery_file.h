@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,17 +28,28 @@ struct LeftRecovery {
   std::string projectPath;  // the file the edits belong to; empty for a project never saved
 };
 
+// Writes happen on a thread of its own: the window's thread only hands over the
+// bytes and never waits on the disk. The latest state handed over wins, one write
+// is under way at a time, and a Drop after a Keep removes the file after that
+// write, never before it.
 class RecoveryFile {
  public:
   // Empty `folder`: nothing is kept (tests, and an editor told so).
   explicit RecoveryFile(std::string folder);
+  // What was handed over is on disk (or removed) before it returns.
+  ~RecoveryFile();
+  RecoveryFile(const RecoveryFile&) = delete;
+  RecoveryFile& operator=(const RecoveryFile&) = delete;
 
-  // Keeps `bytes` (a frame file) as the unsaved state of `projectPath`; a write
-  // of the same bytes again does nothing. The folder is made 0700, the file 0600.
-  // false with the reason when it could not be written.
-  bool Keep(std::span<const uint8_t> bytes, const std::string& projectPath, std::string& reason);
+  // Keeps `bytes` (a frame file) as the unsaved state of `projectPath`, soon; the
+  // same bytes again do nothing. The folder is made 0700, the file 0600.
+  void Keep(std::span<const uint8_t> bytes, const std::string& projectPath);
   // Nothing unsaved remains (a save, a discard, a clean close): the file goes.
   void Drop();
+  // Waits until what was handed over is done (the end of the editor, tests).
+  void Flush();
+  // The reason the last write failed, once; empty when none failed since.
+  std::string TakeFailure();
 
   // This editor's recovery file.
   const std::string& Path() const { return path_; }
@@ -48,10 +60,13 @@ class RecoveryFile {
   static void Remove(const LeftRecovery& left);
 
  private:
+  struct Writer;
+
   std::string folder_;
   std::string path_;
-  std::vector<uint8_t> kept_;
-  bool written_ = false;
+  // What the window's thread last handed over: the bytes, or nothing (dropped).
+  std::optional<std::vector<uint8_t>> handed_;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace orna

@@ -167,6 +167,7 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     const std::string recovery = RecoveryFilePath(state);
     EXPECT_FALSE(fs::exists(recovery)) << "nothing unsaved";
     editor.Edit(4);
+    editor.recovery.Flush();
     ASSERT_TRUE(fs::exists(recovery));
     struct stat st{};
     ASSERT_EQ(::stat(recovery.c_str(), &st), 0);
@@ -180,9 +181,11 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
         << "the project and the state folder, nothing beside the project";
 
     editor.shell.Dispatch(CMD_SAVE);
+    editor.recovery.Flush();
     EXPECT_FALSE(fs::exists(recovery)) << "saved: nothing to recover";
     editor.Edit(8);
     editor.Edit(2);  // the last state is the one kept
+    editor.recovery.Flush();
     ASSERT_TRUE(fs::exists(recovery));
     // The editor dies here: its file stays, under the id of a process that is gone.
     const std::string dead = state + "/recovery-" + std::to_string(DeadProcess());
@@ -213,11 +216,50 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     EXPECT_EQ(next.model.filePath, file);
     EXPECT_TRUE(next.model.modified) << "the file holds 4";
     EXPECT_EQ(next.host.title, "Orna Editor[plant.ent]*");
+    next.recovery.Flush();
     EXPECT_TRUE(fs::exists(RecoveryFilePath(state))) << "kept again, now as this editor's";
     next.messages.answers = {BUTTON_NO};  // quit without saving: given up, nothing kept
     EXPECT_TRUE(next.shell.Close());
+    next.recovery.Flush();
     EXPECT_FALSE(fs::exists(RecoveryFilePath(state)));
   }
+}
+
+// The writes happen on the writer's thread: the state handed over last is the one
+// on disk, a drop right after a keep removes the file after the write under way
+// (never before it), and a write that fails is told once.
+TEST_F(NeverLoseWork, TheRecoveryFileHoldsTheLatestStateAndADropAfterAKeepLeavesNone) {
+  const std::string state = (fs::path(dir.path()) / "state").string();
+  const std::string path = RecoveryFilePath(state);
+  std::vector<uint8_t> bytes(64 * 1024);
+  for (int round = 0; round < 20; ++round) {
+    RecoveryFile recovery(state);
+    for (uint8_t b : {uint8_t(1), uint8_t(2), uint8_t(round)}) {
+      std::fill(bytes.begin(), bytes.end(), b);
+      recovery.Keep(bytes, file);
+    }
+    recovery.Flush();
+    ASSERT_EQ(ReadAll(path), std::string(bytes.begin(), bytes.end())) << "round " << round;
+    bytes[0] ^= 0xFF;
+    recovery.Keep(bytes, file);
+    recovery.Drop();  // saved just after the change: the write under way must not bring it back
+    recovery.Flush();
+    ASSERT_FALSE(fs::exists(path)) << "round " << round;
+    ASSERT_FALSE(fs::exists(fs::path(path).replace_extension(".path"))) << "round " << round;
+  }
+
+  // A file where the folder should be: no write can succeed.
+  std::ofstream(dir / "blocked") << "x";
+  Editor editor((fs::path(dir.path()) / "blocked" / "orna-editor").string());
+  ASSERT_EQ(editor.shell.Start(), 0);
+  for (uint16_t station : {1, 2, 3}) {
+    editor.Edit(station);
+    editor.recovery.Flush();
+  }
+  ASSERT_EQ(editor.messages.Texts().size(), 1u) << "told once";
+  EXPECT_EQ(editor.messages.Texts()[0].rfind("The unsaved changes cannot be kept in " + editor.recovery.Path() + ": ", 0),
+            0u)
+      << editor.messages.Texts()[0];
 }
 
 // Another editor that has `path` open: a process of its own that marks the file
