@@ -253,8 +253,8 @@ class SubsystemViews final : public Subsystems {
     progress.SetCancelAction([this] { link_.link.RequestCancel(); });
     progress.Open(parent, caption, status);
     RunObservedPress(status_, LoadString(whatId), -1, link_.link, [&](uint64_t&) {
-      int result = -1;
-      RunOffThread([&] { result = operation(context) ? 0 : -1; }, &link_.link);
+      OperationResult result = OperationResult::FAILED;
+      RunOffThread([&] { result = operation(context) ? OperationResult::DONE : OperationResult::FAILED; }, &link_.link);
       return result;
     });
     progress.Close();

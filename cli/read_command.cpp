@@ -48,7 +48,8 @@ int ReadCommand(const cli::Arguments& a, cli::CommandIo io) {
        "Reading " + WhatText(target->what) + " from slot " + std::to_string(target->slot) + " through " + target->port +
            " into " + *output);
   int status = RunConnected(t, target->port, target->cpu, [&] {
-    return ReadFromModule(model, target->Choice(), t.ctx, options) == 0 ? cli::kExitDone : cli::kExitFailed;
+    return ReadFromModule(model, target->Choice(), t.ctx, options) == OperationResult::DONE ? cli::kExitDone
+                                                                                          : cli::kExitFailed;
   });
   // The file is written only for a read that went through, so a failure never
   // leaves a half project in it.

@@ -28,8 +28,7 @@ int WriteCommand(const cli::Arguments& a, cli::CommandIo io) {
        "Writing " + WhatText(target->what) + " of " + a.Positionals()[0] + " to slot " + std::to_string(target->slot) +
            " through " + target->port);
   return RunConnected(t, target->port, target->cpu, [&] {
-    const int r = WriteToModule(model, target->Choice(), t.ctx);
-    return r == 0 ? cli::kExitDone : cli::kExitFailed;
+    return WriteToModule(model, target->Choice(), t.ctx) == OperationResult::DONE ? cli::kExitDone : cli::kExitFailed;
   });
 }
 

@@ -51,6 +51,15 @@ class CommChannel {
   // Blocks in the OS until bytes are waiting, ms milliseconds pass or the attached
   // waker is notified. Returns BYTES at once when some are already waiting.
   virtual WaitResult WaitForBytes(int ms) = 0;
+  // As WaitForBytes, when `due` more bytes are sure to come (the rest of a reply whose
+  // first bytes told its length): the wait ends once all of them are waiting rather
+  // than at the first, or, with what is waiting, once they could have come at the
+  // line's rate. A Cancel or a hang-up ends it at once all the same. Channels that
+  // cannot wait for a count wait for the first byte.
+  virtual WaitResult WaitForRest(int ms, size_t due) {
+    (void)due;
+    return WaitForBytes(ms);
+  }
   // Why the last Open failed, in the system's words, with a hint when access was refused.
   virtual std::string OpenError() const { return {}; }
   // Drops whatever has arrived and not been read.

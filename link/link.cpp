@@ -91,10 +91,10 @@ int Link::Status(CommStatus& status) {
   return channel_->GetStatus(status);
 }
 
-WaitResult Link::Wait(int ms) {
+WaitResult Link::Wait(int ms, size_t due) {
   if (!channel_) return WaitResult::LINE_LOST;
   CheckThread();
-  const WaitResult r = channel_->WaitForBytes(ms);
+  const WaitResult r = due > 1 ? channel_->WaitForRest(ms, due) : channel_->WaitForBytes(ms);
   if (r == WaitResult::LINE_LOST) lost_ = true;
   return r;
 }
@@ -127,9 +127,10 @@ Awaited Link::AwaitReply(Ticks& ticks, ReplyTaker& taker, const ReplyWait& wait)
     if (elapsed > wait.timeoutMs) return Awaited::TIMED_OUT;
     if (complete) return Awaited::COMPLETE;
     if (n > 0) continue;
-    // Nothing waiting: sleep in the OS until bytes come, the time is up or Cancel.
+    // Nothing waiting: sleep in the OS until bytes come (all of those sure to come,
+    // not one wake-up per piece of them), the time is up or Cancel.
     const int ms = wait.quietMs > 0 ? wait.quietMs : int(wait.timeoutMs - elapsed + 1);
-    switch (Wait(ms)) {
+    switch (Wait(ms, taker.Due())) {
       case WaitResult::LINE_LOST:
         return Awaited::LINE_LOST;
       case WaitResult::TIMED_OUT:

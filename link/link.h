@@ -40,6 +40,9 @@ class ReplyTaker {
   virtual size_t Wanted() const = 0;
   // The bytes read; true once the reply is complete.
   virtual bool Accept(const uint8_t* bytes, size_t count) = 0;
+  // How many more bytes are sure to come before the reply is complete: the wait may
+  // sleep until that many are there. 1 while nothing says more.
+  virtual size_t Due() const { return 1; }
 };
 
 // The rules of one wait for a reply.
@@ -84,7 +87,8 @@ class Link {
   int Write(const uint8_t* buffer, size_t count);
   int Read(uint8_t* buffer, size_t count);
   int Status(CommStatus& status);
-  WaitResult Wait(int ms);
+  // Waits for bytes; with `due` above 1, for that many (CommChannel::WaitForRest).
+  WaitResult Wait(int ms, size_t due = 1);
   void DiscardInput();
 
   // The one wait for a reply: reads what `taker` wants until it is complete, the

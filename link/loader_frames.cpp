@@ -9,6 +9,8 @@ namespace {
 
 char HexDigit(int nibble) { return char(nibble < 10 ? '0' + nibble : 'A' + nibble - 10); }
 
+bool IsHexDigit(uint8_t c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
 int ModuleNibble(char c) {
   int v = int8_t(c);
   return v < 0x40 ? v - 0x30 : v - 0x37;
@@ -92,15 +94,41 @@ bool IsStaleReply(const LoaderReply& reply, char command) {
 
 namespace {
 
+// A positive reply with data to a 'z' request begins with ACK, the echo and six hex
+// characters, the last two the count of data bytes (at most 60); then come twice
+// that many characters, the BCC and EOT. A memory read's reply says 0 there and
+// holds more, so the count gives the least such a reply holds.
+constexpr size_t kReplyHeadBytes = 8;
+constexpr size_t kLargestDataCount = 60;
+
+// How many more bytes are sure to come of a reply whose first `seen` bytes (no EOT
+// among them) begin with `head` (its first kReplyHeadBytes at most): 1 unless the
+// head is that of a reply with data. Any byte may be a malformed reply's EOT, so
+// nothing more is promised before then.
+size_t RestOfReply(const uint8_t* head, size_t seen) {
+  if (seen < kReplyHeadBytes || head[0] != ACK || (head[1] | 0x20) != 'z') return 1;
+  if (!std::all_of(head + 2, head + kReplyHeadBytes, IsHexDigit)) return 1;
+  const size_t count = HexPairToByteAnyCase(char(head[6]), char(head[7]));
+  if (count > kLargestDataCount) return 1;
+  const size_t total = kReplyHeadBytes + 2 * count + 3;  // the data, the BCC and EOT
+  return total > seen ? total - seen : 1;
+}
+
 // Keeps the first bytes of a reply up to its EOT, dropping stale replies whole.
+// Reads no further than the reply surely goes, so that bytes after its EOT stay
+// for whoever reads next.
 class LoaderReplyTaker final : public ReplyTaker {
  public:
   LoaderReplyTaker(LoaderReply& reply, char command, size_t keep) : reply_(reply), command_(command), keep_(keep) {}
-  size_t Wanted() const override { return 1; }
+  size_t Wanted() const override { return Due(); }
+  size_t Due() const override { return RestOfReply(head_.data(), seen_); }
   bool Accept(const uint8_t* bytes, size_t count) override {
     for (size_t i = 0; i < count; ++i) {
       if (reply_.count < keep_) reply_.bytes[reply_.count++] = bytes[i];
+      if (seen_ < head_.size()) head_[seen_] = bytes[i];
+      ++seen_;
       if (bytes[i] != EOT) continue;
+      seen_ = 0;
       if (!IsStaleReply(reply_, command_)) return true;
       reply_.Clear();
     }
@@ -111,6 +139,8 @@ class LoaderReplyTaker final : public ReplyTaker {
   LoaderReply& reply_;
   char command_;
   size_t keep_;
+  std::array<uint8_t, kReplyHeadBytes> head_{};  // the first bytes of the reply being read
+  size_t seen_ = 0;                             // of that reply, EOT not yet among them
 };
 
 }  // namespace

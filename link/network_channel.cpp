@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "common/printable_bytes.h"
+#include "link/line_pace.h"
 #include "link/network_address.h"
 #include "link/telnet_codec.h"
 #include "link/waker.h"
 
 #ifdef __linux__
 #include <netinet/in.h>
+#include <poll.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #elif defined(_WIN32)
@@ -138,6 +140,7 @@ class NetworkChannel final : public CommChannel {
   int Write(const uint8_t* buffer, size_t count) override {
     if (!open_ || !buffer) return 0;
     TraceBytes(TraceDirection::SENT, reinterpret_cast<const uint8_t*>(buffer), count);
+    pace_.Interrupted();
     bool sent = true;
     if (Telnet()) {
       std::vector<uint8_t> escaped = telnet::EscapeData({buffer, count});
@@ -179,10 +182,12 @@ class NetworkChannel final : public CommChannel {
       if (socket_.bytesAvailable() == 0 && socket_.state() == QAbstractSocket::ConnectedState) {
         HandleWait r = WaitReadable(deadline);
         if (r == HandleWait::WOKEN) return WaitResult::WOKEN;
-        if (r == HandleWait::TIMED_OUT) return WaitResult::TIMED_OUT;
+        if (r == HandleWait::TIMED_OUT) {
+          pace_.Interrupted();  // the line was idle
+          return WaitResult::TIMED_OUT;
+        }
       }
-      ReadSocket();
-      if (!inbox_.empty()) return WaitResult::BYTES;
+      if (TakeArrived()) return WaitResult::BYTES;
       if (lost_) return WaitResult::LINE_LOST;
       // A server that sends nothing but commands keeps the socket readable: the
       // Cancel is looked at here too, not only while the wait blocks.
@@ -190,6 +195,33 @@ class NetworkChannel final : public CommChannel {
       // Telnet commands bring no data: the wait goes on for the rest of the time.
       if (deadline.hasExpired()) return WaitResult::TIMED_OUT;
     }
+  }
+
+  // Sleeps through most of the rest at the pace the server has shown, so that its
+  // segments do not each wake the thread, then takes what has come; a Cancel or
+  // the server's close ends the sleep at once. Nagle's rule on the server's side
+  // costs nothing here: the sleep ends, and its data is acknowledged, before the
+  // last of the reply can have left the line.
+  WaitResult WaitForRest(int ms, size_t due) override {
+#ifdef __linux__
+    const std::chrono::nanoseconds sleep = pace_.SleepFor(due);
+    if (sleep.count() <= 0 || !open_ || !inbox_.empty() || lost_) return WaitForBytes(ms);
+    const auto now = std::chrono::steady_clock::now();
+    const auto end = now + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    if (now + sleep >= end || socket_.state() != QAbstractSocket::ConnectedState) return WaitForBytes(ms);
+    if (SleepUnlessGoneOrWoken(int(socket_.socketDescriptor()), POLLRDHUP, waker_, now + sleep) == HandleWait::WOKEN)
+      return WaitResult::WOKEN;
+    if (TakeArrived()) return WaitResult::BYTES;
+    if (lost_) return WaitResult::LINE_LOST;
+    // Nothing came while it slept: the line has stopped, or was never as fast.
+    pace_.Interrupted();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return WaitForBytes(int(left.count()));
+#else
+    // (Windows: a socket's network events cannot ask for a close alone.)
+    (void)due;
+    return WaitForBytes(ms);
+#endif
   }
 
   // Why the last open failed, or, once the server has gone, that the connection was lost.
@@ -200,6 +232,7 @@ class NetworkChannel final : public CommChannel {
     if (!open_) return;
     if (!lost_) ReadSocket();
     inbox_.clear();
+    pace_.Interrupted();
   }
 
  private:
@@ -277,23 +310,36 @@ class NetworkChannel final : public CommChannel {
 
   bool Cancelled() const { return waker_ && waker_->Notified(); }
 
+  // After a wait: what the socket holds, and its data shown to the pace. False
+  // when no data came (Telnet commands alone, or the server gone).
+  bool TakeArrived() {
+    const size_t before = inbox_.size();
+    ReadSocket();
+    if (inbox_.size() <= before) return false;
+    pace_.Took(inbox_.size() - before, std::chrono::steady_clock::now());
+    return true;
+  }
+
   // Takes in one piece of what the socket holds, as much as the inbox has room
   // for: data into the inbox, the Telnet commands answered all at once.
   void ReadSocket() {
     const size_t room = kMaxInboxBytes - std::min(kMaxInboxBytes, inbox_.size());
     const qint64 want = std::min<qint64>(kSocketBufferBytes, qint64(room));
-    QByteArray bytes = want > 0 ? socket_.read(want) : QByteArray();
+    // Into a buffer kept for it: a wake-up allocates nothing.
+    if (readBuffer_.size() < size_t(kSocketBufferBytes)) readBuffer_.resize(size_t(kSocketBufferBytes));
+    qint64 got = want > 0 ? socket_.read(readBuffer_.data(), want) : 0;
     // Nothing to read: Qt's poll notices a server that has closed.
-    if (bytes.isEmpty() && want > 0 && socket_.state() == QAbstractSocket::ConnectedState) {
+    if (got <= 0 && want > 0 && socket_.state() == QAbstractSocket::ConnectedState) {
       socket_.waitForReadyRead(0);
-      bytes = socket_.read(want);
+      got = socket_.read(readBuffer_.data(), want);
     }
-    if (!bytes.isEmpty()) {
+    if (got > 0) {
       AcknowledgeAtOnce(socket_.socketDescriptor());
-      auto* raw = reinterpret_cast<const uint8_t*>(bytes.constData());
+      auto* raw = reinterpret_cast<const uint8_t*>(readBuffer_.data());
+      const size_t count = size_t(got);
       if (Telnet()) {
         std::vector<telnet::Event> events;
-        decoder_.Feed({raw, size_t(bytes.size())}, inbox_, events);
+        decoder_.Feed({raw, count}, inbox_, events);
         std::vector<uint8_t> answers;
         for (const telnet::Event& event : events) {
           std::vector<uint8_t> answer = negotiation_.Answer(event);
@@ -301,7 +347,7 @@ class NetworkChannel final : public CommChannel {
         }
         SendWithoutWaiting(answers);
       } else {
-        inbox_.insert(inbox_.end(), raw, raw + bytes.size());
+        inbox_.insert(inbox_.end(), raw, raw + count);
       }
     }
     if (!lost_ && socket_.state() != QAbstractSocket::ConnectedState) {
@@ -341,6 +387,8 @@ class NetworkChannel final : public CommChannel {
   bool held_ = false;
   bool lost_ = false;
   std::vector<uint8_t> inbox_;
+  std::vector<char> readBuffer_;
+  LinePace pace_;
   telnet::Decoder decoder_;
   telnet::ComPortNegotiation negotiation_;
 };

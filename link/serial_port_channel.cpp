@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/printable_bytes.h"
+#include "link/line_pace.h"
 #include "link/waker.h"
 
 #ifdef __linux__
@@ -111,6 +112,10 @@ void AskLowLatency(int fd) {
 }
 #endif
 
+int MillisecondsUntil(std::chrono::steady_clock::time_point end) {
+  return int(std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+}
+
 // The channel on a terminal device, over QSerialPort. Waits happen in poll on the
 // port's handle and the waker's pipe, so that a Cancel ends them at once; the
 // bytes are then taken by QSerialPort into its buffer, from which reads are served.
@@ -156,6 +161,7 @@ class SerialPortChannel final : public CommChannel {
 #endif
     port_.clear(QSerialPort::AllDirections);
     port_.clearError();
+    pace_.Interrupted();
     lost_ = false;
     lostReason_.clear();
     return 1;
@@ -169,6 +175,7 @@ class SerialPortChannel final : public CommChannel {
   int Write(const uint8_t* buffer, size_t count) override {
     if (!port_.isOpen() || !buffer) return 0;
     TraceBytes(TraceDirection::SENT, reinterpret_cast<const uint8_t*>(buffer), count);
+    pace_.Interrupted();
     // Straight to the descriptor, so that a refused write keeps the system's reason.
     // The bytes leave while we wait for them; a write that does not finish in time
     // is still reported as complete: the missing reply tells.
@@ -225,15 +232,42 @@ class SerialPortChannel final : public CommChannel {
       case HandleWait::WOKEN:
         return WaitResult::WOKEN;
       case HandleWait::TIMED_OUT:
+        pace_.Interrupted();  // the line was idle
         return WaitResult::TIMED_OUT;
       case HandleWait::READABLE:
         break;
     }
     // Readable, or hung up with perhaps some bytes left: a terminal says neither
     // without cause, so nothing to take means the device is gone.
-    FetchFromSystem();
-    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+    if (TakeArrived()) return WaitResult::BYTES;
     return MarkLost();
+  }
+
+  // Sleeps through most of the rest at the pace the line has shown, so that its
+  // pieces do not each wake the thread (a terminal wakes a waiting reader at every
+  // piece of input, whatever its VMIN); then takes what has come. A Cancel ends the
+  // sleep at once, and so does the other end of a pseudo-terminal going; a port
+  // that hangs up is seen as the sleep ends, within the time of the reply itself.
+  WaitResult WaitForRest(int ms, size_t due) override {
+    const std::chrono::nanoseconds sleep = pace_.SleepFor(due);
+    if (sleep.count() <= 0) return WaitForBytes(ms);
+    if (!port_.isOpen() || lost_) return WaitResult::LINE_LOST;
+    if (port_.bytesAvailable() > 0) return WaitResult::BYTES;
+    const auto now = std::chrono::steady_clock::now();
+    const auto end = now + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+    if (now + sleep >= end) return WaitForBytes(ms);
+    switch (SleepUnlessGoneOrWoken(int(port_.handle()), 0, waker_, now + sleep)) {
+      case HandleWait::WOKEN:
+        return WaitResult::WOKEN;
+      case HandleWait::READABLE:  // gone: what is left, then the loss
+      case HandleWait::TIMED_OUT:
+        break;
+    }
+    if (TakeArrived()) return WaitResult::BYTES;
+    if (lost_) return WaitResult::LINE_LOST;
+    // Nothing came while it slept: the line has stopped, or was never as fast.
+    pace_.Interrupted();
+    return WaitForBytes(MillisecondsUntil(end));
   }
 
   std::string OpenError() const override { return openError_; }
@@ -242,11 +276,22 @@ class SerialPortChannel final : public CommChannel {
   void DiscardInput() override {
     if (!port_.isOpen()) return;
     if (!lost_) FetchFromSystem();
+    pace_.Interrupted();
     port_.readAll();
     port_.clear(QSerialPort::Input);
   }
 
  private:
+  // After a wait: what the OS holds, taken into QSerialPort's buffer and shown to
+  // the pace. False when nothing was there (then the port may be lost).
+  bool TakeArrived() {
+    FetchFromSystem();
+    const qint64 n = port_.bytesAvailable();
+    if (n <= 0) return false;
+    pace_.Took(size_t(n), std::chrono::steady_clock::now());
+    return true;
+  }
+
   // Lets QSerialPort take what the OS holds, without waiting.
   void FetchFromSystem() {
     port_.waitForReadyRead(0);
@@ -266,6 +311,7 @@ class SerialPortChannel final : public CommChannel {
   std::string openError_;
   std::string lostReason_;  // a refused write's, in the system's words
   bool lost_ = false;
+  LinePace pace_;
 };
 
 }  // namespace

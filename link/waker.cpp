@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace orna {
 
@@ -42,18 +43,19 @@ void Waker::Reset() {
 
 namespace {
 
-// What poll takes: the milliseconds left, rounded up so that a wait never ends early.
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() <= 0 ? 0 : int(left.count());
+// What the poll takes: the time left, to the microsecond (a line's bytes come a
+// few hundred microseconds apart), never below zero.
+timespec Remaining(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+  const long long us = left.count() <= 0 ? 0 : left.count();
+  return timespec{time_t(us / 1'000'000), long(us % 1'000'000) * 1000};
 }
 
-}  // namespace
-
-HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline) {
-  pollfd p[2] = {{fd, POLLIN, 0}, {waker ? waker->Fd() : -1, POLLIN, 0}};
+HandleWait PollHandleOrWaker(int fd, short events, Waker* waker, std::chrono::steady_clock::time_point deadline) {
+  pollfd p[2] = {{fd, events, 0}, {waker ? waker->Fd() : -1, POLLIN, 0}};
   for (;;) {
-    int r = ::poll(p, 2, RemainingMs(deadline));
+    const timespec left = Remaining(deadline);
+    int r = ::ppoll(p, 2, &left, nullptr);
     if (r < 0 && errno == EINTR) {
       if (waker && waker->Notified()) return HandleWait::WOKEN;
       continue;
@@ -65,6 +67,19 @@ HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::ti
     }
     return HandleWait::READABLE;
   }
+}
+
+}  // namespace
+
+HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline) {
+  return PollHandleOrWaker(fd, POLLIN, waker, deadline);
+}
+
+// The system wakes a poll only for the events it asks for (and for a hang-up or an
+// error): without POLLIN, arriving bytes leave it asleep.
+HandleWait SleepUnlessGoneOrWoken(int fd, short goneEvents, Waker* waker,
+                                  std::chrono::steady_clock::time_point deadline) {
+  return PollHandleOrWaker(fd, goneEvents, waker, deadline);
 }
 
 }  // namespace orna

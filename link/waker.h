@@ -53,6 +53,11 @@ HandleWait WaitSocketOrWaker(uintptr_t socket, Waker* waker, std::chrono::steady
 // (nullptr for none) is notified or `deadline` passes. A signal that notified the
 // waker ends the wait; any other is ignored.
 HandleWait WaitHandleOrWaker(int fd, Waker* waker, std::chrono::steady_clock::time_point deadline);
+// Sleeps until `deadline` (TIMED_OUT), `waker` is notified (WOKEN) or `fd`'s other end
+// goes (READABLE: a hang-up, an error, or for a socket with POLLRDHUP in `goneEvents`
+// the peer's close). Bytes arriving on `fd` do not end it, nor wake the thread.
+HandleWait SleepUnlessGoneOrWoken(int fd, short goneEvents, Waker* waker,
+                                  std::chrono::steady_clock::time_point deadline);
 #endif
 
 }  // namespace orna

@@ -1,10 +1,11 @@
 // The serial port channel on Windows: the port opened with overlapped I/O, so that
 // a wait for bytes is one WaitForMultipleObjects on the pending read's event and
-// the waker's. Reads are taken one byte at a time: a one-byte read completes when
-// its byte arrives, with no reliance on the port's event mask or its read
-// time-outs, which not every serial driver serves.
+// the waker's. The read that waits is of one byte: it completes when its byte
+// arrives, with no reliance on the port's event mask or its read time-outs, which
+// not every serial driver serves; what has come besides is taken in one read.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <deque>
@@ -226,10 +227,12 @@ class Win32SerialChannel final : public CommChannel {
   }
 
  private:
-  // Collects the byte of a finished read and of every read that finishes at once,
-  // and leaves one read pending whose event says when the next byte is there.
+  // Collects the bytes of a finished read and, in one read, whatever the port holds
+  // besides, and leaves a one-byte read pending whose event says when the next byte
+  // is there. (A read of what the port says it holds finishes at once: with zero
+  // time-outs a read waits only for bytes that are not there.)
   void CollectReads() {
-    for (size_t taken = 0; taken < kMostTakenAtOnce && !lost_; ++taken) {
+    for (size_t taken = 0; taken < kMostTakenAtOnce && !lost_;) {
       DWORD n = 0;
       if (pending_) {
         if (!::GetOverlappedResult(port_, &readOv_, &n, FALSE)) {
@@ -240,14 +243,19 @@ class Win32SerialChannel final : public CommChannel {
           return;
         }
         pending_ = false;
-        if (n == 1) inbox_.push_back(byte_);
+        taken += Keep(n);
         continue;
       }
+      DWORD errors = 0;
+      COMSTAT comstat{};
+      DWORD want = 1;
+      if (::ClearCommError(port_, &errors, &comstat) && comstat.cbInQue > 1)
+        want = DWORD(std::min<size_t>(comstat.cbInQue, std::min(sizeof readBuffer_, kMostTakenAtOnce - taken)));
       readOv_ = OVERLAPPED{};
       readOv_.hEvent = readEvent_;
       ::ResetEvent(readEvent_);
-      if (::ReadFile(port_, &byte_, 1, &n, &readOv_)) {
-        if (n == 1) inbox_.push_back(byte_);
+      if (::ReadFile(port_, readBuffer_, want, &n, &readOv_)) {
+        taken += Keep(n);
         continue;
       }
       if (::GetLastError() == ERROR_IO_PENDING) {
@@ -259,13 +267,20 @@ class Win32SerialChannel final : public CommChannel {
     }
   }
 
+  // The bytes of a finished read into the inbox; how many count as taken (at least
+  // one, so that reads that bring nothing cannot keep CollectReads going).
+  size_t Keep(DWORD n) {
+    inbox_.insert(inbox_.end(), readBuffer_, readBuffer_ + n);
+    return n > 0 ? size_t(n) : 1;
+  }
+
   std::string device_;
   HANDLE port_ = INVALID_HANDLE_VALUE;
   HANDLE claim_ = nullptr;  // the port's named mutex, held while it is open
   HANDLE readEvent_ = nullptr;
   HANDLE writeEvent_ = nullptr;
   OVERLAPPED readOv_{};
-  uint8_t byte_ = 0;  // the pending read's buffer
+  uint8_t readBuffer_[512] = {};  // the pending read's buffer
   bool pending_ = false;
   bool lost_ = false;
   std::deque<uint8_t> inbox_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/loader_frames.h"
+#include "online/operation_observer.h"
 #include "online/progress.h"
 #include "platform/message_port.h"
 #include "platform/ticks.h"

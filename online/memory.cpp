@@ -150,13 +150,13 @@ std::optional<uint32_t> MemoryButtonAddress(MemoryButton button, int slot, std::
   return address;
 }
 
-int ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump) {
+OperationResult ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump) {
   std::optional<uint32_t> address = MemoryButtonAddress(button, slot, addressText);
-  if (!address) return -1;
+  if (!address) return OperationResult::FAILED;
   std::optional<MemoryPage> page = ReadMemoryPage(ctx, slot, *address);
-  if (!page) return -1;
+  if (!page) return OperationResult::FAILED;
   dump = FormatDump(page->start, page->bytes.size(), page->bytes.data());
-  return 0;
+  return OperationResult::DONE;
 }
 
 }  // namespace orna

@@ -61,8 +61,8 @@ enum class MemoryButton { READ, PREVIOUS, NEXT };
 std::optional<uint32_t> MemoryButtonAddress(MemoryButton button, int slot, std::string& addressText);
 
 // What a button of the dialog does: the address rules, then the page as the dump
-// text. 0 when `dump` was replaced; -1 when nothing happened or the read failed
-// (reported; `dump` kept).
-int ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump);
+// text. DONE when `dump` was replaced; FAILED when nothing happened or the read
+// failed (told; `dump` kept).
+[[nodiscard]] OperationResult ReadMemoryPageText(MemoryButton button, int slot, std::string& addressText, OnlineContext& ctx, std::string& dump);
 
 }  // namespace orna

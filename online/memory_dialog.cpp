@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -288,8 +287,8 @@ void MemoryDialog::SaveShown() {
   });
   SetBusy(false);
   if (!written)
-    QMessageBox::warning(this, tr("Save Memory Page"),
-                         tr("Cannot write %1: %2").arg(path, QString::fromLocal8Bit(reason.c_str())));
+    ShowMessageText(ctx_.messages, this, FormatC(LoadString(str::kMemoryPageNotWritten), {path.toStdString(), reason}),
+                    str::kSaveMemoryPage, BoxStyle::WARNING_OK);
 }
 
 void MemoryDialog::SetBusy(bool busy) {

@@ -20,7 +20,7 @@ namespace {
 // `before` and `after` run on the window's thread around each press's transfer.
 void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, LinkState& link, MessagePort& messages,
                        OperationObserver* observer, bool write,
-                       const std::function<int(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer,
+                       const std::function<OperationResult(const TransferChoice&, OnlineContext&, uint64_t&)>& transfer,
                        const std::function<void()>& before = {}, const std::function<void()>& after = {}) {
   WorkerPorts ports(messages, link);
   choice.slot = link.slot;
@@ -29,7 +29,7 @@ void RunTransferDialog(QWidget* parent, int captionId, TransferChoice& choice, L
     link.slot = pressed.slot;
     link.link.ClearCancel();
     RunObservedPress(observer, TransferName(write, pressed.option), pressed.slot, link.link, [&](uint64_t& bytes) {
-      int result = -1;
+      OperationResult result = OperationResult::FAILED;
       if (before) before();
       RunOffThread([&] { result = transfer(pressed, ports.ctx, bytes); }, &link.link);
       if (after) after();
@@ -53,10 +53,10 @@ std::string_view TransferName(bool write, int32_t option) {
 }
 
 void RunObservedPress(OperationObserver* observer, std::string_view what, int32_t slot, Link& link,
-                      const std::function<int(uint64_t& bytes)>& press) {
+                      const std::function<OperationResult(uint64_t& bytes)>& press) {
   if (observer) observer->Started(what, slot);
   uint64_t bytes = 0;
-  const int result = press(bytes);
+  const OperationResult result = press(bytes);
   if (observer) observer->Finished({result, link.CancelRequested(), link.Lost(), bytes});
 }
 
@@ -87,7 +87,7 @@ bool RunReadDialog(QWidget* parent, ProjectModel& model, LinkState& link, Messag
       parent, str::kReadDialogTitle, ReadDialogChoice(), link, messages, observer, false,
       [&](const TransferChoice& choice, OnlineContext& ctx, uint64_t& bytes) {
         ReadOutcome outcome;
-        const int result = ReadFromModule(*read, choice, ctx, {}, &outcome);
+        const OperationResult result = ReadFromModule(*read, choice, ctx, {}, &outcome);
         pressTaken = outcome.taken;
         bytes = outcome.bytes;
         return result;

@@ -34,7 +34,7 @@ std::string_view TransferName(bool write, int32_t option);
 // Runs `press` off the window's thread between Started and Finished of `observer`
 // (when given): `press` gives the result and the bytes it moved.
 void RunObservedPress(OperationObserver* observer, std::string_view what, int32_t slot, Link& link,
-                      const std::function<int(uint64_t& bytes)>& press);
+                      const std::function<OperationResult(uint64_t& bytes)>& press);
 
 // The choices the two uses of dialog 110 remember for the life of the program.
 TransferChoice& WriteDialogChoice();

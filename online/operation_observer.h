@@ -7,8 +7,12 @@
 
 namespace orna {
 
+// How an online operation ended. A failure was told by the operation's boxes; a
+// Cancel (OperationEnd::cancelled) silently.
+enum class OperationResult { DONE, FAILED };
+
 struct OperationEnd {
-  int result = -1;         // 0 done
+  OperationResult result = OperationResult::FAILED;
   bool cancelled = false;  // a Cancel ended it
   bool lineLost = false;   // the line went away under it
   uint64_t bytes = 0;      // bytes of the blocks it moved (or meant to)

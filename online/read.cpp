@@ -184,7 +184,7 @@ void ApplyRead(ProjectModel& project, ProjectModel&& read) {
   project.modified = read.modified;
 }
 
-int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
+OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
                    ReadOutcome* outcome) {
   ReadOutcome ignored;
   ReadOutcome& result = outcome ? *outcome : ignored;
@@ -193,13 +193,13 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
   const std::string slotLine = SlotLine(choice.slot);
   if (ShowMessageById(ctx.messages, ctx.owner, OptionTextId(option, kReadQuestions), kReadCaption,
                       BoxStyle::QUESTION_OK_CANCEL, slotLine) != BUTTON_OK)
-    return -1;
+    return OperationResult::FAILED;
   std::optional<ModuleKind> paraNamed;
   if (option != OPTION_FRAMES) {
     const std::string area = AreaCode(PARA_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (block) result.bytes += block->bytes.size();
-    if (!block || !TakeBlock(model, ctx, area, *block, options)) return -1;
+    if (!block || !TakeBlock(model, ctx, area, *block, options)) return OperationResult::FAILED;
     paraNamed = block->named;
     ++result.taken;
     Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams, slotLine);
@@ -207,7 +207,7 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
   if (option != OPTION_PARAMS) {
     const std::string area = AreaCode(FRAME_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
-    if (!block) return -1;
+    if (!block) return OperationResult::FAILED;
     result.bytes += block->bytes.size();
     if (paraNamed && block->named != *paraNamed) {
       // Two blocks of different modules cannot make one project: taking the frames
@@ -215,14 +215,14 @@ int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineCont
       ShowMessageText(ctx.messages, ctx.owner,
                       FormatC(LoadString(str::kBlocksOfDifferentKinds), {KindName(*paraNamed), KindName(block->named)}),
                       str::kReceiveFrameData, BoxStyle::ERROR_OK);
-      return -1;
+      return OperationResult::FAILED;
     }
-    if (!TakeBlock(model, ctx, area, *block, options)) return -1;
+    if (!TakeBlock(model, ctx, area, *block, options)) return OperationResult::FAILED;
     ++result.taken;
     Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData, slotLine);
     model.modified = true;
   }
-  return 0;
+  return OperationResult::DONE;
 }
 
 }  // namespace orna

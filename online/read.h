@@ -68,10 +68,9 @@ struct ReadOutcome {
 
 // Reads the option's block(s) from the module into the project: confirmation, then
 // the block(s) of the option with their "Completed." boxes; a frame block read sets
-// `modified`. 0 when everything chosen was read, -1 otherwise. A frame block whose
-// name gives another module kind than the parameter block's is refused with a box
-// naming both.
-int ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+// `modified`. DONE when everything chosen was read. A frame block whose name gives
+// another module kind than the parameter block's is refused with a box naming both.
+OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
                    const ReadOptions& options = {}, ReadOutcome* outcome = nullptr);
 
 // What the editor reads into: a copy of its project made on the window's thread,

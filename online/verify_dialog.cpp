@@ -108,7 +108,7 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     std::optional<std::vector<Difference>> differences;
     RunObservedPress(observer, LoadString(str::kOperationVerify), pressed.slot, link.link, [&](uint64_t&) {
       RunOffThread([&] { differences = VerifyModule(model, pressed, ctx); }, &link.link);
-      return differences ? 0 : -1;
+      return differences ? OperationResult::DONE : OperationResult::FAILED;
     });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;

@@ -121,9 +121,9 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
 
 std::string SlotLine(int32_t slot) { return FormatC(LoadString(str::kSlotLine), {int(slot)}); }
 
-int WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, uint64_t* chosenBytes) {
+OperationResult WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, uint64_t* chosenBytes) {
   const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::MODULE, ctx.messages, ctx.owner);
-  if (!image) return -1;
+  if (!image) return OperationResult::FAILED;
   const int32_t option =
       choice.option == OPTION_PARAMS || choice.option == OPTION_FRAMES ? choice.option : int32_t(OPTION_ALL);
   if (chosenBytes) {
@@ -133,14 +133,14 @@ int WriteToModule(const ProjectModel& model, const TransferChoice& choice, Onlin
   const std::string slotLine = SlotLine(choice.slot);
   if (ShowMessageById(ctx.messages, ctx.owner, OptionTextId(option, kWriteQuestions), kWriteCaption,
                       BoxStyle::QUESTION_OK_CANCEL, slotLine) != BUTTON_OK)
-    return -1;
-  if (ctx.CancelRequested()) return -1;
+    return OperationResult::FAILED;
+  if (ctx.CancelRequested()) return OperationResult::FAILED;
   {
     // The stop request may wait its full time-out: the window says so and takes Cancel.
     ctx.progress.Open(ctx.owner, LoadString(kSendingCaption), LoadString(str::kWaitingForStop));
     const bool stopped = SendStopRequest(ctx, choice.slot, choice.portType);
     ctx.progress.Close();
-    if (!stopped) return -1;
+    if (!stopped) return OperationResult::FAILED;
   }
   // Each block the option names, the parameter block first; each one written is told
   // under its own caption.
@@ -156,9 +156,9 @@ int WriteToModule(const ProjectModel& model, const TransferChoice& choice, Onlin
     ShowMessageById(ctx.messages, ctx.owner, doneTextId, captionId, BoxStyle::INFORMATION_OK, slotLine);
     return true;
   };
-  if (option != OPTION_FRAMES && !write(PARA_BLOCK, image->para, str::kBasicParamsWritten)) return -1;
-  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, image->frame, str::kFrameDataWritten)) return -1;
-  return 0;
+  if (option != OPTION_FRAMES && !write(PARA_BLOCK, image->para, str::kBasicParamsWritten)) return OperationResult::FAILED;
+  if (option != OPTION_PARAMS && !write(FRAME_BLOCK, image->frame, str::kFrameDataWritten)) return OperationResult::FAILED;
+  return OperationResult::DONE;
 }
 
 }  // namespace orna

@@ -52,9 +52,9 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
 
 // Writes the project into the module: builds the image for the module, asks for the
 // option's confirmation, sends the stop request and the block(s) with their
-// "Completed." boxes. 0 when everything chosen was written, -1 otherwise. Adds the
-// bytes of the blocks chosen to `chosenBytes` once the image is built.
-int WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
+// "Completed." boxes. DONE when everything chosen was written. Adds the bytes of the
+// blocks chosen to `chosenBytes` once the image is built.
+[[nodiscard]] OperationResult WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
                   uint64_t* chosenBytes = nullptr);
 
 }  // namespace orna

@@ -108,9 +108,9 @@ void BackupWork::Work(const PlantModule& module, OnlineContext& ctx, const Colle
   ReadOptions options;
   options.kindFromBlock = true;
   ReadOutcome outcome;
-  const int r = ReadFromModule(read, TransferChoice{module.slot, 232, OPTION_ALL}, ctx, options, &outcome);
+  const OperationResult r = ReadFromModule(read, TransferChoice{module.slot, 232, OPTION_ALL}, ctx, options, &outcome);
   run.bytes = outcome.bytes;
-  if (r != 0) {
+  if (r != OperationResult::DONE) {
     projects_.Drop(module);
     run.state = ModuleState::FAILED;
     run.reason = Reason(messages, "the module's blocks could not be read");
@@ -181,9 +181,9 @@ void WriteWork::Work(const PlantModule& module, OnlineContext& ctx, const Collec
     run.differences = std::move(*differences);
   }
   const size_t before = messages.Texts().size();
-  const int r = WriteToModule(project, choice, ctx);
+  const OperationResult r = WriteToModule(project, choice, ctx);
   projects_.Drop(module);
-  if (r == 0) {
+  if (r == OperationResult::DONE) {
     run.state = ModuleState::DONE;
     return;
   }

@@ -188,6 +188,8 @@ ORNA_STRING(2630, kBlocksOfDifferentKinds, QT_TRANSLATE_NOOP("StringTable", "The
 ORNA_STRING(2631, kWaitingForStop, QT_TRANSLATE_NOOP("StringTable", "Waiting for the PLC to stop the module......"))
 ORNA_STRING(2632, kSecretReadable, QT_TRANSLATE_NOOP("StringTable", "The file [%s] holds the e-mail password, and other users may read it (chmod go-r keeps it to you)."))
 ORNA_STRING(2633, kCantOpenFileBecause, QT_TRANSLATE_NOOP("StringTable", "[%s] Can't Open File! (%s)"))
+ORNA_STRING(2634, kSaveMemoryPage, QT_TRANSLATE_NOOP("StringTable", "Save Memory Page"))
+ORNA_STRING(2635, kMemoryPageNotWritten, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s: %s"))
 // Why a slot of the scan shows as empty.
 ORNA_STRING(2650, kScanNoAnswer, QT_TRANSLATE_NOOP("StringTable", "no answer within %u ms: no module there, or one that does not answer"))
 ORNA_STRING(2651, kScanRefused, QT_TRANSLATE_NOOP("StringTable", "the PLC refused to read the slot (\"%s\")"))

@@ -104,7 +104,7 @@ void OnlineStatus::Finished(const OperationEnd& end) {
   running_.bytes = end.bytes;
   running_.result = end.lineLost      ? std::string(LoadString(str::kLinkLost))
                     : end.cancelled   ? std::string(LoadString(str::kResultCancelled))
-                    : end.result == 0 ? std::string(LoadString(str::kResultDone))
+                    : end.result == OperationResult::DONE ? std::string(LoadString(str::kResultDone))
                                       : std::string(LoadString(str::kResultFailed));
   status_.phase = end.lineLost && before_ != LinkPhase::DISCONNECTED ? LinkPhase::LOST : before_;
   status_.activity.clear();

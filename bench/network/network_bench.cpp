@@ -42,6 +42,7 @@ class CountingChannel final : public CommChannel {
   }
   int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
   WaitResult WaitForBytes(int ms) override { return inner_->WaitForBytes(ms); }
+  WaitResult WaitForRest(int ms, size_t due) override { return inner_->WaitForRest(ms, due); }
   void AttachWaker(Waker* waker) override { inner_->AttachWaker(waker); }
   std::string OpenError() const override { return inner_->OpenError(); }
   void DiscardInput() override { inner_->DiscardInput(); }

@@ -39,6 +39,7 @@ struct Point {
   int modules = 0;
   double wall = 0, slowest = 0, cpu = 0;
   long maxRssKiB = 0;
+  long wakeUps = 0;  // the times orna gave up the processor to wait
 };
 
 Point Measure(int count, const std::string& project, const ScratchFolder& dir) {
@@ -67,6 +68,7 @@ Point Measure(int count, const std::string& project, const ScratchFolder& dir) {
   p.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   p.maxRssKiB = usage.ru_maxrss;
+  p.wakeUps = usage.ru_nvcsw;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     std::fprintf(stderr, "bench: orna plant verify ended with %d\n%s", status, testing::ReadText(err).c_str());
   return p;
@@ -83,12 +85,13 @@ int main(int argc, char** argv) {
   ScratchFolder dir("orna-bench-plant");
   const std::string project = dir / "project.ent";
   if (!testing::SaveAs(testing::FilledProject(ORNA, 2, 2), project)) return 1;
-  std::printf("modules  wall s  slowest module s  wall/slowest  orna CPU s  CPU %% of a core  per 10 modules  peak RSS KiB\n");
+  std::printf("modules  wall s  slowest module s  wall/slowest  orna CPU s  CPU %% of a core  per 10 modules  peak RSS KiB  wake-ups per module\n");
   for (int count : counts) {
     Point p = Measure(count, project, dir);
     const double share = 100.0 * p.cpu / p.wall;
-    std::printf("%7d  %6.2f  %16.2f  %12.3f  %10.3f  %14.2f  %14.2f  %12ld\n", p.modules, p.wall, p.slowest,
-                p.slowest > 0 ? p.wall / p.slowest : 0.0, p.cpu, share, share * 10.0 / p.modules, p.maxRssKiB);
+    std::printf("%7d  %6.2f  %16.2f  %12.3f  %10.3f  %14.2f  %14.2f  %12ld  %18ld\n", p.modules, p.wall, p.slowest,
+                p.slowest > 0 ? p.wall / p.slowest : 0.0, p.cpu, share, share * 10.0 / p.modules, p.maxRssKiB,
+                p.wakeUps / p.modules);
     std::fflush(stdout);
   }
   return 0;

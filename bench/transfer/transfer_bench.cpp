@@ -35,6 +35,7 @@ struct Reactions {
   std::vector<double> samples;
   Clock::time_point lastByteSeen{};
   bool pending = false;
+  long waits = 0;  // the waits for the line that ended: the tool's wake-ups
 };
 
 // Counts the bytes that cross the line in both directions and times the reactions.
@@ -69,6 +70,13 @@ class CountingChannel final : public CommChannel {
   WaitResult WaitForBytes(int ms) override {
     WaitResult r = inner_->WaitForBytes(ms);
     woke_ = Clock::now();
+    ++reactions_.waits;
+    return r;
+  }
+  WaitResult WaitForRest(int ms, size_t due) override {
+    WaitResult r = inner_->WaitForRest(ms, due);
+    woke_ = Clock::now();
+    ++reactions_.waits;
     return r;
   }
   int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
@@ -89,8 +97,17 @@ double CpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The times the process gave up the processor: besides the waits that ended, the
+// system wakes a waiting thread to look again (a terminal at every piece of input).
+long ContextSwitches() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_nvcsw;
+}
+
 struct Figures {
   double wall = 0, cpu = 0;
+  long waits = 0, switches = 0;
   uint64_t bytes = 0;
   size_t chunks = 0;
   bool ok = false;
@@ -147,10 +164,14 @@ class Session {
     reactions_.pending = false;
     uint64_t before = sent_ + received_;
     double cpu0 = CpuSeconds();
+    long switches0 = ContextSwitches();
+    reactions_.waits = 0;
     auto t0 = Clock::now();
     f.ok = transfer(ctx_);
     f.wall = std::chrono::duration<double>(Clock::now() - t0).count();
     f.cpu = CpuSeconds() - cpu0;
+    f.switches = ContextSwitches() - switches0;
+    f.waits = reactions_.waits;
     f.bytes = sent_ + received_ - before;
     f.chunks = chunks;
     f.reactionP50 = Percentile(reactions_.samples, 0.50);
@@ -194,8 +215,11 @@ void Report(const char* what, const Figures& f, long baud) {
       "         reaction, reply's last byte to the next request's first byte: p50 %.0f us  p99 %.0f us "
       "(target p99 < 1000)\n"
       "         of it the tool's own, wake-up to request: p50 %.0f us  p99 %.0f us; the simulator's "
-      "own lateness p99 %.0f us\n",
-      f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99);
+      "own lateness p99 %.0f us\n"
+      "         the tool's waits for the line %ld, %.1f per chunk; its context switches %ld, %.1f per chunk\n",
+      f.lineP50, f.lineP99, f.reactionP50, f.reactionP99, f.simLateP99, f.waits,
+      f.chunks ? double(f.waits) / double(f.chunks) : 0.0, f.switches,
+      f.chunks ? double(f.switches) / double(f.chunks) : 0.0);
 }
 
 int RunAt(long baud, ModuleKind kind, const char* machine, const ProjectModel& project) {

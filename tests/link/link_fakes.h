@@ -53,6 +53,8 @@ struct ScriptedLine {
   bool lost = false;  // the device is gone
   // Cancel is pressed while a wait finds the device silent: the wait ends as woken.
   bool cancelWhenSilent = false;
+  // The count of bytes due that each wait was told of (1 for a plain wait).
+  std::vector<size_t> dues;
 
   void Answer(std::string_view bytes, uint32_t delayMs = 0) {
     replies.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), delayMs});
@@ -107,6 +109,24 @@ class ScriptedChannel final : public CommChannel {
     return 1;
   }
   WaitResult WaitForBytes(int ms) override {
+    line_.dues.push_back(1);
+    return Wait(ms);
+  }
+  // Brings as many of the bytes due as are on their way.
+  WaitResult WaitForRest(int ms, size_t due) override {
+    line_.dues.push_back(due);
+    const WaitResult r = Wait(ms);
+    for (size_t n = 1; r == WaitResult::BYTES && n < due && !line_.inFlight.empty(); ++n) {
+      line_.input.push_back(line_.inFlight.front());
+      line_.inFlight.pop_front();
+    }
+    return r;
+  }
+  std::string OpenError() const override { return line_.openError; }
+  void DiscardInput() override { line_.input.clear(); }
+
+ private:
+  WaitResult Wait(int ms) {
     if (line_.lost) return WaitResult::LINE_LOST;
     if (!line_.input.empty()) return WaitResult::BYTES;
     // A wake-up ends one wait, as the real channel's pipe does.
@@ -133,10 +153,7 @@ class ScriptedChannel final : public CommChannel {
     line_.inFlight.pop_front();
     return WaitResult::BYTES;
   }
-  std::string OpenError() const override { return line_.openError; }
-  void DiscardInput() override { line_.input.clear(); }
 
- private:
   ScriptedLine& line_;
   bool open_ = false;
   bool woken_ = false;

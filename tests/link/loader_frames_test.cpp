@@ -167,6 +167,30 @@ TEST_F(ReplyTest, LateReplyOfAGivenUpExchangeIsDrainedBeforeTheNextRequest) {
   }
 }
 
+// A 'z' chunk given up after its time-out, then the next 'z' request. The late
+// reply to the first echoes 'z' as the answer to the next one does, so no check of
+// the echo can tell them apart: only the line drained before the next request keeps
+// the first chunk's answer from being taken for the second's.
+TEST_F(ReplyTest, ALateReplyToAGivenUpChunkIsNeverTakenForTheNextChunksReply) {
+  const std::string firstChunks = Bytes({ACK, 'z', '1', '1', EOT});
+  const std::string secondChunks = Bytes({ACK, 'z', '2', '2', EOT});
+  for (uint32_t late : {100u, 900u}) {  // after the time-out; still within the quiet wanted after one
+    SCOPED_TRACE(late);
+    line.ticks.now = 0;
+    line.Answer(firstChunks, 3000 + late);
+    LoaderReply reply;
+    SendLoaderFrame(link, 'z', "20001");
+    ASSERT_EQ(ReadReply(link, 'z', reply, 8, 3000).code, LinkCode::TIMED_OUT);
+    line.Answer(secondChunks);
+    SendLoaderFrame(link, 'z', "20002");
+    ASSERT_TRUE(ReadReply(link, 'z', reply, 8, 3000).Succeeded());
+    EXPECT_EQ(std::string(reply.bytes.begin(), reply.bytes.begin() + reply.count), secondChunks)
+        << EscapeControls(std::string(reply.bytes.begin(), reply.bytes.begin() + reply.count));
+    EXPECT_TRUE(line.inFlight.empty()) << "nothing of either left on the line";
+    EXPECT_FALSE(channel.Abandoned());
+  }
+}
+
 // A reply that arrives after the request went out but echoes another request of
 // ours belongs to an exchange given up long ago: dropped, and the wait goes on for
 // the answer within the same time. An echo that is no request of ours is an answer
@@ -202,6 +226,50 @@ TEST_F(ReplyTest, AReplyEchoingAnotherRequestIsDroppedAsStale) {
     }
     line.ticks.now = 0;
     channel.SettleLine(line.ticks);
+  }
+}
+
+// Once the head of a reply with data has told its length, the rest is waited for
+// whole, not byte by byte; before that, and for every other reply, any byte may be
+// the EOT, so the wait is for the next one. The reply is read to its EOT and no
+// further: what follows it stays on the line.
+TEST_F(ReplyTest, TheRestOfAReplyWithDataIsAwaitedWhole) {
+  const std::string eot(1, char(EOT)), ack(1, char(ACK));
+  const std::string hex60(120, '5'), hex48(96, '7');
+  struct Case {
+    const char* what;
+    char command;
+    std::string reply;
+    size_t largestDue;
+    bool stale = false;  // the reply begins with a late one, dropped
+  } cases[] = {
+      {"60 data bytes", 'z', ack + "z01003C" + hex60 + "3A" + eot, 123},
+      {"count in lower case", 'z', ack + "z01003c" + hex60 + "3A" + eot, 123},
+      {"no data bytes", 'z', ack + "z000000" + "91" + eot, 3},
+      {"a memory read says 0 and holds more", 'z', ack + "z000000" + hex48 + "0F" + eot, 3},
+      {"a count above 60 promises nothing", 'z', ack + "z01003D" + hex60 + "3A" + eot, 1},
+      {"a head that is not hex", 'z', ack + "z0G003C" + hex60 + "3A" + eot, 1},
+      {"another echo", 'y', ack + "y01003C" + hex60 + "3A" + eot, 1},
+      {"a NAK", 'z', Bytes({NAK, '0', '3', '0', '0', EOT}), 1},
+      {"a short ACK", 'z', testing::kAckZ, 1},
+      // A late reply with data before the answer: the count starts again after its EOT.
+      {"after a stale reply", 'y', ack + "z00003C" + hex60 + "3A" + eot + testing::kAckY, 123, true},
+  };
+  const std::string next = testing::kAckY;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    line.dues.clear();
+    line.Answer(c.reply + next);
+    SendLoaderFrame(link, c.command, "");
+    LoaderReply reply;
+    ASSERT_TRUE(ReadReply(link, c.command, reply, kReplyBufferSize, 3000));
+    EXPECT_EQ(*std::max_element(line.dues.begin(), line.dues.end()), c.largestDue);
+    const std::string answer = c.stale ? testing::kAckY : c.reply;
+    EXPECT_EQ(std::string(reply.bytes.begin(), reply.bytes.begin() + long(reply.count)),
+              answer.substr(0, kReplyBufferSize));
+    EXPECT_EQ(line.input.size() + line.inFlight.size(), next.size()) << "the bytes after the EOT";
+    channel.DiscardInput();
+    line.inFlight.clear();
   }
 }
 

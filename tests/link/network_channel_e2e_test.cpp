@@ -250,7 +250,7 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   progress.link = &state.link;
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
-  ASSERT_EQ(WriteToModule(model, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(WriteToModule(model, TransferChoice{4, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
 
   // Cancel in the middle of the frame block: nothing is taken, and the line stays in step.
   ProjectModel back;
@@ -258,13 +258,13 @@ TEST_P(SimBehindServer, WritesAndReadsTheModuleByteForByteAndTakesACancel) {
   progress.rates.clear();
   progress.cancelAtRate = 5;
   messages.Clear();
-  EXPECT_NE(ReadFromModule(back, TransferChoice{4, 232, OPTION_FRAMES}, ctx), 0);
+  EXPECT_EQ(ReadFromModule(back, TransferChoice{4, 232, OPTION_FRAMES}, ctx), OperationResult::FAILED);
   EXPECT_EQ(back.GroupCount(), 0);
   EXPECT_EQ(messages.shown.size(), 1u) << messages.Texts().back();  // the confirmation alone
 
   progress.cancelAtRate = 0;
   state.link.ClearCancel();
-  ASSERT_EQ(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
 
@@ -279,7 +279,7 @@ TEST_P(SimBehindServer, AServerThatDropsTheConnectionFailsTheReadAtOnce) {
   progress.link = &state.link;
   ProjectModel back;
   back.moduleKind = VORNA;
-  EXPECT_NE(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), 0);
+  EXPECT_EQ(ReadFromModule(back, TransferChoice{4, 232, OPTION_ALL}, ctx), OperationResult::FAILED);
   ASSERT_EQ(messages.shown.size(), 2u);  // the confirmation, then the failure
   const std::string url = Url(*server, GetParam());
   EXPECT_EQ(messages.shown[1].text, url.substr(url.find("//") + 2) + ": the server closed the connection");

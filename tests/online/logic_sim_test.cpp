@@ -47,17 +47,17 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
 
   OnlineContext ctx{messages, nullptr, SteadyTicks(), progress, &state.link};
   ProjectModel model = testing::FilledProject(VORNA, 2, 3);
-  ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(WriteToModule(model, TransferChoice{9, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
 
   ProjectModel back;
   back.moduleKind = VORNA;
-  ASSERT_EQ(ReadFromModule(back, TransferChoice{9, 232, OPTION_ALL}, ctx), 0) << messages.Texts().back();
+  ASSERT_EQ(ReadFromModule(back, TransferChoice{9, 232, OPTION_ALL}, ctx), OperationResult::DONE) << messages.Texts().back();
   EXPECT_EQ(BuildParaBlock(back), BuildParaBlock(model));
   EXPECT_EQ(BuildFrameBlock(back), BuildFrameBlock(model));
   EXPECT_EQ(progress.rates.back(), "100");
 
   std::string address = "0", dump;
-  ASSERT_EQ(ReadMemoryPageText(MemoryButton::NEXT, 9, address, ctx, dump), 0);
+  ASSERT_EQ(ReadMemoryPageText(MemoryButton::NEXT, 9, address, ctx, dump), OperationResult::DONE);
   EXPECT_EQ(address, "180");
   EXPECT_EQ(dump.substr(0, 42), "0x00000180  |  81 80 83 82 85 84 87 86 89 ");
 

@@ -67,7 +67,7 @@ TEST(MemoryPage, EightRequestsOf48Bytes) {
   OnlineRig rig;
   for (int i = 0; i < 8; ++i) rig.line.Answer(MemoryReply(0, uint8_t(48 * i)));
   std::string address = "1001", dump = "old";
-  ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 2, address, rig.ctx, dump), 0);
+  ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 2, address, rig.ctx, dump), OperationResult::DONE);
   std::vector<std::string> expected;
   for (const char* a : {"1000", "1030", "1060", "1090", "10C0", "10F0", "1120", "1150"})
     expected.push_back(std::string("40277") + a);
@@ -86,7 +86,7 @@ TEST(MemoryPage, StatusEndsThePageWithWhatCame) {
     for (int i = 0; i < c.dataReplies; ++i) rig.line.Answer(MemoryReply(0));
     rig.line.Answer(MemoryReply(1));
     std::string address = "0", dump = "old";
-    ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), 0);
+    ASSERT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), OperationResult::DONE);
     EXPECT_EQ(size_t(std::count(dump.begin(), dump.end(), '\n')), c.lines);
     EXPECT_EQ(rig.line.writes.size(), size_t(c.dataReplies + 1));
     EXPECT_TRUE(rig.messages.shown.empty());
@@ -114,7 +114,7 @@ TEST(MemoryPage, FailuresKeepTheDump) {
     else
       rig.line.Answer(c.reply);
     std::string address = "100", dump = "old";
-    EXPECT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), -1);
+    EXPECT_EQ(ReadMemoryPageText(MemoryButton::READ, 0, address, rig.ctx, dump), OperationResult::FAILED);
     EXPECT_EQ(dump, "old");
     ASSERT_EQ(rig.messages.shown.size(), 1u);
     EXPECT_EQ(rig.messages.shown[0].textId, c.text);
@@ -127,7 +127,7 @@ TEST(MemoryPage, AddressesBeyondFFFFAreNotSent) {
   OnlineRig rig;
   std::string address = "0", dump = "old";
   // Paging back from 0 wraps past FFFF: refused with a message, nothing sent.
-  EXPECT_EQ(ReadMemoryPageText(MemoryButton::PREVIOUS, 0, address, rig.ctx, dump), -1);
+  EXPECT_EQ(ReadMemoryPageText(MemoryButton::PREVIOUS, 0, address, rig.ctx, dump), OperationResult::FAILED);
   EXPECT_EQ(address, "FFFFFE80");
   EXPECT_EQ(dump, "old");
   EXPECT_TRUE(rig.line.writes.empty());

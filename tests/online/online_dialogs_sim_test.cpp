@@ -288,9 +288,9 @@ TEST_F(SimDialogTest, CancelInTheProgressWindowEndsAReadAndLeavesTheProjectAsItW
     ScriptedMessages quiet;
     OnlineContext ctx{quiet, nullptr, SteadyTicks(), NoProgress(), &link.link};
     // On the operations' thread, where the link was opened.
-    int written = -1;
+    OperationResult written = OperationResult::FAILED;
     RunOffThread([&] { written = WriteToModule(source, TransferChoice{4, 232, OPTION_FRAMES}, ctx); });
-    ASSERT_EQ(written, 0) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
+    ASSERT_EQ(written, OperationResult::DONE) << (quiet.shown.empty() ? std::string() : quiet.Texts().back());
   }
   const size_t before = SubCommands(sim->Log()).size();
   ProjectModel back;

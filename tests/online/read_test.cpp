@@ -211,7 +211,7 @@ TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
     ProjectModel model = OtherProject(ORNA);
     if (c.option != OPTION_FRAMES) AnswerBlock(rig.line, ModuleParaBlock(ORNA));
     if (c.option != OPTION_PARAMS) AnswerBlock(rig.line, ModuleFrameBlock(ORNA));
-    ASSERT_EQ(ReadFromModule(model, TransferChoice{0, 232, c.option}, rig.ctx), 0);
+    ASSERT_EQ(ReadFromModule(model, TransferChoice{0, 232, c.option}, rig.ctx), OperationResult::DONE);
     std::vector<int> expected{c.question};
     expected.insert(expected.end(), c.completions.begin(), c.completions.end());
     EXPECT_EQ(rig.messages.TextIds(), expected);
@@ -224,10 +224,10 @@ TEST(ReadFromModuleTest, FailedParameterReadSendsNoFrameRequest) {
   OnlineRig rig;
   ProjectModel model = OtherProject(ORNA);
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
-  EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx), -1);
+  EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx), OperationResult::FAILED);
   EXPECT_EQ(rig.line.writes.size(), 1u);
   rig.messages.answers = {BUTTON_CANCEL};
-  EXPECT_EQ(ReadFromModule(model, TransferChoice{}, rig.ctx), -1);
+  EXPECT_EQ(ReadFromModule(model, TransferChoice{}, rig.ctx), OperationResult::FAILED);
   EXPECT_EQ(rig.line.writes.size(), 1u);
 }
 
@@ -240,7 +240,7 @@ TEST(PressReadTest, BlocksOfDifferentKindsAreRefusedNamingBoth) {
     ProjectModel model = OtherProject(ORNA);
     AnswerBlock(rig.line, ModuleParaBlock(ORNA));
     AnswerBlock(rig.line, ModuleFrameBlock(VORNA));
-    EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx, ReadOptions{fromBlock}), -1);
+    EXPECT_EQ(ReadFromModule(model, TransferChoice{0, 232, OPTION_ALL}, rig.ctx, ReadOptions{fromBlock}), OperationResult::FAILED);
     ASSERT_EQ(rig.messages.shown.size(), 3u);
     EXPECT_EQ(rig.messages.shown[2].text,
               "The module's parameter block is for ORNA, its frame block for VORNA: they do not belong together, "

@@ -122,6 +122,35 @@ TEST_F(SimDialogTest, MemoryMarksTheLinesOfAReplyWithAWrongCheckByte) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// A page that cannot be saved says why, as every box does: through the message port.
+TEST_F(SimDialogTest, MemorySaveThatFailsSaysWhy) {
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  QTemporaryDir dir;
+  // The name offered is a link into a folder that is not there.
+  ASSERT_TRUE(QFile::link(dir.filePath("gone/page.txt"), dir.filePath("memory-slot0-1000.txt")));
+  WithModal([&] { RunMemoryDialog(nullptr, link, messages); },
+            [&](QDialog& dialog) {
+              testing::Type(dialog, memory_ctl::kAddress, "1000");
+              ClickControl(dialog, memory_ctl::kRead);
+              testing::OnModal chooser([&](QDialog* d) {
+                auto* files = qobject_cast<QFileDialog*>(d);
+                ASSERT_NE(files, nullptr);
+                files->setDirectory(dir.path());
+                static_cast<QDialog*>(files)->accept();
+              });
+              ClickControl(dialog, memory_ctl::kSave);
+              EXPECT_TRUE(chooser.ran());
+              QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].captionId, str::kSaveMemoryPage);
+  EXPECT_EQ(messages.shown[0].style, BoxStyle::WARNING_OK);
+  const std::string text = messages.shown[0].text;
+  EXPECT_EQ(text.rfind("Cannot write " + dir.filePath("memory-slot0-1000.txt").toStdString() + ": ", 0), 0u) << text;
+  EXPECT_GT(text.size(), text.find(": ") + 2) << "the system's reason follows";
+}
+
 TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
   Connect({"--memory-counter", "0x1025"});  // the byte at 1025 counts the reads
   ASSERT_FALSE(HasFatalFailure());

@@ -176,7 +176,7 @@ class WriteToModuleTest : public ::testing::Test {
 TEST_F(WriteToModuleTest, AllWritesBothBlocksBuiltForTheModule) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
   uint64_t bytes = 0;
-  ASSERT_EQ(WriteToModule(model, choice, rig.ctx, &bytes), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx, &bytes), OperationResult::DONE);
   // The wait for the stop request has its window too, saying what it waits for.
   EXPECT_EQ(rig.progress.captions,
             (std::vector<std::string>{"Sending/Waiting for the PLC to stop the module......",
@@ -219,7 +219,7 @@ TEST_F(WriteToModuleTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
     for (int i = 0; i < 40; ++i) r.line.Answer(kAckZ);
     ProjectModel m = SampleProject(ORNA);
     m.frameArea = c.frameArea;
-    ASSERT_EQ(WriteToModule(m, TransferChoice{0, 232, c.option}, r.ctx), 0);
+    ASSERT_EQ(WriteToModule(m, TransferChoice{0, 232, c.option}, r.ctx), OperationResult::DONE);
     EXPECT_EQ(r.messages.shown.at(0).textId, c.question);
     auto bodies = r.Bodies();
     std::vector<std::string> areas;
@@ -231,12 +231,12 @@ TEST_F(WriteToModuleTest, OptionsAskTheirQuestionAndWriteTheirBlocks) {
 TEST_F(WriteToModuleTest, DecliningOrAFailedStepSendsNothingFurther) {
   // Cancel at the question: nothing goes out.
   rig.messages.answers = {BUTTON_CANCEL};
-  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), OperationResult::FAILED);
   EXPECT_TRUE(rig.line.writes.empty());
 
   // A refused stop request: no block request.
   rig.line.Answer(Bytes({NAK, '0', '1', '0', '0', EOT}));
-  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), OperationResult::FAILED);
   EXPECT_EQ(rig.line.writes.size(), 1u);
 
   // A refused parameter write skips the frame write.
@@ -244,7 +244,7 @@ TEST_F(WriteToModuleTest, DecliningOrAFailedStepSendsNothingFurther) {
   rig.messages.Clear();
   rig.line.Answer(kAckZ);
   rig.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
-  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, rig.ctx), OperationResult::FAILED);
   EXPECT_EQ(rig.line.writes.size(), 2u);
   EXPECT_EQ(rig.messages.TextIds(), (std::vector<int>{str::kAskWriteBasicParamsAndFrameData, str::kErrorMessage02, 0}));
 }
@@ -279,7 +279,7 @@ TEST_F(WriteToModuleTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
     for (size_t i = 0; i < c.acks; ++i) r.line.Answer(kAckZ);
     r.line.Answer(Bytes({NAK, '0', '2', '0', '0', EOT}));
     r.progress.cancelAtRate = c.cancelAtRate;
-    EXPECT_EQ(WriteToModule(m, choice, r.ctx), -1);
+    EXPECT_EQ(WriteToModule(m, choice, r.ctx), OperationResult::FAILED);
     ASSERT_FALSE(r.messages.shown.empty());
     EXPECT_EQ(r.messages.shown.back().text, c.warning);
     EXPECT_EQ(r.messages.shown.back().style, BoxStyle::WARNING_OK);
@@ -288,17 +288,17 @@ TEST_F(WriteToModuleTest, AWriteThatEndedPartWayNamesTheBlockAndSlot) {
   OnlineRig early;
   early.line.Answer(kAckZ);
   early.link.RequestCancel();
-  EXPECT_EQ(WriteToModule(model, choice, early.ctx), -1);
+  EXPECT_EQ(WriteToModule(model, choice, early.ctx), OperationResult::FAILED);
   EXPECT_EQ(early.messages.TextIds(), std::vector<int>{str::kAskWriteBasicParamsAndFrameData});
 }
 
 TEST_F(WriteToModuleTest, PressingAgainBuildsAgainAndStopsFirst) {
   for (int i = 0; i < 40; ++i) rig.line.Answer(kAckZ);
   choice.option = OPTION_PARAMS;
-  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), OperationResult::DONE);
   model.basicParams.stationNo = 9;
   rig.line.writes.clear();
-  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), 0);
+  ASSERT_EQ(WriteToModule(model, choice, rig.ctx), OperationResult::DONE);
   EXPECT_EQ(rig.Bodies().at(0), "10400");
   // The first chunk holds the station number: the block sent is built from the changed project.
   const std::vector<uint8_t> para = BuildParaBlock(model);

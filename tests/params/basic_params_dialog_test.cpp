@@ -4,8 +4,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <functional>
 #include <cstring>
 
+#include "checks/field_checks.h"
 #include "support/dialog_driver.h"
 #include "support/scripted_messages.h"
 
@@ -126,6 +129,57 @@ TEST_F(BasicParamsDialogTest, AValueTheRulesFixSaysSoBesideTheField) {
   Control<QComboBox>(dialog, basic_ctl::kPlcType)->setCurrentIndex(TR_A);
   EXPECT_FALSE(Control<QLabel>(dialog, basic_ctl::kHsLinkModeNote)->isVisible())
       << "TR-A uses the basic mode the file holds";
+}
+
+// A field the dialog grays while it holds a value its check refuses neither blocks
+// OK nor is stored: the standard module's DNS server (empty, no dotted quad), and a
+// connection number typed out of range (0 to 16) before the HS link mode locked it.
+TEST_F(BasicParamsDialogTest, AGrayedFieldHoldingABadValueNeitherBlocksOkNorIsStored) {
+  struct Case {
+    const char* label;
+    ModuleKind kind;
+    int field;
+    std::function<void(BasicParamsDialog&)> grayIt;  // leaves the field grayed
+    std::function<void(BasicParams&)> expected;      // the record after OK, from the one before
+  };
+  const Case cases[] = {
+      {"the standard module's DNS server", ORNA, basic_ctl::kDnsServer, [](BasicParamsDialog&) {},
+       [](BasicParams&) {}},
+      {"a connection number out of range, then locked", VORNA, basic_ctl::kConnectionNo,
+       [](BasicParamsDialog& d) {
+         Type(d, basic_ctl::kConnectionNo, "17");
+         EXPECT_EQ(Control<QLineEdit>(d, basic_ctl::kConnectionNo)->text(), "17");
+         Control<QComboBox>(d, basic_ctl::kHsLinkMode)->setCurrentIndex(0);  // Extended: WQ-F locks it at 2
+       },
+       [](BasicParams& p) {
+         p.connectionNo = 2;
+         p.hsLinkMode = 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ProjectModel model;
+    model.moduleKind = c.kind;
+    model.basicParams.plcType = WQ_F;
+    model.basicParams.hsLinkMode = 1;  // Basic Mode: the connection number is free
+    model.basicParams.connectionNo = 5;
+    const uint8_t dns[4] = {192, 168, 0, 53};  // kept in the file, unused by the standard module
+    std::memcpy(model.basicParams.dnsServer, dns, 4);
+    BasicParams expected = model.basicParams;
+    c.expected(expected);
+    ScriptedMessages messages;
+    BasicParamsDialog dialog(nullptr, model, messages);
+    ASSERT_TRUE(ShowActive(dialog));
+    c.grayIt(dialog);
+    auto* field = Control<QLineEdit>(dialog, c.field);
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(FieldChecks::Marked(field)) << "a grayed field is not marked";
+    Click(dialog, kOkButtonId);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << ::testing::PrintToString(messages.Texts());
+    EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+    EXPECT_EQ(std::memcmp(&model.basicParams, &expected, sizeof expected), 0)
+        << "connection " << int(model.basicParams.connectionNo) << ", DNS " << int(model.basicParams.dnsServer[0]);
+  }
 }
 
 TEST_F(BasicParamsDialogTest, AFailedOkShowsEveryMessageAndFocusesTheLast) {

@@ -35,19 +35,19 @@ TEST_F(StatusTest, FollowsConnectWriteAndDisconnect) {
   status.SetConnected(true, "CPU : Redundancy-B");  // reported from inside the connect
   EXPECT_EQ(Phase(), "Connecting...");
   ticks.now += 250;
-  status.Finished({0, false, false, 0});
+  status.Finished({OperationResult::DONE, false, false, 0});
   EXPECT_EQ(Phase(), "Connected");
   EXPECT_EQ(status.Status().cpu, "CPU : Redundancy-B");
 
   status.Started("Write all", 3);
   EXPECT_EQ(Phase(), "Busy: Write all, Slot 3");
   ticks.now += 17043;
-  status.Finished({0, false, false, 1442});
+  status.Finished({OperationResult::DONE, false, false, 1442});
   EXPECT_EQ(Phase(), "Connected");
 
   status.Started("Disconnect", -1);
   status.SetConnected(false, "");
-  status.Finished({0, false, false, 0});
+  status.Finished({OperationResult::DONE, false, false, 0});
   EXPECT_EQ(Phase(), "Disconnected");
   EXPECT_EQ(status.Status().cpu, "");
 
@@ -62,10 +62,10 @@ TEST_F(StatusTest, FollowsConnectWriteAndDisconnect) {
 TEST_F(StatusTest, ALostLineStaysLostUntilTheUserActs) {
   status.Started("Connect", -1);
   status.SetConnected(true, "CPU : Single");
-  status.Finished({0, false, false, 0});
+  status.Finished({OperationResult::DONE, false, false, 0});
 
   status.Started("Write frames", 12);
-  status.Finished({-1, false, true, 1200});
+  status.Finished({OperationResult::FAILED, false, true, 1200});
   EXPECT_EQ(Phase(), "Line lost");
   status.SetConnected(false, "");  // the link closed after the hang-up
   EXPECT_EQ(Phase(), "Line lost");
@@ -73,13 +73,13 @@ TEST_F(StatusTest, ALostLineStaysLostUntilTheUserActs) {
 
   status.Started("Connect", -1);
   status.SetConnected(true, "CPU : Single");
-  status.Finished({0, false, false, 0});
+  status.Finished({OperationResult::DONE, false, false, 0});
   EXPECT_EQ(Phase(), "Connected");
 
   status.SetLost();
   status.Started("Disconnect", -1);
   status.SetConnected(false, "");
-  status.Finished({-1, false, true, 0});
+  status.Finished({OperationResult::FAILED, false, true, 0});
   EXPECT_EQ(Phase(), "Disconnected");
 }
 
@@ -89,10 +89,10 @@ TEST_F(StatusTest, ResultsOfTheLogLines) {
     const char* result;
   };
   const Case cases[] = {
-      {{0, false, false, 72}, "Done"},
-      {{-1, false, false, 0}, "Failed"},
-      {{-1, true, false, 60}, "Cancelled"},
-      {{-1, true, true, 60}, "Line lost"},  // a lost line is said over the Cancel that followed it
+      {{OperationResult::DONE, false, false, 72}, "Done"},
+      {{OperationResult::FAILED, false, false, 0}, "Failed"},
+      {{OperationResult::FAILED, true, false, 60}, "Cancelled"},
+      {{OperationResult::FAILED, true, true, 60}, "Line lost"},  // a lost line is said over the Cancel that followed it
   };
   for (const Case& c : cases) {
     status.Started("Read all", 0);
@@ -101,14 +101,14 @@ TEST_F(StatusTest, ResultsOfTheLogLines) {
     EXPECT_EQ(status.Log().back().bytes, c.end.bytes);
   }
   // A finish without a start (a second report) adds nothing.
-  status.Finished({0, false, false, 0});
+  status.Finished({OperationResult::DONE, false, false, 0});
   EXPECT_EQ(status.Log().size(), std::size(cases));
 }
 
 TEST_F(StatusTest, TheLogKeepsItsNewestLinesUpToItsLimit) {
   for (size_t i = 0; i < OnlineStatus::kLogLimit + 5; ++i) {
     status.Started("Verify", int32_t(i % 56));
-    status.Finished({0, false, false, i});
+    status.Finished({OperationResult::DONE, false, false, i});
   }
   EXPECT_EQ(status.Log().size(), OnlineStatus::kLogLimit);
   EXPECT_EQ(status.Logged(), OnlineStatus::kLogLimit + 5);
