@@ -362,6 +362,7 @@ bool Shell::Close(bool unattended) {
   std::vector<ProfileValue> values = SettingsValues(model_, ports_.port.PortIndex());
   for (ProfileValue& v : recent_.Values()) values.push_back(std::move(v));
   settingsWritten_ = ports_.profile.WriteStrings(values);
+  closed_ = true;
   return true;
 }
 
@@ -464,7 +465,8 @@ void Shell::StartHistory() {
 }
 
 void Shell::Commit() {
-  if (running_ > 0) return;
+  // After the close the project is emptied: nothing of it is a change to keep or show.
+  if (running_ > 0 || closed_) return;
   // A change is a new step, never a saved one, whatever the window that made it
   // said. A project that is not modified after a command that changed nothing had
   // its save prompt answered: it stands as its file. Modified is then what a save

@@ -220,6 +220,7 @@ class Shell : public ProjectObserver {
   bool connected_ = false;
   bool lineBusy_ = false;  // a command that uses the line runs
   ProfileWrite settingsWritten_{false, {}, {}};
+  bool closed_ = false;  // the close has run: the project is emptied and kept nowhere
   SettingsWriteTeller settingsWrite_;  // a refused write of the recent files
   MenuState shownMenu_;
   // Commands under way: a key posted from inside a dialog arrives while its command

@@ -31,7 +31,7 @@ std::chrono::nanoseconds LinePace::SleepFor(size_t due) const {
   if (due < kFewestBytesToSleepFor) return {};
   // Some bytes short of them all: a pace a little slower than shown still ends
   // the sleep before the reply does.
-  const size_t bytes = due - due / 16 - 2;
+  const size_t bytes = due - due / 8 - 4;
   return ByteTime() * static_cast<long long>(bytes);
 }
 

@@ -35,7 +35,6 @@ namespace orna {
 namespace {
 
 constexpr int kPortCount = kBindablePorts;
-constexpr size_t kDeviceMax = 259;
 
 QString DefaultDevice(int index) { return QString::fromStdString(ChoosePort(PortName(index), PortBindings{}).device); }
 
@@ -96,7 +95,7 @@ class PortDialog final : public QDialog {
     for (int i = 0; i < kPortCount; ++i) ports_->addItem(QString());
     NameField(ports_, tr("Port"));
     device_ = TagControl(new QLineEdit(pc), port_ctl::kDeviceEdit);
-    device_->setMaxLength(int(kDeviceMax));
+    device_->setMaxLength(int(kPortDeviceMax));
     // Room for a by-id path or a network port ("rfc2217://plc-server:4001") at once.
     ShowCharacters(device_, 36, FieldText::WORDS);
     device_->setToolTip(tr("A device path, or a serial server on the network: tcp://HOST:PORT or rfc2217://HOST:PORT"));

@@ -10,9 +10,6 @@
 namespace orna {
 namespace {
 
-// As long as a path Windows takes without its long-path prefix.
-constexpr size_t kDeviceMax = 259;
-
 std::string BindingKey(int portIndex) { return "COM" + std::to_string(portIndex + 1) + "Device"; }
 
 std::vector<std::string> BindingKeys() {
@@ -71,7 +68,7 @@ PortChoice ChoosePort(std::string_view name, Profile* profile) {
   // Only a COM name reads the profile, and only its own key.
   if (profile && index >= 0 && DeviceOfItsOwn(name).empty()) {
     const std::vector<std::string> bound =
-        profile->ReadStrings("PORT", {BindingKey(index)}, "", kDeviceMax, bindings.unreadable);
+        profile->ReadStrings("PORT", {BindingKey(index)}, "", kPortDeviceMax, bindings.unreadable);
     if (!bound.empty()) bindings.devices[size_t(index)] = bound.front();
   }
   return ChoosePort(name, bindings);
@@ -85,7 +82,8 @@ std::string ResolvePortDevice(std::string_view name, Profile* profile, std::stri
 
 PortBindings ReadPortBindings(Profile& profile) {
   PortBindings bindings;
-  const std::vector<std::string> values = profile.ReadStrings("PORT", BindingKeys(), "", kDeviceMax, bindings.unreadable);
+  const std::vector<std::string> values =
+      profile.ReadStrings("PORT", BindingKeys(), "", kPortDeviceMax, bindings.unreadable);
   for (size_t i = 0; i < bindings.devices.size() && i < values.size(); ++i) bindings.devices[i] = values[i];
   return bindings;
 }

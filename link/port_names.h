@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@
 namespace orna {
 
 inline constexpr int kBindablePorts = 8;  // COM1..COM8
+// The longest device a binding holds: a path as Windows takes it without its
+// long-path prefix (its MAX_PATH, less the terminator).
+inline constexpr size_t kPortDeviceMax = 259;
 
 // The COM bindings as one read of the profile found them.
 struct PortBindings {
@@ -28,8 +32,8 @@ struct PortBindings {
 // A port as it was chosen, with the device it opens, fixed at the choice: the line
 // opens this very device, whatever the settings file says later.
 struct PortChoice {
-  std::string name;    // as the user gave or picked it: "COM3", a device path, a network port
-  std::string device;  // what the line opens; empty when the name opens nothing
+  std::string name;     // as the user gave or picked it: "COM3", a device path, a network port
+  std::string device;   // what the line opens; empty when the name opens nothing
   std::string unbound;  // when a COM name opens nothing because the settings file cannot be read: why
   bool operator==(const PortChoice&) const = default;
 };

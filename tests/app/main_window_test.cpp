@@ -83,7 +83,7 @@ void NameGroup(QDialog* dialog, const QString& name) {
   auto* edit = Control<QLineEdit>(dialog, group_ctl::kName);
   ASSERT_NE(edit, nullptr);
   edit->setText(name);
-  Control<QPushButton>(dialog, ID_OK)->click();
+  Control<QPushButton>(dialog, kOkButtonId)->click();
 }
 
 // A frame with one CONST segment of hex data.
@@ -93,7 +93,7 @@ void FillFrame(QDialog* dialog, const QString& name, const QString& hex) {
   edit->setText(name);
   Control<QComboBox>(dialog, frame_ctl::kKind)->setCurrentIndex(CONST);
   Control<QLineEdit>(dialog, frame_ctl::kData)->setText(hex);
-  Control<QPushButton>(dialog, ID_OK)->click();
+  Control<QPushButton>(dialog, kOkButtonId)->click();
 }
 
 void ClickLine(QListWidget* list, int row) {
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, InsertAndDeleteInsideTheFrameEditorChangeNothingInTheWind
       PressKey(d, Qt::Key_Delete);  // takes the 'R' of the name, nothing else
       PressKey(d, Qt::Key_Insert);
       EXPECT_EQ(name->text(), "eq");
-      Control<QPushButton>(d, ID_CANCEL)->click();
+      Control<QPushButton>(d, kCancelButtonId)->click();
     });
     DoubleClickLine(receive, 0);
   }

@@ -67,10 +67,11 @@ struct Editor {
 
 class NeverLoseWork : public ::testing::Test {
  protected:
-  // A frame file with that station number, written as another editor would.
+  // A frame file with that station number and one group, written as another editor would.
   void WriteFile(uint16_t station) {
     ProjectModel m;
     m.basicParams.stationNo = station;
+    m.groups.push_back(testing::ShellGroup("line", 1, 0));
     m.filePath = file;
     m.fileName = "plant.ent";
     ScriptedMessages quiet;
@@ -219,7 +220,10 @@ TEST_F(NeverLoseWork, UnsavedEditsAreKeptPrivatelyAndOfferedAfterACrash) {
     next.recovery.Flush();
     EXPECT_TRUE(fs::exists(RecoveryFilePath(state))) << "kept again, now as this editor's";
     next.messages.answers = {BUTTON_NO};  // quit without saving: given up, nothing kept
-    EXPECT_TRUE(next.shell.Close());
+    bool closed = false;
+    next.host.onRequestClose = [&] { closed = next.shell.Close(); };
+    next.shell.Dispatch(CMD_EXIT);  // the emptied project after the close is nothing to keep either
+    EXPECT_TRUE(closed);
     next.recovery.Flush();
     EXPECT_FALSE(fs::exists(RecoveryFilePath(state)));
   }

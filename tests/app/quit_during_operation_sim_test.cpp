@@ -1,8 +1,8 @@
 // Quitting while an online window is modal over the main window: Ctrl+Q reaches
 // the editor there (the main window's own shortcut does not), a transfer under
-// way is cancelled only once the user says so, and the window then closes as
-// Exit closes it: the cancel request sent, the link disconnected, the settings
-// written.
+// way is cancelled only once the user says so (SIGTERM asks nobody), and the
+// window then closes as Exit closes it: the cancel request sent, the link
+// disconnected, the settings written.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -11,12 +11,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <filesystem>
+#include <unistd.h>
 #include <algorithm>
 #include <functional>
 
 #include "app/editor_session.h"
 #include "app/ids.h"
+#include "app/quit_signals.h"
 #include "app/scripted_session.h"
 #include "link/port_names.h"
 #include "online/progress_window.h"
@@ -135,6 +138,44 @@ TEST(QuitDuringAnOperation, CtrlQInAWriteAsksThenCancelsItDisconnectsAndQuits) {
   EXPECT_NE(disk.GetString("Window", "Geometry", "", 4096), "") << "the window's keys written";
 
   editor.session.reset();  // the program ends: the link is disconnected
+  EXPECT_EQ(CountOf(sim.Log(), "yDFF"), 1u) << sim.Log();
+  EXPECT_EQ(CountOf(sim.Log(), "z)") + CountOf(sim.Log(), "z*"), 1u) << "one cancel request\n" << sim.Log();
+}
+
+// SIGTERM while a write runs takes the road of the system's end of the editor:
+// no question, the write cancelled with the module's cancel request, the window
+// closed with the settings written, the link disconnected.
+TEST(QuitDuringAnOperation, ATermSignalInAWriteCancelsItWithoutAQuestionAndQuits) {
+  Simulator sim({"--baud", "9600"});
+  ASSERT_TRUE(sim.Running());
+  Editor editor(sim, "term-during-write");
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  MainWindow& w = editor.session->Window();
+  QuitRequests quitRequests([&] { w.QuitUnattended(); });  // as the program installs it
+  bool signalled = false;
+  WhileWriting inTheFrameBlock([&](QDialog&) {
+    // Where a cancel request is due: in the frame block, not after the last chunk of the parameters.
+    for (int i = 0; i < 500 && CountOf(sim.Log(), "z2004") == 0; ++i) QTest::qWait(10);
+    signalled = ::kill(::getpid(), SIGTERM) == 0;
+  });
+  OnModal write(transfer_ctl::kDialog, [](QDialog* d) {
+    testing::ClickControl(*d, transfer_ctl::kAll);
+    testing::ClickControl(*d, transfer_ctl::kStart);
+    for (int i = 0; i < 300 && d->isVisible(); ++i) QTest::qWait(10);
+  });
+  w.CommandAction(CMD_WRITE)->trigger();
+  ASSERT_TRUE(write.ran());
+  ASSERT_TRUE(signalled);
+  for (int i = 0; i < 300 && w.isVisible(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(w.isVisible()) << "the window closed";
+  const std::vector<int> ids = editor.messages.TextIds();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), str::kCancelOperationToQuit), 0)
+      << ::testing::PrintToString(editor.messages.Texts());
+  EXPECT_TRUE(editor.session->Logic().SettingsWritten());
+  ProfileFile disk(editor.dir / "Orna32.ini");
+  EXPECT_NE(disk.GetString("Window", "Geometry", "", 4096), "") << "the window's keys written";
+
+  editor.session.reset();
   EXPECT_EQ(CountOf(sim.Log(), "yDFF"), 1u) << sim.Log();
   EXPECT_EQ(CountOf(sim.Log(), "z)") + CountOf(sim.Log(), "z*"), 1u) << "one cancel request\n" << sim.Log();
 }

@@ -121,7 +121,11 @@ class ScriptedHost : public CommandHost {
   }
   bool CheckEventMessages() override { return Log("CheckEventMessages", checkResult); }
   void ShowRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
-  void RequestClose() override { log.push_back("Close"); }
+  void RequestClose() override {
+    log.push_back("Close");
+    if (onRequestClose) onRequestClose();  // as the window's close event runs the shell's Close
+  }
+  std::function<void()> onRequestClose;
 
   std::vector<int> writeFrameAreas;
 

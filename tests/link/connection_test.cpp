@@ -114,7 +114,8 @@ TEST(LinkObject, TraceGoesToTheSinkTheLinkWasOpenedWithAndShowsControlBytes) {
   {
     ScriptedLine line;
     Link link;
-    ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
+    ASSERT_TRUE(
+        link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line, [&](std::string_view piece) { traced += piece; })));
     link.Close();
     // Opened without a sink: nothing is traced.
     ASSERT_TRUE(link.Open(ChoosePort("COM1", nullptr), ScriptedConfig(line)));

@@ -38,7 +38,7 @@ TEST(LinePace, ShowsTheByteTimeOfPiecesThatFollowOneAnother) {
   EXPECT_EQ(pace.ByteTime(), microseconds(87));
 
   // A sleep ends some bytes before the last of those due; a few are not worth one.
-  EXPECT_EQ(pace.SleepFor(123), microseconds(87) * (123 - 7 - 2));
+  EXPECT_EQ(pace.SleepFor(123), microseconds(87) * (123 - 15 - 4));
   EXPECT_EQ(pace.SleepFor(15).count(), 0);
 }
 
