@@ -52,10 +52,11 @@ class CommChannel {
   // waker is notified. Returns BYTES at once when some are already waiting.
   virtual WaitResult WaitForBytes(int ms) = 0;
   // As WaitForBytes, when `due` more bytes are sure to come (the rest of a reply whose
-  // first bytes told its length): the wait ends once all of them are waiting rather
-  // than at the first, or, with what is waiting, once they could have come at the
-  // line's rate. A Cancel or a hang-up ends it at once all the same. Channels that
-  // cannot wait for a count wait for the first byte.
+  // first bytes told its length): rather than end at each piece of them, the wait may
+  // sleep through most of them at the line's pace, then ends with what is waiting. A
+  // Cancel ends it at once; a hang-up too, or where the system wakes a sleeper for it
+  // only as for bytes (a serial port), when the sleep ends. Channels that cannot
+  // sleep so wait for the first byte.
   virtual WaitResult WaitForRest(int ms, size_t due) {
     (void)due;
     return WaitForBytes(ms);

@@ -124,6 +124,21 @@ TEST_P(PtyBehindServer, AWakeUpEndsTheWaitAtOnceAndOnlyThatOne) {
   testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
+// Through the server as well, whichever way it passes the bytes on, on one
+// connection; its going away comes last, as nothing follows it.
+TEST_P(PtyBehindServer, AWaitForTheRestOfAReplyEndsAsAWaitForBytes) {
+  using testing::RestThen;
+  auto channel = MakeNetworkChannel(Url(*server, GetParam()));
+  Waker waker;
+  channel->AttachWaker(&waker);
+  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  for (RestThen then : {RestThen::ALL_COME, RestThen::FEWER_COME, RestThen::CANCEL, RestThen::GO_AWAY}) {
+    SCOPED_TRACE(int(then));
+    waker.Reset();
+    testing::ExpectAWaitForTheRestEndsAsAWaitForBytes(*channel, waker, master, then, [&] { server->Stop(); });
+  }
+}
+
 TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
   std::string url = Url(*server, GetParam());
   std::string hostPort = url.substr(url.find("//") + 2);

@@ -209,68 +209,18 @@ TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
   testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
-// Once the line has shown its pace, a wait for the rest of a reply sleeps through
-// most of it; however the rest then comes (or does not), the wait ends as a wait
-// for bytes does: with every byte that came, at a Cancel, at a hang-up.
 TEST_F(PtyTest, AWaitForTheRestOfAReplyEndsAsAWaitForBytes) {
-  enum class Then { ALL_COME, FEWER_COME, CANCEL, HANG_UP };
-  const struct {
-    const char* what;
-    Then then;
-    WaitResult last;
-    size_t got;
-  } cases[] = {
-      {"all come, a piece at a time", Then::ALL_COME, WaitResult::BYTES, 40},
-      {"fewer come than were due", Then::FEWER_COME, WaitResult::TIMED_OUT, 10},
-      {"a Cancel", Then::CANCEL, WaitResult::WOKEN, 0},
-      {"the other end goes", Then::HANG_UP, WaitResult::LINE_LOST, 0},
-  };
-  const std::string piece(8, 'x');
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  using testing::RestThen;
+  for (RestThen then : {RestThen::ALL_COME, RestThen::FEWER_COME, RestThen::CANCEL, RestThen::GO_AWAY}) {
+    SCOPED_TRACE(int(then));
     if (master < 0) master = testing::OpenPseudoTerminal(device);
     ASSERT_GE(master, 0);
     auto channel = MakeSerialPortChannel(device);
     Waker waker;
     channel->AttachWaker(&waker);
     ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
-    uint8_t buffer[64];
-    // Pieces 2 ms apart show the pace.
-    for (int i = 0; i < 6; ++i) {
-      ASSERT_EQ(::write(master, piece.data(), piece.size()), ssize_t(piece.size()));
-      ASSERT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
-      while (channel->Read(buffer, sizeof buffer) > 0) {
-      }
-      ::usleep(2000);
-    }
-    std::thread other([&] {
-      switch (c.then) {
-        case Then::ALL_COME:
-          for (int i = 0; i < 5; ++i, ::usleep(2000)) (void)!::write(master, piece.data(), piece.size());
-          break;
-        case Then::FEWER_COME:
-          (void)!::write(master, piece.data(), 10);
-          break;
-        case Then::CANCEL:
-          ::usleep(1000);
-          waker.Notify();
-          break;
-        case Then::HANG_UP:
-          ::usleep(1000);
-          ::close(std::exchange(master, -1));
-          break;
-      }
-    });
-    size_t got = 0;
-    WaitResult last = WaitResult::BYTES;
-    while (got < 40) {
-      last = channel->WaitForRest(300, 40 - got);
-      if (last != WaitResult::BYTES) break;
-      for (int n; (n = channel->Read(buffer, sizeof buffer)) > 0;) got += size_t(n);
-    }
-    other.join();
-    EXPECT_EQ(last, c.last);
-    EXPECT_EQ(got, c.got);
+    testing::ExpectAWaitForTheRestEndsAsAWaitForBytes(*channel, waker, master, then,
+                                                      [&] { ::close(std::exchange(master, -1)); });
   }
 }
 
