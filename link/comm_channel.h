@@ -33,13 +33,24 @@ enum class WaitResult {
   WOKEN,      // the waker was notified (a Cancel): the wait ended early
 };
 
+// What became of opening the port: open, or why not in the system's words, with a
+// hint when access was refused. The reason is empty only when the channel cannot say.
+struct OpenResult {
+  bool opened = false;
+  std::string reason;
+
+  static OpenResult Opened() { return {true, {}}; }
+  static OpenResult Failed(std::string reason) { return {false, std::move(reason)}; }
+  explicit operator bool() const { return opened; }
+};
+
 class CommChannel {
  public:
   virtual ~CommChannel() = default;
-  // 1 when the port is open (also when it already was), 0 on failure (OpenError tells why).
-  virtual int Open() = 0;
-  // Releases the port; 1.
-  virtual int Close() = 0;
+  // Opens the port; open at once when it already was.
+  [[nodiscard]] virtual OpenResult Open() = 0;
+  // Releases the port, if it is open.
+  virtual void Close() = 0;
   // The count written, or -1 when the system refused the write (LostReason then says
   // why). A write still on its way when its time is up counts as written: the missing
   // reply tells.
@@ -52,16 +63,15 @@ class CommChannel {
   // waker is notified. Returns BYTES at once when some are already waiting.
   virtual WaitResult WaitForBytes(int ms) = 0;
   // As WaitForBytes, when `due` more bytes are sure to come (the rest of a reply whose
-  // first bytes told its length): the wait ends once all of them are waiting rather
-  // than at the first, or, with what is waiting, once they could have come at the
-  // line's rate. A Cancel or a hang-up ends it at once all the same. Channels that
-  // cannot wait for a count wait for the first byte.
+  // first bytes told its length): rather than end at each piece of them, the wait may
+  // sleep through most of them at the line's pace, then ends with what is waiting. A
+  // Cancel ends it at once; a hang-up too, or where the system wakes a sleeper for it
+  // only as for bytes (a serial port), when the sleep ends. Channels that cannot
+  // sleep so wait for the first byte.
   virtual WaitResult WaitForRest(int ms, size_t due) {
     (void)due;
     return WaitForBytes(ms);
   }
-  // Why the last Open failed, in the system's words, with a hint when access was refused.
-  virtual std::string OpenError() const { return {}; }
   // Drops whatever has arrived and not been read.
   virtual void DiscardInput() {}
   // Once WaitForBytes said LINE_LOST or a Write failed: why, when the channel can say

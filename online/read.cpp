@@ -109,12 +109,12 @@ class ReadSteps final : public ChunkSteps {
   uint32_t Received() const { return received_; }
   ModuleKind Kind() const { return kind_; }
   ModuleKind Named() const { return named_; }
-  // The box of a failure that is told once the progress window is closed; 0 for none.
-  int FailureText() const { return failureText_; }
+  // A reply that was not what the read expects, told once the progress window is closed.
+  const LinkResult& Failure() const { return failure_; }
 
  private:
   ChunkResult Fail(int textId) {
-    failureText_ = textId;
+    failure_ = LinkResult::Failure(LinkCode::BAD_REPLY, textId, str::kCommunicationError);
     return ChunkResult::FAILED;
   }
 
@@ -129,7 +129,7 @@ class ReadSteps final : public ChunkSteps {
   ModuleKind kind_;
   ModuleKind named_;
   bool first_ = true;
-  int failureText_ = 0;
+  LinkResult failure_;
 };
 
 }  // namespace
@@ -143,7 +143,7 @@ std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, i
   }
   ReadSteps steps(ctx, kind, slot, areaCode, options, buffer.get());
   if (!RunChunkedTransfer(ctx, LoadString(kReceivingCaption), LoadString(kReceivingStatus), steps)) {
-    if (steps.FailureText() != 0) Info(ctx, steps.FailureText(), str::kCommunicationError);
+    ReportLinkFailure(ctx.messages, ctx.owner, steps.Failure());
     return std::nullopt;
   }
   return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + steps.Received()), steps.Kind(),
