@@ -11,9 +11,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #elif defined(ORNA_WITH_XCB)
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #endif
