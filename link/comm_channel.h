@@ -33,13 +33,24 @@ enum class WaitResult {
   WOKEN,      // the waker was notified (a Cancel): the wait ended early
 };
 
+// What became of opening the port: open, or why not in the system's words, with a
+// hint when access was refused. The reason is empty only when the channel cannot say.
+struct OpenResult {
+  bool opened = false;
+  std::string reason;
+
+  static OpenResult Opened() { return {true, {}}; }
+  static OpenResult Failed(std::string reason) { return {false, std::move(reason)}; }
+  explicit operator bool() const { return opened; }
+};
+
 class CommChannel {
  public:
   virtual ~CommChannel() = default;
-  // 1 when the port is open (also when it already was), 0 on failure (OpenError tells why).
-  virtual int Open() = 0;
-  // Releases the port; 1.
-  virtual int Close() = 0;
+  // Opens the port; open at once when it already was.
+  [[nodiscard]] virtual OpenResult Open() = 0;
+  // Releases the port, if it is open.
+  virtual void Close() = 0;
   // The count written, or -1 when the system refused the write (LostReason then says
   // why). A write still on its way when its time is up counts as written: the missing
   // reply tells.
@@ -61,8 +72,6 @@ class CommChannel {
     (void)due;
     return WaitForBytes(ms);
   }
-  // Why the last Open failed, in the system's words, with a hint when access was refused.
-  virtual std::string OpenError() const { return {}; }
   // Drops whatever has arrived and not been read.
   virtual void DiscardInput() {}
   // Once WaitForBytes said LINE_LOST or a Write failed: why, when the channel can say

@@ -45,9 +45,9 @@ LinkResult Link::Open(const PortChoice& port, const LinkConfig& config) {
   channel->AttachWaker(&waker_);
   channel->AttachTrace(config.trace);
   channel->AttachByteTrace(config.byteTrace);
-  if (channel->Open() != 1) {
-    std::string reason = channel->OpenError();
-    return failed(!reason.empty() ? std::move(reason) : FormatC(LoadString(str::kCannotBeOpened), {device}));
+  if (OpenResult opened = channel->Open(); !opened) {
+    return failed(!opened.reason.empty() ? std::move(opened.reason)
+                                         : FormatC(LoadString(str::kCannotBeOpened), {device}));
   }
   channel_ = std::move(channel);
   trace_ = config.trace;

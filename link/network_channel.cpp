@@ -92,19 +92,16 @@ class HeldServers {
 class NetworkChannel final : public CommChannel {
  public:
   NetworkChannel(std::optional<NetworkAddress> address, std::string nameError)
-      : address_(std::move(address)), openError_(std::move(nameError)) {
+      : address_(std::move(address)), nameError_(std::move(nameError)) {
     if (address_) where_ = FormatHostPort(*address_);
   }
   ~NetworkChannel() override { Close(); }
 
-  int Open() override {
-    if (open_) return 1;
-    if (!address_) return 0;  // openError_ says what is wrong with the name
-    openError_.clear();
-    if (!HeldServers::Claim(where_)) {
-      openError_ = where_ + ": the server is already in use by this program";
-      return 0;
-    }
+  OpenResult Open() override {
+    if (open_) return OpenResult::Opened();
+    if (!address_) return OpenResult::Failed(nameError_);
+    lostReason_.clear();
+    if (!HeldServers::Claim(where_)) return OpenResult::Failed(where_ + ": the server is already in use by this program");
     held_ = true;
     lost_ = false;
     inbox_.clear();
@@ -120,11 +117,13 @@ class NetworkChannel final : public CommChannel {
     AcknowledgeAtOnce(socket_.socketDescriptor());
     AcknowledgeEverySegment(socket_.socketDescriptor());
     open_ = true;
-    if (Telnet() && !Negotiate()) return FailOpen(openError_);
-    return 1;
+    if (Telnet()) {
+      if (std::string refused = Negotiate(); !refused.empty()) return FailOpen(std::move(refused));
+    }
+    return OpenResult::Opened();
   }
 
-  int Close() override {
+  void Close() override {
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
       socket_.disconnectFromHost();
       if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.waitForDisconnected(kCloseTimeoutMs);
@@ -134,7 +133,6 @@ class NetworkChannel final : public CommChannel {
     inbox_.clear();
     if (held_) HeldServers::Release(where_);
     held_ = false;
-    return 1;
   }
 
   int Write(const uint8_t* buffer, size_t count) override {
@@ -224,9 +222,7 @@ class NetworkChannel final : public CommChannel {
 #endif
   }
 
-  // Why the last open failed, or, once the server has gone, that the connection was lost.
-  std::string OpenError() const override { return openError_; }
-  std::string LostReason() const override { return lost_ ? openError_ : std::string(); }
+  std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
     if (!open_) return;
@@ -238,10 +234,9 @@ class NetworkChannel final : public CommChannel {
  private:
   bool Telnet() const { return address_->protocol == NetworkProtocol::RFC2217; }
 
-  int FailOpen(std::string reason) {
+  OpenResult FailOpen(std::string reason) {
     Close();
-    openError_ = std::move(reason);
-    return 0;
+    return OpenResult::Failed(std::move(reason));
   }
 
   std::string DescribeConnectFailure() const {
@@ -266,32 +261,29 @@ class NetworkChannel final : public CommChannel {
 #endif
   }
 
-  // Sets the server's line and waits until it has confirmed every setting.
-  bool Negotiate() {
+  // Sets the server's line and waits until it has confirmed every setting; why not
+  // when it has not, empty when it has.
+  std::string Negotiate() {
     std::vector<uint8_t> offer = negotiation_.Start();
     Send(offer.data(), offer.size());
     QDeadlineTimer deadline(kNegotiationTimeoutMs);
     using State = telnet::ComPortNegotiation::State;
     while (negotiation_.Current() != State::READY) {
       if (negotiation_.Current() == State::REFUSED) {
-        openError_ = where_ + ": the server does not let the serial line be set (no RFC 2217 support)";
-        return false;
+        return where_ + ": the server does not let the serial line be set (no RFC 2217 support)";
       }
       if (lost_) {
-        openError_ = where_ + ": the server closed the connection while the line was being set" + ServerText();
-        return false;
+        return where_ + ": the server closed the connection while the line was being set" + ServerText();
       }
       if (deadline.hasExpired()) {
-        openError_ = where_ + ": the server did not confirm the line settings 38400 8N1";
-        return false;
+        return where_ + ": the server did not confirm the line settings 38400 8N1";
       }
       if (Cancelled() || (socket_.bytesAvailable() == 0 && WaitReadable(deadline) == HandleWait::WOKEN)) {
-        openError_ = where_ + ": the connection was cancelled while the line was being set";
-        return false;
+        return where_ + ": the connection was cancelled while the line was being set";
       }
       ReadSocket();
     }
-    return true;
+    return {};
   }
 
   // What a server that closes at once sends first is usually why ("Port's device
@@ -352,7 +344,7 @@ class NetworkChannel final : public CommChannel {
     }
     if (!lost_ && socket_.state() != QAbstractSocket::ConnectedState) {
       lost_ = true;
-      openError_ = where_ + ": the server closed the connection";
+      lostReason_ = where_ + ": the server closed the connection";
     }
   }
 
@@ -374,14 +366,15 @@ class NetworkChannel final : public CommChannel {
     if (taken && socket_.state() == QAbstractSocket::ConnectedState) return true;
     if (!lost_) {
       lost_ = true;
-      openError_ = where_ + ": " + socket_.errorString().toStdString();
+      lostReason_ = where_ + ": " + socket_.errorString().toStdString();
     }
     return false;
   }
 
   std::optional<NetworkAddress> address_;
   std::string where_;
-  std::string openError_;
+  std::string nameError_;   // what is wrong with the port name, when there is no address
+  std::string lostReason_;  // why the server is gone, once it is
   QTcpSocket socket_;
   bool open_ = false;
   bool held_ = false;

@@ -14,8 +14,8 @@
 #define ORNA_PLUGIN_ENTRY __attribute__((visibility("default")))
 #endif
 
-extern "C" ORNA_PLUGIN_ENTRY orna::CommChannel* orna_network_channel_v3(const char* name) {
+extern "C" ORNA_PLUGIN_ENTRY orna::CommChannel* orna_network_channel_v4(const char* name) {
   return orna::MakeNetworkChannel(name ? name : "").release();
 }
 
-static_assert(std::is_same_v<decltype(&orna_network_channel_v3), orna::NetworkPluginEntry>);
+static_assert(std::is_same_v<decltype(&orna_network_channel_v4), orna::NetworkPluginEntry>);

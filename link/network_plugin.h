@@ -14,7 +14,7 @@ namespace orna {
 // plugin are built together, so C++ types cross; the number changes whenever this
 // contract does.
 using NetworkPluginEntry = CommChannel* (*)(const char* name);
-inline constexpr char kNetworkPluginEntry[] = "orna_network_channel_v3";
+inline constexpr char kNetworkPluginEntry[] = "orna_network_channel_v4";
 #ifdef _WIN32
 inline constexpr char kNetworkPluginFile[] = "orna-network.dll";
 #else

@@ -44,13 +44,12 @@ const Plugin& LoadedPlugin() {
 class UnavailableChannel final : public CommChannel {
  public:
   explicit UnavailableChannel(std::string why) : why_(std::move(why)) {}
-  int Open() override { return 0; }
-  int Close() override { return 1; }
+  OpenResult Open() override { return OpenResult::Failed(why_); }
+  void Close() override {}
   int Write(const uint8_t*, size_t) override { return 0; }
   int Read(uint8_t*, size_t) override { return 0; }
   int GetStatus(CommStatus&) override { return 0; }
   WaitResult WaitForBytes(int) override { return WaitResult::LINE_LOST; }
-  std::string OpenError() const override { return why_; }
 
  private:
   std::string why_;

@@ -124,15 +124,13 @@ class SerialPortChannel final : public CommChannel {
   explicit SerialPortChannel(std::string device) : device_(std::move(device)) {}
   ~SerialPortChannel() override { Close(); }
 
-  int Open() override {
-    if (port_.isOpen()) return 1;
-    openError_ = DescribeUnusablePath(device_);
-    if (!openError_.empty()) return 0;
+  OpenResult Open() override {
+    if (port_.isOpen()) return OpenResult::Opened();
+    if (std::string unusable = DescribeUnusablePath(device_); !unusable.empty()) return OpenResult::Failed(unusable);
     // Another program's lock is honoured whatever its form, and never removed.
     if (auto holder = LiveLockHolder(device_)) {
-      openError_ =
-          device_ + kHeld + " (process " + std::to_string(holder->first) + ", lock file " + holder->second + ")";
-      return 0;
+      return OpenResult::Failed(device_ + kHeld + " (process " + std::to_string(holder->first) + ", lock file " +
+                                holder->second + ")");
     }
     port_.setPortName(QString::fromStdString(device_));
     port_.setBaudRate(38400);
@@ -141,17 +139,13 @@ class SerialPortChannel final : public CommChannel {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     errno = 0;
-    if (!port_.open(QIODevice::ReadWrite)) {
-      openError_ = DescribeOpenFailure(device_, port_, errno);
-      return 0;
-    }
+    if (!port_.open(QIODevice::ReadWrite)) return OpenResult::Failed(DescribeOpenFailure(device_, port_, errno));
     // QSerialPort's lock file goes by the name; this lock is on the device itself, so
     // that a link and the device path, or two links, are one port. It holds for root too.
     if (::flock(int(port_.handle()), LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       port_.close();
-      openError_ = error == EWOULDBLOCK ? device_ + kHeld : device_ + ": " + std::strerror(error);
-      return 0;
+      return OpenResult::Failed(error == EWOULDBLOCK ? device_ + kHeld : device_ + ": " + std::strerror(error));
     }
     // A pseudo-terminal has no modem lines: failing to set them is not a failure.
     port_.setDataTerminalReady(true);
@@ -164,12 +158,11 @@ class SerialPortChannel final : public CommChannel {
     pace_.Interrupted();
     lost_ = false;
     lostReason_.clear();
-    return 1;
+    return OpenResult::Opened();
   }
 
-  int Close() override {
+  void Close() override {
     if (port_.isOpen()) port_.close();  // the handle's close drops the lock
-    return 1;
   }
 
   int Write(const uint8_t* buffer, size_t count) override {
@@ -270,7 +263,6 @@ class SerialPortChannel final : public CommChannel {
     return WaitForBytes(MillisecondsUntil(end));
   }
 
-  std::string OpenError() const override { return openError_; }
   std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
@@ -308,7 +300,6 @@ class SerialPortChannel final : public CommChannel {
 
   std::string device_;
   QSerialPort port_;
-  std::string openError_;
   std::string lostReason_;  // a refused write's, in the system's words
   bool lost_ = false;
   LinePace pace_;

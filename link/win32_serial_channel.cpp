@@ -61,13 +61,12 @@ class Win32SerialChannel final : public CommChannel {
     if (writeEvent_) ::CloseHandle(writeEvent_);
   }
 
-  int Open() override {
-    if (port_ != INVALID_HANDLE_VALUE) return 1;
+  OpenResult Open() override {
+    if (port_ != INVALID_HANDLE_VALUE) return OpenResult::Opened();
     if (!readEvent_) readEvent_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!writeEvent_) writeEvent_ = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!readEvent_ || !writeEvent_) {
-      openError_ = device_ + ": " + SystemErrorText(::GetLastError());
-      return 0;
+      return OpenResult::Failed(device_ + ": " + SystemErrorText(::GetLastError()));
     }
     // A port opens for one handle at a time, but not every serial driver keeps to
     // that (wine's does not): a named mutex per port makes two links of this
@@ -76,16 +75,15 @@ class Win32SerialChannel final : public CommChannel {
     HANDLE claim = ::CreateMutexW(nullptr, FALSE, (L"Local\\orna-editor-port-" + PortKey(device_)).c_str());
     if (!claim || ::GetLastError() == ERROR_ALREADY_EXISTS) {
       if (claim) ::CloseHandle(claim);
-      openError_ = device_ + ": the port is held by another program";
-      return 0;
+      return OpenResult::Failed(device_ + ": the port is held by another program");
     }
     // No sharing: the port is this link's alone while it is open.
     HANDLE port = ::CreateFileW(DevicePath(device_).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
-      openError_ = DescribeOpenFailure(device_, ::GetLastError());
+      const DWORD error = ::GetLastError();
       ::CloseHandle(claim);
-      return 0;
+      return OpenResult::Failed(DescribeOpenFailure(device_, error));
     }
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -93,8 +91,7 @@ class Win32SerialChannel final : public CommChannel {
       const DWORD error = ::GetLastError();
       ::CloseHandle(port);
       ::CloseHandle(claim);
-      openError_ = device_ + ": not a serial device (" + SystemErrorText(error) + ")";
-      return 0;
+      return OpenResult::Failed(device_ + ": not a serial device (" + SystemErrorText(error) + ")");
     }
     dcb.BaudRate = CBR_38400;
     dcb.ByteSize = 8;
@@ -115,8 +112,7 @@ class Win32SerialChannel final : public CommChannel {
       const DWORD error = ::GetLastError();
       ::CloseHandle(port);
       ::CloseHandle(claim);
-      openError_ = device_ + ": cannot set 38400 8N1 (" + SystemErrorText(error) + ")";
-      return 0;
+      return OpenResult::Failed(device_ + ": cannot set 38400 8N1 (" + SystemErrorText(error) + ")");
     }
     // Zero time-outs: a read waits until its byte is there, a write until it is out.
     COMMTIMEOUTS timeouts{};
@@ -127,12 +123,11 @@ class Win32SerialChannel final : public CommChannel {
     inbox_.clear();
     pending_ = false;
     lost_ = false;
-    openError_.clear();
-    return 1;
+    return OpenResult::Opened();
   }
 
-  int Close() override {
-    if (port_ == INVALID_HANDLE_VALUE) return 1;
+  void Close() override {
+    if (port_ == INVALID_HANDLE_VALUE) return;
     if (pending_) {
       ::CancelIoEx(port_, &readOv_);
       DWORD n = 0;
@@ -145,7 +140,6 @@ class Win32SerialChannel final : public CommChannel {
     ::CloseHandle(claim_);
     claim_ = nullptr;
     inbox_.clear();
-    return 1;
   }
 
   int Write(const uint8_t* buffer, size_t count) override {
@@ -217,7 +211,6 @@ class Win32SerialChannel final : public CommChannel {
     }
   }
 
-  std::string OpenError() const override { return openError_; }
   std::string LostReason() const override { return lost_ ? lostReason_ : std::string(); }
 
   void DiscardInput() override {
@@ -284,7 +277,6 @@ class Win32SerialChannel final : public CommChannel {
   bool pending_ = false;
   bool lost_ = false;
   std::deque<uint8_t> inbox_;
-  std::string openError_;
   std::string lostReason_;  // a refused write's, in the system's words
 };
 

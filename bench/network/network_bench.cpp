@@ -29,8 +29,8 @@ using Clock = std::chrono::steady_clock;
 class CountingChannel final : public CommChannel {
  public:
   CountingChannel(std::unique_ptr<CommChannel> inner, uint64_t& bytes) : inner_(std::move(inner)), bytes_(bytes) {}
-  int Open() override { return inner_->Open(); }
-  int Close() override { return inner_->Close(); }
+  OpenResult Open() override { return inner_->Open(); }
+  void Close() override { inner_->Close(); }
   int Write(const uint8_t* b, size_t n) override {
     bytes_ += n;
     return inner_->Write(b, n);
@@ -44,7 +44,6 @@ class CountingChannel final : public CommChannel {
   WaitResult WaitForBytes(int ms) override { return inner_->WaitForBytes(ms); }
   WaitResult WaitForRest(int ms, size_t due) override { return inner_->WaitForRest(ms, due); }
   void AttachWaker(Waker* waker) override { inner_->AttachWaker(waker); }
-  std::string OpenError() const override { return inner_->OpenError(); }
   void DiscardInput() override { inner_->DiscardInput(); }
 
  private:

@@ -43,8 +43,8 @@ class CountingChannel final : public CommChannel {
  public:
   CountingChannel(std::unique_ptr<CommChannel> inner, uint64_t& sent, uint64_t& received, Reactions& reactions)
       : inner_(std::move(inner)), sent_(sent), received_(received), reactions_(reactions) {}
-  int Open() override { return inner_->Open(); }
-  int Close() override { return inner_->Close(); }
+  OpenResult Open() override { return inner_->Open(); }
+  void Close() override { inner_->Close(); }
   int Write(const uint8_t* b, size_t n) override {
     if (reactions_.pending) {
       reactions_.samples.push_back(
@@ -80,7 +80,6 @@ class CountingChannel final : public CommChannel {
     return r;
   }
   int GetStatus(CommStatus& s) override { return inner_->GetStatus(s); }
-  std::string OpenError() const override { return inner_->OpenError(); }
   void DiscardInput() override { inner_->DiscardInput(); }
 
  private:

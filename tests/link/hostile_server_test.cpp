@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "link/hostile_server.h"
+#include "link/channel_open.h"
 #include "link/network_channel.h"
 #include "link/telnet_codec.h"
 #include "link/waker.h"
@@ -29,8 +30,7 @@ TEST(HostileServer, AnOptionFloodEndsTheOpenInTimeWithFewAnswers) {
   testing::TestApp<QCoreApplication>();
   FloodServer server(kOptionFlood);
   auto channel = MakeNetworkChannel("rfc2217://" + server.HostPort());
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), server.HostPort() + ": the server did not confirm the line settings 38400 8N1");
+  EXPECT_EQ(testing::OpenFailure(*channel), server.HostPort() + ": the server did not confirm the line settings 38400 8N1");
   EXPECT_LE(server.Stop(), ComPortNegotiation::kMaxOutput);
 }
 
@@ -44,9 +44,9 @@ TEST(HostileServer, ACancelEndsAnOpenInTheMiddleOfAFlood) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     waker.Notify();
   });
-  EXPECT_EQ(channel->Open(), 0);
+  const std::string reason = testing::OpenFailure(*channel);
   cancel.join();
-  EXPECT_EQ(channel->OpenError(), server.HostPort() + ": the connection was cancelled while the line was being set");
+  EXPECT_EQ(reason, server.HostPort() + ": the connection was cancelled while the line was being set");
 }
 
 }  // namespace

@@ -73,15 +73,14 @@ struct ScriptedLine {
 class ScriptedChannel final : public CommChannel {
  public:
   explicit ScriptedChannel(ScriptedLine& line) : line_(line) {}
-  int Open() override {
-    if (!line_.openOk) return 0;
+  OpenResult Open() override {
+    if (!line_.openOk) return OpenResult::Failed(line_.openError);
     open_ = true;
-    return 1;
+    return OpenResult::Opened();
   }
-  int Close() override {
+  void Close() override {
     if (open_) ++line_.closes;
     open_ = false;
-    return 1;
   }
   int Write(const uint8_t* buffer, size_t count) override {
     if (!open_ || !buffer) return 0;
@@ -122,7 +121,6 @@ class ScriptedChannel final : public CommChannel {
     }
     return r;
   }
-  std::string OpenError() const override { return line_.openError; }
   void DiscardInput() override { line_.input.clear(); }
 
  private:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "online/connect.h"
+#include "link/channel_open.h"
 #include "link/network_channel.h"
 #include "link/ser2net_server.h"
 #include "link/telnet_codec.h"
@@ -87,7 +88,7 @@ class PtyBehindServer : public ::testing::TestWithParam<Server> {
 
 TEST_P(PtyBehindServer, EveryByteValueCrossesBothWaysUnchanged) {
   auto channel = MakeNetworkChannel(Url(*server, GetParam()));
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   if (GetParam() == Server::TELNET) {
     EXPECT_EQ(LineSpeed(), speed_t(B38400));
   }
@@ -111,16 +112,16 @@ TEST_P(PtyBehindServer, EveryByteValueCrossesBothWaysUnchanged) {
 
   // Held once, as a serial port is.
   auto second = MakeNetworkChannel(Url(*server, GetParam()));
-  EXPECT_EQ(second->Open(), 0);
-  EXPECT_NE(second->OpenError().find("127.0.0.1:"), std::string::npos) << second->OpenError();
-  EXPECT_NE(second->OpenError().find("already in use"), std::string::npos) << second->OpenError();
+  const std::string secondFailure = testing::OpenFailure(*second);
+  EXPECT_NE(secondFailure.find("127.0.0.1:"), std::string::npos) << secondFailure;
+  EXPECT_NE(secondFailure.find("already in use"), std::string::npos) << secondFailure;
 }
 
 TEST_P(PtyBehindServer, AWakeUpEndsTheWaitAtOnceAndOnlyThatOne) {
   auto channel = MakeNetworkChannel(Url(*server, GetParam()));
   Waker waker;
   channel->AttachWaker(&waker);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
@@ -131,7 +132,7 @@ TEST_P(PtyBehindServer, AWaitForTheRestOfAReplyEndsAsAWaitForBytes) {
   auto channel = MakeNetworkChannel(Url(*server, GetParam()));
   Waker waker;
   channel->AttachWaker(&waker);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   for (RestThen then : {RestThen::ALL_COME, RestThen::FEWER_COME, RestThen::CANCEL, RestThen::GO_AWAY}) {
     SCOPED_TRACE(int(then));
     waker.Reset();
@@ -143,7 +144,7 @@ TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
   std::string url = Url(*server, GetParam());
   std::string hostPort = url.substr(url.find("//") + 2);
   auto channel = MakeNetworkChannel(url);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   ASSERT_EQ(::write(master, "\x06", 1), 1);
   ASSERT_EQ(channel->WaitForBytes(3000), WaitResult::BYTES);
 
@@ -152,11 +153,10 @@ TEST_P(PtyBehindServer, AServerThatGoesAwayIsALostLineThenARefusal) {
   uint8_t byte = 0;
   EXPECT_EQ(channel->Read(&byte, 1), 1);
   EXPECT_EQ(channel->WaitForBytes(3000), WaitResult::LINE_LOST);
-  EXPECT_EQ(channel->OpenError(), hostPort + ": the server closed the connection");
+  EXPECT_EQ(channel->LostReason(), hostPort + ": the server closed the connection");
   channel->Close();
 
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), hostPort + ": the server refused the connection");
+  EXPECT_EQ(testing::OpenFailure(*channel), hostPort + ": the server refused the connection");
 }
 
 TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
@@ -169,12 +169,10 @@ TEST(NetworkChannels, TakeTheNetworkNamesAndLeaveTheRestToTheSerialPorts) {
   int port = testing::FreeLoopbackPort();
   auto channel = factory("tcp://127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(channel);
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), "127.0.0.1:" + std::to_string(port) + ": the server refused the connection");
+  EXPECT_EQ(testing::OpenFailure(*channel), "127.0.0.1:" + std::to_string(port) + ": the server refused the connection");
   channel = factory("rfc2217://:23");
   ASSERT_TRUE(channel);
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), "\"rfc2217://:23\": the host is missing");
+  EXPECT_EQ(testing::OpenFailure(*channel), "\"rfc2217://:23\": the host is missing");
   EXPECT_FALSE(factory("/dev/ttyUSB0"));
   EXPECT_EQ(serial, std::vector<std::string>{"/dev/ttyUSB0"});
 }
@@ -205,8 +203,7 @@ class TelnetToARawServer : public ::testing::Test {
 
 TEST_F(TelnetToARawServer, OpenFailsOnceTheSettingsGoUnanswered) {
   auto channel = MakeNetworkChannel("rfc2217://" + hostPort);
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), hostPort + ": the server did not confirm the line settings 38400 8N1");
+  EXPECT_EQ(testing::OpenFailure(*channel), hostPort + ": the server did not confirm the line settings 38400 8N1");
   uint8_t offer[15] = {};
   ::fcntl(master, F_SETFL, O_NONBLOCK);  // they came seconds ago: never wait for them here
   EXPECT_EQ(::read(master, offer, sizeof offer), ssize_t(sizeof offer));
@@ -219,8 +216,7 @@ TEST_F(TelnetToARawServer, ACancelEndsTheWaitForTheLineSettingsAtOnce) {
   Waker waker;
   channel->AttachWaker(&waker);
   waker.Notify();
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_EQ(channel->OpenError(), hostPort + ": the connection was cancelled while the line was being set");
+  EXPECT_EQ(testing::OpenFailure(*channel), hostPort + ": the connection was cancelled while the line was being set");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PtyBehindServer, ::testing::Values(Server::RAW, Server::TELNET), Name);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "link/link.h"
+#include "link/channel_open.h"
 #include "link/serial_port_channel.h"
 #include "link/wake_up_check.h"
 #include "link/waker.h"
@@ -55,8 +56,8 @@ class PtyTest : public ::testing::Test {
 
 TEST_F(PtyTest, OpensRawAt38400AndMovesBytesBothWays) {
   auto channel = MakeSerialPortChannel(device);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
-  EXPECT_EQ(channel->Open(), 1);  // already open: nothing changes
+  ASSERT_TRUE(testing::Opens(*channel));
+  EXPECT_TRUE(testing::Opens(*channel));  // already open: nothing changes
 
   termios t{};
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -103,13 +104,13 @@ TEST_F(PtyTest, OpensRawAt38400AndMovesBytesBothWays) {
   ASSERT_EQ(status.inQueue, 5u);
   EXPECT_EQ(channel->WaitForBytes(2000), WaitResult::BYTES);
   EXPECT_EQ(channel->Read(rest, sizeof rest), 5);
-  EXPECT_EQ(channel->Close(), 1);
+  channel->Close();
   EXPECT_EQ(channel->GetStatus(status), 0);
 }
 
 TEST_F(PtyTest, WriteThatCannotFinishIsReportedComplete) {
   auto channel = MakeSerialPortChannel(device);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   // Nobody reads the other side: the terminal's buffers fill and the write gives up.
   std::vector<uint8_t> lots(1 << 20, 'x');
   EXPECT_EQ(channel->Write(lots.data(), lots.size()), int(lots.size()));
@@ -118,23 +119,23 @@ TEST_F(PtyTest, WriteThatCannotFinishIsReportedComplete) {
 
 TEST_F(PtyTest, SecondOpenOfAHeldPortFails) {
   auto first = MakeSerialPortChannel(device);
-  ASSERT_EQ(first->Open(), 1) << first->OpenError();
+  ASSERT_TRUE(testing::Opens(*first));
   auto second = MakeSerialPortChannel(device);
-  EXPECT_EQ(second->Open(), 0);
-  EXPECT_NE(second->OpenError(), "");
+  const std::string secondFailure = testing::OpenFailure(*second);
+  EXPECT_NE(secondFailure, "");
   first->Close();
-  EXPECT_EQ(second->Open(), 1) << second->OpenError();
+  EXPECT_TRUE(testing::Opens(*second));
 }
 
 TEST_F(PtyTest, OpenFailureGivesTheReason) {
   auto channel = MakeSerialPortChannel("/dev/orna-no-such-port");
-  EXPECT_EQ(channel->Open(), 0);
-  EXPECT_NE(channel->OpenError().find("no such device"), std::string::npos) << channel->OpenError();
+  const std::string reason = testing::OpenFailure(*channel);
+  EXPECT_NE(reason.find("no such device"), std::string::npos) << reason;
 }
 
 TEST_F(PtyTest, HangUpIsALostLineNotAWait) {
   auto channel = MakeSerialPortChannel(device);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   ::close(master);
   master = -1;
   uint8_t byte = 0;
@@ -152,12 +153,12 @@ TEST_F(PtyTest, OneDeviceIsOnePortByEveryName) {
   for (const auto& [first, second] : orders) {
     SCOPED_TRACE(first);
     auto holder = MakeSerialPortChannel(first);
-    ASSERT_EQ(holder->Open(), 1) << holder->OpenError();
+    ASSERT_TRUE(testing::Opens(*holder));
     auto other = MakeSerialPortChannel(second);
-    EXPECT_EQ(other->Open(), 0);
-    EXPECT_NE(other->OpenError().find("held by another program"), std::string::npos) << other->OpenError();
+    const std::string otherFailure = testing::OpenFailure(*other);
+    EXPECT_NE(otherFailure.find("held by another program"), std::string::npos) << otherFailure;
     holder->Close();
-    EXPECT_EQ(other->Open(), 1) << other->OpenError();
+    EXPECT_TRUE(testing::Opens(*other));
   }
 }
 
@@ -172,8 +173,7 @@ TEST_F(PtyTest, APathThatIsNotASerialDeviceSaysSo) {
   ASSERT_EQ(::mkdir((dir / "folder").c_str(), 0755), 0);
   for (const std::string& path : {file, dir / "folder"}) {
     auto channel = MakeSerialPortChannel(path);
-    EXPECT_EQ(channel->Open(), 0);
-    EXPECT_EQ(channel->OpenError(), path + ": not a serial device");
+    EXPECT_EQ(testing::OpenFailure(*channel), path + ": not a serial device");
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(PtyTest, AWakeUpFromAnotherThreadEndsTheWaitAndOnlyThatOne) {
   auto channel = MakeSerialPortChannel(device);
   Waker waker;
   channel->AttachWaker(&waker);
-  ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+  ASSERT_TRUE(testing::Opens(*channel));
   testing::ExpectAWakeUpEndsOnlyTheWaitInProgress(*channel, waker, master);
 }
 
@@ -218,7 +218,7 @@ TEST_F(PtyTest, AWaitForTheRestOfAReplyEndsAsAWaitForBytes) {
     auto channel = MakeSerialPortChannel(device);
     Waker waker;
     channel->AttachWaker(&waker);
-    ASSERT_EQ(channel->Open(), 1) << channel->OpenError();
+    ASSERT_TRUE(testing::Opens(*channel));
     testing::ExpectAWaitForTheRestEndsAsAWaitForBytes(*channel, waker, master, then,
                                                       [&] { ::close(std::exchange(master, -1)); });
   }

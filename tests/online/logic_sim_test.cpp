@@ -62,7 +62,7 @@ TEST(LogicOverPty, ConnectWriteReadBackAndDisconnect) {
   EXPECT_EQ(dump.substr(0, 42), "0x00000180  |  81 80 83 82 85 84 87 86 89 ");
 
   // A second open of the port while the connection holds it fails.
-  EXPECT_EQ(MakeSerialPortChannel(sim.Device())->Open(), 0);
+  EXPECT_FALSE(MakeSerialPortChannel(sim.Device())->Open());
 
   EXPECT_TRUE(Disconnect(state, link, menu));
   EXPECT_EQ(menu.label, "");
