@@ -56,8 +56,9 @@ class CommandHost {
   // The window of a command (CMD_...) or an editor (WINDOW_...), run to its end:
   // true when it reports a change of the project.
   virtual bool OpenWindow(int id) = 0;
-  // The e-mail event-message check before a write; false after its message.
-  virtual bool CheckEventMessages() = 0;
+  // The checks a project must pass before a write (online/write_checks.h); false
+  // after the message of the first that fails.
+  virtual bool CheckBeforeWrite() = 0;
   // The File menu's recent files, latest first.
   virtual void ShowRecentFiles(const std::vector<std::string>& paths) = 0;
   // Sends the close request to the window (which then calls Shell::Close).

@@ -611,12 +611,13 @@ void Shell::ReadInto(int window) {
 }
 
 void Shell::WriteCommand(int, int) {
-  if (ports_.host.CheckEventMessages()) ports_.host.OpenWindow(CMD_WRITE);
+  if (ports_.host.CheckBeforeWrite()) ports_.host.OpenWindow(CMD_WRITE);
 }
 
+// The same write into the module's first frame area: the same checks go first.
 void Shell::WriteFrameAreaOne(int, int) {
   model_.frameArea = 1;
-  ports_.host.OpenWindow(CMD_WRITE_FRAME_AREA_1);
+  if (ports_.host.CheckBeforeWrite()) ports_.host.OpenWindow(CMD_WRITE_FRAME_AREA_1);
   model_.frameArea = 2;
 }
 

@@ -710,7 +710,7 @@ void MainWindow::SelectLine(int control, int line) {
 
 int MainWindow::RunTypeDialog(int kind) { return orna::RunTypeDialog(this, kind); }
 bool MainWindow::OpenWindow(int id) { return subsystems_.Open(id, this); }
-bool MainWindow::CheckEventMessages() { return subsystems_.CheckEventMessages(); }
+bool MainWindow::CheckBeforeWrite() { return subsystems_.CheckBeforeWrite(); }
 void MainWindow::RequestClose() { close(); }
 
 }  // namespace orna

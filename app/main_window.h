@@ -84,7 +84,7 @@ class MainWindow : public QMainWindow, public CommandHost {
   void SelectLine(int control, int line) override;
   int RunTypeDialog(int kind) override;
   bool OpenWindow(int id) override;
-  bool CheckEventMessages() override;
+  bool CheckBeforeWrite() override;
   void ShowRecentFiles(const std::vector<std::string>& paths) override;
   void RequestClose() override;
 

@@ -11,9 +11,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #elif defined(ORNA_WITH_XCB)
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
 
 #include <cstdlib>
 #endif
@@ -86,13 +86,13 @@ bool QuitUnderDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool QuitUnderDialog::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) {
-  if (!window_ || !Blocked()) return false;
+  // The message first: this runs for every event of the window system.
 #ifdef _WIN32
   // A blocked window is disabled, so its close box does nothing; WM_CLOSE still
   // comes from the task bar's Close window and from taskkill.
   if (eventType != "windows_generic_MSG") return false;
   const MSG* msg = static_cast<const MSG*>(message);
-  if (msg->message != WM_CLOSE || msg->hwnd != reinterpret_cast<HWND>(window_->winId())) return false;
+  if (msg->message != WM_CLOSE || !Blocked() || msg->hwnd != reinterpret_cast<HWND>(window_->winId())) return false;
   Quit();
   if (result) *result = 0;
   return true;
@@ -101,7 +101,7 @@ bool QuitUnderDialog::nativeEventFilter(const QByteArray& eventType, void* messa
   const auto* generic = static_cast<const xcb_generic_event_t*>(message);
   if ((generic->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
   const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-  if (client->format != 32 || client->type != wmProtocols_ || client->data.data32[0] != wmDeleteWindow_ ||
+  if (client->format != 32 || client->type != wmProtocols_ || client->data.data32[0] != wmDeleteWindow_ || !Blocked() ||
       client->window != xcb_window_t(window_->winId()))
     return false;
   Quit();

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <utility>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "app/editor_process.h"
 #include "common/utf8_path.h"

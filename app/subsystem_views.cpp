@@ -17,7 +17,6 @@
 #include "link/port_dialog.h"
 #include "link/port_names.h"
 #include "mail/mail_dialogs.h"
-#include "mail/mail_settings.h"
 #include "online/busy_dialog.h"
 #include "online/context.h"
 #include "online/online_dialogs.h"
@@ -26,6 +25,7 @@
 #include "online/scan_dialog.h"
 #include "online/verify_dialog.h"
 #include "online/window_thread.h"
+#include "online/write_checks.h"
 #include "params/basic_params_dialog.h"
 #include "plant/plant_window.h"
 #include "platform/ticks.h"
@@ -124,7 +124,7 @@ class SubsystemViews final : public Subsystems {
     }
     return false;
   }
-  bool CheckEventMessages() override { return orna::CheckEventMessages(model_, messages_); }
+  bool CheckBeforeWrite() override { return orna::CheckBeforeWrite(model_, messages_, nullptr); }
   int16_t PortIndex() const override { return int16_t(std::max(ComPortIndex(link_.port.name), 0)); }
   // Resolved here, on the window's thread: the operations open the device as it is.
   void ChoosePort(int16_t portIndex) override {

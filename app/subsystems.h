@@ -27,8 +27,8 @@ class Subsystems : public PortSetting {
   // The program's table of windows is in subsystem_views.cpp: a new window is one
   // line there.
   virtual bool Open(int id, QWidget* parent) = 0;
-  // Before a write: whether the enabled e-mail events name usable messages (told otherwise).
-  virtual bool CheckEventMessages() = 0;
+  // Before a write: whether the project passes the checks every write runs (told otherwise).
+  virtual bool CheckBeforeWrite() = 0;
   // Asks the operation that runs on the line, if any, to end as its Cancel would.
   virtual void CancelOperation() {}
   // Whether an exchange on the line is under way (not merely an online window open).

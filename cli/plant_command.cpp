@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/plant_commands.h"
 #include "plant/plant_file.h"
+#include "plant/plant_works.h"
 
 namespace orna {
 namespace cli {
@@ -13,7 +14,8 @@ namespace {
 
 int CheckCommand(const Arguments& a, CommandIo io) {
   if (a.Positionals().size() != 2) return UsageError(a, io, "plant check needs one list");
-  const PlantFile plant = LoadPlantFile(a.Positionals()[1]);
+  PlantFile plant = LoadPlantFile(a.Positionals()[1]);
+  CheckListProjects(plant);
   if (!ReportListErrors(plant, io)) return kExitUsage;
   std::set<std::string> ports;
   for (const PlantModule& m : plant.parse.list.modules) ports.insert(PortKey(PortPath(plant, m)));
@@ -58,7 +60,8 @@ const Command kPlantCommand{
     "columns name, port, cpu (single, a or b; default single), slot (0..55) and\n"
     "project (a frame file, relative to the list's folder), and optionally line,\n"
     "notes and any other column. `check` reads the list and names the row and the\n"
-    "column of each fault.\n"
+    "column of each fault; it opens every project too, and names one that cannot\n"
+    "be opened whole or that a write would refuse.\n"
     "Modules on different ports run side by side, at most --jobs at once; modules\n"
     "that share a port run one after another on one connection. On a terminal a\n"
     "table shows every module as it runs; otherwise each module gets a line on\n"
@@ -70,7 +73,12 @@ const Command kPlantCommand{
     "manifest.json, and says which modules changed since the previous backup in\n"
     "DIR and which differ from their project. A module that fails leaves no file.\n"
     "write: writes each module's project; it asks on a terminal and needs --yes\n"
-    "otherwise. It starts no further module after the first failure unless\n"
+    "otherwise. A project that `orna write` refuses (too large for the module's\n"
+    "blocks, or e-mail events naming a message the module cannot send) is not\n"
+    "written: its module fails with the same message and its line is not used.\n"
+    "Put the message right in the editor's E-Mail > Messages, choose another in\n"
+    "E-Mail > Settings, or turn off Use E-Mail there, as `orna write --help` says.\n"
+    "It starts no further module after the first failure unless\n"
     "--keep-going; the result says which modules were written, which were not and\n"
     "which may be incomplete.\n"
     "scan: the slots of every port in the list, and whether each module is there.\n",

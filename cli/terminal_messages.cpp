@@ -76,7 +76,7 @@ std::string OneLineText(const std::string& given, const std::string& subject) {
     Erase(text, " [" + subject + "]");
     Erase(text, "[" + subject + "]");
   }
-  std::string line;
+  std::string kept;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
@@ -84,11 +84,9 @@ std::string OneLineText(const std::string& given, const std::string& subject) {
     std::string part = Trimmed(text.substr(start, end - start));
     start = end + 1;
     if (!subject.empty() && part.rfind(subject + ": ", 0) == 0) part.erase(0, subject.size() + 2);
-    if (part.empty()) continue;
-    if (!line.empty()) line += std::string(":.!?").find(line.back()) != std::string::npos ? " " : ": ";
-    line += part;
+    kept += part + "\n";
   }
-  return line;
+  return BoxTextOneLine(kept);
 }
 
 int TerminalMessages::Show(const MessageBoxRequest& box) {

@@ -1,8 +1,8 @@
 // `orna write`: a frame file into the module of a slot.
 #include "cli/online_shared.h"
-#include "mail/mail_settings.h"
 #include "model/project.h"
 #include "online/write.h"
+#include "online/write_checks.h"
 
 namespace orna {
 namespace {
@@ -18,12 +18,11 @@ int WriteCommand(const cli::Arguments& a, cli::CommandIo io) {
   if (!AskWhenInteractive(t, a, io, usage)) return usage;
   ProjectModel model;
   if (!OpenWholeFrameFile(t, model, a.Positionals()[0])) return cli::kExitFailed;
-  // The check the editor runs before its Write, with its words: an event whose
-  // message the module cannot send stops the write before the line is used.
+  // The checks the editor runs before its Write, with its words, before the line is used.
   t.messages.SetSubject(a.Positionals()[0]);
-  const bool eventsSendable = CheckEventMessages(model, t.messages);
+  const bool writable = CheckBeforeWrite(model, t.messages, nullptr);
   t.messages.SetSubject("");
-  if (!eventsSendable) return cli::kExitFailed;
+  if (!writable) return cli::kExitFailed;
   Tell(t, a,
        "Writing " + WhatText(target->what) + " of " + a.Positionals()[0] + " to slot " + std::to_string(target->slot) +
            " through " + target->port);
@@ -42,10 +41,11 @@ const Command kWriteCommand{
     "write a frame file into the module",
     "--port=PORT --slot=N --what=WHAT [OPTIONS] FILE.ent",
     "Writes the parameters, the frames or both of a frame file into the module of a\n"
-    "slot. A fast module's project whose e-mail events name a message the module\n"
-    "cannot send is refused before the line is used, as the editor's Write refuses\n"
-    "it, with the same message: put the message right in the editor's E-Mail >\n"
-    "Messages, choose another in E-Mail > Settings, or turn off Use E-Mail there.\n" ORNA_CONNECT_NOTE,
+    "slot. Before the line is used it runs the checks of the editor's Write, with\n"
+    "the same messages: a project too large for the module's blocks is refused, and\n"
+    "so is a fast module's project whose e-mail events name a message the module\n"
+    "cannot send: put the message right in the editor's E-Mail > Messages, choose\n"
+    "another in E-Mail > Settings, or turn off Use E-Mail there.\n" ORNA_CONNECT_NOTE,
     {kPortOption, kCpuOption, kSlotOption, kWhatOption, kInteractiveOption, kTraceOption, kTraceFileOption,
      kTraceSecretsOption},
     WithApplication<WriteCommand>,

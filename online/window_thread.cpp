@@ -113,8 +113,10 @@ void RunOffThread(const std::function<void()>& work, Link* link) {
     completion->done = true;
     // Queued: if the loop has not started yet, it ends as soon as it does; if it has
     // ended early, the event still wakes the wait below.
-    if (completion->loop != nullptr)
-      QMetaObject::invokeMethod(completion->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (completion->loop != nullptr) {
+      QEventLoop* loop = completion->loop;
+      QMetaObject::invokeMethod(loop, HandedOver([loop] { loop->quit(); }), Qt::QueuedConnection);
+    }
   });
   loop.exec();
   if (!completion->Done()) {
@@ -127,23 +129,48 @@ void RunOffThread(const std::function<void()>& work, Link* link) {
   completion->loop = nullptr;
 }
 
+namespace {
+
+// The waiting half of a call run on the window's thread.
+struct WindowCallWait {
+  std::mutex mutex;
+  std::condition_variable over;
+  bool done = false;
+};
+
+// Held by the queued call: the wait ends when the call is destroyed, after it has
+// run, or unrun should the application's queue drop it.
+class EndsTheWait {
+ public:
+  explicit EndsTheWait(std::shared_ptr<WindowCallWait> wait) : wait_(std::move(wait)) {}
+  EndsTheWait(EndsTheWait&&) = default;  // the one moved from ends nothing
+  EndsTheWait(const EndsTheWait&) = delete;
+  ~EndsTheWait() {
+    if (!wait_) return;
+    std::lock_guard lock(wait_->mutex);
+    wait_->done = true;
+    wait_->over.notify_all();
+  }
+
+ private:
+  std::shared_ptr<WindowCallWait> wait_;
+};
+
+}  // namespace
+
 void OnWindowThread(const std::function<void()>& call) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || QThread::currentThread() == app->thread()) {
     call();
     return;
   }
-  // The call runs on the window's thread while this one waits in Qt for it.
-  HandOff(&call);
-  QMetaObject::invokeMethod(
-      app,
-      [&call] {
-        TakeOver(&call);
-        call();
-        HandOff(&call);
-      },
-      Qt::BlockingQueuedConnection);
-  TakeOver(&call);
+  // The call runs on the window's thread while this one waits for it: a queued call
+  // and a wait of our own rather than Qt's blocking one, whose semaphore and return
+  // slot on this thread's stack ThreadSanitizer cannot see.
+  auto wait = std::make_shared<WindowCallWait>();
+  QMetaObject::invokeMethod(app, HandedOver([&call, ends = EndsTheWait(wait)] { call(); }), Qt::QueuedConnection);
+  std::unique_lock lock(wait->mutex);
+  wait->over.wait(lock, [&] { return wait->done; });
 }
 
 int WindowThreadMessages::Show(const MessageBoxRequest& box) {
@@ -171,14 +198,8 @@ void WindowThreadProgress::SetRate(std::string_view text) {
     window_.SetRate(text);
     return;
   }
-  HandOff(this);
   QMetaObject::invokeMethod(
-      app,
-      [this, rate = std::string(text)] {
-        TakeOver(this);
-        window_.SetRate(rate);
-      },
-      Qt::QueuedConnection);
+      app, HandedOver([this, rate = std::string(text)] { window_.SetRate(rate); }), Qt::QueuedConnection);
 }
 
 void WindowThreadProgress::Close() {

@@ -8,6 +8,7 @@
 #include "online/connect.h"
 #include "link/port_names.h"
 #include "online/progress.h"
+#include "platform/message_port.h"
 
 namespace orna {
 namespace {
@@ -17,19 +18,18 @@ int64_t SteadyMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A box's text as one line of a report.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 std::string LastText(const CollectingMessages& messages, const char* otherwise) {
-  return messages.Texts().empty() ? otherwise : OneLine(messages.Texts().back());
+  return messages.Texts().empty() ? otherwise : ReportLine(messages.Texts().back());
 }
 
 }  // namespace
+
+std::string ReportLine(std::string_view text) {
+  std::string line = BoxTextOneLine(text);
+  for (char& c : line)
+    if (c == '\r' || c == '\t') c = ' ';
+  return line;
+}
 
 const char* StateWord(ModuleState state) {
   switch (state) {
@@ -91,7 +91,7 @@ class PlantRunner::Worker final : public ProgressWindow {
  public:
   Worker(PlantRunner& runner, size_t module) : runner_(runner), module_(module) {}
   void Open(Owner, std::string_view, std::string_view status) override {
-    status_ = OneLine(std::string(status));
+    status_ = ReportLine(std::string(status));
     runner_.SetProgress(module_, ModuleState::RUNNING, status_);
   }
   void SetRate(std::string_view text) override {

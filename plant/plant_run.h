@@ -56,6 +56,10 @@ struct ModuleRun {
   std::vector<SlotScan> rack;
 };
 
+// A box's text as one line of the table and the reports, joined as the command
+// line joins it, so that both say a failure in the same words.
+std::string ReportLine(std::string_view text);
+
 // A module the run left out, with why.
 inline ModuleRun LeftOutRun(std::string reason) {
   ModuleRun run;

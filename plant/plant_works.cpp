@@ -13,6 +13,7 @@
 #include "model/project_file.h"
 #include "online/read.h"
 #include "online/verify.h"
+#include "online/write_checks.h"
 #include "plant/plant_report.h"
 #include "plant/report_text.h"
 #include "res/strings.h"
@@ -22,17 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // The reason of a failed operation: the last box it showed (its failure comes last,
 // after any notice of what went through).
 std::string Reason(const CollectingMessages& messages, const char* otherwise) {
-  return messages.Texts().empty() ? otherwise : OneLine(messages.Texts().back());
+  return messages.Texts().empty() ? otherwise : ReportLine(messages.Texts().back());
 }
 
 class NoFileDialogs final : public FileDialogs {
@@ -160,6 +154,16 @@ std::string BackupWork::KindOf(const PlantModule& module) {
   return it == kinds_.end() ? std::string() : it->second;
 }
 
+bool WriteWork::Prepare(const PlantModule& module, ModuleRun& run) {
+  if (!projects_.Load(module, run)) return false;
+  CollectingMessages said;
+  if (CheckBeforeWrite(projects_.Of(module), said, nullptr)) return true;
+  projects_.Drop(module);
+  run.state = ModuleState::FAILED;
+  run.reason = "not written: " + Reason(said, "the project cannot be written");
+  return false;
+}
+
 void WriteWork::Work(const PlantModule& module, OnlineContext& ctx, const CollectingMessages& messages,
                      ModuleRun& run) {
   ProjectModel& project = projects_.Of(module);
@@ -198,7 +202,7 @@ void WriteWork::Work(const PlantModule& module, OnlineContext& ctx, const Collec
   run.state = incomplete ? ModuleState::INCOMPLETE : ModuleState::FAILED;
   std::string reason;
   for (size_t i = before; i < texts.size(); ++i)
-    if (texts[i] != params && texts[i] != frames1 && texts[i] != frames2) reason = OneLine(texts[i]);
+    if (texts[i] != params && texts[i] != frames1 && texts[i] != frames2) reason = ReportLine(texts[i]);
   if (reason.empty() && ctx.CancelRequested()) reason = "cancelled";
   run.reason = incomplete ? "may be incomplete: " + (reason.empty() ? std::string("the write did not end") : reason)
                           : "not written: " + (reason.empty() ? std::string("the write did not start") : reason);
@@ -242,6 +246,32 @@ void ScanWork::Work(const PlantModule& module, OnlineContext& ctx, const Collect
     return;
   }
   run.reason = std::string(KindText(own->module->kind)) + " " + DottedAddress(own->module->ipAddress);
+}
+
+void CheckListProjects(PlantFile& plant) {
+  std::vector<PlantListError>& errors = plant.parse.errors;
+  auto faulted = [&](int row) {
+    return std::any_of(errors.begin(), errors.end(), [&](const PlantListError& e) { return e.row == row; });
+  };
+  ProjectSlots projects(plant);
+  for (const PlantModule& m : plant.parse.list.modules) {
+    if (faulted(m.row)) continue;  // its project is missing already, say
+    ModuleRun run;
+    std::string fault;
+    if (!projects.Load(m, run)) {
+      fault = run.reason;
+    } else {
+      CollectingMessages said;
+      if (!CheckBeforeWrite(projects.Of(m), said, nullptr))
+        fault = ProjectPath(plant, m) + " cannot be written: " + Reason(said, "a write refuses it");
+      projects.Drop(m);
+    }
+    if (fault.empty()) continue;
+    if (errors.size() < kMaxPlantListErrors)
+      errors.push_back({m.row, "project", fault});
+    else
+      ++plant.parse.moreErrors;
+  }
 }
 
 std::string MakeBackupFolder(const std::string& dir, std::string& previous, std::string& reason) {

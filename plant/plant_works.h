@@ -73,7 +73,9 @@ struct WriteOptions {
 class WriteWork final : public PlantWork {
  public:
   WriteWork(const PlantFile& plant, WriteOptions options) : projects_(plant), options_(options) {}
-  bool Prepare(const PlantModule& module, ModuleRun& run) override { return projects_.Load(module, run); }
+  // The project read, then the checks every write runs first: a project they refuse
+  // is not written, and its line is not used for it.
+  bool Prepare(const PlantModule& module, ModuleRun& run) override;
   void Work(const PlantModule& module, OnlineContext& ctx, const CollectingMessages& messages,
             ModuleRun& run) override;
   bool StopsTheRun(const ModuleRun& run) const override;
@@ -97,6 +99,11 @@ class ScanWork final : public PlantWork {
   std::mutex mutex_;
   std::map<std::pair<std::string, int16_t>, std::vector<SlotScan>> racks_;  // by port key and CPU
 };
+
+// The faults `plant check` finds in the projects, added to the list's own, each of its
+// row and the column project: a project that cannot be opened whole, and one that
+// the checks before a write refuse (a write of the list would always fail there).
+void CheckListProjects(PlantFile& plant);
 
 // Makes DIR/<UTC date and time> (a suffix -2, -3, ... when two backups share a
 // second): never an earlier backup's folder. The new folder, or empty with `reason`;

@@ -54,4 +54,20 @@ int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int c
   return port.Show(box);
 }
 
+std::string BoxTextOneLine(std::string_view text) {
+  std::string line;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(start, end - start);
+    start = end + 1;
+    while (!part.empty() && (part.back() == ' ' || part.back() == '\r' || part.back() == '\t')) part.remove_suffix(1);
+    while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+    if (part.empty()) continue;
+    if (!line.empty()) line += std::string_view(":.!?").find(line.back()) != std::string_view::npos ? " " : ": ";
+    line += part;
+  }
+  return line;
+}
+
 }  // namespace orna

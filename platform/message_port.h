@@ -69,4 +69,9 @@ int ShowMessageWithReason(MessagePort& port, Owner owner, int textId, int captio
 // Shows a text the caller formed (from a table format), with a caption from the table.
 int ShowMessageText(MessagePort& port, Owner owner, std::string_view text, int captionId, BoxStyle style);
 
+// A box's text as one line, for a terminal or a report: its lines trimmed, the empty
+// ones dropped, the rest joined by ": " (by a space after a line that ends in ':',
+// '.', '!' or '?'). The command line and the plant's reports say a box so.
+std::string BoxTextOneLine(std::string_view text);
+
 }  // namespace orna

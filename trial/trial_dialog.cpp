@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "common/text_field.h"
+#include "common/thread_handoff.h"
 #include "edit/frame_strip_view.h"
 #include "trial/frame_trial.h"
 #include "trial/trial_text.h"
@@ -224,9 +225,9 @@ void TrialDialog::OpenCapture() {
     // The dialog joins this thread before it goes, so `self` is alive to post to.
     QMetaObject::invokeMethod(
         self.data(),
-        [self, path, read = std::move(read)]() mutable {
+        HandedOver([self, path, read = std::move(read)]() mutable {
           if (self) self->TakeCapture(path, std::move(read));
-        },
+        }),
         Qt::QueuedConnection);
   });
 }

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, DispatchTable,
     ::testing::Values(PassThrough{CMD_PRINT, {"Print"}}, PassThrough{CMD_EXIT, {"Close"}},
                       PassThrough{CMD_CONNECT, {"Connect"}}, PassThrough{CMD_DISCONNECT, {"Disconnect"}},
-                      PassThrough{CMD_WRITE, {"CheckEventMessages", "Write"}},
-                      PassThrough{CMD_WRITE_FRAME_AREA_1, {"Write"}}, PassThrough{CMD_BASIC_PARAMS, {"BasicParams"}},
+                      PassThrough{CMD_WRITE, {"CheckBeforeWrite", "Write"}},
+                      PassThrough{CMD_WRITE_FRAME_AREA_1, {"CheckBeforeWrite", "Write"}}, PassThrough{CMD_BASIC_PARAMS, {"BasicParams"}},
                       PassThrough{CMD_PORT, {"Port"}}, PassThrough{CMD_ABOUT, {"About"}},
                       PassThrough{CMD_REMOTE, {"Remote"}}, PassThrough{CMD_MAIL_SETTINGS, {"MailSettings"}},
                       PassThrough{CMD_ADDRESS_BOOK, {"AddressBook"}}, PassThrough{CMD_MESSAGES, {"MessageList"}},
@@ -138,10 +138,16 @@ TEST_F(ShellTest, IdsWithoutAnEntryDoNothing) {
   EXPECT_EQ(selection.editMode, EDIT_NONE);
 }
 
-TEST_F(ShellTest, WriteIsNotOpenedWhenTheEventCheckFails) {
+// Both writes, into either frame area, open nothing when the checks before a write
+// refuse the project; the frame area comes back all the same.
+TEST_F(ShellTest, WriteIsNotOpenedWhenTheChecksBeforeAWriteFail) {
   host.checkResult = false;
-  shell.Dispatch(CMD_WRITE);
-  EXPECT_EQ(host.log, (Log{"CheckEventMessages"}));
+  for (int id : {CMD_WRITE, CMD_WRITE_FRAME_AREA_1}) {
+    host.log.clear();
+    shell.Dispatch(id);
+    EXPECT_EQ(host.log, (Log{"CheckBeforeWrite"})) << id;
+    EXPECT_EQ(model.frameArea, 2) << id;
+  }
 }
 
 TEST_F(ShellTest, WriteOfFrameAreaOneRestoresTheArea) {

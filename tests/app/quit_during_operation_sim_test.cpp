@@ -11,10 +11,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <filesystem>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 
 #include "app/editor_session.h"

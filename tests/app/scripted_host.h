@@ -119,7 +119,7 @@ class ScriptedHost : public CommandHost {
     if (onEditor) return onEditor(id);
     return editorResult;
   }
-  bool CheckEventMessages() override { return Log("CheckEventMessages", checkResult); }
+  bool CheckBeforeWrite() override { return Log("CheckBeforeWrite", checkResult); }
   void ShowRecentFiles(const std::vector<std::string>& paths) override { recent = paths; }
   void RequestClose() override {
     log.push_back("Close");

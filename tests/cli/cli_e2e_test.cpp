@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <regex>
 #include <sstream>
 
 #include "cli/ctrl_c.h"
 #include "common/text_field.h"
 #include "online/online_fakes.h"
+#include "online/write_checks.h"
 #include "support/process_runner.h"
 #include "support/pseudo_terminal.h"
 #include "support/sim_projects.h"
@@ -437,25 +439,58 @@ TEST(OrnaOnline, ARefusedWriteEndsTheExchangeWithTheSystemsReason) {
   EXPECT_FALSE(Contains(r.err.substr(last), "  <- ")) << r.err;
 }
 
-// `orna write` runs the editor's check before a write, with its words: a fast
-// module's event whose message the module cannot send stops it before the line.
-TEST(OrnaOnline, AWriteRunsTheEditorsEventMessageCheckFirst) {
+// `orna write` runs the checks of the editor's Write before the line is used, and
+// refuses with the very words the editor's box shows; turning Use E-Mail off is the
+// way past them.
+TEST(OrnaOnline, AWriteRunsTheEditorsChecksFirstWithItsWords) {
+  struct Case {
+    const char* name;
+    std::function<void(ProjectModel&)> change;
+    std::string words;  // empty: the write goes through
+  };
+  const std::vector<Case> cases = {
+      {"an MX item", [](ProjectModel&) {},
+       "Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX: the message of an event may hold "
+       "String items only. Change the item in E-Mail > Messages, or choose another message in E-Mail > Settings."},
+      {"an empty message slot",
+       [](ProjectModel& p) {
+         p.emailSettings.eventFlags = 2;  // STOP=>RUN
+         p.emailSettings.eventMessage[1] = 5;
+       },
+       "Invalid Event Message[STOP=>RUN]: The event names message 005, which does not exist. Write it in E-Mail > "
+       "Messages, or choose another one in E-Mail > Settings."},
+      {"a message past the last",
+       [](ProjectModel& p) {
+         p.emailSettings.eventFlags = 4;  // ERROR
+         p.emailSettings.eventMessage[2] = 200;
+       },
+       "Invalid Event Message[ERROR]: The event names message 200, but the messages are numbered 0 to 127. Choose "
+       "another one in E-Mail > Settings."},
+      {"Use E-Mail off", [](ProjectModel& p) { p.emailSettings.useEmail = 0; }, ""},
+  };
   ScratchFolder dir;
-  ProjectModel project = FilledProject(VORNA, 1, 1);
-  project.emailSettings.useEmail = 1;
-  project.emailSettings.eventFlags = 1;  // RUN=>STOP
-  project.emailSettings.eventMessage[0] = 2;
-  MailItem mx;
-  mx.type = ITEM_MX;
-  project.mailMessages[2].emplace().items = {MailItem{}, mx};
-  ASSERT_TRUE(SaveAs(project, dir / "events.ent"));
-  Simulator sim(dir, {});
-  auto r = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "1", "--what", "all", dir / "events.ent"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.err, "Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX: the message of "
-                              "an event may hold String items only."))
-      << r.err;
-  EXPECT_FALSE(Contains(sim.Log(), "#1 ")) << "nothing went out on the line";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectModel project = testing::UnsendableEventProject();
+    c.change(project);
+    const std::string file = dir / "events.ent";
+    ASSERT_TRUE(SaveAs(project, file));
+    testing::ScriptedMessages editor;
+    EXPECT_EQ(CheckBeforeWrite(project, editor, nullptr), c.words.empty());
+    Simulator sim(dir, {});
+    auto r = RunOrna(dir, {"write", "--port", sim.Device(), "--slot", "1", "--what", "all", file});
+    if (c.words.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_TRUE(editor.shown.empty());
+      EXPECT_TRUE(Contains(sim.Log(), "<02>z2")) << sim.Log();
+      continue;
+    }
+    ASSERT_EQ(editor.shown.size(), 1u);
+    EXPECT_EQ(BoxTextOneLine(editor.shown[0].text), c.words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "orna write: " + file + ": " + c.words + "\n")) << r.err;
+    EXPECT_FALSE(Contains(sim.Log(), "#1 ")) << "nothing went out on the line";
+  }
 }
 
 // The lines a reply with a wrong check byte brought are shown marked, and the status

@@ -1,10 +1,12 @@
 // `orna plant check`: a sound list is summed up; every fault, the missing project
-// files among them, is told with its row and column, and the status is 2.
+// files and the projects that cannot be used among them, is told with its row and
+// column, and the status is 2.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "support/process_runner.h"
+#include "support/sim_projects.h"
 
 namespace orna {
 namespace {
@@ -16,9 +18,9 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 
 TEST(PlantCheck, SumsUpASoundListAndNamesEveryFault) {
   ScratchFolder dir;
-  Write(dir / "a.ent", "x");
+  ASSERT_TRUE(testing::SaveAs(testing::FilledProject(ORNA, 1, 1), dir / "a.ent"));
   std::filesystem::create_directory(dir / "sub");
-  Write(dir / "sub/b.ent", "x");
+  ASSERT_TRUE(testing::SaveAs(testing::FilledProject(VORNA, 1, 1), dir / "sub/b.ent"));
   Write(dir / "plant.csv",
         "name;port;cpu;slot;project;line\r\n"
         "A;COM1;;0;a.ent;L1\r\nB;COM1;;1;sub/b.ent;L1\r\nC;tcp://127.0.0.1:4001;a;0;a.ent;L2\r\n");
@@ -36,12 +38,17 @@ TEST(PlantCheck, SumsUpASoundListAndNamesEveryFault) {
                          "row 4, column port: unknown port \"LPT1\" (COM1..COM8, a device path, tcp://HOST:PORT or "
                          "rfc2217://HOST:PORT)\n");
 
-  Write(dir / "files.csv", "name,port,slot,project\nA,COM1,0,missing.ent\nB,COM1,1,sub\n");
+  // Each project is opened too: one that is not a frame file is named.
+  Write(dir / "damaged.ent", "x");
+  Write(dir / "files.csv", "name,port,slot,project\nA,COM1,0,missing.ent\nB,COM1,1,sub\nC,COM1,2,damaged.ent\n");
   auto files = RunOrna(dir, {"plant", "check", dir / "files.csv"});
   EXPECT_EQ(files.status, 2);
-  EXPECT_EQ(files.err, "orna plant: " + dir / "files.csv" + ": row 2, column project: no project file " +
-                           dir / "missing.ent" + "\n" + "orna plant: " + dir / "files.csv" +
-                           ": row 3, column project: " + dir / "sub" + " is not a file\n");
+  const std::string at = "orna plant: " + dir / "files.csv" + ": ";
+  EXPECT_EQ(files.err, at + "row 2, column project: no project file " + dir / "missing.ent" + "\n" + at +
+                           "row 3, column project: " + dir / "sub" + " is not a file\n" + at +
+                           "row 4, column project: the project " + dir / "damaged.ent" +
+                           " cannot be used: This file is invalid! (the file does not start with the name of either "
+                           "module's parameter block)\n");
 
   auto none = RunOrna(dir, {"plant", "check", dir / "none.csv"});
   EXPECT_EQ(none.status, 2);

@@ -299,5 +299,65 @@ TEST(PlantInterrupt, CtrlCMidRunLeavesEverySimulatorDisconnected) {
   EXPECT_TRUE(Contains(ReadText(dir / "junit.xml"), "<skipped")) << ReadText(dir / "junit.xml");
 }
 
+// A module whose project the checks before a write refuse is not written, with the
+// words `orna write` says, and nothing goes out on its line; the others go on only
+// with --keep-going. `plant check` names such a project as a fault of the list.
+TEST(PlantWriteChecks, AProjectTheWriteChecksRefuseIsNotWrittenAndItsLineIsNotUsed) {
+  ScratchFolder dir;
+  ASSERT_TRUE(SaveAs(FilledProject(ORNA, 1, 1), dir / "good.ent"));
+  ASSERT_TRUE(SaveAs(testing::UnsendableEventProject(), dir / "events.ent"));
+  const std::string words =
+      "Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX: the message of an event may hold "
+      "String items only. Change the item in E-Mail > Messages, or choose another message in E-Mail > Settings.";
+  std::vector<std::unique_ptr<Simulator>> sims;
+  std::string list = "name,port,slot,project\n";
+  for (const char* row : {"Events,events.ent", "Good1,good.ent", "Good2,good.ent"}) {
+    sims.push_back(std::make_unique<Simulator>(std::vector<std::string>{}));
+    ASSERT_TRUE(sims.back()->Running());
+    const std::string r = row;
+    list += r.substr(0, r.find(',')) + "," + sims.back()->Device() + ",0," + r.substr(r.find(',') + 1) + "\n";
+  }
+  std::ofstream(dir / "plant.csv") << list;
+
+  auto check = RunOrna(dir, {"plant", "check", dir / "plant.csv"});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_EQ(check.err, "orna plant: " + dir / "plant.csv" + ": row 2, column project: " + dir / "events.ent" +
+                           " cannot be written: " + words + "\n");
+
+  // One port at a time: the run stops at the refused module, and no line is used.
+  auto stopped = RunOrna(dir, {"plant", "write", dir / "plant.csv", "--jobs", "1", "--yes"});
+  EXPECT_EQ(stopped.status, 2);
+  EXPECT_TRUE(Contains(stopped.out, "Events: failed: not written: " + words + "\n")) << stopped.out;
+  EXPECT_TRUE(Contains(stopped.out, "Good1: not started: not written: the run stopped")) << stopped.out;
+  for (const auto& sim : sims) EXPECT_FALSE(Contains(sim->Log(), "<02>")) << sim->Log();
+
+  auto going = RunOrna(dir, {"plant", "write", dir / "plant.csv", "--keep-going", "--yes", "--json", "--junit",
+                             dir / "junit.xml"});
+  EXPECT_EQ(going.status, 2) << going.err;
+  QJsonArray modules = ParseJson(going.out)["modules"].toArray();
+  ASSERT_EQ(modules.size(), 3);
+  EXPECT_EQ(modules[0].toObject()["outcome"].toString(), "failed");
+  EXPECT_EQ(modules[0].toObject()["reason"].toString().toStdString(), "not written: " + words);
+  EXPECT_EQ(modules[1].toObject()["outcome"].toString(), "written");
+  EXPECT_EQ(modules[2].toObject()["outcome"].toString(), "written");
+  EXPECT_FALSE(Contains(sims[0]->Log(), "<02>")) << sims[0]->Log();
+  EXPECT_TRUE(Contains(sims[1]->Log(), "<02>z2"));
+  EXPECT_TRUE(Contains(sims[2]->Log(), "<02>z2"));
+  // JUnit: the refused module is an error with the same words.
+  QXmlStreamReader xml(QByteArray::fromStdString(ReadText(dir / "junit.xml")));
+  std::string current, errorOf, message;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == u"testcase") current = xml.attributes().value("name").toString().toStdString();
+    if (xml.name() == u"error" || xml.name() == u"failure") {
+      errorOf = current + " " + xml.name().toString().toStdString();
+      message = xml.attributes().value("message").toString().toStdString();
+    }
+  }
+  EXPECT_FALSE(xml.hasError());
+  EXPECT_EQ(errorOf, "Events error");
+  EXPECT_TRUE(Contains(message, words)) << message;
+}
+
 }  // namespace
 }  // namespace orna

@@ -104,6 +104,23 @@ TEST_F(PlantWindowTest, WriteSelectedAsksNamingTheModulesAndWritesOnlyThose) {
   EXPECT_TRUE(Contains(sims[1]->Log(), "<02>z2"));
 }
 
+// Write Selected refuses a module whose project the checks before a write refuse,
+// with their words beside it, before its line is used.
+TEST_F(PlantWindowTest, WriteSelectedRefusesAProjectTheWriteChecksRefuse) {
+  ASSERT_TRUE(SaveAs(testing::UnsendableEventProject(), dir / "events.ent"));
+  sims.push_back(std::make_unique<Simulator>());
+  std::ofstream(dir / "plant.csv") << "name,port,slot,project\nEvents," + sims[0]->Device() + ",0,events.ent\n";
+  PlantWindow w(nullptr, LoadPlantFile(dir / "plant.csv"), Line(), messages);
+  messages.answers = {BUTTON_OK};
+  w.WriteRows({0});
+  ASSERT_TRUE(AwaitEnd(w));
+  EXPECT_EQ(Cell(w, 0, 5), "failed");
+  EXPECT_TRUE(Cell(w, 0, 6).startsWith("not written: Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX"))
+      << Cell(w, 0, 6).toStdString();
+  EXPECT_EQ(messages.shown.size(), 1u) << "only the question; the refusal is the row's";
+  EXPECT_FALSE(Contains(sims[0]->Log(), "<02>")) << sims[0]->Log();
+}
+
 TEST_F(PlantWindowTest, ClosingMidRunCancelsAndLeavesEveryPlcDisconnected) {
   std::vector<std::vector<std::string>> slow(4, {"--baud", "4800", "--load", "GOOD"});
   auto w = std::make_unique<PlantWindow>(nullptr, MakePlant(slow), Line(), messages);

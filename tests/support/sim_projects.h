@@ -54,6 +54,19 @@ inline ProjectModel LargestProject(ModuleKind kind) {
   return best;
 }
 
+// A fast module's project that every write refuses: e-mail is in use and its
+// RUN=>STOP event names message 2, whose second item is an MX item.
+inline ProjectModel UnsendableEventProject() {
+  ProjectModel project = FilledProject(VORNA, 1, 1);
+  project.emailSettings.useEmail = 1;
+  project.emailSettings.eventFlags = 1;  // RUN=>STOP
+  project.emailSettings.eventMessage[0] = 2;
+  MailItem mx;
+  mx.type = ITEM_MX;
+  project.mailMessages[2].emplace().items = {MailItem{}, mx};
+  return project;
+}
+
 // Saves the project as a frame file; true when written.
 inline bool SaveAs(ProjectModel model, const std::string& path) {
   ScriptedMessages messages;
