@@ -192,7 +192,8 @@ LinkResult NegativeReplyResult(const LoaderReply& reply) {
     case 3:
       return refused(str::kErrorMessage03);
     default:
-      return refused(reply[5] == EOT ? str::kNakOccurred : str::kEotNoResponse);
+      // A NAK that does not end where it should is no answer that can be read.
+      return reply[5] == EOT ? refused(str::kNakOccurred) : BadReply(str::kEotNoResponse, str::kResponseNak);
   }
 }
 

@@ -76,21 +76,31 @@ int CheckBlockMagic(MessagePort& messages, Owner owner, int which, std::span<con
 // Bytes 20 and 21 must be 2 and 0; -1 after "Different file version!".
 int CheckBlockVersion(MessagePort& messages, Owner owner, std::span<const uint8_t> start);
 
+// What became of a block handed to its parser; a refusal's message is shown first.
+enum class BlockTake {
+  TAKEN,
+  NOT_A_BLOCK,   // its size or what it holds is no block of the kind ("This file is invalid!")
+  BAD_CHECKSUM,  // its bytes do not add up to its checksum
+};
+
 // Checks a parameter block of the model's kind and takes its payload into
 // basicParams. The block is checked whole first (size 72, checksum): on a refusal
 // the message is shown and basicParams stays as it was. Works on its own copy.
-int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
+[[nodiscard]] BlockTake ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner,
+                                       std::span<const uint8_t> block);
 
 // Checks a frame block of the model's kind and, only when it is sound throughout
 // (checksum, counts, every position and record inside the block), replaces the
 // groups and the e-mail data: that is reset as a file open resets it (ResetMailData)
 // and, for VORNA, overwritten by what the block carries. On a refusal the message is shown
 // ("File CheckSum Error!" or "This file is invalid!") and the model is unchanged.
-int ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block);
+[[nodiscard]] BlockTake ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner,
+                                        std::span<const uint8_t> block);
 
 // The two steps of ParseParaBlock/ParseFrameBlock apart, for callers that must
 // check both blocks before taking either (the file open): Decode* checks and
-// decodes into a scratch result without touching the model.
+// decodes into a scratch result without touching the model; `refused`, when given,
+// says why there is none.
 struct FrameContent {
   std::vector<FrameGroup> groups;
   EmailSettings emailSettings;
@@ -98,11 +108,12 @@ struct FrameContent {
   std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
 };
 std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& messages, Owner owner,
-                                           std::span<const uint8_t> block);
+                                           std::span<const uint8_t> block, BlockTake* refused = nullptr);
 // `mailBase` is the e-mail data to start from (it is reset as a file open resets it,
 // then overwritten by what the block carries).
 std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messages, Owner owner,
-                                             std::span<const uint8_t> block, const ProjectModel& mailBase);
+                                             std::span<const uint8_t> block, const ProjectModel& mailBase,
+                                             BlockTake* refused = nullptr);
 void TakeFrameContent(ProjectModel& model, FrameContent&& content);
 
 // Reverses the bytes of the VORNA multi-byte fields in place. Positions and counts

@@ -135,18 +135,22 @@ std::string ContentMisfit(const FrameContent& content) {
 }  // namespace
 
 std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& messages, Owner owner,
-                                           std::span<const uint8_t> block) {
+                                           std::span<const uint8_t> block, BlockTake* refused) {
+  auto refuse = [refused](BlockTake why) {
+    if (refused) *refused = why;
+    return std::nullopt;
+  };
   if (const uint16_t given = BlockLength(block, PARA_BLOCK, kind);
       given != kParaBlockSize || block.size() < kParaBlockSize) {
     const bool short_ = given == kParaBlockSize;
     ReportInvalidFile(messages, owner, short_ ? BlockSizeReason(true, block.size(), kParaBlockSize)
                                               : BlockSizeReason(true, given, kParaBlockSize));
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + kParaBlockSize);
   if (Checksum8(std::span(b).subspan(kSizeOffset)) != StoredChecksum(b.data(), kind)) {
     Refuse(messages, owner, str::kParaChecksumError);
-    return std::nullopt;
+    return refuse(BlockTake::BAD_CHECKSUM);
   }
   if (kind == VORNA) {
     SwapWords16(b.data() + 40, 1);
@@ -156,22 +160,27 @@ std::optional<BasicParams> DecodeParaBlock(ModuleKind kind, MessagePort& message
 }
 
 std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messages, Owner owner,
-                                             std::span<const uint8_t> block, const ProjectModel& mailBase) {
+                                             std::span<const uint8_t> block, const ProjectModel& mailBase,
+                                             BlockTake* refused) {
+  auto refuse = [refused](BlockTake why) {
+    if (refused) *refused = why;
+    return std::nullopt;
+  };
   uint16_t size = BlockLength(block, FRAME_BLOCK, kind);
   if (size < FrameBodyStart(kind)) {
     ReportInvalidFile(messages, owner, BlockSizeReason(false, size, FrameBodyStart(kind), true));
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   if (size > block.size()) {
     ReportInvalidFile(messages, owner, BlockSizeReason(false, size, block.size()));
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   std::vector<uint8_t> b(block.begin(), block.begin() + size);
   // A sum of bytes does not depend on their order: the check comes first, so a
   // damaged block is reported as such whatever it damaged.
   if (Checksum8(std::span(b).subspan(kSizeOffset)) != StoredChecksum(b.data(), kind)) {
     Refuse(messages, owner, str::kFrameChecksumError);
-    return std::nullopt;
+    return refuse(BlockTake::BAD_CHECKSUM);
   }
 
   // The e-mail data starts as a file open resets it; the block then overwrites it.
@@ -186,16 +195,16 @@ std::optional<FrameContent> DecodeFrameBlock(ModuleKind kind, MessagePort& messa
   std::string why;
   if (kind == VORNA && !ConvertFrameBlockOrder(b, ByteOrder::TO_HOST, &why)) {
     ReportInvalidFile(messages, owner, why);
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   FrameBlockReader reader(b, kind);
   if (!reader.Groups(kind, content.groups) || (kind == VORNA && !reader.Mail(content))) {
     ReportInvalidFile(messages, owner, reader.Reason());
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   if (why = ContentMisfit(content); !why.empty()) {
     ReportInvalidFile(messages, owner, why);
-    return std::nullopt;
+    return refuse(BlockTake::NOT_A_BLOCK);
   }
   return content;
 }
@@ -207,18 +216,20 @@ void TakeFrameContent(ProjectModel& model, FrameContent&& content) {
   model.mailMessages = std::move(content.mailMessages);
 }
 
-int ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block) {
-  auto params = DecodeParaBlock(model.moduleKind, messages, owner, block);
-  if (!params) return -1;
+BlockTake ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block) {
+  BlockTake refused = BlockTake::NOT_A_BLOCK;
+  auto params = DecodeParaBlock(model.moduleKind, messages, owner, block, &refused);
+  if (!params) return refused;
   model.basicParams = *params;
-  return 0;
+  return BlockTake::TAKEN;
 }
 
-int ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block) {
-  auto content = DecodeFrameBlock(model.moduleKind, messages, owner, block, model);
-  if (!content) return -1;
+BlockTake ParseFrameBlock(ProjectModel& model, MessagePort& messages, Owner owner, std::span<const uint8_t> block) {
+  BlockTake refused = BlockTake::NOT_A_BLOCK;
+  auto content = DecodeFrameBlock(model.moduleKind, messages, owner, block, model, &refused);
+  if (!content) return refused;
   TakeFrameContent(model, std::move(*content));
-  return 0;
+  return BlockTake::TAKEN;
 }
 
 }  // namespace orna

@@ -81,7 +81,8 @@ class ReadSteps final : public ChunkSteps {
 
   ChunkResult Taken(const LoaderReply& reply) override {
     if (reply[0] == NAK) {
-      ReportLinkFailure(ctx_.messages, ctx_.owner, NegativeReplyResult(reply));
+      failure_.link = NegativeReplyResult(reply);
+      ReportLinkFailure(ctx_.messages, ctx_.owner, failure_.link);
       return ChunkResult::FAILED;
     }
     if (reply[0] != ACK) return Fail(str::kUnknownReply);
@@ -93,7 +94,10 @@ class ReadSteps final : public ChunkSteps {
     if (std::exchange(first_, false)) {
       const std::span<const uint8_t> whole(buffer_, kMaxBlockSize);
       int magic = CheckBlockMagic(ctx_.messages, ctx_.owner, which_, whole);
-      if (magic < 0) return ChunkResult::FAILED;
+      if (magic < 0) {
+        failure_.cause = ReceiveFailure::Cause::NOT_A_BLOCK;
+        return ChunkResult::FAILED;
+      }
       named_ = ModuleKind(magic);
       if (options_.kindFromBlock) kind_ = named_;
       if (which_ == FRAME_BLOCK) expected_ = BlockLength(whole, FRAME_BLOCK, kind_);
@@ -106,15 +110,20 @@ class ReadSteps final : public ChunkSteps {
     return chunk->continuation == 0 ? ChunkResult::DONE : ChunkResult::MORE;
   }
 
+  void Unanswered(const LinkResult& awaited) override { failure_.link = awaited; }
+
   uint32_t Received() const { return received_; }
   ModuleKind Kind() const { return kind_; }
   ModuleKind Named() const { return named_; }
-  // A reply that was not what the read expects, told once the progress window is closed.
-  const LinkResult& Failure() const { return failure_; }
+  // Why no block came. Of these, a reply that was not what the read expects is
+  // told here, once the progress window is closed; the others are told as they come.
+  const ReceiveFailure& Failure() const { return failure_; }
+  bool FailureUntold() const { return untold_; }
 
  private:
   ChunkResult Fail(int textId) {
-    failure_ = LinkResult::Failure(LinkCode::BAD_REPLY, textId, str::kCommunicationError);
+    failure_.link = LinkResult::Failure(LinkCode::BAD_REPLY, textId, str::kCommunicationError);
+    untold_ = true;
     return ChunkResult::FAILED;
   }
 
@@ -129,43 +138,51 @@ class ReadSteps final : public ChunkSteps {
   ModuleKind kind_;
   ModuleKind named_;
   bool first_ = true;
-  LinkResult failure_;
+  ReceiveFailure failure_;
+  bool untold_ = false;
 };
 
 }  // namespace
 
 std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
-                                          const ReadOptions& options) {
+                                          const ReadOptions& options, ReceiveFailure* failure) {
   std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kMaxBlockSize]());
   if (!buffer) {
     Info(ctx, str::kInsufficientMemory, str::kSystemError);
+    if (failure) *failure = {ReceiveFailure::Cause::NO_MEMORY, {}};
     return std::nullopt;
   }
   ReadSteps steps(ctx, kind, slot, areaCode, options, buffer.get());
   if (!RunChunkedTransfer(ctx, LoadString(kReceivingCaption), LoadString(kReceivingStatus), steps)) {
-    ReportLinkFailure(ctx.messages, ctx.owner, steps.Failure());
+    if (steps.FailureUntold()) ReportLinkFailure(ctx.messages, ctx.owner, steps.Failure().link);
+    if (failure) {
+      *failure = steps.Failure();
+      // A Cancel before the first request, or one that ended the transfer between chunks.
+      if (failure->cause == ReceiveFailure::Cause::LINK && failure->link.Succeeded())
+        failure->link = LinkResult::Failure(LinkCode::CANCELLED, 0, 0);
+    }
     return std::nullopt;
   }
   return ReceivedBlock{std::vector<uint8_t>(buffer.get(), buffer.get() + steps.Received()), steps.Kind(),
                        steps.Named()};
 }
 
-bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
-               const ReadOptions& options) {
+BlockTake TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
+                    const ReadOptions& options) {
   const int which = areaCode == "11" ? PARA_BLOCK : FRAME_BLOCK;
   // With kindFromBlock the project takes the block's kind, but only together with the block.
   const ModuleKind kept = model.moduleKind;
   if (options.kindFromBlock) model.moduleKind = block.kind;
-  int r = which == PARA_BLOCK ? ParseParaBlock(model, ctx.messages, ctx.owner, block.bytes)
-                              : ParseFrameBlock(model, ctx.messages, ctx.owner, block.bytes);
-  if (r != 0) model.moduleKind = kept;
-  return r == 0;
+  const BlockTake taken = which == PARA_BLOCK ? ParseParaBlock(model, ctx.messages, ctx.owner, block.bytes)
+                                              : ParseFrameBlock(model, ctx.messages, ctx.owner, block.bytes);
+  if (taken != BlockTake::TAKEN) model.moduleKind = kept;
+  return taken;
 }
 
 bool ReadBlock(ProjectModel& model, OnlineContext& ctx, int32_t slot, std::string_view areaCode,
                const ReadOptions& options) {
   std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, slot, areaCode, options);
-  return block && TakeBlock(model, ctx, areaCode, *block, options);
+  return block && TakeBlock(model, ctx, areaCode, *block, options) == BlockTake::TAKEN;
 }
 
 ProjectModel ReadScratch(const ProjectModel& project) {
@@ -199,7 +216,7 @@ OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice
     const std::string area = AreaCode(PARA_BLOCK, model.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, model.moduleKind, choice.slot, area, options);
     if (block) result.bytes += block->bytes.size();
-    if (!block || !TakeBlock(model, ctx, area, *block, options)) return OperationResult::FAILED;
+    if (!block || TakeBlock(model, ctx, area, *block, options) != BlockTake::TAKEN) return OperationResult::FAILED;
     paraNamed = block->named;
     ++result.taken;
     Info(ctx, str::kBasicParamsReceived, str::kReceiveBasicParams, slotLine);
@@ -217,7 +234,7 @@ OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice
                       str::kReceiveFrameData, BoxStyle::ERROR_OK);
       return OperationResult::FAILED;
     }
-    if (!TakeBlock(model, ctx, area, *block, options)) return OperationResult::FAILED;
+    if (TakeBlock(model, ctx, area, *block, options) != BlockTake::TAKEN) return OperationResult::FAILED;
     ++result.taken;
     Info(ctx, str::kFrameDataReceived, str::kReceiveFrameData, slotLine);
     model.modified = true;

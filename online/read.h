@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/loader_frames.h"
+#include "model/image.h"
 #include "model/project.h"
 #include "online/context.h"
 #include "online/write.h"
@@ -45,15 +46,26 @@ struct ReceivedBlock {
   ModuleKind named = ORNA;  // the kind the block's name gives, whatever the options
 };
 
-// Receives one block with the progress window. nullopt after a reported failure or a
-// silent Cancel. `kind` is the project's module kind.
-std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
-                                          const ReadOptions& options = {});
+// Why a read received no block, for a caller that tells it in its own words (the scan).
+struct ReceiveFailure {
+  enum class Cause {
+    LINK,         // `link` says what: no reply, a lost line, a NAK, a reply that is no chunk, a Cancel
+    NOT_A_BLOCK,  // the first chunk names no block of either module
+    NO_MEMORY,    // there was no room to receive it
+  };
+  Cause cause = Cause::LINK;
+  LinkResult link;
+};
 
-// Hands a received block to ParseParaBlock / ParseFrameBlock. True when taken; false
-// after the parser's message, with the project as it was.
-bool TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
-               const ReadOptions& options = {});
+// Receives one block with the progress window. nullopt after a reported failure or a
+// silent Cancel; `failure`, when given, then says why. `kind` is the project's module kind.
+std::optional<ReceivedBlock> ReceiveBlock(OnlineContext& ctx, ModuleKind kind, int32_t slot, std::string_view areaCode,
+                                          const ReadOptions& options = {}, ReceiveFailure* failure = nullptr);
+
+// Hands a received block to ParseParaBlock / ParseFrameBlock. On a refusal the
+// parser's message is shown and the project stays as it was.
+BlockTake TakeBlock(ProjectModel& model, OnlineContext& ctx, std::string_view areaCode, const ReceivedBlock& block,
+                    const ReadOptions& options = {});
 
 // Receives one block and takes it. True when it was received whole and taken; false
 // after a reported failure or a silent Cancel, with the project as it was.

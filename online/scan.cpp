@@ -30,8 +30,12 @@ SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
   SlotScan scan;
   scan.slot = slot;
   ProjectModel scratch;
-  std::optional<ReceivedBlock> block = ReceiveBlock(quiet, ORNA, slot, AreaCode(PARA_BLOCK, 2), options);
-  if (block && TakeBlock(scratch, quiet, AreaCode(PARA_BLOCK, 2), *block, options)) {
+  SlotReadEnd end;
+  std::optional<ReceivedBlock> block =
+      ReceiveBlock(quiet, ORNA, slot, AreaCode(PARA_BLOCK, 2), options, &end.failure);
+  end.received = block.has_value();
+  if (block) end.taken = TakeBlock(scratch, quiet, AreaCode(PARA_BLOCK, 2), *block, options);
+  if (block && end.taken == BlockTake::TAKEN) {
     scan.state = SlotState::MODULE;
     ScannedModule module;
     module.kind = scratch.moduleKind;
@@ -43,9 +47,8 @@ SlotScan ScanOne(OnlineContext& ctx, int slot, uint32_t replyTimeoutMs) {
     module.media = p.media;
     scan.module = module;
   } else {
-    const bool told = !collected.Texts().empty();
     SlotVerdict verdict =
-        ScanReason(told ? collected.TextIds().front() : 0, told ? collected.Texts().front() : "", replyTimeoutMs);
+        ScanReason(end, collected.Texts().empty() ? std::string() : collected.Texts().front(), replyTimeoutMs);
     scan.state = verdict.state;
     scan.reason = std::move(verdict.reason);
   }
@@ -74,36 +77,39 @@ int CollectingMessages::Show(const MessageBoxRequest& box) {
   return UnattendedAnswer(box.style);
 }
 
-SlotVerdict ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs) {
-  const std::string said = OneLine(text);
-  auto quoting = [&said](SlotState state, int reasonId) {
-    return SlotVerdict{state, FormatC(LoadString(reasonId), {said})};
+SlotVerdict ScanReason(const SlotReadEnd& end, const std::string& said, uint32_t replyTimeoutMs) {
+  auto quoting = [line = OneLine(said)](SlotState state, int reasonId) {
+    return SlotVerdict{state, FormatC(LoadString(reasonId), {line})};
   };
-  switch (textId) {
-    case str::kTimeOut:
-      return {SlotState::NO_ANSWER, FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs})};
-    case str::kErrorMessage01:
-    case str::kErrorMessage02:
-    case str::kErrorMessage03:
-    case str::kNakOccurred:
-      return quoting(SlotState::EMPTY, str::kScanRefused);
-    case str::kEotNoResponse:
-    case str::kUnknownReply:
-    case str::kUnknownResponse:
-    case str::kBccIncorrect:
-    case str::kBccNotCoincident:
-    case str::kNoZResponse:
-      return quoting(SlotState::UNREADABLE, str::kScanReplyUnreadable);
-    case str::kInvalidFile:
-    case str::kDifferentFileVersion:
-      return quoting(SlotState::UNREADABLE, str::kScanNoParameterBlock);
-    case 0:
-      // The texts formed by their callers on a read are those of a line that went away.
-      return text.empty() ? SlotVerdict{SlotState::NO_ANSWER, std::string(LoadString(str::kScanEndedWithoutReply))}
-                          : quoting(SlotState::NOT_SCANNED, str::kScanLineLost);
-    default:
-      return quoting(SlotState::UNREADABLE, str::kScanReadFailed);
+  if (end.received) {
+    // The block came whole and its parser refused it.
+    return end.taken == BlockTake::NOT_A_BLOCK ? quoting(SlotState::UNREADABLE, str::kScanNoParameterBlock)
+                                               : quoting(SlotState::UNREADABLE, str::kScanReadFailed);
   }
+  switch (end.failure.cause) {
+    case ReceiveFailure::Cause::NOT_A_BLOCK:
+      return quoting(SlotState::UNREADABLE, str::kScanNoParameterBlock);
+    case ReceiveFailure::Cause::NO_MEMORY:
+      return quoting(SlotState::UNREADABLE, str::kScanReadFailed);
+    case ReceiveFailure::Cause::LINK:
+      break;
+  }
+  switch (end.failure.link.code) {
+    case LinkCode::TIMED_OUT:
+      return {SlotState::NO_ANSWER, FormatC(LoadString(str::kScanNoAnswer), {replyTimeoutMs})};
+    case LinkCode::REFUSED:
+      return quoting(SlotState::EMPTY, str::kScanRefused);
+    case LinkCode::BAD_REPLY:
+      return quoting(SlotState::UNREADABLE, str::kScanReplyUnreadable);
+    case LinkCode::LINE_LOST:
+      return quoting(SlotState::NOT_SCANNED, str::kScanLineLost);
+    case LinkCode::OK:
+    case LinkCode::CANCELLED:
+      return {SlotState::NO_ANSWER, std::string(LoadString(str::kScanEndedWithoutReply))};
+    case LinkCode::OPEN_FAILED:
+      break;
+  }
+  return quoting(SlotState::UNREADABLE, str::kScanReadFailed);
 }
 
 std::string SlotStateLabel(SlotState state) {

@@ -1,7 +1,8 @@
 // The slot scan: the parameter block of each slot read into a scratch model, so an
 // engineer sees which slots hold which module and how each is set up. The project
 // is never touched, and no slot's failure reaches the user as a message box: each
-// read reports to a collecting port, and its first message is the slot's reason.
+// read reports to a collecting port. What the read returns makes the slot's state;
+// its first message is quoted in the slot's reason.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "link/loader_frames.h"
 #include "model/records.h"
 #include "online/context.h"
+#include "online/read.h"
 
 namespace orna {
 
@@ -85,14 +87,21 @@ struct ScanOptions {
   std::function<void(const SlotScan&)> slotDone;
 };
 
-// Why a slot's read gave no module, in words, and what that makes of the slot, from
-// the first box its read showed (`textId` 0 for a text formed by its caller; none
-// at all when `text` is empty).
+// What ended a slot's read without a module: the receive's failure, or the
+// parameter block's refusal once it was received.
+struct SlotReadEnd {
+  bool received = false;               // the block came whole
+  ReceiveFailure failure;              // why it did not
+  BlockTake taken = BlockTake::TAKEN;  // the parser's refusal when it did
+};
+
+// What that makes of the slot, and why in words: the first box the read showed
+// (`said`, empty for none) quoted in the reason.
 struct SlotVerdict {
   SlotState state;
   std::string reason;
 };
-SlotVerdict ScanReason(int textId, const std::string& text, uint32_t replyTimeoutMs);
+SlotVerdict ScanReason(const SlotReadEnd& end, const std::string& said, uint32_t replyTimeoutMs);
 
 // Scans the slots of `range` on ctx's link, with one progress window over the whole
 // scan (its rate the share of slots done). A Cancel (the window's, or the link's)

@@ -19,6 +19,7 @@ bool RunChunkedTransfer(OnlineContext& ctx, std::string_view caption, std::strin
     const LinkResult awaited = ReadReply(line, 'z', reply, steps.ReplyBytesKept(), steps.ReplyTimeoutMs());
     ReportLinkFailure(ctx.messages, ctx.owner, awaited);
     const bool replied = awaited.Succeeded();
+    if (!replied) steps.Unanswered(awaited);
     const ChunkResult result = replied ? steps.Taken(reply) : ChunkResult::FAILED;
     if (result == ChunkResult::MORE) continue;
     if (result == ChunkResult::DONE) {

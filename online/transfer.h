@@ -29,6 +29,8 @@ class ChunkSteps {
   virtual uint32_t ReplyTimeoutMs() const = 0;
   // The accepted reply of the chunk; a failure is told here.
   virtual ChunkResult Taken(const LoaderReply& reply) = 0;
+  // A chunk's reply did not come (or a Cancel ended its wait); its box is shown.
+  virtual void Unanswered(const LinkResult& awaited) { (void)awaited; }
   // After a failed chunk with a Cancel pending: whether the cancel request still goes
   // out (`replied`: the chunk's reply had come).
   virtual bool CancelFollows(bool replied) const = 0;

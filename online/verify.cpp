@@ -22,8 +22,8 @@ std::optional<ProjectModel> ProjectAsWritten(const ProjectModel& project, Messag
   ProjectModel written;
   written.moduleKind = project.moduleKind;
   written.frameArea = project.frameArea;
-  if (ParseParaBlock(written, messages, owner, image->para) != 0 ||
-      ParseFrameBlock(written, messages, owner, image->frame) != 0)
+  if (ParseParaBlock(written, messages, owner, image->para) != BlockTake::TAKEN ||
+      ParseFrameBlock(written, messages, owner, image->frame) != BlockTake::TAKEN)
     return std::nullopt;
   return written;
 }
@@ -43,7 +43,7 @@ std::optional<std::vector<Difference>> VerifyModule(const ProjectModel& project,
   auto take = [&](BlockWhich which) {
     const std::string area = AreaCode(which, module.frameArea);
     std::optional<ReceivedBlock> block = ReceiveBlock(ctx, module.moduleKind, choice.slot, area, options);
-    return block && TakeBlock(module, ctx, area, *block, options);
+    return block && TakeBlock(module, ctx, area, *block, options) == BlockTake::TAKEN;
   };
   if (scope != CompareScope::FRAMES && !take(PARA_BLOCK)) return std::nullopt;
   if (scope != CompareScope::PARAMS && !take(FRAME_BLOCK)) return std::nullopt;

@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (orna::ModuleKind kind : {orna::ORNA, orna::VORNA}) {
     orna::ProjectModel module;
     module.moduleKind = kind;
-    orna::ParseParaBlock(module, messages, nullptr, bytes);
-    orna::ParseFrameBlock(module, messages, nullptr, bytes);
+    (void)orna::ParseParaBlock(module, messages, nullptr, bytes);
+    (void)orna::ParseFrameBlock(module, messages, nullptr, bytes);
     std::vector<uint8_t> copy(bytes.begin(), bytes.end());
     orna::ConvertFrameBlockOrder(copy, orna::ByteOrder::TO_HOST);
   }

@@ -305,7 +305,7 @@ TEST(ReplyChecks, EachFailureNamesTheMessageAndCaptionOfItsBox) {
       {"negative", NegativeReplyResult, Bytes({NAK, '0', '2', 'x', 'x', EOT}), nak(str::kErrorMessage02)},
       {"negative", NegativeReplyResult, Bytes({NAK, '0', '3', 'x', 'x', EOT}), nak(str::kErrorMessage03)},
       {"negative", NegativeReplyResult, Bytes({NAK, '0', '7', 'x', 'x', EOT}), nak(str::kNakOccurred)},
-      {"negative", NegativeReplyResult, Bytes({NAK, '0', '7', EOT}), nak(str::kEotNoResponse)},
+      {"negative", NegativeReplyResult, Bytes({NAK, '0', '7', EOT}), bad(str::kEotNoResponse, str::kResponseNak)},
       {"negative", NegativeReplyResult, Bytes({'?', 'y', '7', '9', EOT}), bad(str::kUnknownReply, str::kResponseError)},
       {"negative", NegativeReplyResult, Bytes({ACK, 'y', '7', '9', EOT}), bad(str::kUnknownReply, str::kResponseError)},
       // A 'z' reply as a whole: the ACK checked, anything else as a negative reply.

@@ -219,7 +219,7 @@ TEST(BuildParaBlock, VornaSwapsEverySixteenBitParameter) {
   ProjectModel back;
   back.moduleKind = VORNA;
   testing::ScriptedMessages messages;
-  ASSERT_EQ(ParseParaBlock(back, messages, nullptr, b), 0);
+  ASSERT_EQ(ParseParaBlock(back, messages, nullptr, b), BlockTake::TAKEN);
   EXPECT_EQ(std::memcmp(&back.basicParams, &m.basicParams, sizeof(BasicParams)), 0);
 }
 

@@ -255,11 +255,11 @@ TEST(ImageBytes, TheLaidOutBytesReadBackAsTheProject) {
     ScriptedMessages messages;
     ProjectModel m;
     m.moduleKind = kind;
-    ASSERT_EQ(ParseParaBlock(m, messages, nullptr, ExpectedParaBlock(kind == VORNA)), 0);
+    ASSERT_EQ(ParseParaBlock(m, messages, nullptr, ExpectedParaBlock(kind == VORNA)), BlockTake::TAKEN);
     BasicParams expected = Parameters();
     EXPECT_EQ(std::memcmp(&m.basicParams, &expected, sizeof expected), 0);
     ASSERT_EQ(
-        ParseFrameBlock(m, messages, nullptr, kind == VORNA ? ExpectedVornaFrameBlock() : ExpectedOrnaFrameBlock()), 0);
+        ParseFrameBlock(m, messages, nullptr, kind == VORNA ? ExpectedVornaFrameBlock() : ExpectedOrnaFrameBlock()), BlockTake::TAKEN);
     EXPECT_TRUE(messages.shown.empty());
     ASSERT_EQ(m.GroupCount(), 1);
     const FrameDef& r = *m.groups[0].frames[0];
@@ -311,7 +311,7 @@ TEST(ImageBytes, AParameterChecksumWithAHighByteIsRefused) {
     ProjectModel m;
     m.moduleKind = vorna ? VORNA : ORNA;
     BasicParams before = m.basicParams;
-    EXPECT_EQ(ParseParaBlock(m, messages, nullptr, b), -1);
+    EXPECT_EQ(ParseParaBlock(m, messages, nullptr, b), BlockTake::BAD_CHECKSUM);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].textId, str::kParaChecksumError);
     EXPECT_EQ(std::memcmp(&m.basicParams, &before, sizeof before), 0);

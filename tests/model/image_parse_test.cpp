@@ -36,7 +36,7 @@ TEST(ParseFrameBlock, TakesTheBlockAndResetsTheMailFirst) {
 
   ProjectModel m = Holder(VORNA);
   testing::ScriptedMessages messages;
-  ASSERT_EQ(ParseFrameBlock(m, messages, nullptr, block), 0);
+  ASSERT_EQ(ParseFrameBlock(m, messages, nullptr, block), BlockTake::TAKEN);
   EXPECT_TRUE(messages.shown.empty());
   ASSERT_EQ(m.GroupCount(), 3);
   EXPECT_EQ(GetText(m.groups[0].name), "ALPHA");
@@ -55,7 +55,7 @@ TEST(ParseFrameBlock, AnOrnaBlockLeavesTheResetMailData) {
   m.emailSettings.readInterval = 1;
   m.emailSettings.eventScanTime = 77;
   testing::ScriptedMessages messages;
-  ASSERT_EQ(ParseFrameBlock(m, messages, nullptr, FrameBlockOf(FullProject(ORNA))), 0);
+  ASSERT_EQ(ParseFrameBlock(m, messages, nullptr, FrameBlockOf(FullProject(ORNA))), BlockTake::TAKEN);
   EXPECT_EQ(m.emailSettings.readInterval, 6144);
   EXPECT_EQ(m.emailSettings.eventScanTime, 77);
   EXPECT_EQ(m.emailSettings.userName[0], 0);
@@ -92,7 +92,7 @@ TEST(ParseFrameBlock, TakesTwentyGroupsAndARecordThatEndsWithTheBlock) {
     ProjectModel m;
     m.moduleKind = kind;
     testing::ScriptedMessages messages;
-    EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block), 0) << (kind == VORNA ? "VORNA" : "ORNA");
+    EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block), BlockTake::TAKEN) << (kind == VORNA ? "VORNA" : "ORNA");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(m.GroupCount(), 20);
   }
@@ -218,7 +218,10 @@ TEST_P(DamagedFrameBlock, IsRefusedAndTheModelStaysAsItWas) {
   ProjectModel m = Holder(kind);
   std::vector<uint8_t> before = testing::FileBytes(m);
   testing::ScriptedMessages messages;
-  EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block), -1);
+  // The result says what the box says: a checksum that does not add up, or no block.
+  const int textId = GetParam().damage->textId;
+  EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, block),
+            textId == str::kFrameChecksumError ? BlockTake::BAD_CHECKSUM : BlockTake::NOT_A_BLOCK);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].textId, GetParam().damage->textId);
   const std::string why = GetParam().damage->why;
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, DamagedFrameBlock, ::testing::ValuesIn(DamagePa
 TEST(ParseFrameBlock, ABlockOfTheOtherKindIsRefused) {
   ProjectModel m = Holder(ORNA);
   testing::ScriptedMessages messages;
-  EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, FrameBlockOf(FullProject(VORNA))), -1);
+  EXPECT_EQ(ParseFrameBlock(m, messages, nullptr, FrameBlockOf(FullProject(VORNA))), BlockTake::NOT_A_BLOCK);
   EXPECT_EQ(messages.TextIds(), std::vector<int>{str::kInvalidFile});
   EXPECT_EQ(m.GroupCount(), 2);
 }
@@ -268,7 +271,8 @@ TEST_P(DamagedParaBlock, LeavesTheBasicParameters) {
   m.moduleKind = kind;
   BasicParams before = m.basicParams;
   testing::ScriptedMessages messages;
-  EXPECT_EQ(ParseParaBlock(m, messages, nullptr, block), -1);
+  EXPECT_EQ(ParseParaBlock(m, messages, nullptr, block),
+            damage.textId == str::kParaChecksumError ? BlockTake::BAD_CHECKSUM : BlockTake::NOT_A_BLOCK);
   EXPECT_EQ(messages.TextIds(), std::vector<int>{damage.textId});
   EXPECT_EQ(std::memcmp(&m.basicParams, &before, sizeof before), 0);
 }
