@@ -19,6 +19,7 @@
 #include "support/scratch_folder.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_messages.h"
+#include "support/sim_projects.h"
 #include "widgets/dialog_support.h"
 
 namespace orna {
@@ -88,6 +89,45 @@ TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
   messages.Clear();
   EXPECT_TRUE(session.Logic().Close());
   EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
+}
+
+// The editor's Write refuses a project whose event names a message the module cannot
+// send before its window opens and before anything goes to the PLC, with the words
+// `orna write` and the plant print.
+TEST(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
+  testing::EnsureGuiApp();
+  QApplication::setQuitOnLastWindowClosed(false);
+  testing::ScratchFolder dir{"editor-write-checks"};
+  ASSERT_TRUE(testing::SaveAs(testing::UnsendableEventProject(), dir / "events.ent"));
+  Simulator sim;
+  ASSERT_TRUE(sim.Running());
+  testing::ScriptedMessages messages;
+  testing::ScriptedFileDialogs dialogs;
+  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
+  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
+  ASSERT_EQ(session.Start(dir / "events.ent"), 0);
+  MainWindow& w = session.Window();
+  w.CommandAction(CMD_CONNECT)->trigger();
+  ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  const std::string connected = sim.Log();
+  messages.Clear();
+  for (int command : {CMD_WRITE, CMD_WRITE_FRAME_AREA_1}) {
+    SCOPED_TRACE(command);
+    OnModal write(transfer_ctl::kDialog, [](QDialog* d) { d->reject(); });
+    if (command == CMD_WRITE)
+      w.CommandAction(command)->trigger();
+    else
+      session.Logic().Dispatch(command);  // no menu item sends it
+    EXPECT_FALSE(write.ran());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(BoxTextOneLine(messages.shown[0].text),
+              "Invalid Event Message[RUN=>STOP]: Item 2 of message 002 is of type MX: the message of an event may "
+              "hold String items only. Change the item in E-Mail > Messages, or choose another message in E-Mail > "
+              "Settings.");
+    messages.Clear();
+  }
+  EXPECT_EQ(sim.Log(), connected) << "nothing more went to the PLC";
+  EXPECT_TRUE(session.Logic().Close());
 }
 
 }  // namespace
