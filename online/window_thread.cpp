@@ -35,10 +35,17 @@ class OperationThread final : public QThread {
       wake_.notify_one();
     }
     wait();
+    TakeOver(this);
   }
 
  protected:
   void run() override {
+    // What this thread did is Stop's once wait() returns: Qt's wait says so only to
+    // itself.
+    struct HandBack {
+      const void* token;
+      ~HandBack() { HandOff(token); }
+    } handBack{this};
     PreferPromptWakeUps();
     for (;;) {
       std::function<void()> job;
