@@ -115,9 +115,18 @@ int main(int argc, char** argv) {
           ? std::string()
           : orna::Utf8FromPath(
                 std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
+  bool started = false;
+  orna::QuitRequests quitRequests([&session, &started] {
+    // Ended while a question of the start waits (the kept changes, a file open in
+    // another editor, the module type): nothing is decided yet and nothing is to be
+    // written, and answering any of them for the user could lose something (No to
+    // the kept changes removes them). The editor ends as it stands.
+    if (!started) std::_Exit(0);
+    session.Window().QuitUnattended();
+  });
   if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
+  started = true;
   orna::CrashIfATestAsks();
-  orna::QuitRequests quitRequests([&session] { session.Window().QuitUnattended(); });
 #ifndef QT_NO_SESSIONMANAGER
   // The session ends: nobody is there to answer a question.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&session](QSessionManager&) {

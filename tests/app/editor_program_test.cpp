@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,6 +118,38 @@ TEST(EditorProgram, ATermOrHangUpSignalEndsItAsAQuitDoes) {
     EXPECT_TRUE(orna::testing::Contains(written, "FilePath=" + sample.string())) << written;
     EXPECT_TRUE(orna::testing::Contains(written, "[Window]")) << "the window's keys too: " << written;
   }
+}
+
+// Ended while a question of the start waits (here the offer of the changes a
+// crashed editor kept): exit 0, and the question stays unanswered, so the kept
+// changes are still there for the next start.
+TEST(EditorProgram, ATermSignalDuringAStartQuestionEndsItLeavingTheQuestionOpen) {
+  ScratchFolder scratch("editor-signal-start");
+  const fs::path dir = scratch.path();
+  const fs::path sample = fs::path(ORNA_SOURCE_DIR) / "docs" / "sample_project.ent";
+  const fs::path settings = dir / "Orna32.ini";
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  orna::testing::Wait(dead);
+  const fs::path kept = dir / "orna-editor" / ("recovery-" + std::to_string(dead) + ".ent");
+  fs::create_directories(kept.parent_path());
+  fs::copy_file(sample, kept);
+  std::ofstream(fs::path(kept).replace_extension(".path")) << sample.string();
+  const pid_t pid = orna::testing::Spawn({"env", "QT_QPA_PLATFORM=offscreen", "XDG_STATE_HOME=" + dir.string(),
+                                          "XDG_RUNTIME_DIR=" + dir.string(), Editor(),
+                                          "--settings=" + settings.string(), sample.string()},
+                                         (dir / "out").string(), (dir / "err").string());
+  ASSERT_GT(pid, 0);
+  // The file is opened (and remembered) just before the offer is shown.
+  for (int i = 0; i < 1000 && !orna::testing::Contains(orna::testing::ReadText(settings.string()), "sample_project");
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, SIGTERM);
+  EXPECT_EQ(orna::testing::Wait(pid), 0) << orna::testing::ReadText((dir / "err").string());
+  EXPECT_TRUE(fs::exists(kept)) << "the offer was not answered for the user";
+  EXPECT_FALSE(orna::testing::Contains(orna::testing::ReadText(settings.string()), "[Window]"))
+      << "ended before its window was shown";
 }
 
 }  // namespace
