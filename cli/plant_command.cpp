@@ -52,10 +52,10 @@ const Command kPlantCommand{
     "plant",
     "verify, back up, write or scan every module of a plant",
     "check PLANT.csv\n"
-    "plant verify PLANT.csv [--only=NAME,...] [--line=L] [--jobs=N] [--json] [--junit=FILE] [--html=FILE]\n"
-    "plant backup PLANT.csv --into=DIR [OPTIONS]\n"
-    "plant write PLANT.csv [--what=WHAT] [--changed-only] [--keep-going] [--yes] [OPTIONS]\n"
-    "plant scan PLANT.csv [OPTIONS]",
+    "verify PLANT.csv [--only=NAME,...] [--line=L] [--jobs=N] [--json] [--junit=FILE] [--html=FILE]\n"
+    "backup PLANT.csv --into=DIR [OPTIONS]\n"
+    "write PLANT.csv [--what=WHAT] [--changed-only] [--keep-going] [--yes] [OPTIONS]\n"
+    "scan PLANT.csv [OPTIONS]",
     "Works every module of a plant list: a CSV file with a header row naming the\n"
     "columns name, port, cpu (single, a or b; default single), slot (0..55) and\n"
     "project (a frame file, relative to the list's folder), and optionally line,\n"

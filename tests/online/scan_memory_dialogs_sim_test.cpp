@@ -1,4 +1,6 @@
 // The Scan Slots window and the memory view's refreshing against orna-sim.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,16 @@ namespace {
 using testing::ClickControl;
 using testing::SimDialogTest;
 using testing::WithModal;
+
+// The file dialog's step: the name it offers, accepted in `folder`.
+std::function<void(QDialog*)> AcceptTheFileDialogIn(const QString& folder) {
+  return [folder](QDialog* d) {
+    auto* files = qobject_cast<QFileDialog*>(d);
+    ASSERT_NE(files, nullptr);
+    files->setDirectory(folder);
+    static_cast<QDialog*>(files)->accept();
+  };
+}
 
 QStringList Row(QTreeWidget* list, int row) {
   QStringList cells;
@@ -133,12 +145,7 @@ TEST_F(SimDialogTest, MemorySaveThatFailsSaysWhy) {
             [&](QDialog& dialog) {
               testing::Type(dialog, memory_ctl::kAddress, "1000");
               ClickControl(dialog, memory_ctl::kRead);
-              testing::OnModal chooser([&](QDialog* d) {
-                auto* files = qobject_cast<QFileDialog*>(d);
-                ASSERT_NE(files, nullptr);
-                files->setDirectory(dir.path());
-                static_cast<QDialog*>(files)->accept();
-              });
+              testing::OnModal chooser(AcceptTheFileDialogIn(dir.path()));
               ClickControl(dialog, memory_ctl::kSave);
               EXPECT_TRUE(chooser.ran());
               QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -187,12 +194,7 @@ TEST_F(SimDialogTest, MemoryRefreshMarksTheChangedBytesAndCopiesThePage) {
               // Saved, the page is the same text as copied; the name offered says what it holds.
               QTemporaryDir dir;
               const QString saved = dir.filePath("memory-slot0-1000.txt");
-              testing::OnModal chooser([&](QDialog* d) {
-                auto* files = qobject_cast<QFileDialog*>(d);
-                ASSERT_NE(files, nullptr);
-                files->setDirectory(dir.path());
-                static_cast<QDialog*>(files)->accept();
-              });
+              testing::OnModal chooser(AcceptTheFileDialogIn(dir.path()));
               ClickControl(dialog, memory_ctl::kSave);
               EXPECT_TRUE(chooser.ran());
               QFile file(saved);
