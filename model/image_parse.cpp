@@ -221,6 +221,7 @@ BlockTake ParseParaBlock(ProjectModel& model, MessagePort& messages, Owner owner
   auto params = DecodeParaBlock(model.moduleKind, messages, owner, block, &refused);
   if (!params) return refused;
   model.basicParams = *params;
+  model.paramsNotFromFile = false;
   return BlockTake::TAKEN;
 }
 

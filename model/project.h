@@ -43,6 +43,10 @@ struct ProjectModel {
   std::string fileName;  // at most kFileNameMax characters
   std::string filePath;  // at most kFilePathMax characters
   bool modified = false;
+  // The file's parameter block was damaged at its open: the basic parameters are
+  // those kept from before it, not the file's, until the user takes them (Basic
+  // Parameters OK, a read of the module's) or opens or starts another project.
+  bool paramsNotFromFile = false;
   int16_t frameArea = 2;
   ProjectObserver* observer = nullptr;
 

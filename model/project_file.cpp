@@ -91,8 +91,9 @@ int LoadProjectImage(ProjectModel& model, MessagePort& messages, Owner owner, st
   model.filePath = path;
   model.fileName = name;
   if (params) model.basicParams = *params;
-  // The parameters shown are not the file's: saving is the user's decision.
+  // The parameters shown are not the file's: saving, and writing them, is the user's decision.
   if (!params) model.modified = true;
+  model.paramsNotFromFile = !params;
   TakeFrameContent(model, std::move(*content));
   return 0;
 }
@@ -156,6 +157,7 @@ int AskSaveModified(ProjectModel& model, FileUi ui) {
 int NewProject(ProjectModel& model, FileUi ui) {
   if (AskSaveModified(model, ui) != 0) return -1;
   DeleteAllGroups(model);
+  model.paramsNotFromFile = false;
   model.fileName.clear();
   model.filePath.clear();
   return 0;

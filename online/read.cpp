@@ -199,6 +199,7 @@ void ApplyRead(ProjectModel& project, ProjectModel&& read) {
   project.addressBook = read.addressBook;
   project.mailMessages = std::move(read.mailMessages);
   project.modified = read.modified;
+  project.paramsNotFromFile = read.paramsNotFromFile;
 }
 
 OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,

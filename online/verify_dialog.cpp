@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/c_format.h"
 #include "compare/project_compare.h"
 #include "online/online_dialogs.h"
 #include "online/transfer_dialog.h"
@@ -27,12 +28,14 @@ constexpr int kReadCaptionId = str::kReadDialogTitle;
 
 }  // namespace
 
-DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot) : QDialog(parent) {
+DifferencesWindow::DifferencesWindow(QWidget* parent, const QStringList& lines, int slot, const QString& note)
+    : QDialog(parent) {
   TagControl(this, differences_ctl::kWindow);
   setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));
   QString text = lines.size() == 1 ? tr("1 &difference (project -> module):")
                                    : tr("%1 &differences (project -> module):").arg(lines.size());
   if (slot >= 0) text += QLatin1Char('\n') + QString::fromStdString(SlotLine(slot));
+  if (!note.isEmpty()) text += QLatin1Char('\n') + note;
   auto* heading = new QLabel(text, this);
   list_ = TagControl(new QListWidget(this), differences_ctl::kList);
   heading->setBuddy(list_);
@@ -112,14 +115,18 @@ void RunVerifyDialog(QWidget* parent, const ProjectModel& model, LinkState& link
     });
     // A failure was told by its box, a Cancel is silent: nothing more to show.
     if (!differences) return;
+    // Parameters a damaged file did not give: the result is about them, not the file.
+    const std::string notTheFiles = model.paramsNotFromFile && pressed.option != OPTION_FRAMES
+                                        ? FormatC(LoadString(str::kParamsNotFromFileVerify), {model.fileName})
+                                        : std::string();
     if (differences->empty()) {
       ShowMessageById(messages, owner, str::kModuleHoldsProject, str::kVerifyCaption, BoxStyle::INFORMATION_OK,
-                      SlotLine(pressed.slot));
+                      notTheFiles.empty() ? SlotLine(pressed.slot) : SlotLine(pressed.slot) + "\n" + notTheFiles);
       return;
     }
     QStringList lines;
     for (const Difference& d : *differences) lines << QString::fromStdString(FormatDifference(d));
-    DifferencesWindow window(owner, lines, pressed.slot);
+    DifferencesWindow window(owner, lines, pressed.slot, QString::fromStdString(notTheFiles));
     window.exec();
   });
   dialog.setWindowTitle(QString::fromUtf8(LoadString(str::kVerifyCaption)));

@@ -28,8 +28,9 @@ inline constexpr int kClose = 1953;
 // when none is selected, on the clipboard.
 class DifferencesWindow final : public QDialog {
  public:
-  // `slot`: the slot compared, named under the heading; -1 names none.
-  DifferencesWindow(QWidget* parent, const QStringList& lines, int slot = -1);
+  // `slot`: the slot compared, named under the heading; -1 names none. `note`, when
+  // there is one, is a line under them about what was compared.
+  DifferencesWindow(QWidget* parent, const QStringList& lines, int slot = -1, const QString& note = {});
 
   // What Copy puts on the clipboard: one line each, LF after every line.
   QString CopiedText() const;

@@ -122,6 +122,12 @@ bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std
 std::string SlotLine(int32_t slot) { return FormatC(LoadString(str::kSlotLine), {int(slot)}); }
 
 OperationResult WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, uint64_t* chosenBytes) {
+  // Parameters a damaged file did not give go into no module unless the user took them.
+  if (model.paramsNotFromFile && choice.option != OPTION_FRAMES) {
+    ShowMessageText(ctx.messages, ctx.owner, FormatC(LoadString(str::kParamsNotFromFileWrite), {model.fileName}),
+                    kWriteCaption, BoxStyle::ERROR_OK);
+    return OperationResult::FAILED;
+  }
   const std::optional<ModuleImage> image = BuildImages(model, ImageTarget::MODULE, ctx.messages, ctx.owner);
   if (!image) return OperationResult::FAILED;
   const int32_t option =

@@ -50,9 +50,10 @@ bool SendStopRequest(OnlineContext& ctx, int32_t slot, int32_t portType);
 bool WriteBlock(OnlineContext& ctx, int32_t slot, std::string_view areaCode, std::span<const uint8_t> block,
                 uint32_t length);
 
-// Writes the project into the module: builds the image for the module, asks for the
-// option's confirmation, sends the stop request and the block(s) with their
-// "Completed." boxes. DONE when everything chosen was written. Adds the bytes of the
+// Writes the project into the module: refuses an option with the parameter block
+// while the project's parameters are not its file's (paramsNotFromFile), builds
+// the image for the module, asks for the option's confirmation, sends the stop
+// request and the block(s) with their "Completed." boxes. DONE when everything chosen was written. Adds the bytes of the
 // blocks chosen to `chosenBytes` once the image is built.
 [[nodiscard]] OperationResult WriteToModule(const ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx,
                   uint64_t* chosenBytes = nullptr);

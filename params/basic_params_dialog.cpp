@@ -180,6 +180,7 @@ void BasicParamsDialog::accept() {
   }
   StoreBasicParams(f, kind_, model_.basicParams);
   model_.modified = true;
+  model_.paramsNotFromFile = false;  // the user has seen them and taken them
   QDialog::accept();
 }
 

@@ -190,6 +190,9 @@ ORNA_STRING(2632, kSecretReadable, QT_TRANSLATE_NOOP("StringTable", "The file [%
 ORNA_STRING(2633, kCantOpenFileBecause, QT_TRANSLATE_NOOP("StringTable", "[%s] Can't Open File! (%s)"))
 ORNA_STRING(2634, kSaveMemoryPage, QT_TRANSLATE_NOOP("StringTable", "Save Memory Page"))
 ORNA_STRING(2635, kMemoryPageNotWritten, QT_TRANSLATE_NOOP("StringTable", "Cannot write %s: %s"))
+// A write or a verify of basic parameters that a damaged file did not give.
+ORNA_STRING(2640, kParamsNotFromFileWrite, QT_TRANSLATE_NOOP("StringTable", "The parameter block of the file [%s] was damaged: the basic parameters shown are not the file's, they were kept from before it was opened, and they were not written. Check them in Edit > Basic Parameters and press OK, or write the frames only."))
+ORNA_STRING(2641, kParamsNotFromFileVerify, QT_TRANSLATE_NOOP("StringTable", "The basic parameters compared are those shown, not the file's: the parameter block of the file [%s] was damaged."))
 // Why a slot of the scan shows as empty.
 ORNA_STRING(2650, kScanNoAnswer, QT_TRANSLATE_NOOP("StringTable", "no answer within %u ms: no module there, or one that does not answer"))
 ORNA_STRING(2651, kScanRefused, QT_TRANSLATE_NOOP("StringTable", "the PLC refused to read the slot (\"%s\")"))

@@ -7,12 +7,16 @@
 #include <QSpinBox>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "app/editor_session.h"
 #include "app/scripted_session.h"
 #include "app/ids.h"
 #include "link/port_names.h"
+#include "platform/message_port.h"
 #include "online/transfer_dialog.h"
+#include "online/write.h"
 #include "settings/profile_file.h"
 #include "support/dialog_driver.h"
 #include "support/gui_support.h"
@@ -127,6 +131,95 @@ TEST(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
     messages.Clear();
   }
   EXPECT_EQ(sim.Log(), connected) << "nothing more went to the PLC";
+  EXPECT_TRUE(session.Logic().Close());
+}
+
+
+// A file whose parameter block fails its checksum opens with its frames and the
+// parameters the editor had before (here another project's): those go into no
+// module until the user takes them, and a verify says they are not the file's.
+TEST(EditorWalkthrough, ParametersADamagedFileDidNotGiveAreWrittenOnlyOnceTaken) {
+  testing::EnsureGuiApp();
+  QApplication::setQuitOnLastWindowClosed(false);
+  testing::ScratchFolder dir{"editor-damaged-params"};
+  fs::copy_file(fs::path(ORNA_SOURCE_DIR) / "docs/sample_project.ent", dir / "sample.ent");
+  ASSERT_TRUE(testing::SaveAs(testing::FilledProject(VORNA, 1, 1), dir / "good.ent"));
+  std::ifstream good(dir / "good.ent", std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(good), {}};
+  ASSERT_GT(bytes.size(), 71u);
+  bytes[71] ^= 1;  // one byte of the parameter block: its checksum fails
+  for (const char* name : {"damaged.ent", "damaged-again.ent"})
+    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+
+  Simulator sim;
+  ASSERT_TRUE(sim.Running());
+  testing::ScriptedMessages messages;
+  testing::ScriptedFileDialogs dialogs;
+  dialogs.openPaths = {dir / "damaged.ent", dir / "damaged-again.ent"};
+  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
+  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
+  ASSERT_EQ(session.Start(dir / "sample.ent"), 0);
+  MainWindow& w = session.Window();
+  w.CommandAction(CMD_CONNECT)->trigger();
+  ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
+  auto open = [&] {
+    messages.Clear();
+    messages.answers = {BUTTON_NO};  // the save prompt, when there is one
+    w.CommandAction(CMD_OPEN)->trigger();
+    EXPECT_EQ(messages.FirstLines().back(), "File[Para] CheckSum Error!");
+  };
+  // What each write sent to the PLC.
+  auto write = [&](int option) {
+    messages.Clear();
+    const size_t from = sim.Log().size();
+    OnModal dialog(transfer_ctl::kDialog, [option](QDialog* d) {
+      FindControl<QSpinBox>(d, transfer_ctl::kSlot)->setValue(3);
+      testing::ClickControl(*d, option);
+      testing::ClickControl(*d, transfer_ctl::kStart);
+      testing::ClickControl(*d, transfer_ctl::kCancel);
+    });
+    w.CommandAction(CMD_WRITE)->trigger();
+    EXPECT_TRUE(dialog.ran());
+    return sim.Log().substr(from);
+  };
+
+  open();
+  for (int option : {transfer_ctl::kAll, transfer_ctl::kParams}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(write(option), "") << "nothing goes to the PLC";
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{
+                  "The parameter block of the file [damaged.ent] was damaged: the basic parameters shown are not the "
+                  "file's, they were kept from before it was opened, and they were not written. Check them in Edit > "
+                  "Basic Parameters and press OK, or write the frames only."});
+  }
+  std::string sent = write(transfer_ctl::kFrames);
+  EXPECT_TRUE(testing::Contains(sent, "<02>z20344")) << sent;
+  EXPECT_FALSE(testing::Contains(sent, "<02>z20311")) << sent;
+
+  OnModal params([](QDialog* d) { d->accept(); });
+  w.CommandAction(CMD_BASIC_PARAMS)->trigger();
+  ASSERT_TRUE(params.ran());
+  sent = write(transfer_ctl::kAll);
+  EXPECT_TRUE(testing::Contains(sent, "<02>z20311")) << ::testing::PrintToString(messages.Texts());
+  EXPECT_TRUE(testing::Contains(sent, "<02>z20344")) << sent;
+
+  // The module now holds what the next damaged open shows: the result says whose
+  // parameters were compared.
+  open();
+  messages.Clear();
+  OnModal verify([](QDialog* d) {
+    testing::ClickControl(*d, transfer_ctl::kAll);
+    testing::ClickControl(*d, transfer_ctl::kStart);
+    d->reject();
+  });
+  w.CommandAction(CMD_VERIFY)->trigger();
+  ASSERT_EQ(messages.shown.size(), 1u) << sim.Log();
+  EXPECT_EQ(messages.shown[0].text, "The module holds this project.");
+  EXPECT_EQ(messages.shown[0].detail, SlotLine(3) +
+                                          "\nThe basic parameters compared are those shown, not the file's: the "
+                                          "parameter block of the file [damaged-again.ent] was damaged.");
+  messages.answers = {BUTTON_NO};
   EXPECT_TRUE(session.Logic().Close());
 }
 

@@ -209,6 +209,7 @@ TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
   for (const auto& c : cases) {
     OnlineRig rig;
     ProjectModel model = OtherProject(ORNA);
+    model.paramsNotFromFile = true;  // as after the open of a file with a damaged parameter block
     if (c.option != OPTION_FRAMES) AnswerBlock(rig.line, ModuleParaBlock(ORNA));
     if (c.option != OPTION_PARAMS) AnswerBlock(rig.line, ModuleFrameBlock(ORNA));
     ASSERT_EQ(ReadFromModule(model, TransferChoice{0, 232, c.option}, rig.ctx), OperationResult::DONE);
@@ -217,6 +218,7 @@ TEST(ReadFromModuleTest, OptionsReadTheirBlocksAndOnlyFramesSetModified) {
     EXPECT_EQ(rig.messages.TextIds(), expected);
     EXPECT_EQ(rig.messages.shown[0].captionId, str::kReadConfirmCaption);
     EXPECT_EQ(model.modified, c.modified);
+    EXPECT_EQ(model.paramsNotFromFile, c.option == OPTION_FRAMES) << "the module's parameters are the user's choice";
   }
 }
 
