@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -53,6 +54,11 @@ class Simulator {
     err_ = dir / "sim.err";
     std::vector<std::string> argv{SimPath(), "--verbose"};
     argv.insert(argv.end(), options.begin(), options.end());
+    // An earlier simulator's files in the same folder must not be read as this one's
+    // terminal before the child has truncated them.
+    std::error_code ignored;
+    std::filesystem::remove(out_, ignored);
+    std::filesystem::remove(err_, ignored);
     pid_ = Spawn(argv, out_, err_);
     // The first line on standard output is the terminal, ready for a client.
     for (int i = 0; i < 1000 && pid_ > 0; ++i) {
