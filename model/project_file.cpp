@@ -119,6 +119,7 @@ int SaveProject(ProjectModel& model, FileUi ui, bool saveAs) {
   model.filePath = path;
   model.fileName = name;
   model.modified = false;
+  model.paramsNotFromFile = false;  // the file now holds the parameters shown
   return 0;
 }
 

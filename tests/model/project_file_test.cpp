@@ -298,7 +298,8 @@ TEST_P(DamagedParameters, ShowTheMessageAndTheFramesOpen) {
   // The frame block is the file's, byte for byte.
   std::vector<uint8_t> frames = FileBytes(m);
   EXPECT_EQ(std::vector<uint8_t>(frames.begin() + F, frames.end()), std::vector<uint8_t>(file.begin() + F, file.end()));
-  // Until another project comes: a sound file's open, or New.
+  // Until another project comes (a sound file's open, or New) or a save puts the
+  // parameters shown into the file.
   EXPECT_TRUE(m.paramsNotFromFile);
   WriteAll(Path("sound.ent"), FileBytes(source));
   ASSERT_EQ(OpenProjectFile(m, messages_, nullptr, Path("sound.ent")), 0);
@@ -308,6 +309,14 @@ TEST_P(DamagedParameters, ShowTheMessageAndTheFramesOpen) {
   m.modified = false;
   ASSERT_EQ(NewProject(m, Ui()), 0);
   EXPECT_FALSE(m.paramsNotFromFile);
+  ASSERT_EQ(OpenProjectFile(m, messages_, nullptr, Path("p.ent")), 0);
+  ASSERT_TRUE(m.paramsNotFromFile);
+  ASSERT_EQ(SaveProject(m, Ui(), false), 0);
+  EXPECT_FALSE(m.paramsNotFromFile);
+  const size_t boxes = messages_.shown.size();
+  ASSERT_EQ(OpenProjectFile(m, messages_, nullptr, Path("p.ent")), 0);
+  EXPECT_FALSE(m.paramsNotFromFile) << "the saved file's parameter block is sound";
+  EXPECT_EQ(messages_.shown.size(), boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedParameters, ::testing::ValuesIn(kParaDamages),
