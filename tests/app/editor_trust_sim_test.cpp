@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "app/editor_session.h"
 #include "app/scripted_session.h"
@@ -33,19 +34,32 @@ namespace fs = std::filesystem;
 using testing::OnModal;
 using testing::Simulator;
 
-TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
-  testing::EnsureGuiApp();
-  QApplication::setQuitOnLastWindowClosed(false);
+// The editor's session on a scratch folder, COM1 bound to a simulator of its own.
+class EditorWalkthrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureGuiApp();
+    QApplication::setQuitOnLastWindowClosed(false);
+    ASSERT_TRUE(sim.Running());
+  }
+  // The editor started on `file`; the session's settings go to the scratch folder.
+  MainWindow& Start(const std::string& file) {
+    session = std::make_unique<EditorSession>(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
+    EXPECT_TRUE(BindPortDevice(session->Settings(), 0, sim.Device()));
+    EXPECT_EQ(session->Start(file), 0);
+    return session->Window();
+  }
+
   testing::ScratchFolder dir{"editor-walkthrough"};
-  fs::copy_file(fs::path(ORNA_SOURCE_DIR) / "docs/sample_project.ent", dir / "sample.ent");
   Simulator sim;
-  ASSERT_TRUE(sim.Running());
   testing::ScriptedMessages messages;
   testing::ScriptedFileDialogs dialogs;
-  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
-  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
-  ASSERT_EQ(session.Start(dir / "sample.ent"), 0);
-  MainWindow& w = session.Window();
+  std::unique_ptr<EditorSession> session;
+};
+
+TEST_F(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
+  fs::copy_file(fs::path(ORNA_SOURCE_DIR) / "docs/sample_project.ent", dir / "sample.ent");
+  MainWindow& w = Start(dir / "sample.ent");
   auto title = [&] { return w.windowTitle().toStdString(); };
   ASSERT_EQ(title(), "Orna Editor[sample.ent]");
 
@@ -91,26 +105,16 @@ TEST(EditorWalkthrough, ParametersOkWriteAndVerifyLeaveTheSampleUnmodified) {
   EXPECT_EQ(disk.GetString("PORT", "Slot", "", 8), "3");
 
   messages.Clear();
-  EXPECT_TRUE(session.Logic().Close());
+  EXPECT_TRUE(session->Logic().Close());
   EXPECT_TRUE(messages.shown.empty()) << messages.Texts().front();
 }
 
 // The editor's Write refuses a project whose event names a message the module cannot
 // send before its window opens and before anything goes to the PLC, with the words
 // `orna write` and the plant print.
-TEST(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
-  testing::EnsureGuiApp();
-  QApplication::setQuitOnLastWindowClosed(false);
-  testing::ScratchFolder dir{"editor-write-checks"};
+TEST_F(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
   ASSERT_TRUE(testing::SaveAs(testing::UnsendableEventProject(), dir / "events.ent"));
-  Simulator sim;
-  ASSERT_TRUE(sim.Running());
-  testing::ScriptedMessages messages;
-  testing::ScriptedFileDialogs dialogs;
-  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
-  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
-  ASSERT_EQ(session.Start(dir / "events.ent"), 0);
-  MainWindow& w = session.Window();
+  MainWindow& w = Start(dir / "events.ent");
   w.CommandAction(CMD_CONNECT)->trigger();
   ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
   const std::string connected = sim.Log();
@@ -121,7 +125,7 @@ TEST(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
     if (command == CMD_WRITE)
       w.CommandAction(command)->trigger();
     else
-      session.Logic().Dispatch(command);  // no menu item sends it
+      session->Logic().Dispatch(command);  // no menu item sends it
     EXPECT_FALSE(write.ran());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(BoxTextOneLine(messages.shown[0].text),
@@ -131,17 +135,14 @@ TEST(EditorWalkthrough, WriteRefusesAProjectTheWriteChecksRefuseInTheirWords) {
     messages.Clear();
   }
   EXPECT_EQ(sim.Log(), connected) << "nothing more went to the PLC";
-  EXPECT_TRUE(session.Logic().Close());
+  EXPECT_TRUE(session->Logic().Close());
 }
 
 
 // A file whose parameter block fails its checksum opens with its frames and the
 // parameters the editor had before (here another project's): those go into no
 // module until the user takes them, and a verify says they are not the file's.
-TEST(EditorWalkthrough, ParametersADamagedFileDidNotGiveAreWrittenOnlyOnceTaken) {
-  testing::EnsureGuiApp();
-  QApplication::setQuitOnLastWindowClosed(false);
-  testing::ScratchFolder dir{"editor-damaged-params"};
+TEST_F(EditorWalkthrough, ParametersADamagedFileDidNotGiveAreWrittenOnlyOnceTaken) {
   fs::copy_file(fs::path(ORNA_SOURCE_DIR) / "docs/sample_project.ent", dir / "sample.ent");
   ASSERT_TRUE(testing::SaveAs(testing::FilledProject(VORNA, 1, 1), dir / "good.ent"));
   std::ifstream good(dir / "good.ent", std::ios::binary);
@@ -151,15 +152,8 @@ TEST(EditorWalkthrough, ParametersADamagedFileDidNotGiveAreWrittenOnlyOnceTaken)
   for (const char* name : {"damaged.ent", "damaged-again.ent"})
     std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
 
-  Simulator sim;
-  ASSERT_TRUE(sim.Running());
-  testing::ScriptedMessages messages;
-  testing::ScriptedFileDialogs dialogs;
   dialogs.openPaths = {dir / "damaged.ent", dir / "damaged-again.ent"};
-  EditorSession session(testing::ScriptedSessionOptions(dir / "Orna32.ini", messages, dialogs));
-  ASSERT_TRUE(BindPortDevice(session.Settings(), 0, sim.Device()));
-  ASSERT_EQ(session.Start(dir / "sample.ent"), 0);
-  MainWindow& w = session.Window();
+  MainWindow& w = Start(dir / "sample.ent");
   w.CommandAction(CMD_CONNECT)->trigger();
   ASSERT_TRUE(w.CommandAction(CMD_WRITE)->isEnabled()) << ::testing::PrintToString(messages.Texts());
   auto open = [&] {
@@ -220,7 +214,7 @@ TEST(EditorWalkthrough, ParametersADamagedFileDidNotGiveAreWrittenOnlyOnceTaken)
                                           "\nThe basic parameters compared are those shown, not the file's: the "
                                           "parameter block of the file [damaged-again.ent] was damaged.");
   messages.answers = {BUTTON_NO};
-  EXPECT_TRUE(session.Logic().Close());
+  EXPECT_TRUE(session->Logic().Close());
 }
 
 }  // namespace
