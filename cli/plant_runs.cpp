@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <iomanip>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -88,33 +90,45 @@ bool WriteReport(const std::string& path, const std::string& text, std::ostream&
   return false;
 }
 
-int Run(const Arguments& a, CommandIo io) {
+// What the command line asks of the run, once its options are checked.
+struct RunChoices {
+  PlantAction action = PlantAction::SCAN;
+  int jobs = 16;
+  int32_t what = int32_t(OPTION_ALL);
+};
+
+// Each step below returns the exit status when the command ends there, nothing
+// when the run goes on.
+std::optional<int> ParseChoices(const Arguments& a, CommandIo io, RunChoices& choices) {
   if (a.Positionals().size() != 2) return UsageError(a, io, "plant " + a.Positionals()[0] + " needs one list");
   const std::string& word = a.Positionals()[0];
   const PlantAction action = word == "verify"   ? PlantAction::VERIFY
                              : word == "backup" ? PlantAction::BACKUP
                              : word == "write"  ? PlantAction::WRITE
                                                 : PlantAction::SCAN;
-  int jobs = 16;
+  choices.action = action;
   if (auto j = a.Get("jobs")) {
     char* end = nullptr;
     long v = std::strtol(j->c_str(), &end, 10);
     if (j->empty() || *end || v < 1 || v > 256) return UsageError(a, io, "--jobs is 1..256");
-    jobs = int(v);
+    choices.jobs = int(v);
   }
   std::optional<int32_t> what = int32_t(OPTION_ALL);
   if (a.Get("what")) what = online_cli::ParseWhatOption(a.Get("what"));
   if (!what) return UsageError(a, io, "--what is params, frames or all");
+  choices.what = *what;
   if (action != PlantAction::WRITE)
     for (const char* option : {"what", "changed-only", "keep-going", "yes"})
       if (a.Get(option) || a.Flag(option)) return UsageError(a, io, std::string("--") + option + " is for plant write");
   if (action == PlantAction::BACKUP && !a.Get("into")) return UsageError(a, io, "plant backup needs --into DIR");
   if (action != PlantAction::BACKUP && a.Get("into")) return UsageError(a, io, "--into is for plant backup");
+  return std::nullopt;
+}
 
-  const PlantFile plant = LoadPlantFile(a.Positionals()[1]);
-  if (!ReportListErrors(plant, io)) return kExitUsage;
+// The modules --only and --line choose, in the list's order.
+std::optional<int> SelectModules(const Arguments& a, CommandIo io, const PlantFile& plant,
+                                 std::vector<size_t>& selected) {
   const auto& modules = plant.parse.list.modules;
-  std::vector<size_t> selected;
   std::set<std::string> only;
   if (a.Get("only")) {
     for (const std::string& name : a.Values("only")) {
@@ -131,7 +145,11 @@ int Run(const Arguments& a, CommandIo io) {
     io.err << "orna plant: no module of " << plant.path << " is chosen\n";
     return kExitUsage;
   }
-  // A report that cannot be written is told before the line is used, not after the run.
+  return std::nullopt;
+}
+
+// A report that cannot be written is told before the line is used, not after the run.
+std::optional<int> CheckReportTargets(const Arguments& a, CommandIo io) {
   for (const char* option : {"junit", "html"}) {
     if (auto path = a.Get(option)) {
       if (std::string reason; !CheckOutputTarget(*path, reason)) {
@@ -140,64 +158,71 @@ int Run(const Arguments& a, CommandIo io) {
       }
     }
   }
-  if (action == PlantAction::WRITE && !a.Flag("yes")) {
-    if (!ORNA_ISATTY(0) || a.Quiet()) {
-      io.err << "orna plant: write needs --yes when it cannot ask on a terminal\n";
-      return kExitUsage;
-    }
-    io.err << "Write " << (a.Flag("changed-only") ? "(where the module differs) " : "") << "into these modules?\n";
-    for (size_t i : selected)
-      io.err << "  " << EscapeControls(modules[i].name) << "  " << EscapeControls(modules[i].port) << " slot "
-             << modules[i].slot << "\n";
-    io.err << "Type yes to write: " << std::flush;
-    std::string answer;
-    std::getline(std::cin, answer);
-    if (answer != "yes" && answer != "y") {
-      io.err << "Nothing written.\n";
-      return kExitFailed;
-    }
+  return std::nullopt;
+}
+
+// A write goes ahead with --yes, or once the user types yes on the terminal.
+std::optional<int> ConfirmWrite(const Arguments& a, CommandIo io, const PlantFile& plant,
+                                const std::vector<size_t>& selected) {
+  if (a.Flag("yes")) return std::nullopt;
+  if (!ORNA_ISATTY(0) || a.Quiet()) {
+    io.err << "orna plant: write needs --yes when it cannot ask on a terminal\n";
+    return kExitUsage;
   }
+  const auto& modules = plant.parse.list.modules;
+  io.err << "Write " << (a.Flag("changed-only") ? "(where the module differs) " : "") << "into these modules?\n";
+  for (size_t i : selected)
+    io.err << "  " << EscapeControls(modules[i].name) << "  " << EscapeControls(modules[i].port) << " slot "
+           << modules[i].slot << "\n";
+  io.err << "Type yes to write: " << std::flush;
+  std::string answer;
+  std::getline(std::cin, answer);
+  if (answer != "yes" && answer != "y") {
+    io.err << "Nothing written.\n";
+    return kExitFailed;
+  }
+  return std::nullopt;
+}
 
-  TerminalPorts t(a, io);
-  PlantRunOptions options;
-  options.jobs = jobs;
-  options.line = t.line;
-  options.portBindings = t.bindings.get();
-  options.threads = RunOnChannelThreads;
-  PlantRunner runner(plant, selected, options);
-
+// The work each module gets; a backup first makes its dated folder.
+struct ChosenWork {
   std::unique_ptr<PlantWork> work;
-  BackupWork* backup = nullptr;
-  std::string folder;
-  if (action == PlantAction::VERIFY) {
-    work = std::make_unique<VerifyWork>(plant);
-  } else if (action == PlantAction::BACKUP) {
+  BackupWork* backup = nullptr;  // the work, when it is a backup
+  std::string folder;            // the backup's folder
+};
+
+std::optional<int> MakeWork(const Arguments& a, CommandIo io, const PlantFile& plant, const RunChoices& choices,
+                            ChosenWork& chosen) {
+  if (choices.action == PlantAction::VERIFY) {
+    chosen.work = std::make_unique<VerifyWork>(plant);
+  } else if (choices.action == PlantAction::BACKUP) {
     std::string previous, reason;
-    folder = MakeBackupFolder(*a.Get("into"), previous, reason);
-    if (folder.empty()) {
+    chosen.folder = MakeBackupFolder(*a.Get("into"), previous, reason);
+    if (chosen.folder.empty()) {
       io.err << "orna plant: " << reason << "\n";
       return kExitFailed;
     }
-    auto b = std::make_unique<BackupWork>(plant, folder, previous);
-    backup = b.get();
-    work = std::move(b);
-  } else if (action == PlantAction::WRITE) {
-    work = std::make_unique<WriteWork>(plant, WriteOptions{*what, a.Flag("changed-only"), a.Flag("keep-going")});
+    auto b = std::make_unique<BackupWork>(plant, chosen.folder, previous);
+    chosen.backup = b.get();
+    chosen.work = std::move(b);
+  } else if (choices.action == PlantAction::WRITE) {
+    chosen.work = std::make_unique<WriteWork>(
+        plant, WriteOptions{choices.what, a.Flag("changed-only"), a.Flag("keep-going")});
   } else {
-    work = std::make_unique<ScanWork>(plant);
+    chosen.work = std::make_unique<ScanWork>(plant);
   }
+  return std::nullopt;
+}
 
-  PlantReport report;
-  report.plant = &plant;
-  report.action = action;
-  report.selected = selected;
-  report.startedUtc = UtcNowText();
-  report.backupFolder = folder;
-
-  InterruptGuard interrupt;
+// Runs the work on a thread of its own while this one shows the modules as they go
+// and turns a Ctrl-C into the runner's Cancel. True when the run was cancelled so.
+bool WatchRun(const Arguments& a, CommandIo io, PlantAction action, const PlantFile& plant,
+              const std::vector<size_t>& selected, PlantRunner& runner, PlantWork& work,
+              const InterruptGuard& interrupt) {
+  const auto& modules = plant.parse.list.modules;
   std::atomic<bool> over{false};
   std::thread running([&] {
-    runner.Run(*work);
+    runner.Run(work);
     over = true;
   });
   const bool table = StandardErrorIsTerminal() && !a.Quiet();
@@ -225,17 +250,20 @@ int Run(const Arguments& a, CommandIo io) {
     if (!last) std::this_thread::sleep_for(std::chrono::milliseconds(table ? 200 : 50));
   }
   running.join();
-  if (cancelTold) io.err << "Cancelled.\n" << std::flush;
-  if (!folder.empty() && !a.Quiet()) io.err << "orna plant: the backup is in " << folder << "\n" << std::flush;
+  return cancelTold;
+}
 
+// The manifest, the report files and the summary; the exit status says the worst of them.
+int FinishReport(const Arguments& a, CommandIo io, const PlantFile& plant, const PlantRunner& runner,
+                 const ChosenWork& chosen, PlantReport& report) {
   report.runs = runner.Snapshot();
   report.wallMs = runner.ElapsedMs();
   report.cancelled = runner.Cancelled();
   int status = PlantExitStatus(report);
-  if (backup) {
+  if (chosen.backup) {
     std::string reason;
-    if (!WriteBackupManifest(*backup, plant, runner, reason)) {
-      io.err << "orna plant: the manifest of " << folder << " was not written: " << reason << "\n";
+    if (!WriteBackupManifest(*chosen.backup, plant, runner, reason)) {
+      io.err << "orna plant: the manifest of " << chosen.folder << " was not written: " << reason << "\n";
       if (status == kExitDone) status = 2;
     }
   }
@@ -247,6 +275,43 @@ int Run(const Arguments& a, CommandIo io) {
     PrintSummary(io.out, report);
   if (!io.out.flush() && status == 0) status = kExitFailed;
   return status;
+}
+
+int Run(const Arguments& a, CommandIo io) {
+  RunChoices choices;
+  if (auto stop = ParseChoices(a, io, choices)) return *stop;
+  const PlantFile plant = LoadPlantFile(a.Positionals()[1]);
+  if (!ReportListErrors(plant, io)) return kExitUsage;
+  std::vector<size_t> selected;
+  if (auto stop = SelectModules(a, io, plant, selected)) return *stop;
+  if (auto stop = CheckReportTargets(a, io)) return *stop;
+  if (choices.action == PlantAction::WRITE)
+    if (auto stop = ConfirmWrite(a, io, plant, selected)) return *stop;
+
+  TerminalPorts t(a, io);
+  PlantRunOptions options;
+  options.jobs = choices.jobs;
+  options.line = t.line;
+  options.portBindings = t.bindings.get();
+  options.threads = RunOnChannelThreads;
+  PlantRunner runner(plant, selected, options);
+  ChosenWork chosen;
+  if (auto stop = MakeWork(a, io, plant, choices, chosen)) return *stop;
+
+  PlantReport report;
+  report.plant = &plant;
+  report.action = choices.action;
+  report.selected = selected;
+  report.startedUtc = UtcNowText();
+  report.backupFolder = chosen.folder;
+
+  // The guard stays until the reports are written: a Ctrl-C then is not the end.
+  InterruptGuard interrupt;
+  const bool cancelled = WatchRun(a, io, choices.action, plant, selected, runner, *chosen.work, interrupt);
+  if (cancelled) io.err << "Cancelled.\n" << std::flush;
+  if (!chosen.folder.empty() && !a.Quiet())
+    io.err << "orna plant: the backup is in " << chosen.folder << "\n" << std::flush;
+  return FinishReport(a, io, plant, runner, chosen, report);
 }
 
 }  // namespace
