@@ -18,6 +18,9 @@ struct ProjectContent {
   EmailSettings emailSettings;
   std::array<AddressEntry, kAddressEntries> addressBook{};
   std::array<std::optional<MailMessage>, kMessageSlots> mailMessages;
+  // Whether the basic parameters are not the opened file's: an undo past the OK that
+  // took them puts the refusal of a write with them back. No part of the comparison.
+  bool paramsNotFromFile = false;
 };
 
 // Whether both hold the same project, record for record.

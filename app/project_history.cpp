@@ -6,8 +6,8 @@
 namespace orna {
 
 ProjectContent TakeContent(const ProjectModel& model) {
-  return {model.moduleKind,    model.groups,      model.basicParams,
-          model.emailSettings, model.addressBook, model.mailMessages};
+  return {model.moduleKind,  model.groups,       model.basicParams,      model.emailSettings,
+          model.addressBook, model.mailMessages, model.paramsNotFromFile};
 }
 
 void PutContent(ProjectModel& model, const ProjectContent& content) {
@@ -17,6 +17,7 @@ void PutContent(ProjectModel& model, const ProjectContent& content) {
   model.emailSettings = content.emailSettings;
   model.addressBook = content.addressBook;
   model.mailMessages = content.mailMessages;
+  model.paramsNotFromFile = content.paramsNotFromFile;
 }
 
 std::vector<uint8_t> ProjectFileBytes(const ProjectModel& model) {

@@ -101,6 +101,29 @@ TEST(ProjectHistory, UndoAndRedoWalkTheStepsAndModifiedFollowsTheSavedOne) {
   EXPECT_FALSE(history.AtSavedState());
 }
 
+// Parameters kept from before the open of a damaged file: the OK that took them is
+// undone with them, and a write with them is refused again; taking them without a
+// change of a byte is no step.
+TEST(ProjectHistory, AnUndoPastTheOkThatTookTheParametersPutsTheirMarkBack) {
+  ProjectModel m = TwoGroups();
+  m.paramsNotFromFile = true;
+  EditorSelection shown;
+  ProjectHistory history;
+  history.Reset(m, shown);
+  m.basicParams.ttl = 60;
+  m.paramsNotFromFile = false;
+  ASSERT_TRUE(history.Record(m, shown));
+  ASSERT_TRUE(history.Undo(m, shown));
+  EXPECT_EQ(m.basicParams.ttl, 50);
+  EXPECT_TRUE(m.paramsNotFromFile);
+  ASSERT_TRUE(history.Redo(m, shown));
+  EXPECT_FALSE(m.paramsNotFromFile);
+  ASSERT_TRUE(history.Undo(m, shown));
+  m.paramsNotFromFile = false;  // an OK that changes no byte
+  EXPECT_FALSE(history.Record(m, shown));
+  EXPECT_FALSE(m.paramsNotFromFile);
+}
+
 TEST(ProjectHistory, PutsBackAGroupThatStillExistsAndForgetsTheLineSelection) {
   ProjectModel m = TwoGroups();
   EditorSelection shown;
