@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,18 +48,14 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  orna::InstallCrashReport();
-  orna::AttachToParentConsole();
-  orna::SendQtMessagesToStandardError();
-  // Read before Qt starts: --help and --version need no display, and Qt must not
-  // take a file name for one of its own options.
+// Read before Qt starts: --help and --version need no display, and Qt must not
+// take a file name for one of its own options. The exit status when the editor
+// ends here, nothing when it goes on.
+std::optional<int> HandleArguments(int argc, char** argv, orna::EditorArguments& args) {
   const std::vector<std::string> words = orna::ProgramArguments(argc, argv);
   std::vector<const char*> wordArgv{argv[0]};
   for (const std::string& w : words) wordArgv.push_back(w.c_str());
-  const orna::EditorArguments args = orna::ParseEditorArguments(int(wordArgv.size()), wordArgv.data());
+  args = orna::ParseEditorArguments(int(wordArgv.size()), wordArgv.data());
   switch (args.action) {
     case orna::EditorArguments::Action::HELP:
       std::fputs(orna::EditorHelpText().c_str(), stdout);
@@ -82,53 +79,46 @@ int main(int argc, char** argv) {
 #endif
       break;
   }
+  return std::nullopt;
+}
 
-  // Qt sees its own options only: never a file name it could take for one.
-  std::vector<std::string> qtWords{argv[0]};
-  qtWords.insert(qtWords.end(), args.qtArguments.begin(), args.qtArguments.end());
-  std::vector<char*> qtArgv;
-  for (std::string& w : qtWords) qtArgv.push_back(w.data());
-  qtArgv.push_back(nullptr);
-  int qtArgc = int(qtWords.size());
-  QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
-  QApplication app(qtArgc, qtArgv.data());
-  qInstallMessageHandler(previous);
+// Qt sees its own options only: never a file name it could take for one. The
+// application keeps the count and the words for its life.
+struct QtCommandLine {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  int argc = 0;
+};
+
+void FillQtCommandLine(const char* program, const orna::EditorArguments& args, QtCommandLine& qt) {
+  qt.words = {program};
+  qt.words.insert(qt.words.end(), args.qtArguments.begin(), args.qtArguments.end());
+  for (std::string& w : qt.words) qt.argv.push_back(w.data());
+  qt.argv.push_back(nullptr);
+  qt.argc = int(qt.words.size());
+}
+
+void NameApplication() {
   QApplication::setApplicationName(QStringLiteral("orna-editor"));
   QApplication::setApplicationVersion(QString::fromLatin1(orna::build::kVersionText));
   QApplication::setDesktopFileName(QStringLiteral("orna-editor"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/orna-editor.png")));
+}
 
-  if (args.action == orna::EditorArguments::Action::SCREENSHOT)
-    return orna::SaveScreenshot(args.file, args.screenshotPath);
-
-  orna::SessionOptions options;
-  options.settingsPath = args.settingsPath.empty() ? orna::DefaultSettingsPath() : args.settingsPath;
-  options.recoveryFolder = orna::DefaultRecoveryFolder();
-  options.markerFolder = orna::DefaultMarkerFolder();
-  const std::string settingsPath = options.settingsPath;
-  orna::EditorSession session(std::move(options));
-  // The path is remembered (recent files, the next start): it must not depend on
-  // the folder the editor was started from.
+// The path is remembered (recent files, the next start): it must not depend on
+// the folder the editor was started from.
+std::string AbsoluteFile(const std::string& file) {
+  if (file.empty()) return file;
   std::error_code error;
-  const std::string file =
-      args.file.empty()
-          ? std::string()
-          : orna::Utf8FromPath(
-                std::filesystem::absolute(orna::PathFromUtf8(args.file), error).lexically_normal().make_preferred());
-  bool started = false;
-  orna::QuitRequests quitRequests([&session, &started] {
-    // Ended while a question of the start waits (the kept changes, a file open in
-    // another editor, the module type): nothing is decided yet and nothing is to be
-    // written, and answering any of them for the user could lose something (No to
-    // the kept changes removes them). The editor ends as it stands.
-    if (!started) std::_Exit(0);
-    session.Window().QuitUnattended();
-  });
-  if (session.Start(file.empty() ? args.file : file) != 0) return 0;  // the type dialog was cancelled
-  started = true;
-  orna::CrashIfATestAsks();
+  const std::string absolute = orna::Utf8FromPath(
+      std::filesystem::absolute(orna::PathFromUtf8(file), error).lexically_normal().make_preferred());
+  return absolute.empty() ? file : absolute;
+}
+
+// The desktop's session ends: nobody is there to answer a question.
+void QuitWhenTheDesktopSessionEnds([[maybe_unused]] QApplication& app,
+                                   [[maybe_unused]] orna::EditorSession& session) {
 #ifndef QT_NO_SESSIONMANAGER
-  // The session ends: nobody is there to answer a question.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [&session](QSessionManager&) {
     session.Window().QuitUnattended();
     // Windows ends the process once its end of session is answered: the operation
@@ -138,6 +128,31 @@ int main(int argc, char** argv) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   });
 #endif
+}
+
+// The session from its start to the window's close; a settings file that could
+// not be written is told on the way out.
+int RunSession(QApplication& app, const orna::EditorArguments& args) {
+  orna::SessionOptions options;
+  options.settingsPath = args.settingsPath.empty() ? orna::DefaultSettingsPath() : args.settingsPath;
+  options.recoveryFolder = orna::DefaultRecoveryFolder();
+  options.markerFolder = orna::DefaultMarkerFolder();
+  const std::string settingsPath = options.settingsPath;
+  orna::EditorSession session(std::move(options));
+  const std::string file = AbsoluteFile(args.file);
+  bool started = false;
+  orna::QuitRequests quitRequests([&session, &started] {
+    // Ended while a question of the start waits (the kept changes, a file open in
+    // another editor, the module type): nothing is decided yet and nothing is to be
+    // written, and answering any of them for the user could lose something (No to
+    // the kept changes removes them). The editor ends as it stands.
+    if (!started) std::_Exit(0);
+    session.Window().QuitUnattended();
+  });
+  if (session.Start(file) != 0) return 0;  // the type dialog was cancelled
+  started = true;
+  orna::CrashIfATestAsks();
+  QuitWhenTheDesktopSessionEnds(app, session);
   int result = app.exec();
   if (!session.Logic().SettingsWritten()) {
     const std::string& reason = session.Logic().SettingsWriteReason();
@@ -145,4 +160,25 @@ int main(int argc, char** argv) {
                  reason.empty() ? "" : ": ", reason.c_str());
   }
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orna::InstallCrashReport();
+  orna::AttachToParentConsole();
+  orna::SendQtMessagesToStandardError();
+  orna::EditorArguments args;
+  if (auto status = HandleArguments(argc, argv, args)) return *status;
+
+  QtCommandLine qt;
+  FillQtCommandLine(argv[0], args, qt);
+  QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
+  QApplication app(qt.argc, qt.argv.data());
+  qInstallMessageHandler(previous);
+  NameApplication();
+
+  if (args.action == orna::EditorArguments::Action::SCREENSHOT)
+    return orna::SaveScreenshot(args.file, args.screenshotPath);
+  return RunSession(app, args);
 }
