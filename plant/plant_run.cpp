@@ -171,104 +171,117 @@ void PlantRunner::Run(PlantWork& work) {
   for (std::thread& t : threads) t.join();
 }
 
+// One CPU's connection while its modules run, one after another.
+struct PlantRunner::Session {
+  Session(const LinkConfig& line, const PortChoice& port, int16_t cpuMode) : chooser(cpuMode) {
+    state.config = line;
+    state.port = port;
+    state.cpuMode = cpuMode;
+  }
+  LinkState state;
+  FixedCpuChooser chooser;
+  NoLinkMenu menu;
+  bool connected = false;
+  std::string unreachable;  // once the PLC of this session could not be reached: why
+};
+
 void PlantRunner::RunPort(const PortGroup& group, PlantWork& work) {
   const auto& modules = plant_.parse.list.modules;
-  for (const std::vector<size_t>& session : group.sessions) {
-    LinkState state;
-    state.config = options_.line;
-    state.port = group.port;
-    state.cpuMode = modules[session.front()].cpu;
-    FixedCpuChooser chooser(state.cpuMode);
-    NoLinkMenu menu;
-    Register(&state.link, true);
-    bool connected = false;
-    std::string unreachable;  // once the PLC of this session could not be reached: why
-    for (size_t index : session) {
-      const PlantModule& module = modules[index];
-      ModuleRun run;
-      run.startMs = ElapsedMs();
-      auto finish = [&] {
-        run.endMs = ElapsedMs();
-        Publish(index, run);
-        if (work.StopsTheRun(run)) stopped_ = true;
-      };
-      if (cancelled_) {
-        run.state = ModuleState::CANCELLED;
-        run.reason = "cancelled before it started";
-        finish();
-        continue;
-      }
-      if (stopped_) {
-        ModuleRun left = work.LeftOut();
-        left.startMs = run.startMs;
-        run = left;
-        finish();
-        continue;
-      }
-      if (!work.Prepare(module, run)) {
-        finish();
-        continue;
-      }
-      if (!connected && !unreachable.empty()) {
-        run.state = ModuleState::UNREACHABLE;
-        run.reason = unreachable;
-        finish();
-        continue;
-      }
-      if (!connected) {
-        SetProgress(index, ModuleState::CONNECTING, "connecting");
-        CollectingMessages said;
-        LinkContext line = LinkOf(state, said, nullptr, SteadyTicks());
-        if (!Connect(state, line, chooser, menu)) {
-          if (cancelled_) {
-            run.state = ModuleState::CANCELLED;
-            run.reason = "cancelled while connecting";
-            // The PLC may have taken the connect before the Cancel: it is told goodbye,
-            // after its reply to the connect is out of the way.
-            Register(&state.link, false);
-            state.link.ClearCancel();
-            CollectingMessages quiet;
-            LinkContext goodbye = LinkOf(state, quiet, nullptr, SteadyTicks());
-            if (state.link.Open(state.port, state.config)) {
-              state.link.MarkAbandoned();
-              Disconnect(state, goodbye, menu);
-            }
-            Register(&state.link, true);
-          } else {
-            run.state = ModuleState::UNREACHABLE;
-            unreachable = run.reason = LastText(said, "the PLC did not connect");
-          }
-          finish();
-          continue;
-        }
-        connected = true;
-      }
-      SetProgress(index, ModuleState::RUNNING, "");
-      CollectingMessages said;
-      Worker progress(*this, index);
-      OnlineContext ctx{said, nullptr, SteadyTicks(), progress, &state.link};
-      work.Work(module, ctx, said, run);
-      if (cancelled_ && run.state == ModuleState::FAILED) {
-        run.state = ModuleState::CANCELLED;
-        run.reason = "cancelled";
-      }
-      run.progress.clear();
-      // A line that went away is opened and connected again for the next module.
-      if (state.link.Lost()) {
-        state.link.Close();
-        connected = false;
-      }
-      finish();
-    }
+  for (const std::vector<size_t>& indices : group.sessions) {
+    Session session(options_.line, group.port, modules[indices.front()].cpu);
+    Register(&session.state.link, true);
+    for (size_t index : indices) RunModule(session, index, work);
     // No Cancel may reach the disconnect: the link leaves the list first.
-    Register(&state.link, false);
-    if (connected) {
-      state.link.ClearCancel();
+    Register(&session.state.link, false);
+    if (session.connected) {
+      session.state.link.ClearCancel();
       CollectingMessages said;
-      LinkContext line = LinkOf(state, said, nullptr, SteadyTicks());
-      Disconnect(state, line, menu);
+      LinkContext line = LinkOf(session.state, said, nullptr, SteadyTicks());
+      Disconnect(session.state, line, session.menu);
     }
   }
+}
+
+void PlantRunner::RunModule(Session& session, size_t index, PlantWork& work) {
+  const PlantModule& module = plant_.parse.list.modules[index];
+  ModuleRun run;
+  run.startMs = ElapsedMs();
+  if (ReadyToWork(session, module, index, work, run)) {
+    SetProgress(index, ModuleState::RUNNING, "");
+    CollectingMessages said;
+    Worker progress(*this, index);
+    OnlineContext ctx{said, nullptr, SteadyTicks(), progress, &session.state.link};
+    work.Work(module, ctx, said, run);
+    if (cancelled_ && run.state == ModuleState::FAILED) {
+      run.state = ModuleState::CANCELLED;
+      run.reason = "cancelled";
+    }
+    run.progress.clear();
+    // A line that went away is opened and connected again for the next module.
+    if (session.state.link.Lost()) {
+      session.state.link.Close();
+      session.connected = false;
+    }
+  }
+  run.endMs = ElapsedMs();
+  Publish(index, run);
+  if (work.StopsTheRun(run)) stopped_ = true;
+}
+
+bool PlantRunner::ReadyToWork(Session& session, const PlantModule& module, size_t index, PlantWork& work,
+                              ModuleRun& run) {
+  if (cancelled_) {
+    run.state = ModuleState::CANCELLED;
+    run.reason = "cancelled before it started";
+    return false;
+  }
+  if (stopped_) {
+    ModuleRun left = work.LeftOut();
+    left.startMs = run.startMs;
+    run = left;
+    return false;
+  }
+  if (!work.Prepare(module, run)) return false;
+  if (!session.connected && !session.unreachable.empty()) {
+    run.state = ModuleState::UNREACHABLE;
+    run.reason = session.unreachable;
+    return false;
+  }
+  return session.connected || OpenSession(session, index, run);
+}
+
+bool PlantRunner::OpenSession(Session& session, size_t index, ModuleRun& run) {
+  SetProgress(index, ModuleState::CONNECTING, "connecting");
+  CollectingMessages said;
+  LinkContext line = LinkOf(session.state, said, nullptr, SteadyTicks());
+  if (Connect(session.state, line, session.chooser, session.menu)) {
+    session.connected = true;
+    return true;
+  }
+  if (cancelled_) {
+    run.state = ModuleState::CANCELLED;
+    run.reason = "cancelled while connecting";
+    SayGoodbyeAfterCancel(session);
+  } else {
+    run.state = ModuleState::UNREACHABLE;
+    session.unreachable = run.reason = LastText(said, "the PLC did not connect");
+  }
+  return false;
+}
+
+// The PLC may have taken the connect before the Cancel: it is told goodbye, after
+// its reply to the connect is out of the way.
+void PlantRunner::SayGoodbyeAfterCancel(Session& session) {
+  LinkState& state = session.state;
+  Register(&state.link, false);
+  state.link.ClearCancel();
+  CollectingMessages quiet;
+  LinkContext goodbye = LinkOf(state, quiet, nullptr, SteadyTicks());
+  if (state.link.Open(state.port, state.config)) {
+    state.link.MarkAbandoned();
+    Disconnect(state, goodbye, session.menu);
+  }
+  Register(&state.link, true);
 }
 
 }  // namespace orna

@@ -130,7 +130,14 @@ class PlantRunner {
 
  private:
   class Worker;
+  struct Session;
   void RunPort(const PortGroup& group, PlantWork& work);
+  void RunModule(Session& session, size_t index, PlantWork& work);
+  // False when the module's outcome is settled before its work (a Cancel, a stop,
+  // a refusal of its own, a PLC that cannot be reached): `run` then says it.
+  bool ReadyToWork(Session& session, const PlantModule& module, size_t index, PlantWork& work, ModuleRun& run);
+  bool OpenSession(Session& session, size_t index, ModuleRun& run);
+  void SayGoodbyeAfterCancel(Session& session);
   void Publish(size_t index, const ModuleRun& run);
   void SetProgress(size_t index, ModuleState state, std::string progress);
   void Register(Link* link, bool on);
