@@ -226,20 +226,107 @@ std::string FormatPlantListError(const PlantListError& error) {
   return text + ": " + error.message;
 }
 
-PlantListParse ParsePlantList(std::string_view text) {
-  PlantListParse parse;
-  ErrorList errors(parse);
+namespace {
+
+// The size and the encoding of the whole text; a leading byte-order mark is dropped.
+bool CheckText(std::string_view& text, ErrorList& errors) {
   if (text.size() > kMaxPlantListBytes) {
     errors.Add(0, "", "the list is larger than 4 MiB");
-    return parse;
+    return false;
   }
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   if (size_t bad = Utf8FaultAt(text); bad != std::string_view::npos) {
     // Told by the line that holds the first bad byte.
     int row = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(bad), '\n'));
     errors.Add(row, "", "the text is not UTF-8 (save the list as \"CSV UTF-8\")");
-    return parse;
+    return false;
   }
+  return true;
+}
+
+// The header row's columns, found by their lower-case names.
+struct Columns {
+  std::vector<std::string> names;        // as the header row spells them
+  std::map<std::string, size_t> known;  // lower-case name -> column
+
+  std::string Of(const Record& r, const char* key) const {
+    auto it = known.find(key);
+    if (it == known.end() || it->second >= r.fields.size()) return {};
+    return r.fields[it->second];
+  }
+};
+
+void ReadHeader(const Record& header, Columns& columns, ErrorList& errors) {
+  columns.names = header.fields;
+  for (size_t c = 0; c < header.fields.size(); ++c) {
+    std::string key = Lower(header.fields[c]);
+    if (key.empty()) continue;
+    if (!columns.known.emplace(key, c).second) errors.Add(1, header.fields[c], "the column is named twice");
+  }
+  for (const char* required : {"name", "port", "slot", "project"})
+    if (!columns.known.count(required)) errors.Add(1, required, "the header row has no such column");
+}
+
+// What the rows so far have taken: a name and a slot are one row's each.
+struct TakenSoFar {
+  std::map<std::string, int> names;                          // lower-case name -> row
+  std::map<std::tuple<std::string, int16_t, int>, int> used;  // port, CPU, slot -> row
+};
+
+// One row's module, or nothing when a field of it is at fault (each fault told).
+std::optional<PlantModule> ReadModule(const Record& r, const Columns& columns, TakenSoFar& taken,
+                                      ErrorList& errors) {
+  bool sound = true;
+  auto fault = [&](const char* col, std::string message) {
+    errors.Add(r.row, col, std::move(message));
+    sound = false;
+  };
+  if (r.fields.size() > columns.names.size()) fault("", "the row has more fields than the header has columns");
+  PlantModule m;
+  m.row = r.row;
+  m.name = columns.Of(r, "name");
+  m.port = ComSpelling(columns.Of(r, "port"));
+  m.project = columns.Of(r, "project");
+  m.line = columns.Of(r, "line");
+  m.notes = columns.Of(r, "notes");
+  for (const char* col : {"name", "port", "project", "line", "cpu", "slot"})
+    if (HasControl(columns.Of(r, col), false)) fault(col, "the field holds a control character");
+  if (auto why = NameFault(m.name)) fault("name", *why);
+  if (!m.name.empty()) {
+    auto [it, fresh] = taken.names.emplace(Lower(m.name), r.row);
+    if (!fresh) fault("name", "the name \"" + m.name + "\" is already that of row " + std::to_string(it->second));
+  }
+  if (auto why = PortFault(m.port)) fault("port", *why);
+  std::optional<int16_t> cpu = ParseCpu(columns.Of(r, "cpu"));
+  if (!cpu) fault("cpu", "the CPU is single, a or b");
+  std::optional<int> slot = ParseSlot(columns.Of(r, "slot"));
+  if (!slot) fault("slot", "the slot is a number from 0 to 55");
+  if (m.project.empty()) fault("project", "the project is empty");
+  if (cpu && slot && !m.port.empty()) {
+    auto [it, fresh] = taken.used.emplace(std::make_tuple(PortKey(m.port), *cpu, *slot), r.row);
+    if (!fresh)
+      fault("slot", "slot " + std::to_string(*slot) + " on " + m.port + " (CPU " + std::string(CpuName(*cpu)) +
+                        ") is already that of row " + std::to_string(it->second));
+  }
+  for (size_t c = 0; c < columns.names.size(); ++c) {
+    std::string key = Lower(columns.names[c]);
+    if (key == "name" || key == "port" || key == "cpu" || key == "slot" || key == "project" || key == "line" ||
+        key == "notes")
+      continue;
+    m.other.emplace_back(columns.names[c], c < r.fields.size() ? r.fields[c] : std::string());
+  }
+  if (!sound) return std::nullopt;
+  m.cpu = *cpu;
+  m.slot = *slot;
+  return m;
+}
+
+}  // namespace
+
+PlantListParse ParsePlantList(std::string_view text) {
+  PlantListParse parse;
+  ErrorList errors(parse);
+  if (!CheckText(text, errors)) return parse;
   RecordReader reader(text, DetectSeparator(text));
   std::optional<Record> header = reader.Next();
   if (!header) {
@@ -249,24 +336,12 @@ PlantListParse ParsePlantList(std::string_view text) {
       errors.Add(1, "", "the list is empty: it needs a header row naming the columns");
     return parse;
   }
-  parse.list.columns = header->fields;
-  std::map<std::string, size_t> known;
-  for (size_t c = 0; c < header->fields.size(); ++c) {
-    std::string key = Lower(header->fields[c]);
-    if (key.empty()) continue;
-    if (!known.emplace(key, c).second) errors.Add(1, header->fields[c], "the column is named twice");
-  }
-  for (const char* required : {"name", "port", "slot", "project"})
-    if (!known.count(required)) errors.Add(1, required, "the header row has no such column");
+  Columns columns;
+  ReadHeader(*header, columns, errors);
+  parse.list.columns = columns.names;
   if (!parse.Ok()) return parse;
 
-  auto column = [&](const Record& r, const char* key) -> std::string {
-    auto it = known.find(key);
-    if (it == known.end() || it->second >= r.fields.size()) return {};
-    return r.fields[it->second];
-  };
-  std::map<std::string, int> names;                          // lower-case name -> row
-  std::map<std::tuple<std::string, int16_t, int>, int> used;  // port, CPU, slot -> row
+  TakenSoFar taken;
   while (std::optional<Record> record = reader.Next()) {
     const Record& r = *record;
     if (std::all_of(r.fields.begin(), r.fields.end(), [](const std::string& f) { return f.empty(); })) continue;
@@ -274,49 +349,8 @@ PlantListParse ParsePlantList(std::string_view text) {
       errors.Add(r.row, "", "more than 5000 modules in one list (split it by line)");
       break;
     }
-    bool sound = true;
-    auto fault = [&](const char* col, std::string message) {
-      errors.Add(r.row, col, std::move(message));
-      sound = false;
-    };
-    if (r.fields.size() > header->fields.size()) fault("", "the row has more fields than the header has columns");
-    PlantModule m;
-    m.row = r.row;
-    m.name = column(r, "name");
-    m.port = ComSpelling(column(r, "port"));
-    m.project = column(r, "project");
-    m.line = column(r, "line");
-    m.notes = column(r, "notes");
-    for (const char* col : {"name", "port", "project", "line", "cpu", "slot"})
-      if (HasControl(column(r, col), false)) fault(col, "the field holds a control character");
-    if (auto why = NameFault(m.name)) fault("name", *why);
-    if (!m.name.empty()) {
-      auto [it, fresh] = names.emplace(Lower(m.name), r.row);
-      if (!fresh) fault("name", "the name \"" + m.name + "\" is already that of row " + std::to_string(it->second));
-    }
-    if (auto why = PortFault(m.port)) fault("port", *why);
-    std::optional<int16_t> cpu = ParseCpu(column(r, "cpu"));
-    if (!cpu) fault("cpu", "the CPU is single, a or b");
-    std::optional<int> slot = ParseSlot(column(r, "slot"));
-    if (!slot) fault("slot", "the slot is a number from 0 to 55");
-    if (m.project.empty()) fault("project", "the project is empty");
-    if (cpu && slot && !m.port.empty()) {
-      auto [it, fresh] = used.emplace(std::make_tuple(PortKey(m.port), *cpu, *slot), r.row);
-      if (!fresh)
-        fault("slot", "slot " + std::to_string(*slot) + " on " + m.port + " (CPU " + std::string(CpuName(*cpu)) +
-                          ") is already that of row " + std::to_string(it->second));
-    }
-    for (size_t c = 0; c < header->fields.size(); ++c) {
-      std::string key = Lower(header->fields[c]);
-      if (key == "name" || key == "port" || key == "cpu" || key == "slot" || key == "project" || key == "line" ||
-          key == "notes")
-        continue;
-      m.other.emplace_back(header->fields[c], c < r.fields.size() ? r.fields[c] : std::string());
-    }
-    if (!sound) continue;
-    m.cpu = *cpu;
-    m.slot = *slot;
-    parse.list.modules.push_back(std::move(m));
+    if (std::optional<PlantModule> m = ReadModule(r, columns, taken, errors))
+      parse.list.modules.push_back(std::move(*m));
   }
   if (reader.Fault()) errors.Add(reader.Fault()->row, "", reader.Fault()->message);
   return parse;
