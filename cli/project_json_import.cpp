@@ -785,12 +785,7 @@ bool ImportProjectJson(std::string_view json, ProjectModel& model, std::string& 
     error = errors.first;
     return false;
   }
-  model.moduleKind = m.moduleKind;
-  model.basicParams = m.basicParams;
-  model.groups = std::move(m.groups);
-  model.emailSettings = m.emailSettings;
-  model.addressBook = m.addressBook;
-  model.mailMessages = std::move(m.mailMessages);
+  TakeProjectContent(model, std::move(m));
   if (broken) *broken = std::move(errors.broken);
   return true;
 }

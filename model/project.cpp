@@ -1,5 +1,7 @@
 #include "model/project.h"
 
+#include <utility>
+
 #include "common/text_field.h"
 
 namespace orna {
@@ -81,6 +83,15 @@ void ResetMailData(ProjectModel& model) {
     a.addressOrMembers[0] = 0;
   }
   for (auto& m : model.mailMessages) m.reset();
+}
+
+void TakeProjectContent(ProjectModel& model, ProjectModel&& from) {
+  model.moduleKind = from.moduleKind;
+  model.basicParams = from.basicParams;
+  model.groups = std::move(from.groups);
+  model.emailSettings = from.emailSettings;
+  model.addressBook = from.addressBook;
+  model.mailMessages = std::move(from.mailMessages);
 }
 
 void ClearMailData(ProjectModel& model) {

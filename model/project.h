@@ -88,4 +88,9 @@ void ResetMailData(ProjectModel& model);
 // All e-mail data zero, every message slot empty.
 void ClearMailData(ProjectModel& model);
 
+// Takes what a file holds from `from` (a project read or imported apart): the kind,
+// the basic parameters, the groups and the e-mail data. The file's name, path and
+// marks stay the model's.
+void TakeProjectContent(ProjectModel& model, ProjectModel&& from);
+
 }  // namespace orna

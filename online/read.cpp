@@ -192,14 +192,9 @@ ProjectModel ReadScratch(const ProjectModel& project) {
 }
 
 void ApplyRead(ProjectModel& project, ProjectModel&& read) {
-  project.moduleKind = read.moduleKind;
-  project.basicParams = read.basicParams;
-  project.groups = std::move(read.groups);
-  project.emailSettings = read.emailSettings;
-  project.addressBook = read.addressBook;
-  project.mailMessages = std::move(read.mailMessages);
   project.modified = read.modified;
   project.paramsNotFromFile = read.paramsNotFromFile;
+  TakeProjectContent(project, std::move(read));
 }
 
 OperationResult ReadFromModule(ProjectModel& model, const TransferChoice& choice, OnlineContext& ctx, const ReadOptions& options,
